@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kes {
+
+// Reads a whole file. Fails with a message in `error` when it cannot be opened or read, or is larger than
+// maxSize bytes (a guard against reading a huge foreign file into memory).
+bool ReadFileBytes(const std::filesystem::path &path, std::vector<uint8_t> &bytes, std::string &error,
+                   std::size_t maxSize = std::size_t(1) << 31);
+
+// Replaces a file as one step: the bytes go to a temporary file beside it, which is flushed to disk and
+// then renamed over the old file. On failure the old file is left whole and the temporary one removed.
+bool WriteFileAtomically(const std::filesystem::path &path, std::span<const uint8_t> bytes, std::string &error);
+
+} // namespace kes

@@ -1,0 +1,191 @@
+#include "platform/BinaryReader.h"
+#include "platform/BinaryWriter.h"
+#include "platform/FileIo.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <unistd.h>
+
+using kes::BinaryReader;
+using kes::BinaryWriter;
+
+namespace {
+
+std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
+    std::vector<uint8_t> bytes;
+    for (int v : values)
+        bytes.push_back(static_cast<uint8_t>(v));
+    return bytes;
+}
+
+} // namespace
+
+TEST(BinaryReader, ReadsLittleEndianWords) {
+    const auto bytes = Bytes({0x01, 0x34, 0x12, 0x78, 0x56, 0x34, 0x12, 0xFE, 0xFF});
+    BinaryReader in(bytes);
+    uint8_t b = 0;
+    uint16_t w = 0;
+    uint32_t d = 0;
+    int16_t s = 0;
+    EXPECT_TRUE(in.ReadU8(b) && in.ReadU16(w) && in.ReadU32(d) && in.ReadI16(s));
+    EXPECT_EQ(b, 0x01);
+    EXPECT_EQ(w, 0x1234);
+    EXPECT_EQ(d, 0x12345678u);
+    EXPECT_EQ(s, -2);
+    EXPECT_TRUE(in.AtEnd());
+}
+
+TEST(BinaryReader, ReadPastTheEndFailsAndStaysFailed) {
+    const auto bytes = Bytes({1, 2, 3});
+    BinaryReader in(bytes);
+    uint32_t d = 77;
+    EXPECT_FALSE(in.ReadU32(d));
+    EXPECT_EQ(d, 77u) << "a failed read leaves its output untouched";
+    uint8_t b = 0;
+    EXPECT_FALSE(in.ReadU8(b)) << "the reader stays failed after a short read";
+    EXPECT_TRUE(in.Failed());
+    EXPECT_EQ(in.Remaining(), 0u);
+}
+
+TEST(BinaryReader, HugeCountsDoNotWrap) {
+    const auto bytes = Bytes({1, 2, 3, 4});
+    BinaryReader in(bytes);
+    EXPECT_TRUE(in.Skip(2));
+    EXPECT_FALSE(in.Skip(SIZE_MAX)) << "pos + count must not wrap around";
+    BinaryReader again(bytes);
+    EXPECT_FALSE(again.Seek(5));
+}
+
+TEST(BinaryReader, ZeroEndedStrings) {
+    const auto bytes = Bytes({'a', 'b', 0, 'c', 0, 'd', 'e', 'f'});
+    BinaryReader in(bytes);
+    std::string s;
+    EXPECT_TRUE(in.ReadZString(s));
+    EXPECT_EQ(s, "ab");
+    EXPECT_FALSE(in.ReadZString(s, 0)) << "the zero is not within the allowed length";
+    BinaryReader more(bytes);
+    EXPECT_TRUE(more.ReadZString(s) && more.ReadZString(s));
+    EXPECT_EQ(s, "c");
+    EXPECT_FALSE(more.ReadZString(s)) << "no zero before the end";
+}
+
+TEST(BinaryReader, FixedStringFieldStopsAtZeroOrWidth) {
+    const auto bytes = Bytes({'x', 'y', 0, 'z', 'a', 'b', 'c', 'd'});
+    BinaryReader in(bytes);
+    std::string s;
+    EXPECT_TRUE(in.ReadFixedString(s, 4));
+    EXPECT_EQ(s, "xy");
+    EXPECT_TRUE(in.ReadFixedString(s, 4));
+    EXPECT_EQ(s, "abcd") << "a full field without a zero is read whole, not past it";
+}
+
+struct ArchiveCase {
+    std::size_t length;
+    std::size_t headerBytes;
+};
+
+class ArchiveStringForms : public ::testing::TestWithParam<ArchiveCase> {};
+
+TEST_P(ArchiveStringForms, RoundTripInTheShortestForm) {
+    const ArchiveCase c = GetParam();
+    std::string text(c.length, 'q');
+    if (!text.empty())
+        text.back() = 'z';
+    BinaryWriter out;
+    out.WriteArchiveString(text);
+    ASSERT_EQ(out.Size(), c.headerBytes + c.length);
+    BinaryReader in(out.Data());
+    std::string back;
+    ASSERT_TRUE(in.ReadArchiveString(back));
+    EXPECT_EQ(back, text);
+    EXPECT_TRUE(in.AtEnd());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lengths, ArchiveStringForms,
+                         ::testing::Values(ArchiveCase{0, 1}, ArchiveCase{254, 1}, ArchiveCase{255, 3},
+                                           ArchiveCase{0xFFFD, 3}, ArchiveCase{0xFFFE, 7}, ArchiveCase{70000, 7}),
+                         [](const auto &info) { return "Length" + std::to_string(info.param.length); });
+
+TEST(BinaryReader, TruncatedArchiveStringsFail) {
+    const std::vector<std::vector<uint8_t>> cases = {
+        {},                                              // no length byte
+        {3, 'a', 'b'},                                   // byte length past the end
+        {0xFF, 0x05},                                    // 16-bit length cut
+        {0xFF, 0x00, 0x01, 'a'},                         // 16-bit length past the end
+        {0xFF, 0xFF, 0xFF, 0x01, 0x00},                  // 32-bit length cut
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 'a'}, // 4 GiB claimed, one byte there
+    };
+    for (const auto &bytes : cases) {
+        BinaryReader in(bytes);
+        std::string s = "unchanged";
+        EXPECT_FALSE(in.ReadArchiveString(s)) << "case of " << bytes.size() << " bytes";
+        EXPECT_EQ(s, "unchanged");
+    }
+}
+
+TEST(BinaryWriter, FixedStringIsCutAndPadded) {
+    BinaryWriter out;
+    out.WriteFixedString("abcdef", 4);
+    out.WriteFixedString("", 2);
+    EXPECT_EQ(out.Data(), Bytes({'a', 'b', 'c', 0, 0, 0}));
+}
+
+class AtomicWrite : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               (std::string("kes-fileio-") + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                "-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::filesystem::path dir_;
+};
+
+TEST_F(AtomicWrite, ReplacesTheFileAndLeavesNoTemporary) {
+    const auto path = dir_ / "book.dat";
+    std::string error;
+    ASSERT_TRUE(kes::WriteFileAtomically(path, Bytes({1, 2, 3}), error)) << error;
+    ASSERT_TRUE(kes::WriteFileAtomically(path, Bytes({9}), error)) << error;
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(kes::ReadFileBytes(path, back, error)) << error;
+    EXPECT_EQ(back, Bytes({9}));
+    int files = 0;
+    for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(dir_))
+        ++files;
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(AtomicWrite, FailureIsReportedAndKeepsTheOldFile) {
+    const auto path = dir_ / "index.gid";
+    std::string error;
+    ASSERT_TRUE(kes::WriteFileAtomically(path, Bytes({5, 6}), error));
+    EXPECT_FALSE(kes::WriteFileAtomically(dir_ / "no-such-folder" / "index.gid", Bytes({1}), error));
+    EXPECT_FALSE(error.empty());
+    // A folder in the way of the rename: the write fails and the folder is untouched.
+    const auto blocked = dir_ / "blocked";
+    std::filesystem::create_directories(blocked / "inside");
+    EXPECT_FALSE(kes::WriteFileAtomically(blocked, Bytes({1}), error));
+    EXPECT_TRUE(std::filesystem::is_directory(blocked / "inside"));
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(kes::ReadFileBytes(path, back, error));
+    EXPECT_EQ(back, Bytes({5, 6}));
+    int files = 0;
+    for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(dir_))
+        ++files;
+    EXPECT_EQ(files, 2) << "no temporary file is left behind";
+}
+
+TEST_F(AtomicWrite, ReadRefusesMissingAndOversizedFiles) {
+    std::string error;
+    std::vector<uint8_t> back = Bytes({42});
+    EXPECT_FALSE(kes::ReadFileBytes(dir_ / "absent", back, error));
+    EXPECT_EQ(back, Bytes({42}));
+    ASSERT_TRUE(kes::WriteFileAtomically(dir_ / "big", std::vector<uint8_t>(100, 7), error));
+    EXPECT_FALSE(kes::ReadFileBytes(dir_ / "big", back, error, 99));
+    EXPECT_TRUE(kes::ReadFileBytes(dir_ / "big", back, error, 100));
+    EXPECT_EQ(back.size(), 100u);
+}
