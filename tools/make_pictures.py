@@ -1,0 +1,545 @@
+#!/usr/bin/python3
+"""Makes the programs' pictures: piece discs, glyph strips, whole piece sets, marker icons and board textures.
+
+Run from anywhere; writes into resources/pictures/ of the repository:
+  BITMAP/<id>.png  disc bitmaps, glyph strips and piece sets (loaded by the board drawer)
+  ICON/<id>.png    the 32 x 32 marker icons
+  PIC/<name>.*     the ten board textures (JPEG, GIF, BMP)
+
+Needs Python 3 with PIL and numpy (Debian: python3-pil, python3-numpy) and, for the Chinese piece characters,
+fonts-wqy-zenhei. The outputs are committed; the build only embeds them. Every random choice is seeded, so a
+second run writes the same files.
+"""
+
+import math
+import os
+import sys
+
+import numpy as np
+from PIL import Image, ImageDraw, ImageFilter, ImageFont
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+OUT = os.path.join(ROOT, "resources", "pictures")
+
+CJK_FONT = "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc"
+SYMBOL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+LETTER_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf"
+
+# Image order of a piece set: red rook, cannon, knight, pawn, elephant, advisor, king, then black in the same order.
+RED_CHARS = "俥炮傌兵相仕帥"
+BLACK_CHARS = "車砲馬卒象士將"
+PIECE_CHARS = RED_CHARS + BLACK_CHARS
+FIGURINES = ["\u265c", None, "\u265e", "\u265f", "\u265d", "\u265b", "\u265a"]  # None: the cannon is drawn
+LETTERS = "RCHPEAK"
+
+WHITE = (255, 255, 255)
+TEAL = (0, 128, 128)  # mask colour 0x808000
+PURE_RED = (255, 0, 0)
+BLACK = (0, 0, 0)
+
+SS = 4  # supersampling factor for shapes
+
+
+# ---------------------------------------------------------------------------------------------------------------
+# Helpers
+
+
+def save(img, kind, name, fmt="PNG", ext="png"):
+    folder = os.path.join(OUT, kind)
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, f"{name}.{ext}")
+    if fmt == "JPEG":
+        img.save(path, fmt, quality=90, optimize=True)
+    elif fmt == "PNG":
+        img.save(path, fmt, optimize=True)
+    else:
+        img.save(path, fmt)
+
+
+def flatten(img, background):
+    """RGBA -> RGBA whose fully transparent pixels carry the mask colour, so a mask-only reader sees it too."""
+    img = img.copy()
+    px = np.array(img)
+    transparent = px[:, :, 3] == 0
+    px[transparent, 0:3] = background
+    # No visible pixel may equal the mask colour exactly, or it would turn transparent under a mask.
+    visible = ~transparent
+    same = visible & np.all(px[:, :, 0:3] == background, axis=2)
+    px[same, 0:3] = [c - 3 if c > 127 else c + 3 for c in background]
+    return Image.fromarray(px, "RGBA")
+
+
+def lerp(a, b, t):
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+
+def periodic_noise(w, h, seed, beta=2.0, sx=1.0, sy=1.0):
+    """Seamless noise in [0, 1]: white noise filtered by 1/f^beta in the frequency domain (sx, sy stretch axes)."""
+    rng = np.random.default_rng(seed)
+    white = rng.standard_normal((h, w))
+    fy = np.fft.fftfreq(h)[:, None] * h / sy
+    fx = np.fft.fftfreq(w)[None, :] * w / sx
+    f = np.sqrt(fx * fx + fy * fy)
+    f[0, 0] = 1.0
+    spectrum = np.fft.fft2(white) / f ** beta
+    spectrum[0, 0] = 0
+    n = np.real(np.fft.ifft2(spectrum))
+    n -= n.min()
+    n /= max(n.max(), 1e-9)
+    return n
+
+
+# ---------------------------------------------------------------------------------------------------------------
+# Discs
+
+
+def wood_face(size, seed, light, dark):
+    """A square of wood grain (end grain of a turned disc: slightly wavy rings) for the wood discs."""
+    n = periodic_noise(size, size, seed, beta=2.8, sx=0.6, sy=1.0)
+    yy, xx = np.mgrid[0:size, 0:size] / size
+    phase = (yy * 5.0 + xx * 0.5 + n * 1.2) * 2 * math.pi
+    grain = (np.sin(phase) * 0.5 + 0.5) ** 2.5
+    fine = periodic_noise(size, size, seed + 1, beta=1.0, sx=0.15, sy=2.0)
+    t = np.clip(grain * 0.65 + fine * 0.35, 0, 1)
+    arr = np.zeros((size, size, 3))
+    for i in range(3):
+        arr[:, :, i] = light[i] + (dark[i] - light[i]) * t
+    return Image.fromarray(arr.astype(np.uint8), "RGB")
+
+
+def disc(w, h, style, side):
+    """One piece disc of w x h pixels, RGBA with a transparent surround: a bevelled disc with an engraved ring."""
+    W, H = w * SS, h * SS
+    d = min(w, h) - 2 if min(w, h) >= 24 else min(w, h) - 1
+    shadow_off = max(1, min(w, h) // 24)
+    d -= shadow_off
+    D = d * SS
+    cx, cy = (W - shadow_off * SS) / 2, (H - shadow_off * SS) / 2
+    box = [cx - D / 2, cy - D / 2, cx + D / 2, cy + D / 2]
+
+    if style == "wood":
+        face_light, face_dark = ((226, 186, 128), (178, 122, 62)) if side == "red" else ((214, 176, 120), (160, 110, 58))
+        rim_dark = (104, 64, 28)
+    elif style == "print":
+        face_light = face_dark = (255, 255, 255) if side == "red" else (16, 16, 16)
+        rim_dark = (0, 0, 0)
+    else:
+        face_light, face_dark = ((250, 240, 214), (222, 196, 150)) if side == "red" else ((244, 238, 222), (210, 196, 166))
+        rim_dark = (128, 92, 50)
+
+    img = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+
+    if style != "print":
+        # Soft drop shadow down and right.
+        sh = Image.new("L", (W, H), 0)
+        ImageDraw.Draw(sh).ellipse([v + shadow_off * SS for v in box], fill=110)
+        sh = sh.filter(ImageFilter.GaussianBlur(SS * max(1, min(w, h) / 40)))
+        img.paste(Image.new("RGBA", (W, H), (40, 25, 10, 255)), (0, 0), sh)
+
+    # Disc body: rim colour, then the face with a radial gradient lit from the top left.
+    body = Image.new("L", (W, H), 0)
+    ImageDraw.Draw(body).ellipse(box, fill=255)
+    if style == "print":
+        face = Image.new("RGB", (W, H), face_light)
+        img.paste(Image.new("RGBA", (W, H), rim_dark + (255,)), (0, 0), body)
+        inner = Image.new("L", (W, H), 0)
+        r = max(SS, D * 0.02)
+        ImageDraw.Draw(inner).ellipse([box[0] + r, box[1] + r, box[2] - r, box[3] - r], fill=255)
+        img.paste(face, (0, 0), inner)
+    else:
+        yy, xx = np.mgrid[0:H, 0:W].astype(float)
+        dist = np.sqrt((xx - (cx - D * 0.18)) ** 2 + (yy - (cy - D * 0.2)) ** 2) / (D * 0.75)
+        t = np.clip(dist, 0, 1) ** 1.4
+        if style == "wood":
+            tile = wood_face(max(W, H), 17 if side == "red" else 29, face_light, face_dark)
+            grain = np.array(tile.crop((0, 0, W, H))).astype(float)
+            shade = (1.08 - 0.28 * t)[:, :, None]
+            arr = np.clip(grain * shade, 0, 255)
+        else:
+            arr = np.zeros((H, W, 3))
+            for i in range(3):
+                arr[:, :, i] = face_light[i] + (face_dark[i] - face_light[i]) * t
+        face = Image.fromarray(arr.astype(np.uint8), "RGB")
+        img.paste(face, (0, 0), body)
+
+        # Bevel: a light arc at the top left and a dark one at the bottom right along the rim.
+        rim_w = max(SS * 1.0, D * 0.07)
+        hl = Image.new("L", (W, H), 0)
+        ImageDraw.Draw(hl).ellipse(box, outline=255, width=int(rim_w))
+        ang = np.arctan2(yy - cy, xx - cx)
+        light = np.cos(ang + math.pi * 0.75)  # +1 toward the top left, -1 toward the bottom right
+        hl_arr = np.array(hl).astype(float) / 255
+        top = Image.fromarray((hl_arr * np.clip(light, 0, 1) * 200).astype(np.uint8), "L")
+        bottom = Image.fromarray((hl_arr * np.clip(-light, 0, 1) * 210).astype(np.uint8), "L")
+        img.paste(Image.new("RGBA", (W, H), (255, 252, 240, 255)), (0, 0), top)
+        img.paste(Image.new("RGBA", (W, H), rim_dark + (255,)), (0, 0), bottom)
+        # Outline.
+        ImageDraw.Draw(img).ellipse(box, outline=rim_dark + (255,), width=max(SS, int(D * 0.018)))
+        # Engraved inner ring: a dark line with a light line just below it.
+        if min(w, h) >= 20:
+            r = D * 0.40
+            lw = max(SS, int(D * 0.02))
+            ring = [cx - r, cy - r, cx + r, cy + r]
+            ImageDraw.Draw(img).ellipse([v + lw * 0.8 for v in ring], outline=(255, 250, 236, 150), width=lw)
+            ImageDraw.Draw(img).ellipse(ring, outline=rim_dark + (200,), width=lw)
+
+    return img.resize((w, h), Image.LANCZOS)
+
+
+def reached_overlay(w, h):
+    """Image 14: corner brackets around the square a piece has just reached."""
+    W, H = w * SS, h * SS
+    img = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    dr = ImageDraw.Draw(img)
+    lw = max(SS * 2, int(min(W, H) * 0.05))
+    m = lw // 2
+    L = min(W, H) * 0.28
+    col = (20, 110, 220, 255)
+    for (x, y, sx, sy) in [(m, m, 1, 1), (W - 1 - m, m, -1, 1), (m, H - 1 - m, 1, -1), (W - 1 - m, H - 1 - m, -1, -1)]:
+        dr.line([(x, y + sy * L), (x, y), (x + sx * L, y)], fill=col, width=lw, joint="curve")
+    return img.resize((w, h), Image.LANCZOS)
+
+
+def left_mark(w, h):
+    """Image 15: a faint ring with a dot on the empty square that a piece has just left."""
+    W, H = w * SS, h * SS
+    img = Image.new("RGBA", (W, H), (0, 0, 0, 0))
+    dr = ImageDraw.Draw(img)
+    r = min(W, H) * 0.30
+    cx, cy = W / 2, H / 2
+    lw = max(SS, int(min(W, H) * 0.045))
+    dr.ellipse([cx - r, cy - r, cx + r, cy + r], outline=(20, 110, 220, 200), width=lw)
+    r2 = min(W, H) * 0.07
+    dr.ellipse([cx - r2, cy - r2, cx + r2, cy + r2], fill=(20, 110, 220, 200))
+    return img.resize((w, h), Image.LANCZOS)
+
+
+def disc_bitmap(ident, w, h, style, background):
+    strip = Image.new("RGBA", (4 * w, h), (0, 0, 0, 0))
+    strip.paste(disc(w, h, style, "black"), (0, 0))
+    strip.paste(disc(w, h, style, "red"), (w, 0))
+    if style == "print":
+        # The picture set never marks moves; images 14 and 15 stay empty.
+        pass
+    else:
+        strip.paste(reached_overlay(w, h), (2 * w, 0))
+        strip.paste(left_mark(w, h), (3 * w, 0))
+    # Images 14 and 15 are always added with white as the mask colour.
+    left = flatten(strip.crop((0, 0, 2 * w, h)), background)
+    right = flatten(strip.crop((2 * w, 0, 4 * w, h)), WHITE)
+    out = Image.new("RGBA", (4 * w, h))
+    out.paste(left, (0, 0))
+    out.paste(right, (2 * w, 0))
+    save(out, "BITMAP", ident)
+
+
+# ---------------------------------------------------------------------------------------------------------------
+# Glyphs (dark on white, 14 side by side)
+
+
+def fit_font(path, text, box_w, box_h, fill=0.82, index=0):
+    """The largest font size whose ink box of `text` fits fill * the box."""
+    size = int(box_h * 1.2) + 2
+    while size > 4:
+        font = ImageFont.truetype(path, size, index=index)
+        l, t, r, b = font.getbbox(text)
+        if r - l <= box_w * fill and b - t <= box_h * fill:
+            return font
+        size -= 1
+    return ImageFont.truetype(path, 4, index=index)
+
+
+def draw_centred_text(img, text, font, colour, stroke=0):
+    dr = ImageDraw.Draw(img)
+    l, t, r, b = dr.textbbox((0, 0), text, font=font, stroke_width=stroke)
+    x = (img.width - (r - l)) / 2 - l
+    y = (img.height - (b - t)) / 2 - t
+    dr.text((round(x), round(y)), text, font=font, fill=colour, stroke_width=stroke, stroke_fill=colour)
+
+
+def cannon_pictogram(w, h, colour=(0, 0, 0)):
+    """A cannon on its carriage, for the sets without a cannon figurine."""
+    W, H = w * SS, h * SS
+    img = Image.new("RGB", (W, H), WHITE)
+    dr = ImageDraw.Draw(img)
+    s = min(W, H)
+    ox, oy = (W - s) / 2, (H - s) / 2
+
+    def p(x, y):
+        return (ox + x * s, oy + y * s)
+
+    # Barrel pointing up and right, muzzle ring, wheel with hub, and a base plate.
+    dr.polygon([p(0.17, 0.62), p(0.30, 0.74), p(0.84, 0.26), p(0.74, 0.15)], fill=colour)
+    dr.ellipse([*p(0.70, 0.10), *p(0.90, 0.30)], fill=colour)
+    dr.ellipse([*p(0.08, 0.56), *p(0.26, 0.74)], fill=colour)
+    dr.ellipse([*p(0.30, 0.52), *p(0.64, 0.86)], fill=colour)
+    dr.ellipse([*p(0.39, 0.61), *p(0.55, 0.77)], fill=WHITE)
+    dr.ellipse([*p(0.44, 0.66), *p(0.50, 0.72)], fill=colour)
+    dr.rectangle([*p(0.14, 0.86), *p(0.86, 0.92)], fill=colour)
+    return img.resize((w, h), Image.LANCZOS)
+
+
+def glyph_image(kind, index, gw, gh):
+    """One glyph, dark on white: a piece character, or a figurine for the graphic sets."""
+    img = Image.new("RGB", (gw, gh), WHITE)
+    if kind == "char":
+        ch = PIECE_CHARS[index]
+        font = fit_font(CJK_FONT, ch, gw, gh, fill=0.84)
+        stroke = 1 if gh >= 40 else 0
+        draw_centred_text(img, ch, font, BLACK, stroke)
+        return img
+    t = index % 7
+    if FIGURINES[t] is None:
+        s = int(min(gw, gh) * 0.86)
+        pic = cannon_pictogram(s, s)
+        img.paste(pic, ((gw - s) // 2, (gh - s) // 2))
+        return img
+    font = fit_font(SYMBOL_FONT, FIGURINES[t], gw, gh, fill=0.90)
+    draw_centred_text(img, FIGURINES[t], font, BLACK)
+    return img
+
+
+def glyph_bitmap(ident, gw, gh, kind):
+    strip = Image.new("RGB", (14 * gw, gh), WHITE)
+    for i in range(14):
+        strip.paste(glyph_image(kind, i, gw, gh), (i * gw, 0))
+    save(strip, "BITMAP", ident)
+
+
+# ---------------------------------------------------------------------------------------------------------------
+# Whole piece sets
+
+
+def piece_with_glyph(size_w, size_h, style, side, glyph, colour, font_fill=0.62, stroke=0, font_path=CJK_FONT):
+    """A finished piece: a disc with a coloured glyph (used for the fixed sets)."""
+    base = disc(size_w, size_h, style, side)
+    layer = Image.new("RGBA", base.size, (0, 0, 0, 0))
+    if glyph == "cannon":
+        s = int(min(size_w, size_h) * 0.56)
+        pic = cannon_pictogram(s, s).convert("L")
+        alpha = Image.eval(pic, lambda v: 255 - v)
+        solid = Image.new("RGBA", (s, s), colour + (255,))
+        layer.paste(solid, ((size_w - s) // 2, (size_h - s) // 2), alpha)
+    else:
+        font = fit_font(font_path, glyph, size_w, size_h, fill=font_fill)
+        mask = Image.new("L", base.size, 0)
+        draw_centred_text(mask, glyph, font, 255, stroke)
+        layer.paste(Image.new("RGBA", base.size, colour + (255,)), (0, 0), mask)
+    return Image.alpha_composite(base, layer)
+
+
+def scalable_set():
+    """Bitmap 407: the western set, 16 images of 100 x 100 on pure red: letters on discs."""
+    n = 100
+    strip = Image.new("RGBA", (16 * n, n), (0, 0, 0, 0))
+    for i in range(14):
+        side = "red" if i < 7 else "black"
+        colour = (200, 24, 24) if i < 7 else (24, 24, 24)
+        strip.paste(piece_with_glyph(n, n, "simple", side, LETTERS[i % 7], colour, 0.50, 0, LETTER_FONT), (i * n, 0))
+    strip.paste(reached_overlay(n, n), (14 * n, 0))
+    strip.paste(left_mark(n, n), (15 * n, 0))
+    save(flatten(strip, PURE_RED), "BITMAP", "407")
+
+
+def fixed_set(ident, n, background, style, red, black, fill):
+    strip = Image.new("RGBA", (16 * n, n), (0, 0, 0, 0))
+    for i in range(14):
+        side = "red" if i < 7 else "black"
+        strip.paste(piece_with_glyph(n, n, style, side, PIECE_CHARS[i], red if i < 7 else black, fill), (i * n, 0))
+    strip.paste(reached_overlay(n, n), (14 * n, 0))
+    strip.paste(left_mark(n, n), (15 * n, 0))
+    save(flatten(strip, background), "BITMAP", ident)
+
+
+def small_set():
+    """Bitmap 286: 16 images of 17 x 17 on black for the previews: coloured discs with light characters."""
+    n = 17
+    strip = Image.new("RGBA", (16 * n, n), (0, 0, 0, 0))
+    for i in range(14):
+        W = n * SS
+        img = Image.new("RGBA", (W, W), (0, 0, 0, 0))
+        dr = ImageDraw.Draw(img)
+        face = (196, 36, 30) if i < 7 else (52, 56, 66)
+        rim = (120, 16, 12) if i < 7 else (20, 22, 28)
+        dr.ellipse([SS * 0.5, SS * 0.5, W - SS * 0.5, W - SS * 0.5], fill=rim)
+        dr.ellipse([SS * 1.3, SS * 1.3, W - SS * 1.3, W - SS * 1.3], fill=face)
+        img = img.resize((n, n), Image.LANCZOS)
+        mask = Image.new("L", (n, n), 0)
+        font = ImageFont.truetype(CJK_FONT, 12)
+        draw_centred_text(mask, PIECE_CHARS[i], font, 255)
+        img.paste(Image.new("RGBA", (n, n), (255, 246, 220, 255)), (0, 0), mask)
+        strip.paste(img, (i * n, 0))
+    strip.paste(reached_overlay(n, n), (14 * n, 0))
+    strip.paste(left_mark(n, n), (15 * n, 0))
+    save(flatten(strip, BLACK), "BITMAP", "286")
+
+
+# ---------------------------------------------------------------------------------------------------------------
+# Marker icons (32 x 32)
+
+
+def icon(draw_fn):
+    W = 32 * SS
+    img = Image.new("RGBA", (W, W), (0, 0, 0, 0))
+    draw_fn(ImageDraw.Draw(img), W)
+    return img.resize((32, 32), Image.LANCZOS)
+
+
+def target_dot(dr, W):
+    r = W * 0.17
+    c = W / 2
+    dr.ellipse([c - r, c - r, c + r, c + r], fill=(40, 170, 60, 215), outline=(10, 80, 20, 255), width=SS * 2)
+
+
+def illegal_cross(dr, W):
+    c, r = W / 2, W * 0.22
+    for (a, b) in [((c - r, c - r), (c + r, c + r)), ((c - r, c + r), (c + r, c - r))]:
+        dr.line([a, b], fill=(120, 0, 0, 255), width=SS * 5)
+        dr.line([a, b], fill=(235, 30, 30, 255), width=SS * 3)
+
+
+def book_ring(dr, W):
+    c = W / 2
+    pts = []
+    for k in range(10):
+        r = W * (0.36 if k % 2 == 0 else 0.17)
+        a = -math.pi / 2 + k * math.pi / 5
+        pts.append((c + r * math.cos(a), c + r * math.sin(a)))
+    dr.polygon(pts, fill=(255, 200, 30, 235), outline=(150, 90, 0, 255))
+
+
+def attacked_badge(colour, dark):
+    def fn(dr, W):
+        # A warning triangle in the lower middle of the icon, so it sits on the lower edge of the piece.
+        c = W / 2
+        top, bottom, half = W * 0.50, W * 0.97, W * 0.27
+        dr.polygon([(c, top), (c + half, bottom), (c - half, bottom)], fill=colour + (240,), outline=dark + (255,))
+        dr.line([(c, top + W * 0.12), (c, bottom - W * 0.16)], fill=(255, 255, 255, 255), width=SS * 3)
+        r = SS * 1.6
+        dr.ellipse([c - r, bottom - W * 0.10 - r, c + r, bottom - W * 0.10 + r], fill=(255, 255, 255, 255))
+    return fn
+
+
+def icons():
+    save(flatten(icon(target_dot), WHITE), "ICON", "347")
+    save(flatten(icon(illegal_cross), WHITE), "ICON", "180")
+    save(flatten(icon(book_ring), WHITE), "ICON", "337")
+    save(flatten(icon(attacked_badge((230, 60, 30), (120, 20, 0))), WHITE), "ICON", "343")
+    save(flatten(icon(attacked_badge((40, 90, 220), (10, 30, 110))), WHITE), "ICON", "340")
+
+
+# ---------------------------------------------------------------------------------------------------------------
+# Board textures (seamless tiles)
+
+TEX = 256
+
+
+def colourise(t, stops):
+    """Maps values in [0, 1] through colour stops [(position, (r, g, b)), ...]."""
+    out = np.zeros(t.shape + (3,))
+    pos = np.array([p for p, _ in stops])
+    for i in range(3):
+        out[:, :, i] = np.interp(t, pos, [c[i] for _, c in stops])
+    return out
+
+
+def wood_texture(seed, stops, rings, warp):
+    yy, xx = np.mgrid[0:TEX, 0:TEX] / TEX
+    n = periodic_noise(TEX, TEX, seed, beta=2.8, sx=0.5, sy=1.0)
+    phase = (yy * rings + n * warp) * 2 * math.pi
+    grain = np.sin(phase) * 0.5 + 0.5
+    grain = grain ** 2.2
+    fibre = periodic_noise(TEX, TEX, seed + 7, beta=1.0, sx=0.12, sy=2.0)
+    blotch = periodic_noise(TEX, TEX, seed + 11, beta=2.6)
+    t = np.clip(grain * 0.55 + fibre * 0.35 + blotch * 0.20 - 0.05, 0, 1)
+    return Image.fromarray(np.clip(colourise(t, stops), 0, 255).astype(np.uint8), "RGB")
+
+
+def marble_texture(seed, base, vein, kx, ky, turb, sharp, speckle=0.0):
+    yy, xx = np.mgrid[0:TEX, 0:TEX] / TEX
+    n = periodic_noise(TEX, TEX, seed, beta=2.3)
+    n2 = periodic_noise(TEX, TEX, seed + 3, beta=2.2)
+    phase = (xx * kx + yy * ky + n * turb) * 2 * math.pi
+    v = 1 - np.abs(np.sin(phase))
+    v = v ** sharp
+    n3 = periodic_noise(TEX, TEX, seed + 9, beta=2.0)
+    v2 = (1 - np.abs(np.sin((xx * ky - yy * kx + n3 * turb * 1.3) * 2 * math.pi))) ** (sharp * 2)
+    v = np.maximum(v, v2 * 0.6)
+    cloud = (n2 - 0.5) * 0.35
+    fine = (periodic_noise(TEX, TEX, seed + 5, beta=0.3) - 0.5) * speckle
+    t = np.clip(v * 0.85 + cloud + fine + 0.1, 0, 1)
+    arr = colourise(t, [(0.0, base[0]), (0.45, base[1]), (1.0, vein)])
+    return Image.fromarray(np.clip(arr, 0, 255).astype(np.uint8), "RGB")
+
+
+def felt_texture(seed):
+    fine = periodic_noise(TEX, TEX, seed, beta=0.2)
+    mid = periodic_noise(TEX, TEX, seed + 1, beta=1.2)
+    t = np.clip(fine * 0.5 + mid * 0.5, 0, 1)
+    arr = colourise(t, [(0.0, (38, 96, 52)), (0.5, (58, 126, 70)), (1.0, (84, 152, 92))])
+    return Image.fromarray(arr.astype(np.uint8), "RGB")
+
+
+def paper_texture(seed):
+    fibres = periodic_noise(TEX, TEX, seed, beta=0.8, sx=4.0, sy=1.0)
+    fibres2 = periodic_noise(TEX, TEX, seed + 1, beta=0.8, sx=1.0, sy=4.0)
+    blotch = periodic_noise(TEX, TEX, seed + 2, beta=2.5)
+    t = np.clip(fibres * 0.3 + fibres2 * 0.3 + blotch * 0.4, 0, 1)
+    arr = colourise(t, [(0.0, (214, 200, 168)), (0.5, (236, 226, 200)), (1.0, (248, 242, 224))])
+    return Image.fromarray(arr.astype(np.uint8), "RGB")
+
+
+def textures():
+    save(wood_texture(101, [(0.0, (236, 200, 146)), (0.6, (214, 170, 110)), (1.0, (176, 124, 70))], 7, 1.6),
+         "PIC", "JPG_WOOD1", "JPEG", "jpg")
+    save(wood_texture(202, [(0.0, (222, 170, 108)), (0.6, (196, 138, 78)), (1.0, (150, 96, 48))], 10, 2.2),
+         "PIC", "JPG_WOOD4", "JPEG", "jpg")
+    save(wood_texture(303, [(0.0, (196, 132, 86)), (0.6, (168, 104, 64)), (1.0, (118, 66, 38))], 6, 2.8),
+         "PIC", "JPG_WOOD11", "JPEG", "jpg")
+    save(felt_texture(404), "PIC", "JPG_GREEN", "JPEG", "jpg")
+    save(paper_texture(505), "PIC", "JPG_PAPER", "JPEG", "jpg")
+    # Marble 1 is a GIF (a palette of 256 colours) and marble 4 a Windows bitmap, as the loader must read both.
+    rook1 = marble_texture(606, ((236, 236, 232), (222, 222, 218)), (140, 140, 146), 1, 2, 1.4, 6, 0.08)
+    save(rook1.quantize(256, dither=Image.Dither.FLOYDSTEINBERG), "PIC", "JPG_ROOK1", "GIF", "gif")
+    save(marble_texture(707, ((214, 220, 208), (196, 206, 190)), (96, 124, 100), 2, 1, 1.8, 5, 0.08),
+         "PIC", "JPG_ROOK2", "JPEG", "jpg")
+    save(marble_texture(808, ((232, 214, 204), (220, 196, 184)), (168, 120, 110), 1, 1, 2.0, 7, 0.06),
+         "PIC", "JPG_ROOK3", "JPEG", "jpg")
+    save(marble_texture(909, ((238, 228, 204), (226, 212, 182)), (186, 160, 120), 2, 3, 1.2, 8, 0.10),
+         "PIC", "JPG_ROOK4", "BMP", "bmp")
+    save(marble_texture(1111, ((200, 200, 204), (176, 178, 184)), (96, 98, 108), 1, 3, 2.4, 4, 0.12),
+         "PIC", "JPG_ROOK11", "JPEG", "jpg")
+
+
+# ---------------------------------------------------------------------------------------------------------------
+
+
+def main():
+    for path in (CJK_FONT, SYMBOL_FONT, LETTER_FONT):
+        if not os.path.exists(path):
+            sys.exit(f"missing font {path} (Debian: fonts-wqy-zenhei, fonts-dejavu-core)")
+
+    # Disc bitmaps: id, image width, height, style. The board sets use white as the mask colour.
+    for ident, w, h, style in [("360", 72, 70, "simple"), ("355", 56, 56, "simple"), ("345", 48, 47, "simple"),
+                               ("333", 43, 42, "simple"), ("357", 30, 30, "simple"), ("353", 20, 20, "simple"),
+                               ("364", 24, 24, "simple"), ("372", 72, 73, "wood"), ("168", 45, 45, "wood"),
+                               ("369", 36, 36, "wood"), ("370", 25, 24, "wood")]:
+        disc_bitmap(ident, w, h, style, WHITE)
+    disc_bitmap("383", 80, 80, "print", TEAL)
+
+    # Glyph strips: id, glyph width, height, kind.
+    for ident, gw, gh, kind in [("359", 55, 55, "char"), ("274", 42, 41, "char"), ("162", 44, 32, "char"),
+                                ("270", 21, 21, "char"), ("352", 14, 14, "char"), ("368", 50, 48, "figure"),
+                                ("169", 43, 36, "figure"), ("362", 25, 24, "figure"), ("363", 21, 21, "figure")]:
+        glyph_bitmap(ident, gw, gh, kind)
+
+    scalable_set()
+    small_set()
+    # The viewers' set: 30-pixel pieces on the teal mask colour.
+    fixed_set("172", 30, TEAL, "simple", (220, 20, 20), (20, 20, 20), 0.58)
+    icons()
+    textures()
+
+
+if __name__ == "__main__":
+    main()
