@@ -26,8 +26,10 @@ bool IsListingOnly(int argc, char **argv) {
 wxIMPLEMENT_APP_NO_MAIN(CGuiTestApp);
 
 int main(int argc, char **argv) {
+    // InitGoogleTest takes its own flags out of argv, so ask first.
+    const bool listingOnly = IsListingOnly(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    if (IsListingOnly(argc, argv))
+    if (listingOnly)
         return RUN_ALL_TESTS();
     wxApp::SetInstance(new CGuiTestApp);
     if (!wxEntryStart(argc, argv)) {
