@@ -1,0 +1,66 @@
+#include "engine/Position.h"
+
+#include <algorithm>
+
+// Earlier occurrences of the current position since the last capture, counting at most `limit`. The walk
+// starts with the entry of the move just made and stops at a capture before comparing its key.
+int CPosition::CountRepetitions(int limit) const {
+    int count = 0;
+    for (int entry = currentEntry - 1; entry >= 0 && count < limit; --entry) {
+        if (history[entry].capturedPiece != EMPTY) break;
+        if (history[entry].positionKeyBefore == positionKey) ++count;
+    }
+    return count;
+}
+
+int CPosition::FindPalaceKing(int side) const {
+    int first = SideIndex(side) * 9;
+    for (int p = first; p < first + 9; ++p) {
+        int square = PALACE_SQUARES[p];
+        if ((board[square] & 31) == static_cast<PieceCode>(side | KING)) return square;
+    }
+    return -1;
+}
+
+void CPosition::RemoveListEntry(int list, int index) {
+    int &end = listBounds[list + 1];
+    std::copy(moveList.begin() + index + 1, moveList.begin() + end, moveList.begin() + index);
+    --end;
+}
+
+int CPosition::GenerateLegalMoves(int side, int list, int strict) {
+    if (!IsListRoom(list)) return 0;
+    if (currentEntry < 0 || currentEntry >= HISTORY_SIZE) {
+        listBounds[list + 1] = listBounds[list];
+        listBounds[list + 2] = listBounds[list];
+        return listBounds[list + 1];
+    }
+    int enemy = OtherSide(side);
+    GeneratePseudoLegalMoves(side, list);
+    int king = FindPalaceKing(side);
+    bool inCheck = king >= 0 && IsSquareAttacked(king, enemy);
+    HistoryEntry saved = history[currentEntry];
+
+    int index = listBounds[list];
+    while (index < listBounds[list + 1]) {
+        MoveCode move = moveList[index] & MOVE_MASK;
+        MakeMove(move);
+        const HistoryEntry &made = history[currentEntry - 1];
+        bool drop = PieceTypeOf(made.capturedPiece) == KING;
+        if (!drop) {
+            int ownKing = FindPalaceKing(side);
+            drop = ownKing >= 0 && IsSquareAttacked(ownKing, enemy);
+        }
+        if (!drop && !inCheck) drop = CountRepetitions(2) >= 2;
+        if (!drop && PieceTypeOf(made.movingPiece) != KING && IsInCheck(enemy))
+            drop = CountRepetitions(HISTORY_SIZE) >= (strict ? 1 : 3);
+        TakeBackMove();
+        if (drop)
+            RemoveListEntry(list, index);
+        else
+            ++index;
+    }
+    if (currentEntry < lastEntry) history[currentEntry] = saved;
+    listBounds[list + 2] = listBounds[list + 1];
+    return listBounds[list + 1];
+}
