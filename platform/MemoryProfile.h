@@ -28,6 +28,7 @@ public:
     const Value *Find(const std::string &section, const std::string &entry) const;
     bool Remove(const std::string &section, const std::string &entry);
     std::size_t Size() const { return entries.size(); }
+    const std::map<std::pair<std::string, std::string>, Value> &Entries() const { return entries; }
 
 private:
     std::map<std::pair<std::string, std::string>, Value> entries;
