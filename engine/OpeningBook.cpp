@@ -1,5 +1,7 @@
 #include "engine/OpeningBook.h"
 
+#include "engine/Types.h"
+
 #include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
 #include "platform/FileIo.h"
@@ -19,7 +21,6 @@ static_assert(HEADER_TEXT.size() == 43);
 
 constexpr std::size_t COUNT_OFFSET = 8;
 constexpr std::size_t TEXT_OFFSET = 16;
-constexpr int SIDE_RED_CODE = 16;
 
 // The largest book file read; far above any real book, it keeps a foreign file from filling the memory.
 constexpr std::size_t MAX_BOOK_FILE_SIZE =
@@ -164,7 +165,7 @@ int COpeningBook::FindIndex(uint32_t keyLow, uint32_t keyHigh, int &index) const
 int COpeningBook::Find(uint32_t keyLow, uint32_t keyHigh, int side) const {
     int index = 0;
     if (!FindIndex(keyLow, keyHigh, index)) return -1;
-    const uint16_t sideBit = side == SIDE_RED_CODE ? BOOK_FOR_RED : BOOK_FOR_BLACK;
+    const uint16_t sideBit = side == SIDE_RED ? BOOK_FOR_RED : BOOK_FOR_BLACK;
     return (LoadFlags(entries[index]) & sideBit) ? index : -1;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/OpeningBook.h"
 
+#include "engine/Types.h"
 #include "platform/BinaryWriter.h"
 #include "platform/FileIo.h"
 
@@ -11,9 +12,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int RED = 16;
-constexpr int BLACK = 8;
 
 struct RawEntry {
     uint32_t keyLow;
@@ -48,7 +46,7 @@ const std::vector<RawEntry> SORTED = {
     {0x00000002, 0x00000000, 0x5A01}, {0x8C53214B, 0x747A1E41, 0x0001},
 };
 
-class TempFolder : public ::testing::Test {
+class OpeningBookFile : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
@@ -145,11 +143,13 @@ TEST(OpeningBookFind, BisectionWithSignedHighWordsAndSideBits) {
         int side;
         int index;
     } cases[] = {
-        {0x1220BD02, 0xE89178E9, RED, 0},  {0x1220BD02, 0xE89178E9, BLACK, -1}, {0x00000005, 0xFFFFFFFF, BLACK, 1},
-        {0x00000005, 0xFFFFFFFF, RED, -1}, {0x00000001, 0x00000000, RED, 2},    {0x00000001, 0x00000000, BLACK, 2},
-        {0x00000002, 0x00000000, RED, 3},  {0x00000002, 0x00000000, BLACK, -1}, {0x8C53214B, 0x747A1E41, RED, 4},
-        {0x8C53214B, 0x747A1E42, RED, -1}, {0x00000003, 0x00000000, RED, -1},   {0x00000000, 0x80000000, RED, -1},
-        {0xFFFFFFFF, 0x7FFFFFFF, RED, -1},
+        {0x1220BD02, 0xE89178E9, SIDE_RED, 0},   {0x1220BD02, 0xE89178E9, SIDE_BLACK, -1},
+        {0x00000005, 0xFFFFFFFF, SIDE_BLACK, 1}, {0x00000005, 0xFFFFFFFF, SIDE_RED, -1},
+        {0x00000001, 0x00000000, SIDE_RED, 2},   {0x00000001, 0x00000000, SIDE_BLACK, 2},
+        {0x00000002, 0x00000000, SIDE_RED, 3},   {0x00000002, 0x00000000, SIDE_BLACK, -1},
+        {0x8C53214B, 0x747A1E41, SIDE_RED, 4},   {0x8C53214B, 0x747A1E42, SIDE_RED, -1},
+        {0x00000003, 0x00000000, SIDE_RED, -1},  {0x00000000, 0x80000000, SIDE_RED, -1},
+        {0xFFFFFFFF, 0x7FFFFFFF, SIDE_RED, -1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(book.Find(c.low, c.high, c.side), c.index) << std::hex << c.high << ' ' << c.low << ' ' << c.side;
@@ -169,13 +169,13 @@ TEST(OpeningBookFind, BisectionWithSignedHighWordsAndSideBits) {
 
     COpeningBook empty;
     int index = -7;
-    EXPECT_EQ(empty.Find(0, 0, RED), -1);
+    EXPECT_EQ(empty.Find(0, 0, SIDE_RED), -1);
     EXPECT_EQ(empty.FindIndex(0, 0, index), 0);
     EXPECT_EQ(index, 0);
     EXPECT_EQ(empty.GetEntry(0).flags, 0);
 }
 
-TEST_F(TempFolder, MarksAreWrittenBackToTheFile) {
+TEST_F(OpeningBookFile, MarksAreWrittenBackToTheFile) {
     const std::vector<uint8_t> image = BookImage(SORTED);
     const std::filesystem::path file = WriteFile("Opening.dat", image);
     COpeningBook book;
@@ -206,7 +206,7 @@ TEST_F(TempFolder, MarksAreWrittenBackToTheFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
-TEST_F(TempFolder, FailedWriteIsReportedAndChangesNothing) {
+TEST_F(OpeningBookFile, FailedWriteIsReportedAndChangesNothing) {
     const std::filesystem::path file = WriteFile("Opening.dat", BookImage(SORTED));
     COpeningBook book;
     std::string error;
@@ -228,7 +228,7 @@ TEST_F(TempFolder, FailedWriteIsReportedAndChangesNothing) {
     EXPECT_EQ(fresh.GetFlags(0), 1);
 }
 
-TEST_F(TempFolder, MissingOrForeignFileLeavesBookEmpty) {
+TEST_F(OpeningBookFile, MissingOrForeignFileLeavesBookEmpty) {
     COpeningBook book;
     std::string error;
     EXPECT_EQ(book.Load(folder / "absent.dat", error), 0);
@@ -241,7 +241,39 @@ TEST_F(TempFolder, MissingOrForeignFileLeavesBookEmpty) {
     EXPECT_EQ(book.Load(WriteFile("foreign.dat", std::vector<uint8_t>(300, 0x41)), error), 0);
     EXPECT_NE(error.find("foreign.dat"), std::string::npos) << error;
     EXPECT_EQ(book.GetCount(), 0);
-    EXPECT_EQ(book.Find(0x1220BD02, 0xE89178E9, RED), -1);
+    EXPECT_EQ(book.Find(0x1220BD02, 0xE89178E9, SIDE_RED), -1);
+}
+
+// The shipped book in the program folder, loaded as the program loads it.
+TEST(OpeningBookShipped, AnswersTheCommonOpenings) {
+    LoadOpeningBookOnce();
+    ASSERT_GT(theOpeningBook.GetCount(), 1000);
+    EXPECT_EQ(theOpeningBook.GetPath().filename(), "Opening.dat");
+
+    // Red's central cannon 70-67 and knight 88-69 are in the book for red; the initial setup is in it for no side.
+    struct Case {
+        PositionKey key;
+        int side;
+        bool found;
+    } cases[] = {
+        {0x92943B73A66C23A1, SIDE_RED, true},    {0x92943B73A66C23A1, SIDE_BLACK, false},
+        {0x52D7C9C2E15C1EAE, SIDE_RED, true},    {0x3A4BA1568AD08F55, SIDE_RED, false},
+        {0x3A4BA1568AD08F55, SIDE_BLACK, false},
+    };
+    for (const Case &c : cases) {
+        const int index = theOpeningBook.Find(static_cast<uint32_t>(c.key), static_cast<uint32_t>(c.key >> 32), c.side);
+        EXPECT_EQ(index >= 0, c.found) << std::hex << c.key << ' ' << c.side;
+        if (index >= 0) {
+            const int weight = c.side == SIDE_RED ? theOpeningBook.GetFlags(index) >> BOOK_RED_WEIGHT_SHIFT & 15
+                                                  : theOpeningBook.GetFlags(index) >> BOOK_BLACK_WEIGHT_SHIFT & 15;
+            EXPECT_GT(weight, 0);
+            EXPECT_EQ(theOpeningBook.GetFlags(index) & BOOK_MARKS, 0);
+        }
+    }
+    // A second call keeps the book as it is.
+    const int count = theOpeningBook.GetCount();
+    LoadOpeningBookOnce();
+    EXPECT_EQ(theOpeningBook.GetCount(), count);
 }
 
 TEST(OpeningBookEntries, SetEntriesRefusesUnsortedOrDuplicateKeys) {
