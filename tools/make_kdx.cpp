@@ -35,8 +35,7 @@ int Check(const char *path) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc == 3 && std::strcmp(argv[1], "--check") == 0)
-        return Check(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--check") == 0) return Check(argv[2]);
     const char *output = argc >= 2 ? argv[1] : ENDGAME_DB_FILE_NAME;
     const auto started = std::chrono::steady_clock::now();
     EndgameTableStatistics s;
@@ -54,14 +53,13 @@ int main(int argc, char **argv) {
     std::printf("indexes %d, kings facing %d\n", s.indexes, s.noPosition);
     std::printf("red to move: %d positions, %d won by red, %d with black in check\n", s.redToMove, s.redWins,
                 s.blackInCheck);
-    std::printf("black to move: %d positions, %d lost (%d without a legal move), %d can take the rook\n",
-                s.blackToMove, s.blackLoses, s.blackWithoutMoves, s.blackCanTakeRook);
+    std::printf("black to move: %d positions, %d lost (%d without a legal move), %d can take the rook\n", s.blackToMove,
+                s.blackLoses, s.blackWithoutMoves, s.blackCanTakeRook);
     std::printf("entries drawn either way %d; longest win %d plies (red to move), %d (black to move)\n", s.bothDraw,
                 s.longestRedWin, s.longestBlackLoss);
     std::printf("red-to-move wins by plies:");
     for (int d = 1; d < 128; ++d)
-        if (s.redWinsByDistance[d])
-            std::printf(" %d:%d", d, s.redWinsByDistance[d]);
+        if (s.redWinsByDistance[d]) std::printf(" %d:%d", d, s.redWinsByDistance[d]);
     std::printf("\npositions meeting the default criteria: %d; anomalies %d\n", game->MatchingCount(), s.anomalies);
     return s.anomalies == 0 ? 0 : 1;
 }

@@ -13,8 +13,7 @@ int FindDefenderPlacement(uint32_t placement) {
     int low = 0, high = ENDGAME_PLACEMENT_COUNT - 1;
     while (low <= high) {
         const int middle = (low + high) / 2;
-        if (DEFENDER_PLACEMENTS[middle] == placement)
-            return middle;
+        if (DEFENDER_PLACEMENTS[middle] == placement) return middle;
         if (placement < DEFENDER_PLACEMENTS[middle])
             high = middle - 1;
         else
@@ -43,21 +42,19 @@ EndgameDbReadResult Refuse(const char *reason) {
 EndgameDbReadResult ReadEndgameDatabase(std::span<const uint8_t> bytes) {
     kes::BinaryReader reader(bytes);
     uint32_t magic = 0;
-    if (!reader.ReadU32(magic) || !reader.Seek(ENDGAME_DB_HEADER_SIZE))
-        return Refuse("the header is incomplete");
-    if (magic != ENDGAME_DB_MAGIC)
-        return Refuse("the magic number is wrong");
+    if (!reader.ReadU32(magic) || !reader.Seek(ENDGAME_DB_HEADER_SIZE)) return Refuse("the header is incomplete");
+    if (magic != ENDGAME_DB_MAGIC) return Refuse("the magic number is wrong");
     for (int position : ENDGAME_DB_CHECKED_TEXT_POSITIONS)
         if (bytes[ENDGAME_DB_TEXT_OFFSET + position] != static_cast<uint8_t>(ENDGAME_DB_TEXT[position]))
             return Refuse("the header text is foreign");
     uint32_t count = 0;
-    if (!reader.ReadU32(count))
-        return Refuse("the count is missing");
+    if (!reader.ReadU32(count)) return Refuse("the count is missing");
     const uint64_t announced = static_cast<uint64_t>(count) * 2 / 3;
     if (announced > static_cast<uint64_t>(ENDGAME_INDEX_COUNT))
         return Refuse("the count announces more entries than there are positions");
     if (reader.Remaining() != announced * 2)
-        return Refuse(reader.Remaining() < announced * 2 ? "the file is truncated" : "the file is longer than its count");
+        return Refuse(reader.Remaining() < announced * 2 ? "the file is truncated"
+                                                         : "the file is longer than its count");
     EndgameDbReadResult result;
     result.entries.resize(static_cast<std::size_t>(announced));
     for (EndgameDbEntry &entry : result.entries)
@@ -94,7 +91,9 @@ void CViewerGame::BuildPlacementTable() {
     RecountPieces();
 }
 
-bool CViewerGame::LoadDatabase() { return LoadDatabase(kes::DataFilePath(ENDGAME_DB_FILE_NAME)); }
+bool CViewerGame::LoadDatabase() {
+    return LoadDatabase(kes::DataFilePath(ENDGAME_DB_FILE_NAME));
+}
 
 bool CViewerGame::LoadDatabase(const std::filesystem::path &path) {
     databasePending_ = false;
@@ -121,8 +120,7 @@ bool CViewerGame::LoadDatabase(const std::filesystem::path &path) {
 void CViewerGame::SetDatabase(std::vector<EndgameDbEntry> entries) {
     databasePending_ = false;
     databaseError_.clear();
-    if (entries.size() > static_cast<std::size_t>(ENDGAME_INDEX_COUNT))
-        entries.resize(ENDGAME_INDEX_COUNT);
+    if (entries.size() > static_cast<std::size_t>(ENDGAME_INDEX_COUNT)) entries.resize(ENDGAME_INDEX_COUNT);
     entries_ = std::move(entries);
     ScanDatabase();
 }
@@ -131,32 +129,27 @@ EndgamePositionIndex CViewerGame::PositionIndex() const {
     const auto &black = pieceList_[0];
     const auto &red = pieceList_[1];
     const int redKing = red[KING_SLOT], rookSquare = red[0];
-    if (redKing >= BOARD_SIZE || rookSquare >= BOARD_SIZE)
-        return -1;
+    if (redKing >= BOARD_SIZE || rookSquare >= BOARD_SIZE) return -1;
     for (int slot = 11; slot <= 15; ++slot)
-        if (black[slot] >= BOARD_SIZE)
-            return -1;
+        if (black[slot] >= BOARD_SIZE) return -1;
     const int kingColumn = redKing % 9 - 3;
-    if (kingColumn < 0 || kingColumn > 2)
-        return -1;
+    if (kingColumn < 0 || kingColumn > 2) return -1;
     const bool mirror = kingColumn == 2;
     const auto m = [mirror](int square) { return mirror ? square - 2 * (square % 9) + 8 : square; };
     const int king = m(black[15]);
     const int elephants[2] = {m(black[11]), m(black[12])};
     const int advisors[2] = {m(black[13]), m(black[14])};
-    const uint32_t word = PackDefenderPlacement(std::min(advisors[0], advisors[1]), std::max(advisors[0], advisors[1]),
-                                                std::min(elephants[0], elephants[1]),
-                                                std::max(elephants[0], elephants[1]), king);
+    const uint32_t word =
+        PackDefenderPlacement(std::min(advisors[0], advisors[1]), std::max(advisors[0], advisors[1]),
+                              std::min(elephants[0], elephants[1]), std::max(elephants[0], elephants[1]), king);
     const int placement = FindDefenderPlacement(word);
-    if (placement < 0)
-        return -1;
+    if (placement < 0) return -1;
     const int rook = m(rookSquare);
     int rookNumber;
     if (rook < 45) {
         rookNumber = rook;
         for (int square : {king, elephants[0], elephants[1], advisors[0], advisors[1]})
-            if (square < rook)
-                --rookNumber;
+            if (square < rook) --rookNumber;
     } else {
         rookNumber = 40 + rook % 9;
     }
@@ -195,8 +188,7 @@ void CViewerGame::SetupFromIndex(EndgamePositionIndex index) {
         rook = rookNumber + 5;
     } else {
         for (int square = 0, n = 0; square < 45; ++square) {
-            if (cells_[square] != EMPTY)
-                continue;
+            if (cells_[square] != EMPTY) continue;
             if (n++ == rookNumber) {
                 rook = square;
                 break;
@@ -225,34 +217,27 @@ void CViewerGame::ScanDatabase() {
     int matching = 0;
     for (int i = 0; i < EntryCount(); ++i) {
         const EndgameDbEntry entry = entries_[i];
-        if (entry == ENDGAME_NO_POSITION || entry == 0)
-            continue;
+        if (entry == ENDGAME_NO_POSITION || entry == 0) continue;
         for (EndgameValue value : {RedToMoveValue(entry), BlackToMoveValue(entry)})
-            if (IsEndgameWin(value))
-                largestDistance_ = std::max(largestDistance_, EndgameDistance(value));
-        if (MeetsCriteria(i))
-            ++matching;
+            if (IsEndgameWin(value)) largestDistance_ = std::max(largestDistance_, EndgameDistance(value));
+        if (MeetsCriteria(i)) ++matching;
     }
     matchingCount_ = matching;
 }
 
 bool CViewerGame::MeetsCriteria(EndgamePositionIndex index) const {
-    if (index < 0 || index >= EntryCount())
-        return false;
+    if (index < 0 || index >= EntryCount()) return false;
     // Draws have no distance; they never meet a range.
     const EndgameValue value = RedToMoveValue(entries_[index]);
-    if (!IsEndgameWin(value))
-        return false;
+    if (!IsEndgameWin(value)) return false;
     const uint32_t distance = EndgameDistance(value);
-    if (distance < fromPlies_ || distance > toPlies_)
-        return false;
+    if (distance < fromPlies_ || distance > toPlies_) return false;
     const int elephantTicks = static_cast<int>(std::count(elephantPoints_.begin(), elephantPoints_.end(), true));
     const int advisorTicks = static_cast<int>(std::count(advisorPoints_.begin(), advisorPoints_.end(), true));
     const uint32_t word = DEFENDER_PLACEMENTS[index % ENDGAME_PLACEMENT_COUNT];
     // With one point ticked a piece must stand on it; with more, both pieces must stand on ticked points.
     const auto passes = [](int ticks, int points, int onTicked) {
-        if (ticks == 0 || ticks == points)
-            return true;
+        if (ticks == 0 || ticks == points) return true;
         return onTicked == 2 || (onTicked == 1 && ticks == 1);
     };
     int elephantsOnTicked = 0, advisorsOnTicked = 0;

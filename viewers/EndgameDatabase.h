@@ -43,8 +43,12 @@ constexpr EndgameValue ENDGAME_SAFE_CAPTURE = 129;
 constexpr EndgameValue ENDGAME_MATED = 250;
 constexpr EndgameValue ENDGAME_NO_VALUE = 254;
 
-constexpr EndgameValue RedToMoveValue(EndgameDbEntry entry) { return static_cast<EndgameValue>(entry & 0xFF); }
-constexpr EndgameValue BlackToMoveValue(EndgameDbEntry entry) { return static_cast<EndgameValue>(entry >> 8); }
+constexpr EndgameValue RedToMoveValue(EndgameDbEntry entry) {
+    return static_cast<EndgameValue>(entry & 0xFF);
+}
+constexpr EndgameValue BlackToMoveValue(EndgameDbEntry entry) {
+    return static_cast<EndgameValue>(entry >> 8);
+}
 constexpr EndgameDbEntry MakeEndgameDbEntry(EndgameValue redToMove, EndgameValue blackToMove) {
     return static_cast<EndgameDbEntry>(redToMove | blackToMove << 8);
 }
@@ -54,12 +58,12 @@ constexpr uint32_t EndgameDistance(EndgameValue value) {
     return (value <= ENDGAME_CONVERSION_BASE ? 128u : 250u) - static_cast<uint32_t>(value);
 }
 // Whether a value is a win with a distance (draws and "no value" are not).
-constexpr bool IsEndgameWin(EndgameValue value) { return value != ENDGAME_DRAW && value <= ENDGAME_MATED; }
+constexpr bool IsEndgameWin(EndgameValue value) {
+    return value != ENDGAME_DRAW && value <= ENDGAME_MATED;
+}
 
-constexpr uint32_t PackDefenderPlacement(int advisorLow, int advisorHigh, int elephantLow, int elephantHigh,
-                                         int king) {
-    return static_cast<uint32_t>(advisorLow << 24 | advisorHigh << 18 | elephantLow << 12 | elephantHigh << 6 |
-                                 king);
+constexpr uint32_t PackDefenderPlacement(int advisorLow, int advisorHigh, int elephantLow, int elephantHigh, int king) {
+    return static_cast<uint32_t>(advisorLow << 24 | advisorHigh << 18 | elephantLow << 12 | elephantHigh << 6 | king);
 }
 
 constexpr std::array<int, 5> ADVISOR_POINTS = {3, 5, 13, 21, 23};
@@ -80,8 +84,7 @@ constexpr std::array<uint32_t, ENDGAME_PLACEMENT_COUNT> MakeDefenderPlacements()
                         bool free = true;
                         for (int square : taken)
                             free = free && square != king;
-                        if (free)
-                            table[n++] = PackDefenderPlacement(taken[0], taken[1], taken[2], taken[3], king);
+                        if (free) table[n++] = PackDefenderPlacement(taken[0], taken[1], taken[2], taken[3], king);
                     }
     return table;
 }

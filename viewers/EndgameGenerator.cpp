@@ -24,8 +24,7 @@ void Expand(CViewerGame &game, EndgamePositionIndex index, Expansion &e) {
     game.SetupFromIndex(index);
     const int blackKing = game.PieceSquare(0, KING_SLOT), redKing = game.PieceSquare(1, KING_SLOT);
     e.facing = game.IsFileClear(std::min(blackKing, redKing), std::max(blackKing, redKing));
-    if (e.facing)
-        return;
+    if (e.facing) return;
     e.blackInCheck = game.IsBlackKingAttacked();
     if (!e.blackInCheck) {
         const int count = game.LegalMoves(SIDE_RED);
@@ -151,16 +150,14 @@ std::vector<EndgameDbEntry> GenerateEndgameTable(EndgameTableStatistics *statist
         lost.clear();
         for (int r : won) {
             for (int b : redBefore.Row(r)) {
-                if (blackDistance[b] >= 0 || facing[b] || blackCanCapture[b])
-                    continue;
+                if (blackDistance[b] >= 0 || facing[b] || blackCanCapture[b]) continue;
                 if (--unresolved[b] == 0) {
                     blackDistance[b] = level + 2;
                     lost.push_back(b);
                 }
             }
         }
-        if (won.empty() && lost.empty())
-            break;
+        if (won.empty() && lost.empty()) break;
     }
 
     std::vector<EndgameDbEntry> entries(N);
@@ -197,8 +194,7 @@ std::vector<EndgameDbEntry> GenerateEndgameTable(EndgameTableStatistics *statist
         entries[i] = MakeEndgameDbEntry(red, black);
         stats.bothDraw += entries[i] == 0;
     }
-    if (statistics)
-        *statistics = stats;
+    if (statistics) *statistics = stats;
     return entries;
 }
 
@@ -207,8 +203,7 @@ namespace {
 EndgameDbEntry Expected(CViewerGame &game, std::span<const EndgameDbEntry> entries, EndgamePositionIndex index,
                         Expansion &e) {
     Expand(game, index, e);
-    if (e.facing)
-        return ENDGAME_NO_POSITION;
+    if (e.facing) return ENDGAME_NO_POSITION;
     const auto stored = [&](EndgamePositionIndex j) -> EndgameDbEntry {
         return j >= 0 && j < static_cast<int>(entries.size()) ? entries[j] : EndgameDbEntry(0);
     };
@@ -223,8 +218,7 @@ EndgameDbEntry Expected(CViewerGame &game, std::span<const EndgameDbEntry> entri
                 distance = 1;
             else if (after >= 1 && after <= ENDGAME_CONVERSION_BASE)
                 distance = 1 + (ENDGAME_CONVERSION_BASE - after);
-            if (distance > 0 && (best == 0 || distance < best))
-                best = distance;
+            if (distance > 0 && (best == 0 || distance < best)) best = distance;
         }
         red = best > 0 ? static_cast<EndgameValue>(ENDGAME_CONVERSION_BASE - best) : ENDGAME_DRAW;
     }
@@ -263,8 +257,7 @@ EndgameCheckResult CheckEndgameTable(std::span<const EndgameDbEntry> entries, in
         ++result.checked;
         const EndgameDbEntry stored = i < static_cast<int>(entries.size()) ? entries[i] : EndgameDbEntry(0);
         const EndgameDbEntry expected = Expected(*game, entries, i, e);
-        if (stored == expected)
-            continue;
+        if (stored == expected) continue;
         ++result.mismatches;
         if (result.faults.size() < 10) {
             char text[96];

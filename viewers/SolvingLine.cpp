@@ -14,26 +14,22 @@ constexpr char OUT_OF_ENDGAME_TEXT[] = "Current game is out of my understanding.
 } // namespace
 
 int CViewerGame::SelectPosition(int n) {
-    if (databasePending_)
-        LoadDatabase();
+    if (databasePending_) LoadDatabase();
     cells_.fill(EMPTY);
     ResetPieceLists();
     RecountPieces();
     ComputeKey();
     current_ = end_ = 0;
-    if (entries_.empty() || n < 0)
-        return 0;
+    if (entries_.empty() || n < 0) return 0;
     int taken = -1;
     for (int i = 0, count = 0; i < EntryCount(); ++i) {
-        if (entries_[i] == ENDGAME_NO_POSITION || !MeetsCriteria(i))
-            continue;
+        if (entries_[i] == ENDGAME_NO_POSITION || !MeetsCriteria(i)) continue;
         if (count++ == n) {
             taken = i;
             break;
         }
     }
-    if (taken < 0)
-        return 0;
+    if (taken < 0) return 0;
     NewGame();
     SetupFromIndex(taken);
     Solve();
@@ -44,26 +40,20 @@ bool CViewerGame::IsKrkaaee() const {
     const auto &black = pieceList_[0];
     const auto &red = pieceList_[1];
     for (int slot = 0; slot <= 10; ++slot)
-        if (black[slot] != OFF_BOARD)
-            return false;
+        if (black[slot] != OFF_BOARD) return false;
     for (int slot = 11; slot <= 15; ++slot)
-        if (black[slot] >= BOARD_SIZE)
-            return false;
+        if (black[slot] >= BOARD_SIZE) return false;
     for (int slot = 1; slot <= 14; ++slot)
-        if (red[slot] != OFF_BOARD)
-            return false;
-    if (red[0] >= BOARD_SIZE || red[KING_SLOT] >= BOARD_SIZE)
-        return false;
-    if (IsFileClear(std::min(black[15], red[KING_SLOT]), std::max(black[15], red[KING_SLOT])))
-        return false;
+        if (red[slot] != OFF_BOARD) return false;
+    if (red[0] >= BOARD_SIZE || red[KING_SLOT] >= BOARD_SIZE) return false;
+    if (IsFileClear(std::min(black[15], red[KING_SLOT]), std::max(black[15], red[KING_SLOT]))) return false;
     // A board the index cannot number (a defender off its points) is no position of the database.
     return PositionIndex() >= 0;
 }
 
 EndgameValue CViewerGame::ValueAfterMove(bool blackToMove) const {
     const EndgamePositionIndex index = PositionIndex();
-    if (index < 0 || index >= EntryCount() || entries_[index] == ENDGAME_NO_POSITION)
-        return ENDGAME_DRAW;
+    if (index < 0 || index >= EntryCount() || entries_[index] == ENDGAME_NO_POSITION) return ENDGAME_DRAW;
     return blackToMove ? BlackToMoveValue(entries_[index]) : RedToMoveValue(entries_[index]);
 }
 
@@ -75,13 +65,11 @@ int CViewerGame::RedChoice(bool atStart, MoveCode &best) {
     const int count = LevelCount(1);
     for (int i = 0; i < count; ++i) {
         const MoveCode move = LevelMove(1, i);
-        if (atStart && move == 0)
-            continue;
+        if (atStart && move == 0) continue;
         const bool capture = cells_[MoveTo(move)] != EMPTY;
         const int before = current_;
         MakeMove(move);
-        if (current_ == before)
-            continue;
+        if (current_ == before) continue;
         if (capture) {
             if (LegalMovesAtLevel(SIDE_BLACK, 2) == 0) {
                 best = move;
@@ -95,8 +83,7 @@ int CViewerGame::RedChoice(bool atStart, MoveCode &best) {
             }
         }
         TakeBack();
-        if (bestValue > ENDGAME_SAFE_CAPTURE)
-            break;
+        if (bestValue > ENDGAME_SAFE_CAPTURE) break;
     }
     return bestValue;
 }
@@ -115,16 +102,14 @@ int CViewerGame::BlackChoice(MoveCode &best) {
         }
         const int before = current_;
         MakeMove(move);
-        if (current_ == before)
-            continue;
+        if (current_ == before) continue;
         const int value = ValueAfterMove(false);
         if (value < bestValue) {
             best = move;
             bestValue = value;
         }
         TakeBack();
-        if (bestValue == ENDGAME_DRAW)
-            break;
+        if (bestValue == ENDGAME_DRAW) break;
     }
     return bestValue;
 }
@@ -138,25 +123,19 @@ int CViewerGame::BestLineStep() {
     for (;;) {
         MoveCode best = NO_MOVE;
         if (side_ == SIDE_RED) {
-            if (LegalMoves(SIDE_RED) == 0)
-                return ENDGAME_DRAW;
+            if (LegalMoves(SIDE_RED) == 0) return ENDGAME_DRAW;
             const int value = RedChoice(false, best);
             // The line also ends where the history is full.
-            if (best == NO_MOVE || IsHistoryFull())
-                return value;
+            if (best == NO_MOVE || IsHistoryFull()) return value;
             PlayLineMove(best);
-            if (value > ENDGAME_CONVERSION_BASE)
-                return value;
+            if (value > ENDGAME_CONVERSION_BASE) return value;
         } else {
             // A side without a legal move has lost.
-            if (LegalMoves(SIDE_BLACK) == 0)
-                return ENDGAME_MATED;
+            if (LegalMoves(SIDE_BLACK) == 0) return ENDGAME_MATED;
             const int value = BlackChoice(best);
-            if (best == NO_MOVE || IsHistoryFull())
-                return value;
+            if (best == NO_MOVE || IsHistoryFull()) return value;
             PlayLineMove(best);
-            if (value == ENDGAME_DRAW)
-                return ENDGAME_DRAW;
+            if (value == ENDGAME_DRAW) return ENDGAME_DRAW;
         }
     }
 }
@@ -197,8 +176,7 @@ void CViewerGame::Solve() {
                 break;
             }
             result = BestLineStep();
-            if (result != ENDGAME_DRAW)
-                break;
+            if (result != ENDGAME_DRAW) break;
             *std::find(saved.begin(), saved.begin() + savedCount, best) = 0;
             GoToPly(start);
         }

@@ -1,5 +1,6 @@
 #include "viewers/ViewerGame.h"
 
+#include "engine/Position.h"
 #include "engine/PositionKeys.h"
 
 #include <algorithm>
@@ -29,36 +30,6 @@ constexpr std::array<uint32_t, BOARD_SIZE> VIEWER_START_BOARD = {
 };
 // clang-format on
 
-// Bits of ALLOWED_SQUARES: 1 anywhere, 2 advisor points, 4 elephant points, 8 pawn squares, 16 palace.
-constexpr std::array<uint32_t, 7> ALLOWED_SQUARE_BITS = {1, 1, 1, 8, 4, 2, 16};
-
-constexpr std::array<std::array<uint32_t, BOARD_SIZE>, 2> MakeAllowedSquares() {
-    std::array<std::array<uint32_t, BOARD_SIZE>, 2> table{};
-    for (int sideIndex = 0; sideIndex < 2; ++sideIndex) {
-        const bool red = sideIndex == 1;
-        for (int square = 0; square < BOARD_SIZE; ++square) {
-            const int row = square / 9, column = square % 9;
-            // Rows as seen from the side's own back rank.
-            const int ownRow = red ? 9 - row : row;
-            uint32_t bits = 1;
-            if (ownRow >= 5 || ((ownRow == 3 || ownRow == 4) && column % 2 == 0))
-                bits |= 8;
-            if ((ownRow == 0 || ownRow == 4) && (column == 2 || column == 6))
-                bits |= 4;
-            if (ownRow == 2 && (column == 0 || column == 4 || column == 8))
-                bits |= 4;
-            if (((ownRow == 0 || ownRow == 2) && (column == 3 || column == 5)) || (ownRow == 1 && column == 4))
-                bits |= 2;
-            if (ownRow <= 2 && column >= 3 && column <= 5)
-                bits |= 16;
-            table[sideIndex][square] = bits;
-        }
-    }
-    return table;
-}
-
-constexpr std::array<std::array<uint32_t, BOARD_SIZE>, 2> ALLOWED_SQUARES = MakeAllowedSquares();
-
 struct ElephantMoves {
     int from;
     std::array<int, 4> to;
@@ -85,7 +56,9 @@ constexpr std::array<ElephantMoves, 14> ELEPHANT_MOVES = {{
 constexpr std::array<int, 7> FIRST_SLOT_OF_TYPE = {0, 2, 4, 6, 11, 13, 15};
 constexpr std::array<int, 7> LAST_SLOT_OF_TYPE = {1, 3, 5, 10, 12, 14, 15};
 
-int SideIndexOfCell(uint32_t cell) { return (cell & SIDE_RED) ? 1 : 0; }
+int SideIndexOfCell(uint32_t cell) {
+    return (cell & SIDE_RED) ? 1 : 0;
+}
 
 bool IsValidPiece(uint32_t cell) {
     const uint32_t side = cell & ~7u;
@@ -102,8 +75,7 @@ CViewerGame::CViewerGame(ViewerProgram program) : program_(program) {
     dragging_ = false;
     modify_ = false;
     notationFlag_ = 1;
-    if (program_ == ViewerProgram::Yaxo)
-        BuildPlacementTable();
+    if (program_ == ViewerProgram::Yaxo) BuildPlacementTable();
 }
 
 void CViewerGame::NewGame() {
@@ -130,8 +102,7 @@ void CViewerGame::RebuildPieceLists() {
     ResetPieceLists();
     for (int square = 0; square < BOARD_SIZE; ++square) {
         const uint32_t cell = cells_[square];
-        if (!IsValidPiece(cell))
-            continue;
+        if (!IsValidPiece(cell)) continue;
         const int type = static_cast<int>(cell & 7);
         auto &list = pieceList_[SideIndexOfCell(cell)];
         for (int slot = FIRST_SLOT_OF_TYPE[type]; slot <= LAST_SLOT_OF_TYPE[type]; ++slot) {
@@ -147,15 +118,13 @@ void CViewerGame::RecountPieces() {
     for (auto &counts : pieceCount_)
         counts.fill(0);
     for (uint32_t cell : cells_)
-        if (IsValidPiece(cell))
-            ++pieceCount_[SideIndexOfCell(cell)][cell & 7];
+        if (IsValidPiece(cell)) ++pieceCount_[SideIndexOfCell(cell)][cell & 7];
 }
 
 void CViewerGame::ComputeKey() {
     key_ = 0;
     for (int square = 0; square < BOARD_SIZE; ++square)
-        if (IsValidPiece(cells_[square]))
-            key_ ^= PieceKey(cells_[square], square);
+        if (IsValidPiece(cells_[square])) key_ ^= PieceKey(cells_[square], square);
 }
 
 void CViewerGame::ResetHistory() {
@@ -165,12 +134,13 @@ void CViewerGame::ResetHistory() {
     ComputeKey();
 }
 
-int CViewerGame::FirstSlotOfType(int type) { return FIRST_SLOT_OF_TYPE[type]; }
+int CViewerGame::FirstSlotOfType(int type) {
+    return FIRST_SLOT_OF_TYPE[type];
+}
 
 int CViewerGame::SlotType(int slot) {
     for (int type = KING; type >= ROOK; --type)
-        if (slot >= FIRST_SLOT_OF_TYPE[type])
-            return type;
+        if (slot >= FIRST_SLOT_OF_TYPE[type]) return type;
     return ROOK;
 }
 
@@ -183,19 +153,21 @@ void CViewerGame::SetSideToMove(int side) {
     otherSide_ = 24 - side;
 }
 
-void CViewerGame::SwapSide() { std::swap(side_, otherSide_); }
+void CViewerGame::SwapSide() {
+    std::swap(side_, otherSide_);
+}
 
 int CViewerGame::FindSlot(int sideIndex, int square) const {
     for (int slot = 0; slot < PIECE_SLOTS; ++slot)
-        if (pieceList_[sideIndex][slot] == square)
-            return slot;
+        if (pieceList_[sideIndex][slot] == square) return slot;
     return -1;
 }
 
 int CViewerGame::MakeMove(MoveCode move) {
     const int from = MoveFrom(move), to = MoveTo(move);
     // The history never grows past its records, and a move needs a piece to move.
-    if (current_ >= HISTORY_SIZE + SCRATCH_RECORDS || from >= BOARD_SIZE || to >= BOARD_SIZE || !IsValidPiece(cells_[from]))
+    if (current_ >= HISTORY_SIZE + SCRATCH_RECORDS || from >= BOARD_SIZE || to >= BOARD_SIZE ||
+        !IsValidPiece(cells_[from]))
         return 0;
     const uint32_t mover = cells_[from];
     const uint32_t captured = cells_[to];
@@ -205,14 +177,12 @@ int CViewerGame::MakeMove(MoveCode move) {
     cells_[to] = mover;
     cells_[from] = EMPTY;
     const int moverSlot = FindSlot(SideIndexOfCell(mover), from);
-    if (moverSlot >= 0)
-        pieceList_[SideIndexOfCell(mover)][moverSlot] = static_cast<uint8_t>(to);
+    if (moverSlot >= 0) pieceList_[SideIndexOfCell(mover)][moverSlot] = static_cast<uint8_t>(to);
     if (IsValidPiece(captured)) {
         // The captured piece's side comes from its own cell, so a board with either side to move stays right.
         key_ ^= PieceKey(captured, to);
         const int capturedSlot = FindSlot(SideIndexOfCell(captured), to);
-        if (capturedSlot >= 0)
-            pieceList_[SideIndexOfCell(captured)][capturedSlot] = OFF_BOARD;
+        if (capturedSlot >= 0) pieceList_[SideIndexOfCell(captured)][capturedSlot] = OFF_BOARD;
         --pieceCount_[SideIndexOfCell(captured)][captured & 7];
     }
     record.move = move & MOVE_MASK;
@@ -223,20 +193,17 @@ int CViewerGame::MakeMove(MoveCode move) {
 }
 
 void CViewerGame::TakeBack() {
-    if (current_ <= 0)
-        return;
+    if (current_ <= 0) return;
     --current_;
     const HistoryRecord &record = history_[current_];
     const int from = MoveFrom(record.move), to = MoveTo(record.move);
     key_ = record.keyBefore;
-    if (from >= BOARD_SIZE || to >= BOARD_SIZE)
-        return;
+    if (from >= BOARD_SIZE || to >= BOARD_SIZE) return;
     cells_[from] = record.movingPiece;
     cells_[to] = record.capturedPiece;
     if (IsValidPiece(record.movingPiece)) {
         const int moverSlot = FindSlot(SideIndexOfCell(record.movingPiece), to);
-        if (moverSlot >= 0)
-            pieceList_[SideIndexOfCell(record.movingPiece)][moverSlot] = static_cast<uint8_t>(from);
+        if (moverSlot >= 0) pieceList_[SideIndexOfCell(record.movingPiece)][moverSlot] = static_cast<uint8_t>(from);
     }
     if (IsValidPiece(record.capturedPiece)) {
         const int type = static_cast<int>(record.capturedPiece & 7);
@@ -252,22 +219,21 @@ void CViewerGame::TakeBack() {
 }
 
 void CViewerGame::MakeMoveWithText(MoveCode move) {
-    if (current_ >= HISTORY_SIZE)
-        return;
+    if (current_ >= HISTORY_SIZE) return;
     const int before = current_;
     MakeMove(move & MOVE_MASK);
-    if (current_ == before)
-        return;
+    if (current_ == before) return;
     end_ = current_;
     notes_[current_ - 1].clear();
     notes_[current_ - 1] = LastMoveText();
 }
 
-std::string CViewerGame::LastMoveText() const { return current_ > 0 ? HistoryMoveText(current_ - 1) : std::string(); }
+std::string CViewerGame::LastMoveText() const {
+    return current_ > 0 ? HistoryMoveText(current_ - 1) : std::string();
+}
 
 std::string CViewerGame::HistoryMoveText(int record) const {
-    if (record < 0 || record >= HISTORY_SIZE)
-        return MoveToText(EMPTY, NO_MOVE, 0);
+    if (record < 0 || record >= HISTORY_SIZE) return MoveToText(EMPTY, NO_MOVE, 0);
     return MoveToText(history_[record].movingPiece, history_[record].move, 0);
 }
 
@@ -286,8 +252,7 @@ void CViewerGame::GoToPly(int ply) {
         const int before = current_;
         MakeMove(history_[current_].move);
         SwapSide();
-        if (current_ == before)
-            break;
+        if (current_ == before) break;
     }
 }
 
@@ -306,13 +271,11 @@ int CViewerGame::GenerateMoves(int side, int level) {
     const auto own = [&](int square) { return (cells_[square] & side) != 0; };
     const auto empty = [&](int square) { return cells_[square] == EMPTY; };
     const auto addIfNotOwn = [&](int from, int to) {
-        if (!own(to))
-            AddMove(from, to);
+        if (!own(to)) AddMove(from, to);
     };
     for (int square = 0; square < BOARD_SIZE; ++square) {
         const uint32_t cell = cells_[square];
-        if (!(cell & side) || !IsValidPiece(cell))
-            continue;
+        if (!(cell & side) || !IsValidPiece(cell)) continue;
         const int row = square / 9, column = square % 9;
         switch (cell & 7) {
         case ROOK:
@@ -349,10 +312,8 @@ int CViewerGame::GenerateMoves(int side, int level) {
                                               {1, -2, -1}, {1, 2, 1},    {2, -1, 9},  {2, 1, 9}};
             for (const Jump &jump : jumps) {
                 const int toRow = row + jump.dRow, toColumn = column + jump.dColumn;
-                if (toRow < 0 || toRow > 9 || toColumn < 0 || toColumn > 8)
-                    continue;
-                if (empty(square + jump.leg))
-                    addIfNotOwn(square, toRow * 9 + toColumn);
+                if (toRow < 0 || toRow > 9 || toColumn < 0 || toColumn > 8) continue;
+                if (empty(square + jump.leg)) addIfNotOwn(square, toRow * 9 + toColumn);
             }
             break;
         }
@@ -360,24 +321,19 @@ int CViewerGame::GenerateMoves(int side, int level) {
             const bool red = side == SIDE_RED;
             const bool crossed = red ? row <= 4 : row >= 5;
             if (crossed) {
-                if (column > 0)
-                    addIfNotOwn(square, square - 1);
-                if (column < 8)
-                    addIfNotOwn(square, square + 1);
+                if (column > 0) addIfNotOwn(square, square - 1);
+                if (column < 8) addIfNotOwn(square, square + 1);
             }
             const int ahead = square + (red ? -9 : 9);
-            if (ahead >= 0 && ahead < BOARD_SIZE)
-                addIfNotOwn(square, ahead);
+            if (ahead >= 0 && ahead < BOARD_SIZE) addIfNotOwn(square, ahead);
             break;
         }
         case ELEPHANT:
             for (const ElephantMoves &moves : ELEPHANT_MOVES) {
-                if (moves.from != square)
-                    continue;
+                if (moves.from != square) continue;
                 for (int i = 0; i < moves.count; ++i) {
                     const int to = moves.to[i];
-                    if (empty((square + to) / 2))
-                        addIfNotOwn(square, to);
+                    if (empty((square + to) / 2)) addIfNotOwn(square, to);
                 }
             }
             break;
@@ -395,14 +351,10 @@ int CViewerGame::GenerateMoves(int side, int level) {
         }
         case KING: {
             const auto inPalaceRows = [](int to) { return to >= 0 && to < BOARD_SIZE && (to / 9 <= 2 || to / 9 >= 7); };
-            if (column > 3)
-                addIfNotOwn(square, square - 1);
-            if (column < 5)
-                addIfNotOwn(square, square + 1);
-            if (inPalaceRows(square - 9))
-                addIfNotOwn(square, square - 9);
-            if (inPalaceRows(square + 9))
-                addIfNotOwn(square, square + 9);
+            if (column > 3) addIfNotOwn(square, square - 1);
+            if (column < 5) addIfNotOwn(square, square + 1);
+            if (inPalaceRows(square - 9)) addIfNotOwn(square, square - 9);
+            if (inPalaceRows(square + 9)) addIfNotOwn(square, square + 9);
             break;
         }
         default:
@@ -427,8 +379,7 @@ bool CViewerGame::IsKingAttacked(int side) const {
         }
     }
     // A board without the king (possible after editing) has nothing to attack.
-    if (kingSquare < 0)
-        return false;
+    if (kingSquare < 0) return false;
     const uint32_t rook = enemy | ROOK, cannon = enemy | CANNON, knight = enemy | KNIGHT, pawn = enemy | PAWN;
     const uint32_t enemyKing = enemy | KING;
     const int row = kingSquare / 9, column = kingSquare % 9;
@@ -440,8 +391,7 @@ bool CViewerGame::IsKingAttacked(int side) const {
         first = second = EMPTY;
         firstDistance = 0;
         for (int n = 1, s = kingSquare + step; n <= count; ++n, s += step) {
-            if (cells_[s] == EMPTY)
-                continue;
+            if (cells_[s] == EMPTY) continue;
             if (first == EMPTY) {
                 first = cells_[s];
                 firstDistance = n;
@@ -456,55 +406,49 @@ bool CViewerGame::IsKingAttacked(int side) const {
     int distance;
     // Along the column towards the other side.
     scan(forward, red ? row : 9 - row, first, distance, second);
-    if (first == rook || first == enemyKing || (first == pawn && distance == 1) || second == cannon)
-        return true;
+    if (first == rook || first == enemyKing || (first == pawn && distance == 1) || second == cannon) return true;
     // Along the row.
     scan(-1, column, first, distance, second);
-    if (first == rook || (first == pawn && distance == 1) || second == cannon)
-        return true;
+    if (first == rook || (first == pawn && distance == 1) || second == cannon) return true;
     scan(1, 8 - column, first, distance, second);
-    if (first == rook || (first == pawn && distance == 1) || second == cannon)
-        return true;
+    if (first == rook || (first == pawn && distance == 1) || second == cannon) return true;
     // Knights: the jumps from the other side's half are always inside the board; those from behind need rows.
     const int f = forward;
     const int rowsBehind = red ? 9 - row : row;
     const struct {
         int offset, leg;
         int needRowsBehind;
-    } knights[8] = {{f - 2, f - 1, 0},     {f + 2, f + 1, 0},     {2 * f - 1, f - 1, 0}, {2 * f + 1, f + 1, 0},
-                    {-f - 2, -f - 1, 1},   {-f + 2, -f + 1, 1},   {-2 * f - 1, -f - 1, 2}, {-2 * f + 1, -f + 1, 2}};
+    } knights[8] = {{f - 2, f - 1, 0},   {f + 2, f + 1, 0},   {2 * f - 1, f - 1, 0},   {2 * f + 1, f + 1, 0},
+                    {-f - 2, -f - 1, 1}, {-f + 2, -f + 1, 1}, {-2 * f - 1, -f - 1, 2}, {-2 * f + 1, -f + 1, 2}};
     for (const auto &k : knights) {
-        if (rowsBehind < k.needRowsBehind)
-            continue;
+        if (rowsBehind < k.needRowsBehind) continue;
         const int s = kingSquare + k.offset;
-        if (s >= 0 && s < BOARD_SIZE && cells_[s] == knight && cells_[kingSquare + k.leg] == EMPTY)
-            return true;
+        if (s >= 0 && s < BOARD_SIZE && cells_[s] == knight && cells_[kingSquare + k.leg] == EMPTY) return true;
     }
     // Behind the king, inside the palace.
     if (rowsBehind >= 1) {
-        if (cells_[kingSquare - f] == rook)
-            return true;
+        if (cells_[kingSquare - f] == rook) return true;
         if (rowsBehind == 2) {
             const uint32_t between = cells_[kingSquare - f], two = cells_[kingSquare - 2 * f];
-            if (two == rook && between == EMPTY)
-                return true;
-            if (two == cannon && between != EMPTY)
-                return true;
+            if (two == rook && between == EMPTY) return true;
+            if (two == cannon && between != EMPTY) return true;
         }
     }
     return false;
 }
 
-bool CViewerGame::IsBlackKingAttacked() const { return IsKingAttacked(SIDE_BLACK); }
+bool CViewerGame::IsBlackKingAttacked() const {
+    return IsKingAttacked(SIDE_BLACK);
+}
 
-bool CViewerGame::IsRedKingAttacked() const { return IsKingAttacked(SIDE_RED); }
+bool CViewerGame::IsRedKingAttacked() const {
+    return IsKingAttacked(SIDE_RED);
+}
 
 bool CViewerGame::IsFileClear(int a, int b) const {
-    if (a < 0 || b >= BOARD_SIZE || a >= b || a % 9 != b % 9)
-        return false;
+    if (a < 0 || b >= BOARD_SIZE || a >= b || a % 9 != b % 9) return false;
     for (int s = a + 9; s < b; s += 9)
-        if (cells_[s] != EMPTY)
-            return false;
+        if (cells_[s] != EMPTY) return false;
     return true;
 }
 
@@ -516,12 +460,10 @@ int CViewerGame::LegalMoves(int side) {
         const MoveCode move = moves_[i];
         const int before = current_;
         const bool capturedKing = MakeMove(move) == 1;
-        if (current_ == before)
-            continue;
+        if (current_ == before) continue;
         const bool inCheck = side == SIDE_BLACK ? IsBlackKingAttacked() : IsRedKingAttacked();
         TakeBack();
-        if (!capturedKing && !inCheck)
-            moves_[kept++] = move;
+        if (!capturedKing && !inCheck) moves_[kept++] = move;
     }
     bound_[2] = kept;
     bound_[3] = kept;
@@ -533,16 +475,13 @@ int CViewerGame::LegalMovesAtLevel(int side, int level) {
     int kept = bound_[level];
     for (int i = bound_[level]; i < bound_[level + 1]; ++i) {
         const MoveCode move = moves_[i];
-        if (cells_[MoveTo(move)] == EMPTY)
-            continue;
+        if (cells_[MoveTo(move)] == EMPTY) continue;
         const int before = current_;
         const bool capturedKing = MakeMove(move) == 1;
-        if (current_ == before)
-            continue;
+        if (current_ == before) continue;
         const bool inCheck = side == SIDE_BLACK ? IsBlackKingAttacked() : IsRedKingAttacked();
         TakeBack();
-        if (!capturedKing && !inCheck)
-            moves_[kept++] = move;
+        if (!capturedKing && !inCheck) moves_[kept++] = move;
     }
     bound_[level + 1] = kept;
     bound_[level + 2] = kept;
@@ -552,29 +491,23 @@ int CViewerGame::LegalMovesAtLevel(int side, int level) {
 bool CViewerGame::IsLegalMove(MoveCode move) {
     const int count = LegalMoves(side_);
     for (int i = 0; i < count; ++i)
-        if ((moves_[bound_[1] + i] & MOVE_MASK) == move)
-            return true;
+        if ((moves_[bound_[1] + i] & MOVE_MASK) == move) return true;
     return false;
 }
 
 bool CViewerGame::IsPieceAllowedOn(uint32_t piece, int square) {
-    if (piece == EMPTY)
-        return true;
-    if (!IsValidPiece(piece) || square < 0 || square >= BOARD_SIZE)
-        return false;
+    if (piece == EMPTY) return true;
+    if (!IsValidPiece(piece) || square < 0 || square >= BOARD_SIZE) return false;
     return (ALLOWED_SQUARES[SideIndexOfCell(piece)][square] & ALLOWED_SQUARE_BITS[piece & 7]) != 0;
 }
 
 void CViewerGame::OnLButtonDown(IViewerBoardDrawer &drawer, int x, int y) {
-    if (dragging_)
-        return;
+    if (dragging_) return;
     const int square = drawer.HitTest(x, y);
-    if (square < 0 || square >= BOARD_SIZE)
-        return;
+    if (square < 0 || square >= BOARD_SIZE) return;
     const uint32_t cell = cells_[square];
     const bool pickable = modify_ ? cell != EMPTY : IsValidPiece(cell) && (cell & side_) != 0;
-    if (!pickable)
-        return;
+    if (!pickable) return;
     pickedSquare_ = square;
     dragging_ = true;
     draggedPiece_ = cell;
@@ -585,13 +518,11 @@ void CViewerGame::OnLButtonDown(IViewerBoardDrawer &drawer, int x, int y) {
 }
 
 void CViewerGame::OnMouseMove(IViewerBoardDrawer &drawer, int x, int y) {
-    if (dragging_)
-        drawer.DragMove(x, y);
+    if (dragging_) drawer.DragMove(x, y);
 }
 
 int CViewerGame::OnLButtonUp(IViewerBoardDrawer &drawer, int x, int y) {
-    if (!dragging_)
-        return 0;
+    if (!dragging_) return 0;
     drawer.EndDrag();
     cells_[pickedSquare_] = draggedPiece_;
     dragging_ = false;

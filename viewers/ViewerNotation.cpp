@@ -50,13 +50,11 @@ const std::array<std::array<std::string, 36>, 2> VIEWER_TOKEN_TEXTS = {
 };
 
 std::string CViewerGame::MoveToText(uint32_t piece, MoveCode move, int flags) const {
-    if (piece == EMPTY || (piece & 7) > KING || (move & 0x7F) > 89 || (move & ~0x7Fu) > (89u << 7))
-        return "(NA)";
+    if (piece == EMPTY || (piece & 7) > KING || (move & 0x7F) > 89 || (move & ~0x7Fu) > (89u << 7)) return "(NA)";
     const auto &texts = VIEWER_TOKEN_TEXTS[notationFlag_ ? 1 : 0];
     const auto tokens = StandardMoveTokens(piece, move, flags);
     std::string text;
     for (int i = 0; i < static_cast<int>(tokens.size()) && i < 10 && tokens[i] != 35; ++i)
-        if (tokens[i] != 34)
-            text += texts[tokens[i]];
+        if (tokens[i] != 34) text += texts[tokens[i]];
     return text;
 }
