@@ -1,0 +1,77 @@
+#include "platform/EngineGate.h"
+
+namespace kes {
+
+void EngineGate::Wait(std::unique_lock<std::mutex> &lock, const std::atomic<uint32_t> *stop)
+{
+    auto released = [&] { return count == 0 || (stop && stop->load() != 0); };
+    if (released())
+        return;
+    held = true;
+    stateChanged.notify_all();
+    engineWake.wait(lock, released);
+    held = false;
+}
+
+void EngineGate::Enter()
+{
+    std::unique_lock lock(mutex);
+    Wait(lock, nullptr);
+    idle = false;
+}
+
+void EngineGate::Leave()
+{
+    std::lock_guard lock(mutex);
+    idle = true;
+    stateChanged.notify_all();
+}
+
+void EngineGate::Hold(const std::atomic<uint32_t> &stop)
+{
+    std::unique_lock lock(mutex);
+    Wait(lock, &stop);
+}
+
+uint32_t EngineGate::Suspend()
+{
+    std::unique_lock lock(mutex);
+    const uint32_t previous = count++;
+    stateChanged.wait(lock, [&] { return held || idle; });
+    return previous;
+}
+
+uint32_t EngineGate::Resume()
+{
+    std::lock_guard lock(mutex);
+    const uint32_t previous = count;
+    count = 0;
+    engineWake.notify_all();
+    return previous;
+}
+
+void EngineGate::Interrupt()
+{
+    std::lock_guard lock(mutex);
+    engineWake.notify_all();
+}
+
+uint32_t EngineGate::SuspendCount() const
+{
+    std::lock_guard lock(mutex);
+    return count;
+}
+
+bool EngineGate::IsHeld() const
+{
+    std::lock_guard lock(mutex);
+    return held;
+}
+
+bool EngineGate::IsIdle() const
+{
+    std::lock_guard lock(mutex);
+    return idle;
+}
+
+} // namespace kes

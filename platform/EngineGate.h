@@ -1,0 +1,46 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+namespace kes {
+
+// Cooperative suspend and resume of the engine thread. The engine thread holds at its safe points while the
+// gate is suspended; the user-interface thread's Suspend returns only once the engine thread is held or idle,
+// so it may then change what the engine thread would otherwise read. A raised stop request always gets
+// through a hold, so that a search can unwind; one Resume fully releases.
+class EngineGate {
+public:
+    // Engine thread: about to start work (a loop step). Waits here while suspended.
+    void Enter();
+    // Engine thread: parked with no work in hand; Suspend returns at once while the thread is idle.
+    void Leave();
+    // Engine thread: a safe point inside work. Waits while suspended, unless stop is non-zero.
+    void Hold(const std::atomic<uint32_t> &stop);
+
+    // User-interface thread: raises the suspend count and waits until the engine thread is held or idle.
+    // Returns the previous count.
+    uint32_t Suspend();
+    // User-interface thread: releases the engine thread whatever the count. Returns the previous count.
+    uint32_t Resume();
+    // After a stop request was raised: wakes a held engine thread so it can see the request.
+    void Interrupt();
+
+    uint32_t SuspendCount() const;
+    bool IsHeld() const;
+    bool IsIdle() const;
+
+private:
+    void Wait(std::unique_lock<std::mutex> &lock, const std::atomic<uint32_t> *stop);
+
+    mutable std::mutex mutex;
+    std::condition_variable engineWake; // the engine thread waits here while held
+    std::condition_variable stateChanged; // the user-interface thread waits here for held or idle
+    uint32_t count = 0;
+    bool held = false;
+    bool idle = true;
+};
+
+} // namespace kes
