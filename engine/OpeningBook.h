@@ -52,6 +52,9 @@ public:
 
     // The index of the key's entry when the entry is in the book for the side (SIDE_RED or the other); else -1.
     int Find(uint32_t keyLow, uint32_t keyHigh, int side) const;
+    int Find(uint64_t key, int side) const {
+        return Find(static_cast<uint32_t>(key), static_cast<uint32_t>(key >> 32), side);
+    }
     // 1 and the entry's index when the key is present; else 0 and the index where it would be inserted.
     int FindIndex(uint32_t keyLow, uint32_t keyHigh, int &index) const;
     // Replaces the two marks (bits 2-7 of marks) of the key's entry and rewrites the file it was loaded from.

@@ -261,7 +261,7 @@ TEST(OpeningBookShipped, AnswersTheCommonOpenings) {
         {0x3A4BA1568AD08F55, SIDE_BLACK, false},
     };
     for (const Case &c : cases) {
-        const int index = theOpeningBook.Find(static_cast<uint32_t>(c.key), static_cast<uint32_t>(c.key >> 32), c.side);
+        const int index = theOpeningBook.Find(c.key, c.side);
         EXPECT_EQ(index >= 0, c.found) << std::hex << c.key << ' ' << c.side;
         if (index >= 0) {
             const int weight = c.side == SIDE_RED ? theOpeningBook.GetFlags(index) >> BOOK_RED_WEIGHT_SHIFT & 15
