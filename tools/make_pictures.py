@@ -249,8 +249,10 @@ def fit_font(path, text, box_w, box_h, fill=0.82, index=0):
     return ImageFont.truetype(path, 4, index=index)
 
 
-def draw_centred_text(img, text, font, colour, stroke=0):
+def draw_centred_text(img, text, font, colour, stroke=0, crisp=False):
     dr = ImageDraw.Draw(img)
+    if crisp:
+        dr.fontmode = "1"  # small glyphs: whole pixels read better than grey smudges
     l, t, r, b = dr.textbbox((0, 0), text, font=font, stroke_width=stroke)
     x = (img.width - (r - l)) / 2 - l
     y = (img.height - (b - t)) / 2 - t
@@ -286,7 +288,7 @@ def glyph_image(kind, index, gw, gh):
         ch = PIECE_CHARS[index]
         font = fit_font(CJK_FONT, ch, gw, gh, fill=0.84)
         stroke = 1 if gh >= 40 else 0
-        draw_centred_text(img, ch, font, BLACK, stroke)
+        draw_centred_text(img, ch, font, BLACK, stroke, crisp=16 <= gh < 24)
         return img
     t = index % 7
     if FIGURINES[t] is None:
