@@ -1,0 +1,480 @@
+#include "game/GameHeader.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+constexpr int BLACK = 0;
+constexpr int RED = 1;
+
+constexpr std::array<const char *, 8> TITLE_TEXTS = {"", "MR", "MS", "DR", "CM", "ICM", "GM", "IGM"};
+constexpr std::array<const char *, 7> RESULT_TEXTS = {"",    "0-0",         "0.5-0.5", "1-0", "1-0 (Resign)",
+                                                      "0-1", "0-1 (Resign)"};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string LowerCopy(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), Lower);
+    return out;
+}
+
+std::string_view TrimLeft(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    return s;
+}
+
+std::string_view TrimRight(std::string_view s) {
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string_view Trim(std::string_view s) {
+    return TrimRight(TrimLeft(s));
+}
+
+// The number of the leading digits (after blanks), saturating at INT_MAX; 0 when there are none.
+int LeadingNumber(std::string_view s) {
+    s = TrimLeft(s);
+    int64_t value = 0;
+    for (char c : s) {
+        if (!IsDigit(c)) break;
+        value = std::min<int64_t>(value * 10 + (c - '0'), INT_MAX);
+    }
+    return static_cast<int>(value);
+}
+
+// As LeadingNumber, with an optional sign.
+int SignedNumber(std::string_view s) {
+    s = TrimLeft(s);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    const int value = LeadingNumber(s.empty() || IsDigit(s.front()) ? s : std::string_view());
+    return negative ? -value : value;
+}
+
+std::vector<std::string_view> Split(std::string_view s, char separator, std::size_t maxParts) {
+    std::vector<std::string_view> parts;
+    while (parts.size() + 1 < maxParts) {
+        const std::size_t at = s.find(separator);
+        if (at == std::string_view::npos) break;
+        parts.push_back(s.substr(0, at));
+        s.remove_prefix(at + 1);
+    }
+    parts.push_back(s);
+    return parts;
+}
+
+bool IsNoValue(std::string_view s) {
+    return s == "NA" || s == "N/A" || s == "N\\A";
+}
+
+// A field written on a header line: a line break (or another control byte) would start a line of its own
+// and "/*" would open the game comment early, so both become blanks.
+std::string LineField(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (static_cast<unsigned char>(c) < 32 && c != '\t') {
+            out += ' ';
+        } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
+            out += "/ ";
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// A field of a line that the reader splits at ";": a ";" inside it would shift the fields behind it.
+std::string ListField(std::string_view s) {
+    std::string out = LineField(s);
+    std::replace(out.begin(), out.end(), ';', ',');
+    return out;
+}
+
+// The game comment stands between "/* " and " */": a "*/" inside it would end it early.
+std::string CommentField(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\0') {
+            out += ' ';
+        } else if (s[i] == '*' && i + 1 < s.size() && s[i + 1] == '/') {
+            out += "* ";
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+std::string NumberOrEmpty(int value) {
+    return value == 0 ? std::string() : std::to_string(value);
+}
+
+// Spans [begin, end) of the closed "/* ... */" comments of a header text.
+std::vector<std::pair<std::size_t, std::size_t>> CommentSpans(std::string_view text) {
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    std::size_t from = 0;
+    while (true) {
+        const std::size_t open = text.find("/*", from);
+        if (open == std::string_view::npos) break;
+        const std::size_t close = text.find("*/", open + 2);
+        if (close == std::string_view::npos) break;
+        spans.emplace_back(open, close + 2);
+        from = close + 2;
+    }
+    return spans;
+}
+
+bool InSpans(const std::vector<std::pair<std::size_t, std::size_t>> &spans, std::size_t at) {
+    return std::any_of(spans.begin(), spans.end(), [at](const auto &s) { return at >= s.first && at < s.second; });
+}
+
+// The value of the first line outside the comments that begins with the keyword as a whole word: the rest of
+// that line, without blanks at both ends. A keyword counts only at the start of a line, so a name or a comment
+// that holds a keyword is never read as a header line.
+bool FindKeywordValue(std::string_view text, std::string_view lower, std::string_view keyword,
+                      const std::vector<std::pair<std::size_t, std::size_t>> &spans, std::string_view &value) {
+    std::size_t lineStart = 0;
+    while (lineStart <= text.size()) {
+        std::size_t lineEnd = text.find_first_of("\r\n", lineStart);
+        if (lineEnd == std::string_view::npos) lineEnd = text.size();
+        std::size_t at = lineStart;
+        while (at < lineEnd && (text[at] == ' ' || text[at] == '\t'))
+            ++at;
+        const std::size_t after = at + keyword.size();
+        if (after <= lineEnd && lower.substr(at, keyword.size()) == keyword && !InSpans(spans, at) &&
+            (after == lineEnd || !(IsLetter(text[after]) || IsDigit(text[after])))) {
+            value = Trim(text.substr(after, lineEnd - after));
+            return true;
+        }
+        lineStart = lineEnd + 1;
+    }
+    return false;
+}
+
+bool Contains(std::string_view s, std::string_view part) {
+    return s.find(part) != std::string_view::npos;
+}
+
+GameResult ParseResultValue(std::string_view lower) {
+    if (Contains(lower, "0-0")) return 1;
+    if (Contains(lower, "0,5-0,5") || Contains(lower, "0.5-0.5") || Contains(lower, "1/2-1/2") ||
+        Contains(lower, "1-1"))
+        return 2;
+    const int resign = Contains(lower, "resign") ? 1 : 0;
+    if (Contains(lower, "1-0")) return 3 + resign;
+    if (Contains(lower, "0-1")) return 5 + resign;
+    return 0;
+}
+
+} // namespace
+
+std::string PlayerTitleText(PlayerTitle code) {
+    return code >= 0 && code < static_cast<int>(TITLE_TEXTS.size()) ? TITLE_TEXTS[code] : "";
+}
+
+PlayerTitle ParsePlayerTitle(std::string_view text) {
+    const std::string lower = LowerCopy(Trim(text));
+    for (int code = 1; code < static_cast<int>(TITLE_TEXTS.size()); ++code) {
+        if (lower == LowerCopy(TITLE_TEXTS[code])) return code;
+    }
+    return 0;
+}
+
+const char *GetEngineName() {
+    return "Kesto";
+}
+
+PackedDate PackDate(int year, int month, int day) {
+    return (static_cast<uint32_t>(year) << 9) | (static_cast<uint32_t>(month) << 5) | static_cast<uint32_t>(day);
+}
+
+bool UnpackDate(PackedDate packed, int &year, int &month, int &day) {
+    year = static_cast<int>(packed >> 9);
+    month = static_cast<int>((packed >> 5) & 15);
+    day = static_cast<int>(packed & 31);
+    return month >= 1 && month <= 12 && day != 0;
+}
+
+std::string FormatDate(PackedDate packed) {
+    int year = 0, month = 0, day = 0;
+    if (!UnpackDate(packed, year, month, day)) return {};
+    char text[40];
+    std::snprintf(text, sizeof text, "%02d-%02d-%d", day, month, year);
+    return text;
+}
+
+PackedDate ParseDate(std::string_view text) {
+    std::string unified(text);
+    std::replace(unified.begin(), unified.end(), '-', '/');
+    std::replace(unified.begin(), unified.end(), '.', '/');
+    const auto parts = Split(unified, '/', 4);
+    if (parts.size() < 3) return 0;
+    std::array<int, 3> n{};
+    for (int i = 0; i < 3; ++i) {
+        const std::string_view part = Trim(parts[i]);
+        if (part.empty()) return 0;
+        n[i] = LeadingNumber(part);
+    }
+    const int a = n[0], b = n[1], c = n[2];
+    int year = a, month = b, day = c;
+    if (a >= 1 && a <= 31) {
+        if (b == 0 || b > 31) {
+            year = b;
+            month = a;
+        } else if (c == 0 || c > 31) {
+            year = c;
+            day = a;
+        }
+    }
+    if (month == 0 || month > 31 || day == 0 || day > 31) return 0;
+    if (month > 12) std::swap(month, day);
+    if (month > 12) return 0;
+    if (year < 100) year += year < 10 ? 2000 : 1900;
+    if (year < 1 || year > 9999) return 0;
+    return PackDate(year, month, day);
+}
+
+PackedDate TodayDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+#if defined(_WIN32)
+    localtime_s(&local, &now);
+#else
+    localtime_r(&now, &local);
+#endif
+    return PackDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
+
+CGameHeader::CGameHeader() {
+    Reset();
+}
+
+void CGameHeader::ResetSide(int side) {
+    title[side] = 0;
+    name[side].clear();
+    kind[side] = PLAYER_HUMAN;
+    rating[side] = 0;
+    club[side].clear();
+}
+
+void CGameHeader::ResetEvent() {
+    date = TodayDate();
+    secondDate = 0;
+    sponsor.clear();
+    event.clear();
+    place.clear();
+    section = 0;
+    stage = 0;
+    board = 0;
+    eventNumber = 0;
+}
+
+void CGameHeader::ResetGame() {
+    ResetEvent();
+    clockTime = {-1, -1};
+    gameTitle.clear();
+    round.clear();
+    comment.clear();
+    result = 0;
+}
+
+void CGameHeader::Reset() {
+    ResetSide(BLACK);
+    ResetSide(RED);
+    ResetGame();
+    author.clear();
+}
+
+void CGameHeader::SwapSides() {
+    std::swap(title[0], title[1]);
+    std::swap(name[0], name[1]);
+    std::swap(kind[0], kind[1]);
+    std::swap(rating[0], rating[1]);
+    std::swap(club[0], club[1]);
+}
+
+std::string CGameHeader::GetResultText() const {
+    return result >= 0 && result < static_cast<int>(RESULT_TEXTS.size()) ? RESULT_TEXTS[result] : "";
+}
+
+char CGameHeader::GetResultLetter() const {
+    switch (result) {
+    case 2:
+        return 'D';
+    case 3:
+    case 4:
+        return 'W';
+    case 5:
+    case 6:
+        return 'L';
+    default:
+        return ' ';
+    }
+}
+
+std::string CGameHeader::GetTimeLimitText(int side) const {
+    const int minutes = clockTime[side] / 60;
+    char text[40];
+    if (minutes > 60)
+        std::snprintf(text, sizeof text, "%d:%02d", minutes / 60, minutes % 60);
+    else
+        std::snprintf(text, sizeof text, "%d", minutes);
+    return text;
+}
+
+void CGameHeader::ParseTimeLimit(int side, std::string_view text) {
+    const auto parts = Split(text, ':', 3);
+    if (std::none_of(parts[0].begin(), parts[0].end(), IsDigit)) {
+        clockTime[side] = -1;
+        return;
+    }
+    const bool secondsMode = Contains(text, "'");
+    const int64_t p0 = LeadingNumber(parts[0]);
+    const int64_t p1 = parts.size() > 1 ? LeadingNumber(parts[1]) : 0;
+    const int64_t p2 = parts.size() > 2 ? LeadingNumber(parts[2]) : 0;
+    int64_t seconds = 0;
+    if (parts.size() == 1)
+        seconds = secondsMode ? p0 : p0 * 60;
+    else if (parts.size() == 3)
+        seconds = (p0 * 60 + p1) * 60 + p2;
+    else
+        seconds = secondsMode ? p0 * 60 + p1 : (p0 * 60 + p1) * 60;
+    clockTime[side] = static_cast<int>(std::min<int64_t>(seconds, INT_MAX));
+}
+
+void CGameHeader::ParseTimeLimits(std::string_view text) {
+    const auto parts = Split(text, ';', 3);
+    ParseTimeLimit(RED, Trim(parts[0]));
+    ParseTimeLimit(BLACK, parts.size() > 1 ? Trim(parts[1]) : std::string_view());
+}
+
+std::string CGameHeader::DisplayName(int side) const {
+    return kind[side] == PLAYER_ENGINE ? std::string(GetEngineName()) : name[side];
+}
+
+std::string CGameHeader::GetText() const {
+    std::string text;
+    const std::string redName = DisplayName(RED);
+    const std::string blackName = DisplayName(BLACK);
+    if (!gameTitle.empty()) {
+        text += "GAME    \t" + LineField(gameTitle) + "\n";
+    } else if (!redName.empty() && !blackName.empty()) {
+        const char letter = GetResultLetter();
+        const std::string sign = letter == ' ' ? "vs" : std::string(1, letter);
+        text += "GAME    \t" + LineField(redName) + "(" + sign + ")" + LineField(blackName) + "\n";
+    } else {
+        text += "GAME    \t\n";
+    }
+    if (clockTime[RED] != -1 && clockTime[BLACK] != -1)
+        text += "TIME    \t" + GetTimeLimitText(RED) + "\"; " + GetTimeLimitText(BLACK) + "\"\n";
+    const auto playerLine = [this](int side, const std::string &displayName) {
+        return ListField(displayName) + ";" + NumberOrEmpty(rating[side]) + ";" + PlayerTitleText(title[side]) + ";" +
+               ListField(club[side]) + "\n";
+    };
+    text += "RED     \t" + playerLine(RED, redName);
+    text += "BLACK   \t" + playerLine(BLACK, blackName);
+    if (date != 0) text += "DATE    \t" + FormatDate(date) + "\n";
+    if (result != 0) text += "RESULT \t" + GetResultText() + "\n";
+    if (!place.empty()) text += "PLACE  \t" + ListField(place) + "\n";
+    if (!event.empty()) text += "EVENT  \t" + ListField(event) + "; " + NumberOrEmpty(eventNumber) + "\n";
+    if (!sponsor.empty()) text += "SPONSOR \t" + LineField(sponsor) + "\n";
+    if (section != 0) text += "SECTION \t" + std::to_string(section) + "\n";
+    if (stage != 0) text += "STAGE   \t" + std::to_string(stage) + "\n";
+    if (board != 0) text += "BOARD   \t" + std::to_string(board) + "\n";
+    if (!round.empty()) text += "ROUND   \t" + LineField(round) + "\n";
+    if (!author.empty()) text += "AUTHOR  \t" + LineField(author) + "\n";
+    if (!comment.empty()) text += "/* " + CommentField(comment) + " */";
+    return text;
+}
+
+void CGameHeader::ParsePlayerLine(std::string_view value, int side) {
+    const auto parts = Split(Trim(value), ';', 5);
+    const std::string_view playerName = TrimRight(parts[0]);
+    if (IsNoValue(playerName)) {
+        name[side].clear();
+    } else {
+        name[side] = std::string(playerName);
+        const std::string lower = LowerCopy(playerName);
+        if (lower.starts_with("kesto") && (lower.size() == 5 || !IsLetter(lower[5]))) kind[side] = PLAYER_ENGINE;
+    }
+    if (parts.size() > 1) {
+        const std::string_view ratingText = TrimLeft(parts[1]);
+        if (!ratingText.empty() && IsDigit(ratingText.front())) {
+            const int number = LeadingNumber(ratingText);
+            if (number > 100) rating[side] = number;
+        }
+    }
+    if (parts.size() > 2) {
+        const std::string_view titleText = Trim(parts[2]);
+        if (!titleText.empty()) title[side] = ParsePlayerTitle(titleText);
+    }
+    if (parts.size() > 3) {
+        const std::string_view clubText = TrimLeft(parts[3]);
+        if (!clubText.empty()) club[side] = std::string(clubText);
+    }
+}
+
+void CGameHeader::ParseText(std::string_view text) {
+    const std::string lower = LowerCopy(text);
+    const auto spans = CommentSpans(text);
+    std::string_view value;
+    if (FindKeywordValue(text, lower, "red", spans, value)) ParsePlayerLine(value, RED);
+    if (FindKeywordValue(text, lower, "black", spans, value)) ParsePlayerLine(value, BLACK);
+    if (FindKeywordValue(text, lower, "time", spans, value)) ParseTimeLimits(value);
+    if (FindKeywordValue(text, lower, "result", spans, value)) result = ParseResultValue(LowerCopy(value));
+    if (FindKeywordValue(text, lower, "event", spans, value)) {
+        const std::size_t semicolon = value.find(';');
+        const std::string_view eventName = Trim(value.substr(0, semicolon));
+        if (!IsNoValue(eventName)) {
+            event = std::string(eventName);
+            eventNumber = semicolon == std::string_view::npos ? 0 : SignedNumber(value.substr(semicolon + 1));
+        }
+    }
+    if (FindKeywordValue(text, lower, "place", spans, value))
+        place = std::string(Trim(value.substr(0, value.find(';'))));
+    if (FindKeywordValue(text, lower, "round", spans, value)) round = std::string(value);
+    if (FindKeywordValue(text, lower, "date", spans, value)) date = ParseDate(value);
+    if (FindKeywordValue(text, lower, "author", spans, value)) author = std::string(value);
+    if (!spans.empty()) {
+        const auto [open, close] = spans.front();
+        comment = std::string(Trim(text.substr(open + 2, close - open - 4)));
+    }
+}
+
+void CGameHeader::FillHumanNames(const CurrentUser &user) {
+    for (int side : {RED, BLACK}) {
+        if (!name[side].empty() || kind[side] != PLAYER_HUMAN) continue;
+        if (user.name != name[1 - side]) {
+            name[side] = user.name;
+            title[side] = ParsePlayerTitle(user.title);
+            rating[side] = user.rating;
+        }
+        return;
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// 0 none, 1 "MR", 2 "MS", 3 "DR", 4 "CM", 5 "ICM", 6 "GM", 7 "IGM".
+using PlayerTitle = int;
+// 1 human, 2 the engine.
+using PlayerKind = int;
+// 0 none, 1 "0-0", 2 "0.5-0.5", 3 "1-0", 4 "1-0 (Resign)", 5 "0-1", 6 "0-1 (Resign)".
+using GameResult = int;
+// year << 9 | month << 5 | day; 0 means no date.
+using PackedDate = uint32_t;
+
+constexpr PlayerKind PLAYER_HUMAN = 1;
+constexpr PlayerKind PLAYER_ENGINE = 2;
+
+// The current user of the program, who fills an empty human player's fields at a new game.
+struct CurrentUser {
+    std::string name;
+    std::string title;
+    int rating = 0;
+};
+
+std::string PlayerTitleText(PlayerTitle code);
+PlayerTitle ParsePlayerTitle(std::string_view text);
+const char *GetEngineName();
+
+// Dates: ParseDate answers 0 when the text is no date (also for years outside 1-9999).
+PackedDate ParseDate(std::string_view text);
+bool UnpackDate(PackedDate packed, int &year, int &month, int &day);
+std::string FormatDate(PackedDate packed);
+PackedDate PackDate(int year, int month, int day);
+PackedDate TodayDate();
+
+// Everything about a game except its moves. Per-side fields are indexed by side index: 0 black, 1 red.
+class CGameHeader {
+public:
+    CGameHeader();
+    virtual ~CGameHeader() = default;
+
+    void Reset();
+    void ResetGame();
+    void ResetSide(int side);
+    void ResetEvent();
+    void SwapSides();
+
+    PlayerTitle GetTitle(int side) const { return title[side]; }
+    int GetRating(int side) const { return rating[side]; }
+    const std::string &GetClub(int side) const { return club[side]; }
+    const std::string &GetPlayerName(int side) const { return name[side]; }
+    const std::string &GetPlace() const { return place; }
+    const std::string &GetEvent() const { return event; }
+    int GetEventNumber() const { return eventNumber; }
+    const std::string &GetAuthor() const { return author; }
+    const std::string &GetComment() const { return comment; }
+
+    std::string GetResultText() const;
+    char GetResultLetter() const;
+
+    std::string GetTimeLimitText(int side) const;
+    void ParseTimeLimit(int side, std::string_view text);
+    void ParseTimeLimits(std::string_view text);
+
+    // The header's lines of the text game format, and their reader. The reader sets the fields whose
+    // keyword line it finds and leaves the others as they are.
+    std::string GetText() const;
+    void ParseText(std::string_view text);
+    void ParsePlayerLine(std::string_view value, int side);
+
+    void FillHumanNames(const CurrentUser &user);
+
+    std::array<PlayerTitle, 2> title{};
+    std::array<std::string, 2> name;
+    std::array<PlayerKind, 2> kind{};
+    std::array<int, 2> rating{};
+    std::array<std::string, 2> club;
+    PackedDate date = 0;
+    PackedDate secondDate = 0;
+    std::string sponsor;
+    std::string event;
+    std::string place;
+    int section = 0;
+    int stage = 0;
+    int board = 0;
+    int eventNumber = 0;
+    GameResult result = 0;
+    std::string round;
+    std::string comment;
+    std::string gameTitle;
+    std::string author;
+    std::array<int, 2> clockTime{};
+
+private:
+    std::string DisplayName(int side) const;
+};
