@@ -1,0 +1,386 @@
+#include "database/GameDataFile.h"
+
+#include "platform/BinaryReader.h"
+#include "platform/BinaryWriter.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace {
+
+// Any 35 characters; readers never compare them.
+constexpr const char *HEADER_TEXT = "Kes game database data file, v1.00.";
+constexpr std::size_t HEADER_TEXT_OFFSET = 20;
+constexpr std::size_t HEADER_TEXT_WIDTH = 64;
+
+bool GetFileSize(const std::string &path, uint64_t &size) {
+    std::error_code error;
+    const auto length = std::filesystem::file_size(path, error);
+    if (error) return false;
+    size = length;
+    return true;
+}
+
+bool ReadAt(const std::string &path, uint64_t offset, void *out, std::size_t count) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    file.seekg(static_cast<std::streamoff>(offset));
+    file.read(static_cast<char *>(out), static_cast<std::streamsize>(count));
+    return file && file.gcount() == static_cast<std::streamsize>(count);
+}
+
+// Writes into the file without truncating it, creating it when it does not exist.
+bool WriteAt(const std::string &path, uint64_t offset, const void *data, std::size_t count) {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    if (!file) {
+        if (CDatabaseFile::FileExists(path)) return false;
+        std::ofstream created(path, std::ios::binary);
+        if (!created) return false;
+        created.close();
+        file.open(path, std::ios::binary | std::ios::in | std::ios::out);
+        if (!file) return false;
+    }
+    file.seekp(static_cast<std::streamoff>(offset));
+    file.write(static_cast<const char *>(data), static_cast<std::streamsize>(count));
+    file.flush();
+    return static_cast<bool>(file);
+}
+
+std::string Quoted(const std::string &path) {
+    return "\"" + path + "\"";
+}
+
+} // namespace
+
+uint64_t CGameDataFile::SlotOffset(uint32_t slot) {
+    return (uint64_t(slot % SLOTS_PER_BLOCK) + uint64_t(slot / SLOTS_PER_BLOCK) * (BLOCK_SIZE / SLOT_SIZE)) *
+               SLOT_SIZE +
+           HEADER_SIZE + PAGE_SIZE;
+}
+
+uint64_t CGameDataFile::PageOffset(uint32_t block) {
+    return uint64_t(block) * BLOCK_SIZE + HEADER_SIZE;
+}
+
+bool CGameDataFile::Fail(const std::string &message) {
+    lastError = message;
+    return false;
+}
+
+int CGameDataFile::Create() {
+    return CreateAt(path);
+}
+
+void CGameDataFile::Close() {
+    pages.clear();
+    state = 0;
+}
+
+int CGameDataFile::CreateAt(const std::string &newPath) {
+    lastError.clear();
+    Close();
+    path = newPath;
+    state = STATE_CREATE_TRIED;
+    {
+        std::ofstream file(path, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            state = 0;
+            return Fail("Cannot create the database file " + Quoted(path) + ".");
+        }
+    }
+    kes::BinaryWriter out;
+    out.WriteU32(MAGIC);
+    out.WriteU32(VERSION);
+    out.WriteZeros(HEADER_TEXT_OFFSET - out.Size());
+    out.WriteFixedString(HEADER_TEXT, HEADER_TEXT_WIDTH);
+    std::copy(out.Data().begin(), out.Data().end(), header.begin());
+    if (!WriteHeader()) return 0;
+    DirectoryPage page;
+    if (!WriteDirectoryPage(page)) return 0;
+    pages.assign(1, page);
+    state = STATE_LOAD_TRIED | STATE_LOADED | STATE_CREATE_TRIED;
+    return 1;
+}
+
+int CGameDataFile::Open() {
+    lastError.clear();
+    if (state & STATE_LOAD_TRIED) {
+        if (state & STATE_LOADED) return 1;
+        return Fail("The database file " + Quoted(path) + " could not be read.");
+    }
+    state |= STATE_LOAD_TRIED;
+    pages.clear();
+    if (!ReadHeader()) return 0;
+    if (LoadDirectory() == 0) return Fail("The database file " + Quoted(path) + " is damaged: it holds no directory.");
+    state |= STATE_LOADED;
+    return 1;
+}
+
+int CGameDataFile::OpenOrCreate() {
+    if (!FileExists(path)) {
+        lastError.clear();
+        if (state & STATE_CREATE_TRIED) {
+            if (state & STATE_LOADED) return 1;
+            return Fail("The database file " + Quoted(path) + " could not be created.");
+        }
+        return Create();
+    }
+    return Open();
+}
+
+bool CGameDataFile::ReadHeader() {
+    if (!ReadAt(path, 0, header.data(), header.size())) {
+        if (!FileExists(path)) return Fail("The database file " + Quoted(path) + " does not exist.");
+        return Fail("The database file " + Quoted(path) + " cannot be read or is shorter than its header.");
+    }
+    return true;
+}
+
+bool CGameDataFile::WriteHeader() {
+    if (!WriteAt(path, 0, header.data(), header.size()))
+        return Fail("Cannot write to the database file " + Quoted(path) + ".");
+    return true;
+}
+
+bool CGameDataFile::ReadDirectoryPage(uint32_t block, DirectoryPage &page) {
+    uint64_t size = 0;
+    if (!GetFileSize(path, size) || size < PageOffset(block) + PAGE_SIZE) return false;
+    std::array<uint8_t, PAGE_SIZE> bytes;
+    if (!ReadAt(path, PageOffset(block), bytes.data(), bytes.size())) return false;
+    kes::BinaryReader in(bytes.data(), bytes.size());
+    for (uint32_t &entry : page.entries)
+        in.ReadU32(entry);
+    page.block = block;
+    return true;
+}
+
+bool CGameDataFile::WriteDirectoryPage(const DirectoryPage &page) {
+    uint64_t size = 0;
+    if (!GetFileSize(path, size) || size < PageOffset(page.block))
+        return Fail("The database file " + Quoted(path) + " is shorter than its directory.");
+    kes::BinaryWriter out;
+    for (uint32_t entry : page.entries)
+        out.WriteU32(entry);
+    if (!WriteAt(path, PageOffset(page.block), out.Data().data(), out.Size()))
+        return Fail("Cannot write to the database file " + Quoted(path) + ".");
+    return true;
+}
+
+int CGameDataFile::LoadDirectory() {
+    pages.clear();
+    DirectoryPage page;
+    while (uint64_t(pages.size()) * SLOTS_PER_BLOCK < SLOT_LIMIT &&
+           ReadDirectoryPage(static_cast<uint32_t>(pages.size()), page))
+        pages.push_back(page);
+    return static_cast<int>(pages.size());
+}
+
+bool CGameDataFile::ReadSlots(uint32_t slot, uint8_t *buffer, int count) {
+    if (count <= 0) return false;
+    uint64_t size = 0;
+    if (!GetFileSize(path, size)) return Fail("Cannot read the database file " + Quoted(path) + ".");
+    if (size < SlotOffset(slot) + uint64_t(count) * SLOT_SIZE ||
+        !ReadAt(path, SlotOffset(slot), buffer, std::size_t(count) * SLOT_SIZE))
+        return Fail("The database file " + Quoted(path) + " is damaged: slot " + std::to_string(slot) +
+                    " lies past its end.");
+    return true;
+}
+
+bool CGameDataFile::WriteSlots(uint32_t slot, const uint8_t *bytes, int count) {
+    if (count <= 0) return false;
+    const uint64_t offset = SlotOffset(slot);
+    uint64_t size = 0;
+    if (!GetFileSize(path, size)) return Fail("Cannot write to the database file " + Quoted(path) + ".");
+    if (size < offset) {
+        std::error_code error;
+        std::filesystem::resize_file(path, offset, error);
+        if (error) return Fail("Cannot extend the database file " + Quoted(path) + ".");
+    }
+    if (!WriteAt(path, offset, bytes, std::size_t(count) * SLOT_SIZE))
+        return Fail("Cannot write to the database file " + Quoted(path) + ".");
+    return true;
+}
+
+int64_t CGameDataFile::AppendPage() {
+    const uint64_t first = uint64_t(pages.size()) * SLOTS_PER_BLOCK;
+    if (first >= SLOT_LIMIT) {
+        Fail("The database file " + Quoted(path) + " is full.");
+        return -1;
+    }
+    DirectoryPage page;
+    page.block = static_cast<uint32_t>(pages.size());
+    if (!WriteDirectoryPage(page)) return -1;
+    pages.push_back(page);
+    return static_cast<int64_t>(first);
+}
+
+int64_t CGameDataFile::FindFreeSlotAfter(uint32_t slot) {
+    const uint64_t end = std::min<uint64_t>(uint64_t(pages.size()) * SLOTS_PER_BLOCK, SLOT_LIMIT);
+    for (uint64_t s = uint64_t(slot) + 1; s < end; ++s) {
+        if (Entry(static_cast<uint32_t>(s)) == 0) return static_cast<int64_t>(s);
+    }
+    return AppendPage();
+}
+
+int64_t CGameDataFile::FindFreeSlot() {
+    if (!pages.empty() && Entry(0) == 0) return 0;
+    return FindFreeSlotAfter(0);
+}
+
+bool CGameDataFile::CanWrite() {
+    kes::BinaryReader in(header.data(), header.size());
+    uint32_t magic = 0;
+    if (!in.ReadU32(magic) || magic != MAGIC)
+        return Fail("The file " + Quoted(path) + " is not a game database data file; it is left unchanged.");
+    return true;
+}
+
+// The slots of record `id` in chain order. A chain must start at a first slot, end at a last slot within
+// 200 slots, and run forwards (slots are always allocated in increasing order) through used slots of the
+// loaded directory that start no other record; anything else is a damaged chain.
+bool CGameDataFile::WalkChain(uint32_t id, std::vector<uint32_t> &slots) {
+    slots.clear();
+    if (id >= SLOT_LIMIT || !IsLoadedSlot(id) || !(Entry(id) & FIRST_SLOT))
+        return Fail("No record starts at slot " + std::to_string(id) + ".");
+    const std::string damaged =
+        "The database file " + Quoted(path) + " is damaged: the record at slot " + std::to_string(id);
+    uint32_t slot = id;
+    while (true) {
+        slots.push_back(slot);
+        const uint32_t entry = Entry(slot);
+        if (entry & LAST_SLOT) return true;
+        if (slots.size() == MAX_RECORD_SLOTS)
+            return Fail(damaged + " has no end within " + std::to_string(MAX_RECORD_SLOTS) + " slots.");
+        const uint32_t next = entry & NEXT_MASK;
+        if (next <= slot) return Fail(damaged + " loops back to slot " + std::to_string(next) + ".");
+        if (next >= SLOT_LIMIT || !IsLoadedSlot(next))
+            return Fail(damaged + " points past the data, to slot " + std::to_string(next) + ".");
+        const uint32_t nextEntry = Entry(next);
+        if (nextEntry == 0 || (nextEntry & FIRST_SLOT))
+            return Fail(damaged + " runs into slot " + std::to_string(next) + ", which is not its own.");
+        slot = next;
+    }
+}
+
+// A damaged directory may chain another record into the middle of this one; freeing the shared slot would
+// then cost that record.
+bool CGameDataFile::IsChainShared(const std::vector<uint32_t> &slots) {
+    for (uint32_t block = 0; block < pages.size(); ++block) {
+        for (uint32_t index = 0; index < SLOTS_PER_BLOCK; ++index) {
+            const uint32_t entry = pages[block].entries[index];
+            if (entry == 0 || (entry & LAST_SLOT)) continue;
+            const uint32_t from = block * SLOTS_PER_BLOCK + index;
+            const auto to = std::lower_bound(slots.begin() + 1, slots.end(), entry & NEXT_MASK);
+            if (to != slots.end() && *to == (entry & NEXT_MASK) && *(to - 1) != from) {
+                Fail("The database file " + Quoted(path) + " is damaged: slot " + std::to_string(*to) +
+                     " belongs to the record at slot " + std::to_string(slots.front()) +
+                     " and is also chained from slot " + std::to_string(from) + ".");
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+int32_t CGameDataFile::WriteRecord(const uint8_t *bytes, std::size_t length) {
+    if (!OpenOrCreate()) return -1;
+    lastError.clear();
+    if (length == 0 || bytes == nullptr) {
+        Fail("An empty record is not stored.");
+        return -1;
+    }
+    if (length > MAX_RECORD_SIZE) {
+        Fail("A record of " + std::to_string(length) + " bytes is longer than " + std::to_string(MAX_RECORD_SIZE) +
+             " bytes and is not stored.");
+        return -1;
+    }
+    if (!CanWrite()) return -1;
+
+    std::vector<uint32_t> slots;
+    std::array<uint8_t, SLOT_SIZE> buffer;
+    int64_t slot = FindFreeSlot();
+    std::size_t done = 0;
+    while (true) {
+        if (slot < 0) return -1;
+        slots.push_back(static_cast<uint32_t>(slot));
+        const std::size_t count = std::min<std::size_t>(SLOT_SIZE, length - done);
+        buffer.fill(0);
+        std::copy(bytes + done, bytes + done + count, buffer.begin());
+        if (!WriteSlots(static_cast<uint32_t>(slot), buffer.data(), 1)) return -1;
+        done += count;
+        if (done >= length) break;
+        slot = FindFreeSlotAfter(static_cast<uint32_t>(slot));
+    }
+
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        uint32_t entry = i + 1 < slots.size() ? slots[i + 1] : (LAST_SLOT | NEXT_MASK);
+        if (i == 0) entry |= FIRST_SLOT;
+        Entry(slots[i]) = entry;
+    }
+    std::vector<uint32_t> blocks;
+    for (uint32_t s : slots) {
+        if (blocks.empty() || blocks.back() != s / SLOTS_PER_BLOCK) blocks.push_back(s / SLOTS_PER_BLOCK);
+    }
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        if (!WriteDirectoryPage(pages[blocks[i]])) {
+            // Leave the directory as it was, on disk as far as it was changed, and in memory.
+            const std::string error = lastError;
+            for (uint32_t s : slots)
+                Entry(s) = 0;
+            for (std::size_t j = 0; j < i; ++j)
+                WriteDirectoryPage(pages[blocks[j]]);
+            lastError = error;
+            return -1;
+        }
+    }
+    return static_cast<int32_t>(slots.front());
+}
+
+int CGameDataFile::ReadRecord(std::span<uint8_t> buffer, uint32_t id) {
+    if (!Open()) return 0;
+    std::vector<uint32_t> slots;
+    if (!WalkChain(id, slots)) return 0;
+    if (buffer.size() < slots.size() * SLOT_SIZE) {
+        Fail("The buffer cannot hold the record at slot " + std::to_string(id) + ".");
+        return 0;
+    }
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (!ReadSlots(slots[i], buffer.data() + i * SLOT_SIZE, 1)) return 0;
+    }
+    return static_cast<int>(slots.size());
+}
+
+int CGameDataFile::CountSlots(uint32_t id) {
+    if (!Open()) return 0;
+    std::vector<uint32_t> slots;
+    return WalkChain(id, slots) ? static_cast<int>(slots.size()) : 0;
+}
+
+int CGameDataFile::DeleteRecord(uint32_t id) {
+    if (!OpenOrCreate()) return 0;
+    lastError.clear();
+    std::vector<uint32_t> slots;
+    if (!CanWrite() || !WalkChain(id, slots) || IsChainShared(slots)) return 0;
+    std::vector<uint32_t> saved;
+    for (uint32_t s : slots) {
+        saved.push_back(Entry(s));
+        Entry(s) = 0;
+    }
+    const uint32_t firstBlock = slots.front() / SLOTS_PER_BLOCK;
+    const uint32_t lastBlock = slots.back() / SLOTS_PER_BLOCK;
+    for (uint32_t block = firstBlock; block <= lastBlock; ++block) {
+        if (!WriteDirectoryPage(pages[block])) {
+            // Keep the record: restore its entries in memory and in the pages already written.
+            const std::string error = lastError;
+            for (std::size_t i = 0; i < slots.size(); ++i)
+                Entry(slots[i]) = saved[i];
+            for (uint32_t b = firstBlock; b < block; ++b)
+                WriteDirectoryPage(pages[b]);
+            lastError = error;
+            return 0;
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "database/DatabaseFile.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+// The data file of a game database (".gdb"): records of up to 200 slots of 256 bytes, chained through the
+// directory page at the start of each block of 2560 slots. A record is named by its first slot (its id).
+// The file is opened and closed for every access; the whole directory stays in memory.
+class CGameDataFile : public CDatabaseFile {
+public:
+    static constexpr uint32_t MAGIC = 0x25889C9E;
+    static constexpr uint32_t VERSION = 1;
+    static constexpr int HEADER_SIZE = 84;
+    static constexpr int SLOT_SIZE = 256;
+    static constexpr int SLOTS_PER_BLOCK = 2560;
+    static constexpr int PAGE_SIZE = SLOTS_PER_BLOCK * 4;
+    static constexpr uint64_t BLOCK_SIZE = PAGE_SIZE + uint64_t(SLOTS_PER_BLOCK) * SLOT_SIZE;
+    static constexpr int MAX_RECORD_SLOTS = 200;
+    static constexpr int MAX_RECORD_SIZE = MAX_RECORD_SLOTS * SLOT_SIZE;
+    // Directory entries: bits 0-23 the next slot, bit 24 the last slot, bit 25 the first slot.
+    static constexpr uint32_t NEXT_MASK = 0xFFFFFF;
+    static constexpr uint32_t LAST_SLOT = 1u << 24;
+    static constexpr uint32_t FIRST_SLOT = 1u << 25;
+    // Slot numbers must fit the 24-bit next field, whose all-ones value ends a chain.
+    static constexpr uint32_t SLOT_LIMIT = NEXT_MASK;
+
+    int Create() override;
+    void Close() override;
+
+    int CreateAt(const std::string &newPath);
+    int Open();
+    int OpenOrCreate();
+
+    // Stores a record of 1 to 51200 bytes; its id, or -1 when nothing was stored.
+    int32_t WriteRecord(const uint8_t *bytes, std::size_t length);
+    // Reads record `id` into `buffer`; the number of slots read (1..200), 0 on failure (also when the buffer
+    // cannot hold them all).
+    int ReadRecord(std::span<uint8_t> buffer, uint32_t id);
+    int CountSlots(uint32_t id);
+    int DeleteRecord(uint32_t id);
+
+    // Why the last operation failed; empty after a success.
+    const std::string &GetLastError() const { return lastError; }
+
+    static uint64_t SlotOffset(uint32_t slot);
+    static uint64_t PageOffset(uint32_t block);
+
+private:
+    struct DirectoryPage {
+        std::array<uint32_t, SLOTS_PER_BLOCK> entries{};
+        uint32_t block = 0;
+    };
+
+    bool ReadHeader();
+    bool WriteHeader();
+    bool ReadDirectoryPage(uint32_t block, DirectoryPage &page);
+    bool WriteDirectoryPage(const DirectoryPage &page);
+    int LoadDirectory();
+    bool ReadSlots(uint32_t slot, uint8_t *buffer, int count);
+    bool WriteSlots(uint32_t slot, const uint8_t *bytes, int count);
+    int64_t FindFreeSlot();
+    int64_t FindFreeSlotAfter(uint32_t slot);
+    int64_t AppendPage();
+
+    uint32_t &Entry(uint32_t slot) { return pages[slot / SLOTS_PER_BLOCK].entries[slot % SLOTS_PER_BLOCK]; }
+    bool IsLoadedSlot(uint32_t slot) const { return slot / SLOTS_PER_BLOCK < pages.size(); }
+    bool WalkChain(uint32_t id, std::vector<uint32_t> &slots);
+    bool IsChainShared(const std::vector<uint32_t> &slots);
+    bool CanWrite();
+    bool Fail(const std::string &message);
+
+    std::array<uint8_t, HEADER_SIZE> header{};
+    std::vector<DirectoryPage> pages;
+    std::string lastError;
+};
