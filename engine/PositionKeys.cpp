@@ -27,7 +27,7 @@ constexpr PositionKey BoardKey(const ZobristTable &keys, std::span<const PieceCo
 } // namespace
 
 constinit const ZobristTable ZOBRIST_KEYS = FillZobristKeys();
-constinit const PositionKey theInitialKey = BoardKey(ZOBRIST_KEYS, INITIAL_BOARD);
+constinit const PositionKey theInitialKey = BoardKey(FillZobristKeys(), INITIAL_BOARD);
 
 static_assert(BoardKey(FillZobristKeys(), INITIAL_BOARD) == 0x3A4BA1568AD08F55ull);
 
