@@ -29,6 +29,14 @@ void CPosition::RemoveListEntry(int list, int index) {
 }
 
 int CPosition::GenerateLegalMoves(int side, int list, int strict) {
+    return FilterLegalMoves(side, list, strict, true);
+}
+
+int CPosition::GenerateSafeMoves(int side, int list) {
+    return FilterLegalMoves(side, list, 0, false);
+}
+
+int CPosition::FilterLegalMoves(int side, int list, int strict, bool repetitionRules) {
     if (!IsListRoom(list)) return 0;
     if (currentEntry < 0 || currentEntry >= HISTORY_SIZE) {
         listBounds[list + 1] = listBounds[list];
@@ -51,8 +59,8 @@ int CPosition::GenerateLegalMoves(int side, int list, int strict) {
             int ownKing = FindPalaceKing(side);
             drop = ownKing >= 0 && IsSquareAttacked(ownKing, enemy);
         }
-        if (!drop && !inCheck) drop = CountRepetitions(2) >= 2;
-        if (!drop && PieceTypeOf(made.movingPiece) != KING && IsInCheck(enemy))
+        if (!drop && repetitionRules && !inCheck) drop = CountRepetitions(2) >= 2;
+        if (!drop && repetitionRules && PieceTypeOf(made.movingPiece) != KING && IsInCheck(enemy))
             drop = CountRepetitions(HISTORY_SIZE) >= (strict ? 1 : 3);
         TakeBackMove();
         if (drop)

@@ -139,6 +139,9 @@ public:
     // Legal moves with the repetition rules (strict 1 for the engine's own choices), into list `list`;
     // returns the list's end bound (the count for list 1). No moves when the history is full.
     int GenerateLegalMoves(int side, int list, int strict);
+    // The same list without the repetition rules: the movement rules and the own king's safety only, for
+    // replaying stored games.
+    int GenerateSafeMoves(int side, int list);
 
     // Piece counts by side index * 7 + type.
     std::array<uint32_t, 14> pieceCounts{};
@@ -174,6 +177,7 @@ private:
     template <int SIDE> bool KnightChecks(int king) const;
     int FindPalaceKing(int side) const;
     int CountRepetitions(int limit) const;
+    int FilterLegalMoves(int side, int list, int strict, bool repetitionRules);
     void RemoveListEntry(int list, int index);
     bool IsListRoom(int list) const { return list >= 0 && list + 2 < LIST_BOUND_COUNT; }
     bool AppendMove(int list, MoveCode move);
