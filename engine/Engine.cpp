@@ -1,0 +1,307 @@
+#include "engine/Engine.h"
+
+#include "engine/MoveTables.h"
+#include "platform/SystemMemory.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <new>
+
+namespace {
+
+// A copy of the current settings, or of their defaults when there is no settings object. Copies never become
+// g_pSettings.
+CSettings SettingsSnapshot() {
+    if (g_pSettings)
+        return CSettings(*g_pSettings);
+    CSettings defaults; // points g_pSettings at itself until it is destroyed
+    defaults.SetDefaults();
+    CSettings copy(defaults);
+    return copy;
+}
+
+template <typename T> std::unique_ptr<T[]> AllocateZeroed(std::size_t count) {
+    return std::unique_ptr<T[]>(new (std::nothrow) T[count]());
+}
+
+} // namespace
+
+uint32_t GetAutoHashSize() {
+    return std::max<uint64_t>(1, kes::TotalPhysicalMemory() >> 21) > 0xFFFFFFFFu
+               ? 0xFFFFFFFFu
+               : static_cast<uint32_t>(std::max<uint64_t>(1, kes::TotalPhysicalMemory() >> 21));
+}
+
+uint32_t ChooseHashSize(int autoSize, int sizeSetting, uint64_t physicalMemory) {
+    uint64_t megabytes = autoSize ? std::max<uint64_t>(1, physicalMemory >> 21)
+                                  : static_cast<uint64_t>(std::max(sizeSetting, 1));
+    return static_cast<uint32_t>(std::min<uint64_t>(megabytes, HASH_SIZE_LIMIT_MB));
+}
+
+CEngine::CEngine() : CEngine(SettingsSnapshot()) {}
+
+CEngine::CEngine(const CSettings &settingsIn) : settings(settingsIn) {
+    BuildMoveTables();
+    stopRequest = 0;
+    searchRunning = 0;
+    AllocHashTables(ChooseHashSize(settings.m_nHash, settings.m_nHSz, kes::TotalPhysicalMemory()));
+    paneReporting = 1;
+    ply = 1;
+    bestMoveCount = 0;
+    predictedReplyCount = 0;
+    InitRecognizers();
+    for (auto &table : historyScores)
+        table.fill(0);
+    lastRootEntry = -1;
+    lastScore.fill(0);
+    hashMove.fill(NO_MOVE);
+    killer1.fill(NO_MOVE);
+    killer2.fill(NO_MOVE);
+    reportLogName = "log.txt";
+}
+
+CEngine::~CEngine() {
+    FreeHashTables();
+}
+
+void CEngine::TakeSettingsSnapshot() {
+    if (g_pSettings)
+        settings = *g_pSettings;
+}
+
+void CEngine::BuildMoveTables() {
+    GetMoveTables();
+}
+
+void CEngine::ClearSearchTables() {
+    if (!bookRandomSeeded) {
+        bookRandom.seed(static_cast<std::mt19937::result_type>(
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count()));
+        bookRandomSeeded = true;
+    }
+    for (auto &table : historyScores)
+        table.fill(0);
+    lastRootEntry = -1;
+    killer1.fill(NO_MOVE);
+    killer2.fill(NO_MOVE);
+    pvLength.fill(0);
+    for (auto &row : pvMoves)
+        row.fill(0);
+    lastScore.fill(0);
+}
+
+void CEngine::AgeHistory() {
+    if (lastRootEntry < 0)
+        return;
+    int behind = lastRootEntry - currentEntry;
+    if (behind >= 0 && behind <= 2) {
+        for (auto &table : historyScores)
+            for (uint32_t &score : table)
+                score >>= 8;
+        lastRootEntry = currentEntry;
+    } else {
+        for (auto &table : historyScores)
+            table.fill(0);
+        lastRootEntry = -1;
+    }
+}
+
+void CEngine::AddHistoryScore(int side, MoveCode move, uint32_t amount) {
+    uint32_t index = move & MOVE_MASK;
+    if (index >= HISTORY_TABLE_SIZE)
+        return;
+    uint32_t &score = historyScores[side == SIDE_RED ? 0 : 1][index];
+    score = score > UINT32_MAX - amount ? UINT32_MAX : score + amount;
+}
+
+uint32_t CEngine::AllocHashTables(uint32_t megabytes) {
+    FreeHashTables();
+    evalCache = AllocateZeroed<EvalCacheEntry>(EVAL_CACHE_SIZE + HASH_SPARE_ENTRIES);
+    evalCacheSize = evalCache ? EVAL_CACHE_SIZE : 0;
+    evalCacheMask = evalCache ? EVAL_CACHE_MASK : 0;
+
+    megabytes = std::clamp<uint32_t>(megabytes, 1, HASH_SIZE_LIMIT_MB);
+    for (; megabytes >= 1; megabytes /= 2) {
+        uint64_t entries = static_cast<uint64_t>(megabytes) << 20 >> 6;
+        ttBlack = AllocateZeroed<HashEntry>(entries + HASH_SPARE_ENTRIES);
+        ttRed = AllocateZeroed<HashEntry>(entries + HASH_SPARE_ENTRIES);
+        if (ttBlack && ttRed) {
+            uint64_t half = entries / 2;
+            ttModulus = static_cast<uint32_t>(half % 2 == 0 ? half - 1 : half);
+            hashSizeMegabytes = megabytes;
+            return megabytes;
+        }
+        ttBlack.reset();
+        ttRed.reset();
+    }
+    ttModulus = 0;
+    hashSizeMegabytes = 0;
+    return 0;
+}
+
+void CEngine::ClearHashTables() {
+    // Both slots of every position, so that no entry survives a clear.
+    std::size_t count = static_cast<std::size_t>(ttModulus) * 2;
+    if (ttBlack)
+        std::memset(ttBlack.get(), 0, count * sizeof(HashEntry));
+    if (ttRed)
+        std::memset(ttRed.get(), 0, count * sizeof(HashEntry));
+}
+
+void CEngine::ClearEvalCache() {
+    if (evalCache)
+        std::memset(evalCache.get(), 0, static_cast<std::size_t>(evalCacheSize) * sizeof(EvalCacheEntry));
+}
+
+void CEngine::FreeHashTables() {
+    ttBlack.reset();
+    ttRed.reset();
+    evalCache.reset();
+    ttModulus = 0;
+    evalCacheSize = 0;
+    evalCacheMask = 0;
+    hashSizeMegabytes = 0;
+}
+
+void CEngine::AgeHashTables() {
+    std::size_t count = static_cast<std::size_t>(ttModulus) * 2;
+    for (HashEntry *table : {ttBlack.get(), ttRed.get()}) {
+        if (!table)
+            continue;
+        for (std::size_t i = 0; i < count; ++i)
+            table[i].depthFlags &= ~HASH_CURRENT_SEARCH;
+    }
+}
+
+HashEntry *CEngine::HashSlot(bool secondary) {
+    if (ttModulus == 0)
+        return nullptr;
+    HashEntry *table = sideToMove == SIDE_RED ? ttRed.get() : ttBlack.get();
+    uint32_t index = static_cast<uint32_t>(positionKey) % ttModulus;
+    return &table[secondary ? index + ttModulus : index];
+}
+
+namespace {
+
+bool KeyMatches(const HashEntry &entry, PositionKey key) {
+    return entry.keyLow == static_cast<uint32_t>(key) && entry.keyHigh == static_cast<uint32_t>(key >> 32);
+}
+
+bool IsEmptySlot(const HashEntry &entry) {
+    return entry.keyLow == 0 && entry.keyHigh == 0;
+}
+
+} // namespace
+
+void CEngine::StoreHash(uint32_t bound, int depth, int score, MoveCode move, int mateThreat) {
+    HashEntry *primary = HashSlot(false);
+    if (!primary)
+        return;
+    uint32_t stamp = (static_cast<uint32_t>(std::max(depth, 0)) & HASH_DEPTH_MASK) | HASH_CURRENT_SEARCH;
+    if (!IsEmptySlot(*primary)) {
+        if ((primary->depthFlags & 0xFFFF) > stamp)
+            return;
+        ++hashReplacements;
+        if (!KeyMatches(*primary, positionKey))
+            *HashSlot(true) = *primary;
+    }
+    ++hashStores;
+    primary->keyLow = static_cast<uint32_t>(positionKey);
+    primary->keyHigh = static_cast<uint32_t>(positionKey >> 32);
+    primary->depthFlags = stamp | (bound & HASH_BOUND_MASK) | (mateThreat ? HASH_MATE_THREAT : 0);
+    // Mate scores are stored as distances from this node, for every kind of bound.
+    int distance = static_cast<int>(ply) - 1;
+    if (score >= MATE_SCORE)
+        score += distance;
+    else if (score <= -MATE_SCORE)
+        score -= distance;
+    primary->moveScore = (move & MOVE_MASK) | static_cast<uint32_t>(static_cast<uint16_t>(score)) << 16;
+}
+
+int CEngine::ScoreFromHash(int stored) const {
+    int distance = static_cast<int>(ply) - 1;
+    if (stored >= MATE_SCORE)
+        return stored - distance;
+    if (stored <= -MATE_SCORE)
+        return stored + distance;
+    return stored;
+}
+
+void CEngine::SetHashMove(MoveCode move) {
+    HashEntry *primary = HashSlot(false);
+    if (primary)
+        primary->moveScore = (primary->moveScore & 0xFFFF0000u) | (move & 0xFFFF);
+}
+
+MoveCode CEngine::ProbeHashMove() const {
+    HashEntry *primary = const_cast<CEngine *>(this)->HashSlot(false);
+    if (!primary)
+        return NO_MOVE;
+    if (KeyMatches(*primary, positionKey)) {
+        MoveCode move = primary->moveScore & MOVE_MASK;
+        if (move != 0 && move != NO_MOVE)
+            return move;
+    }
+    const HashEntry *secondary = const_cast<CEngine *>(this)->HashSlot(true);
+    if (KeyMatches(*secondary, positionKey))
+        return secondary->moveScore & MOVE_MASK;
+    if (KeyMatches(*primary, positionKey))
+        return primary->moveScore & MOVE_MASK;
+    return NO_MOVE;
+}
+
+bool CEngine::MakeSearchMove(MoveCode move) {
+    if (ply + 1 >= MAX_PLY || !MakeMove(move))
+        return false;
+    ++ply;
+    std::swap(sideToMove, otherSide);
+    return true;
+}
+
+void CEngine::UnmakeSearchMove() {
+    TakeBackMove();
+    --ply;
+    std::swap(sideToMove, otherSide);
+}
+
+int CEngine::GetPrincipalVariation(MoveCode *moves) {
+    moves[0] = NO_MOVE;
+    int n = 0;
+    while (n < 198) {
+        MoveCode move = ProbeHashMove();
+        if (!IsPseudoLegalMove(MoveFrom(move), MoveTo(move), sideToMove))
+            break;
+        if (!MakeSearchMove(move))
+            break;
+        moves[n] = move;
+        moves[n + 1] = NO_MOVE;
+        ++n;
+    }
+    for (int i = 0; i < n; ++i)
+        UnmakeSearchMove();
+    return n;
+}
+
+int CEngine::GetPrincipalVariationText(MoveCode *moves, std::string &text,
+                                       const std::function<std::string(PieceCode, MoveCode)> &formatMove) {
+    int count = GetPrincipalVariation(moves);
+    text.clear();
+    int made = 0;
+    for (int i = 0; i < count && made < 200; ++i) {
+        MoveCode move = moves[i];
+        int from = MoveFrom(move);
+        int to = MoveTo(move);
+        if (move == NO_MOVE || from >= BOARD_SIZE || to >= BOARD_SIZE || board[from] == EMPTY)
+            break;
+        text += formatMove(board[from], move);
+        text += ' ';
+        if (!MakeSearchMove(move))
+            break;
+        ++made;
+    }
+    for (int i = 0; i < made; ++i)
+        UnmakeSearchMove();
+    return count;
+}

@@ -1,0 +1,281 @@
+#pragma once
+
+#include "app/Settings.h"
+#include "engine/Position.h"
+#include "engine/SearchStats.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+// One slot of a transposition table (16 bytes).
+struct HashEntry {
+    uint32_t keyLow;
+    uint32_t keyHigh;
+    // Bits 0-13 the best move; bits 16-31 the score as a signed 16-bit number.
+    uint32_t moveScore;
+    // Bits 0-14 remaining depth, bit 15 stored during the current search, bits 16-17 bound, bit 18 mate threat.
+    uint32_t depthFlags;
+};
+
+// One slot of the evaluation cache: the structure score under its StructureKey.
+struct EvalCacheEntry {
+    uint32_t keyLow;
+    uint32_t keyHigh;
+    uint32_t score;
+    uint32_t spare;
+};
+
+constexpr uint32_t HASH_DEPTH_MASK = 0x7FFF;
+constexpr uint32_t HASH_CURRENT_SEARCH = 0x8000;
+constexpr uint32_t HASH_EXACT = 0x10000;
+constexpr uint32_t HASH_LOWER_BOUND = 0x20000;
+constexpr uint32_t HASH_UPPER_BOUND = 0x30000;
+constexpr uint32_t HASH_BOUND_MASK = 0x30000;
+constexpr uint32_t HASH_MATE_THREAT = 0x40000;
+// Allocated behind each table and never addressed.
+constexpr uint32_t HASH_SPARE_ENTRIES = 10;
+// The largest hash size in MB that the engine allocates, whatever the settings ask for.
+constexpr uint32_t HASH_SIZE_LIMIT_MB = 1024;
+
+constexpr uint32_t EVAL_CACHE_SIZE = 0x20000;
+constexpr uint32_t EVAL_CACHE_MASK = 0x1FFFF;
+
+// Scores of this magnitude or more are mate scores.
+constexpr int MATE_SCORE = 8001;
+// Per-ply tables of the search.
+constexpr int MAX_PLY = 200;
+// History scores are indexed by MoveCode, which stays below this.
+constexpr int HISTORY_TABLE_SIZE = 11520;
+// Room for every legal move of any position (at most 119 pieces' moves).
+constexpr int ROOT_MOVE_CAPACITY = 128;
+// 27 x code(other side) + code(side to move), the code being 9 x rooks + 3 x cannons + knights.
+constexpr int RECOGNIZER_COUNT = 729;
+
+enum SearchMode : uint32_t {
+    SEARCH_MOVE = 0,
+    SEARCH_PONDER = 1,
+    SEARCH_GUESS = 2,
+    SEARCH_ANALYSIS = 3,
+    SEARCH_ANALYSIS_ON_FLY = 4,
+    SEARCH_SOLUTION = 5,
+    SEARCH_OTHER_MOVE = 6,
+};
+
+enum ThinkResult : int {
+    THINK_BOOK = 2,
+    THINK_SEARCHED = 3,
+    THINK_FORCED = 4,
+};
+
+// Hash size in MB for the "Hash" setting: total physical memory shifted right by 21, at least 1.
+uint32_t GetAutoHashSize();
+// The hash size in MB that the engine uses: the automatic size when `autoSize` is on, else `sizeSetting`,
+// brought into 1..HASH_SIZE_LIMIT_MB.
+uint32_t ChooseHashSize(int autoSize, int sizeSetting, uint64_t physicalMemory);
+
+// What the engine shows while it thinks (thinking pane lines, board markers, caption band). Called on the
+// engine thread; an implementation hands the texts over to the user-interface thread.
+class IEngineDisplay {
+public:
+    virtual ~IEngineDisplay() = default;
+    virtual void SetThinkingLine(int line, const std::string &text) = 0;
+    virtual void SetMoveMarkers(MoveCode expectedReply, MoveCode bestMove, MoveCode predictedReply) = 0;
+    virtual void ClearMoveMarkers() = 0;
+    virtual void SetCaptionText(const std::string &text) = 0;
+};
+
+// The search object of Kesto: a private copy of the position to search, the per-search tables, the
+// transposition tables, the evaluation cache, the endgame recognizers, the ponder state and the control words
+// shared with the user-interface thread.
+class CEngine : public CPosition, public CSearchStats {
+public:
+    // A recognizer: (alpha, beta, remaining depth, score out) -> 1 when it answers, 0 when it declines.
+    using Recognizer = int (CEngine::*)(int alpha, int beta, int depth, int &score);
+
+    // Reads the settings through g_pSettings (their defaults when there is none).
+    CEngine();
+    // Takes its settings snapshot from `settings`.
+    explicit CEngine(const CSettings &settings);
+    ~CEngine() override;
+    CEngine(const CEngine &) = delete;
+    CEngine &operator=(const CEngine &) = delete;
+
+    // --- Object and search tables ---
+    // Copies *g_pSettings into `settings` when there is a settings object (the engine reads only the copy).
+    void TakeSettingsSnapshot();
+    void ClearSearchTables();
+    // Clears the transposition tables and blanks the thinking-pane lines.
+    void ResetForNewGame();
+    void AgeHistory();
+    // Allocates the tables for `megabytes` (halved until the allocation succeeds); answers the size in MB in
+    // use, 0 when not even the smallest table could be had (the engine then searches without one).
+    uint32_t AllocHashTables(uint32_t megabytes);
+    void ClearHashTables();
+    void ClearEvalCache();
+    void FreeHashTables();
+    void AgeHashTables();
+    void StoreHash(uint32_t bound, int depth, int score, MoveCode move, int mateThreat);
+    void SetHashMove(MoveCode move);
+    MoveCode ProbeHashMove() const;
+    // The primary or secondary slot of the current position in the table of the side to move; null when the
+    // engine has no table.
+    HashEntry *HashSlot(bool secondary);
+    // A stored score as the node at `ply` reads it (mate scores moved back by the distance from the root).
+    int ScoreFromHash(int stored) const;
+    int GetPrincipalVariation(MoveCode *moves);
+    // As GetPrincipalVariation, and writes the moves as `formatMove` (piece, move) texts, each followed by one
+    // blank, into `text`.
+    int GetPrincipalVariationText(MoveCode *moves, std::string &text,
+                                  const std::function<std::string(PieceCode, MoveCode)> &formatMove);
+    // Adds to the history score of a move of `side`, saturating instead of wrapping.
+    void AddHistoryScore(int side, MoveCode move, uint32_t amount);
+
+    // Makes a move of the search: board, lists, counts, keys and history entry; `ply` + 1 and the side words
+    // exchanged. False, with nothing changed, when the history is full or `ply` would pass the per-ply tables.
+    bool MakeSearchMove(MoveCode move);
+    // Takes back the last search move, `ply` - 1 and the side words exchanged.
+    void UnmakeSearchMove();
+
+    // --- Move tables and generators ---
+    static void BuildMoveTables();
+    // Each fills the list of the current `ply` for the side to move and returns the number of entries added.
+    int GenerateCaptures();
+    int GenerateEvasions();
+    int GenerateQuietMoves();
+
+    // --- Evaluation ---
+    int Evaluate(int alpha, int beta);
+    uint32_t PositionalScore();
+    void DevelopmentScore(int &redSum, int &blackSum) const;
+
+    // --- Endgame recognizers ---
+    void InitRecognizers();
+    int ProbeRecognizer(int alpha, int beta, int depth, int &score);
+    int RecognizeNoAttackers(int alpha, int beta, int depth, int &score);
+    int RecognizeLoneRook(int alpha, int beta, int depth, int &score);
+
+    // --- Static exchange and move picking ---
+    int ExchangeValue(int from, int to);
+    int ExchangeSearch(int from, int square, int stand);
+    // Attackers of the square for `side` (entries square | type << 8); returns their number.
+    int CollectAttackers(int square, int side, std::array<uint32_t, 16> &attackers);
+    // The recapturing and the capturing side's attackers in ascending value; 1 when the swap list may be used.
+    int CollectExchangeLists(int square, std::array<uint32_t, 16> &recapturers, int &recapturerCount,
+                             std::array<uint32_t, 16> &capturers, int &capturerCount);
+    MoveCode NextMove(int &stage, int &index);
+    MoveCode NextEvasion(int &stage, int &index);
+
+    // --- Node search and quiescence ---
+    int Search(int alpha, int beta, int depth, int allowNull, int noRecaptureExtension);
+    int Quiesce(int alpha, int beta);
+    int GenerateQuiescenceCaptures();
+    // Whether `bySide` attacks a palace square that the other side's king could step to.
+    bool IsPalaceSquareAttacked(int square, int bySide) const;
+
+    // --- Root search and iterative deepening ---
+    int Think(uint32_t mode, MoveCode avoid);
+    int IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid);
+    int BuildRootMoves(int inBook, int useWeights);
+    int RootQuiesce(int alpha, int beta);
+    MoveCode NextRootMove(int &iterator);
+    int SearchRoot(int alpha, int beta, int depth, uint32_t mode);
+
+    // --- Time budget and pondering ---
+    void SetTimeBudget();
+    // The stop test: sets and returns `stopSearch` (time up + stop request + move-now request).
+    uint32_t StopTest(int inNodeSearch);
+    int IsLimitReached();
+    int IsDeadlinePassed();
+    void StopAndWait();
+    void ResetPonder();
+    void Ponder();
+    int OnOpponentMove(MoveCode move);
+    int TakePonderMove();
+
+    // --- Report ---
+    void WriteReport(const std::string &line);
+    void ReportSearchStart();
+    void ReportPvLine(int firstEntry, int count, int iterationNumber, int score, uint32_t ticks, uint64_t nodes,
+                      int final);
+    void ReportSummary(int depth, int score, MoveCode move, uint32_t ticks, uint64_t nodes);
+    void ShowDepth(int iterationNumber, int deepest, int limit, int withDeepest);
+    void ShowCurrentMove(PieceCode piece, MoveCode move, int number);
+    void ShowPrincipalVariation(int firstEntry, int count);
+    void ShowScore(int score, int previousScore);
+    void ShowNodes(uint64_t nodes, uint32_t ticks);
+    void ClearThinkingLines();
+    void SpyShowMove(MoveCode expectedReply, MoveCode bestMove, MoveCode predictedReply);
+    void SpyClearMoves();
+    void ShowCoachHint();
+
+    // --- Data, in the order of the engine's data model ---
+    int32_t searchAlpha = -10000;
+    int32_t searchBeta = 10000;
+    int32_t iterationScore = 20000;
+    uint32_t pliesPlayed = 0;
+    uint32_t iteration = 1;
+    uint32_t maxIterations = 0;
+    uint32_t nodeCounter = 0;
+    // Row r belongs to ply r + 1.
+    std::array<std::array<MoveCode, MAX_PLY>, MAX_PLY> pvMoves{};
+    std::array<uint32_t, MAX_PLY> pvLength{};
+    uint32_t rootMoveCount = 0;
+    std::array<MoveListEntry, ROOT_MOVE_CAPACITY> rootMoves{};
+    uint32_t bookMoveCount = 0;
+    std::array<MoveListEntry, ROOT_MOVE_CAPACITY> bookMoves{};
+    // By side index (black 0, red 1).
+    std::array<int32_t, 2> lastScore{};
+    // 1 at the root, raised by every move made in the search.
+    uint32_t ply = 1;
+    std::unique_ptr<EvalCacheEntry[]> evalCache;
+    uint32_t evalCacheSize = 0;
+    uint32_t evalCacheMask = 0;
+    // Primary slots per table; 0 when the engine has no table.
+    uint32_t ttModulus = 0;
+    std::array<MoveCode, MAX_PLY> hashMove{};
+    std::unique_ptr<HashEntry[]> ttBlack;
+    std::unique_ptr<HashEntry[]> ttRed;
+    // History scores by MoveCode: the first table for red movers, the second for black movers. (The position's
+    // own `history` is its record of plies.)
+    std::array<std::array<uint32_t, HISTORY_TABLE_SIZE>, 2> historyScores{};
+    // Root of the previous search; -1 when none.
+    int lastRootEntry = -1;
+    std::array<MoveCode, MAX_PLY> killer1{};
+    std::array<MoveCode, MAX_PLY> killer2{};
+    std::atomic<uint32_t> ponderState{0};
+    std::atomic<uint32_t> expectedReply{NO_MOVE};
+    std::atomic<uint32_t> expectedReplyPiece{EMPTY};
+    std::atomic<uint32_t> actualReply{NO_MOVE};
+    std::atomic<uint32_t> ponderAnswer{NO_MOVE};
+    std::array<Recognizer, RECOGNIZER_COUNT> recognizers{};
+    std::atomic<uint32_t> stopRequest{0};
+    std::atomic<uint32_t> moveNowRequest{0};
+    std::atomic<uint32_t> searchRunning{0};
+    uint32_t searchMode = SEARCH_MOVE;
+    uint32_t deadline = 0;
+    uint32_t searcherSide = SIDE_RED;
+    uint32_t stopSearch = 0;
+    std::string reportLogName = "log.txt";
+    uint32_t paneReporting = 1;
+    std::array<MoveCode, MAX_PLY> bestMoveByIteration{};
+    uint32_t bestMoveCount = 0;
+    std::array<MoveCode, MAX_PLY> predictedReplyByIteration{};
+    uint32_t predictedReplyCount = 0;
+
+    // The settings as they stood when taken (construction, or the start of a search). Always copy-constructed,
+    // so the engine never becomes g_pSettings.
+    CSettings settings;
+    // Hash size in MB actually in use.
+    uint32_t hashSizeMegabytes = 0;
+    // The book choice's generator, seeded from the time on the first ClearSearchTables.
+    std::mt19937 bookRandom;
+    bool bookRandomSeeded = false;
+    // Thinking-pane lines blanked for a tournament game: depth, current move, score, principal variation.
+    std::array<bool, 4> linesBlanked{};
+    IEngineDisplay *display = nullptr;
+};
