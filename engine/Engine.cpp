@@ -28,9 +28,7 @@ template <typename T> std::unique_ptr<T[]> AllocateZeroed(std::size_t count) {
 } // namespace
 
 uint32_t GetAutoHashSize() {
-    return std::max<uint64_t>(1, kes::TotalPhysicalMemory() >> 21) > 0xFFFFFFFFu
-               ? 0xFFFFFFFFu
-               : static_cast<uint32_t>(std::max<uint64_t>(1, kes::TotalPhysicalMemory() >> 21));
+    return ChooseHashSize(1, 0, kes::TotalPhysicalMemory());
 }
 
 uint32_t ChooseHashSize(int autoSize, int sizeSetting, uint64_t physicalMemory) {
@@ -304,4 +302,16 @@ int CEngine::GetPrincipalVariationText(MoveCode *moves, std::string &text,
     for (int i = 0; i < made; ++i)
         UnmakeSearchMove();
     return count;
+}
+
+void CEngine::ResetForNewGame() {
+    ClearHashTables();
+    ClearThinkingLines();
+}
+
+void CEngine::ClearThinkingLines() {
+    if (!observer)
+        return;
+    for (int line = 0; line < THINKING_LINE_COUNT; ++line)
+        observer->SetThinkingLine(static_cast<ThinkingLine>(line), " ");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Settings.h"
+#include "engine/EngineObserver.h"
 #include "engine/Position.h"
 #include "engine/SearchStats.h"
 
@@ -77,17 +78,6 @@ uint32_t GetAutoHashSize();
 // The hash size in MB that the engine uses: the automatic size when `autoSize` is on, else `sizeSetting`,
 // brought into 1..HASH_SIZE_LIMIT_MB.
 uint32_t ChooseHashSize(int autoSize, int sizeSetting, uint64_t physicalMemory);
-
-// What the engine shows while it thinks (thinking pane lines, board markers, caption band). Called on the
-// engine thread; an implementation hands the texts over to the user-interface thread.
-class IEngineDisplay {
-public:
-    virtual ~IEngineDisplay() = default;
-    virtual void SetThinkingLine(int line, const std::string &text) = 0;
-    virtual void SetMoveMarkers(MoveCode expectedReply, MoveCode bestMove, MoveCode predictedReply) = 0;
-    virtual void ClearMoveMarkers() = 0;
-    virtual void SetCaptionText(const std::string &text) = 0;
-};
 
 // The search object of Kesto: a private copy of the position to search, the per-search tables, the
 // transposition tables, the evaluation cache, the endgame recognizers, the ponder state and the control words
@@ -277,5 +267,6 @@ public:
     bool bookRandomSeeded = false;
     // Thinking-pane lines blanked for a tournament game: depth, current move, score, principal variation.
     std::array<bool, 4> linesBlanked{};
-    IEngineDisplay *display = nullptr;
+    // Receives the thinking-pane lines, board markers and caption texts; none when null.
+    IEngineObserver *observer = nullptr;
 };

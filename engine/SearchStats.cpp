@@ -10,6 +10,7 @@ void CSearchStats::Start()
     evalProbes = evalHits = evalStores = lazyCuts = 0;
     exchangeAttackers = exchangeNonNegative = exchangeSearches = 0;
     evasionCalls = futilityTests = singleEvasions = 0;
+    noAttackerRecognitions = loneRookRecognitions = 0;
     startTime = std::time(nullptr);
 }
 

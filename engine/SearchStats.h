@@ -38,6 +38,8 @@ public:
     uint64_t evasionCalls = 0;
     uint64_t futilityTests = 0;
     uint64_t singleEvasions = 0;
+    uint64_t noAttackerRecognitions = 0;
+    uint64_t loneRookRecognitions = 0;
 
     // Per game.
     uint64_t gameNodes = 0;

@@ -1,0 +1,279 @@
+#include "engine/Engine.h"
+
+#include "engine/EvalTables.h"
+#include "engine/EvalTerms.h"
+
+// The static evaluation: few-attackers rule, material, the cached structure score, pawn-count bonuses, the
+// opening development score, the lazy cut and the piece terms, as (side to move's sum) - (other side's sum).
+
+namespace {
+
+constexpr int BLACK = 0;
+constexpr int RED = 1;
+
+bool Holds(const CPosition &p, int square, int side, int type) {
+    return (p.board[square] & KindBit(side, type)) != 0;
+}
+
+bool HoldsDefender(const CPosition &p, int square, int side) {
+    return Holds(p, square, side, ELEPHANT) || Holds(p, square, side, ADVISOR);
+}
+
+int Count(const CPosition &p, int side, int type) {
+    return static_cast<int>(p.PieceCount(side, type));
+}
+
+int Attackers(const CPosition &p, int side) {
+    return Count(p, side, ROOK) + Count(p, side, CANNON) + Count(p, side, KNIGHT) + Count(p, side, PAWN);
+}
+
+int Majors(const CPosition &p, int side) {
+    return Count(p, side, ROOK) + Count(p, side, CANNON) + Count(p, side, KNIGHT);
+}
+
+int Defenders(const CPosition &p, int side) {
+    return Count(p, side, ADVISOR) + Count(p, side, ELEPHANT);
+}
+
+int TableValue(int sideIndex, int type, int square) {
+    return PIECE_SQUARE_TABLES[sideIndex][type][square < BOARD_SIZE ? square : OFF_BOARD];
+}
+
+// How freely a lone rook's own king stands on the central file: 4, 3 or 2; 0 off the central file.
+int KingFileFreedom(const CPosition &p, int side) {
+    int king = p.KingSquare(side);
+    if (king >= BOARD_SIZE || SquareColumn(king) != 4)
+        return 0;
+    int step = side == SIDE_RED ? -9 : 9;
+    int front = king + step;
+    bool frontInPalace = side == SIDE_RED ? front >= 63 : front < 27;
+    if (!frontInPalace || p.board[front] == EMPTY)
+        return 4;
+    bool backRank = side == SIDE_RED ? king >= 81 : king < 9;
+    return backRank && p.board[front + step] != EMPTY ? 2 : 3;
+}
+
+} // namespace
+
+int CEngine::Evaluate(int alpha, int beta) {
+    const int us = sideToMove;
+    const int them = otherSide;
+    const int a = Attackers(*this, us);
+    const int b = Attackers(*this, them);
+    if (a + b < 3) {
+        if (a + b == 0)
+            return 0;
+        if (a == 1 && b == 0) {
+            int d = Defenders(*this, them);
+            if (d == 4)
+                return 0;
+            if (Count(*this, us, ROOK) > 0)
+                return 200 * (45 + KingFileFreedom(*this, us) - 2 * d);
+        } else if (b == 1 && a == 0) {
+            int d = Defenders(*this, us);
+            if (d == 4)
+                return 0;
+            if (Count(*this, them, ROOK) > 0)
+                return -200 * (45 + KingFileFreedom(*this, them) - 2 * d);
+        }
+    }
+
+    uint32_t structure;
+    ++evalProbes;
+    const EvalCacheEntry *cached =
+        evalCache ? &evalCache[static_cast<uint32_t>(structureKey) & evalCacheMask] : nullptr;
+    if (cached && cached->keyLow == static_cast<uint32_t>(structureKey) &&
+        cached->keyHigh == static_cast<uint32_t>(structureKey >> 32)) {
+        ++evalHits;
+        structure = cached->score;
+    } else {
+        structure = PositionalScore();
+    }
+
+    EvalWork work;
+    work.palacePawns[RED] = static_cast<int>(structure >> 16 & 3);
+    work.palacePawns[BLACK] = static_cast<int>(structure >> 18 & 3);
+    int &redSum = work.sum[RED];
+    int &blackSum = work.sum[BLACK];
+    blackSum = 1400 * Count(*this, SIDE_BLACK, ROOK) + 640 * Count(*this, SIDE_BLACK, CANNON) +
+               TableValue(BLACK, KNIGHT, pieceLists[BLACK][4]) + TableValue(BLACK, KNIGHT, pieceLists[BLACK][5]);
+    redSum = 1400 * Count(*this, SIDE_RED, ROOK) + 640 * Count(*this, SIDE_RED, CANNON) +
+             TableValue(RED, KNIGHT, pieceLists[RED][4]) + TableValue(RED, KNIGHT, pieceLists[RED][5]) +
+             80 * (Majors(*this, SIDE_RED) - Majors(*this, SIDE_BLACK)) + static_cast<int16_t>(structure & 0xFFFF);
+
+    for (int side : {SIDE_RED, SIDE_BLACK}) {
+        int enemy = OtherSide(side);
+        int pawns = Count(*this, side, PAWN);
+        if (pawns == 0)
+            continue;
+        int &sum = work.sum[SideIndex(side)];
+        if (Count(*this, enemy, ROOK) == 0 || Majors(*this, side) < 4)
+            sum += 60 * pawns;
+        if (Defenders(*this, enemy) == 0)
+            sum += 100 * pawns;
+    }
+
+    if (standardStart && currentEntry < 40)
+        DevelopmentScore(redSum, blackSum);
+
+    CannonAndRookTerms(*this, work);
+
+    if (Majors(*this, them) > 0) {
+        int margin = Count(*this, them, ROOK) ? 1400 : Count(*this, them, CANNON) ? 640 : 510;
+        int d = work.sum[SideIndex(us)] - work.sum[SideIndex(them)];
+        if (d + margin + 500 < alpha) {
+            ++lazyCuts;
+            return alpha;
+        }
+        if (d - margin - 500 > beta) {
+            ++lazyCuts;
+            return beta;
+        }
+    }
+
+    KnightAndPalaceTerms(*this, work);
+    return work.sum[SideIndex(us)] - work.sum[SideIndex(them)];
+}
+
+uint32_t CEngine::PositionalScore() {
+    const auto &red = pieceLists[RED];
+    const auto &black = pieceLists[BLACK];
+    const int redKing = red[KING_SLOT];
+    const int blackKing = black[KING_SLOT];
+    auto penalty = [](int king) { return king < BOARD_SIZE ? KING_SQUARE_PENALTY[king] : 0; };
+
+    int s = TableValue(RED, ELEPHANT, red[11]) + TableValue(RED, ELEPHANT, red[12]) -
+            TableValue(BLACK, ELEPHANT, black[11]) - TableValue(BLACK, ELEPHANT, black[12]);
+
+    if (Count(*this, SIDE_RED, ADVISOR) >= 1) {
+        if (Count(*this, SIDE_RED, ADVISOR) == 2 && Holds(*this, 76, SIDE_RED, ADVISOR))
+            s += 60;
+        s += TableValue(RED, ADVISOR, red[13]) + TableValue(RED, ADVISOR, red[14]) + penalty(redKing);
+        if (redKing < 81 && Holds(*this, redKing + 9, SIDE_RED, ADVISOR))
+            s -= redKing != 67 && Holds(*this, 76, SIDE_RED, ADVISOR) ? 200 : 100;
+    }
+    if (Count(*this, SIDE_BLACK, ADVISOR) >= 1) {
+        if (Count(*this, SIDE_BLACK, ADVISOR) == 2 && Holds(*this, 13, SIDE_BLACK, ADVISOR))
+            s -= 60;
+        s -= TableValue(BLACK, ADVISOR, black[13]) + TableValue(BLACK, ADVISOR, black[14]) + penalty(blackKing);
+        if (blackKing >= 9 && blackKing < BOARD_SIZE && Holds(*this, blackKing - 9, SIDE_BLACK, ADVISOR))
+            s += blackKing != 22 && Holds(*this, 13, SIDE_BLACK, ADVISOR) ? 200 : 100;
+    }
+
+    // Neighbours are tested within the pawn's row only (a pawn on column 8 has no right-hand neighbour).
+    const int blackKingRow = blackKing < BOARD_SIZE ? SquareRow(blackKing) : 0;
+    const int redKingRow = redKing < BOARD_SIZE ? SquareRow(redKing) : 9;
+    for (int slot = 6; slot <= 10; ++slot) {
+        int p = red[slot];
+        if (p >= BOARD_SIZE)
+            continue;
+        int column = SquareColumn(p);
+        s += TableValue(RED, PAWN, p);
+        if (p < 45) {
+            if (p < 18) {
+                if (SquareRow(p) >= blackKingRow)
+                    s += 50;
+            } else if (column != 8 && Holds(*this, p + 1, SIDE_RED, PAWN)) {
+                s += PAWN_PAIR_BONUS[p];
+            }
+            if (p > 8 && ((column > 0 && HoldsDefender(*this, p - 1, SIDE_BLACK)) ||
+                          (column < 8 && HoldsDefender(*this, p + 1, SIDE_BLACK)) ||
+                          HoldsDefender(*this, p - 9, SIDE_BLACK)))
+                s += 30;
+        } else if (!Holds(*this, p - 9, SIDE_BLACK, PAWN) && !Holds(*this, p - 18, SIDE_BLACK, PAWN) &&
+                   !Holds(*this, p - 27, SIDE_BLACK, PAWN)) {
+            s += 40;
+        }
+    }
+    for (int slot = 6; slot <= 10; ++slot) {
+        int q = black[slot];
+        if (q >= BOARD_SIZE)
+            continue;
+        int column = SquareColumn(q);
+        s -= TableValue(BLACK, PAWN, q);
+        if (q >= 45) {
+            if (q >= 72) {
+                if (SquareRow(q) <= redKingRow)
+                    s -= 50;
+            } else if (column != 0 && Holds(*this, q - 1, SIDE_BLACK, PAWN)) {
+                s -= PAWN_PAIR_BONUS[q];
+            }
+            if (q < 81 && ((column < 8 && HoldsDefender(*this, q + 1, SIDE_RED)) ||
+                           (column > 0 && HoldsDefender(*this, q - 1, SIDE_RED)) ||
+                           HoldsDefender(*this, q + 9, SIDE_RED)))
+                s -= 30;
+        } else if (!Holds(*this, q + 9, SIDE_RED, PAWN) && !Holds(*this, q + 18, SIDE_RED, PAWN) &&
+                   !Holds(*this, q + 27, SIDE_RED, PAWN)) {
+            s -= 40;
+        }
+    }
+
+    uint32_t r = (Holds(*this, 12, SIDE_RED, PAWN) ? 1 : 0) + (Holds(*this, 14, SIDE_RED, PAWN) ? 1 : 0);
+    uint32_t b = (Holds(*this, 75, SIDE_BLACK, PAWN) ? 1 : 0) + (Holds(*this, 77, SIDE_BLACK, PAWN) ? 1 : 0);
+    if (blackKing == 4 && r == 2)
+        s += 150;
+    else if (r >= 1 && blackKing < 9)
+        s += 40;
+    if (redKing == 85 && b == 2)
+        s -= 150;
+    else if (b >= 1 && redKing > 80 && redKing < BOARD_SIZE)
+        s -= 40;
+
+    uint32_t word = (b * 4 | r) << 16 | (static_cast<uint32_t>(s) & 0xFFFF);
+    if (evalCache) {
+        EvalCacheEntry &entry = evalCache[static_cast<uint32_t>(structureKey) & evalCacheMask];
+        entry.keyLow = static_cast<uint32_t>(structureKey);
+        entry.keyHigh = static_cast<uint32_t>(structureKey >> 32);
+        entry.score = word;
+        ++evalStores;
+    }
+    return word;
+}
+
+void CEngine::DevelopmentScore(int &redSum, int &blackSum) const {
+    auto holds = [this](int square, int side, int type) { return Holds(*this, square, side, type); };
+    auto rookOrCannon = [&](int square, int side) { return holds(square, side, ROOK) || holds(square, side, CANNON); };
+    auto rookInRiverRows = [&](int side) {
+        for (int square = 36; square <= 53; ++square)
+            if (holds(square, side, ROOK))
+                return true;
+        return false;
+    };
+
+    for (int square : {0, 8})
+        if (holds(square, SIDE_BLACK, ROOK))
+            blackSum -= 85;
+    for (int square : {1, 7})
+        if (holds(square, SIDE_BLACK, KNIGHT))
+            blackSum -= 80;
+    if (board[29] == EMPTY || board[33] == EMPTY)
+        blackSum += 60;
+    else if (holds(40, SIDE_BLACK, PAWN))
+        blackSum += 60;
+    else if (rookInRiverRows(SIDE_BLACK))
+        blackSum += 70;
+    for (int square : {30, 32})
+        if (rookOrCannon(square, SIDE_BLACK))
+            blackSum -= 70;
+    // Each side's own knight developed toward the palace centre, as for red.
+    if (holds(12, SIDE_BLACK, KNIGHT) || holds(14, SIDE_BLACK, KNIGHT))
+        blackSum -= 60;
+
+    for (int square : {81, 89})
+        if (holds(square, SIDE_RED, ROOK))
+            redSum += currentEntry / 4 - 85;
+    for (int square : {82, 88})
+        if (holds(square, SIDE_RED, KNIGHT))
+            redSum -= 80;
+    if (board[56] == EMPTY || board[60] == EMPTY)
+        redSum += 60;
+    else if (holds(49, SIDE_RED, PAWN))
+        redSum += 60;
+    else if (rookInRiverRows(SIDE_RED))
+        redSum += 70;
+    for (int square : {57, 59})
+        if (rookOrCannon(square, SIDE_RED))
+            redSum -= 70;
+    if (holds(75, SIDE_RED, KNIGHT) || holds(77, SIDE_RED, KNIGHT))
+        redSum -= 60;
+}

@@ -1,0 +1,120 @@
+#include "engine/Engine.h"
+
+// Endgame recognizers: exact scores for a few endings with very little material, chosen by both sides' rook,
+// cannon and knight counts.
+
+namespace {
+
+int Count(const CPosition &p, int side, int type) {
+    return static_cast<int>(p.PieceCount(side, type));
+}
+
+// 9 x rooks + 3 x cannons + knights; -1 when a count is outside 0..2.
+int MaterialCode(const CPosition &p, int side) {
+    int rooks = Count(p, side, ROOK);
+    int cannons = Count(p, side, CANNON);
+    int knights = Count(p, side, KNIGHT);
+    if (rooks > 2 || cannons > 2 || knights > 2)
+        return -1;
+    return 9 * rooks + 3 * cannons + knights;
+}
+
+int RecognizerIndex(int otherCode, int moverCode) {
+    return 27 * otherCode + moverCode;
+}
+
+} // namespace
+
+void CEngine::InitRecognizers() {
+    recognizers.fill(nullptr);
+    recognizers[RecognizerIndex(0, 0)] = &CEngine::RecognizeNoAttackers;
+    recognizers[RecognizerIndex(0, 9)] = &CEngine::RecognizeLoneRook;
+    recognizers[RecognizerIndex(9, 0)] = &CEngine::RecognizeLoneRook;
+}
+
+int CEngine::ProbeRecognizer(int alpha, int beta, int depth, int &score) {
+    int mover = MaterialCode(*this, sideToMove);
+    int other = MaterialCode(*this, otherSide);
+    if (mover < 0 || other < 0)
+        return 0;
+    Recognizer recognizer = recognizers[RecognizerIndex(other, mover)];
+    return recognizer ? (this->*recognizer)(alpha, beta, depth, score) : 0;
+}
+
+int CEngine::RecognizeNoAttackers(int, int, int, int &score) {
+    ++noAttackerRecognitions;
+    int redPawns = Count(*this, SIDE_RED, PAWN);
+    int blackPawns = Count(*this, SIDE_BLACK, PAWN);
+    if (redPawns + blackPawns == 0) {
+        score = 0;
+        return 1;
+    }
+    if (redPawns == 1 && blackPawns == 0 && Count(*this, SIDE_BLACK, ADVISOR) + Count(*this, SIDE_BLACK, ELEPHANT) >= 2) {
+        score = 0;
+        return 1;
+    }
+    return 0;
+}
+
+int CEngine::RecognizeLoneRook(int, int, int, int &score) {
+    ++loneRookRecognitions;
+    if (ply < 4)
+        return 0;
+    const int rookSide = Count(*this, SIDE_RED, ROOK) > 0 ? SIDE_RED : SIDE_BLACK;
+    const int defender = OtherSide(rookSide);
+    const bool red = rookSide == SIDE_RED;
+    const int d = Count(*this, defender, ADVISOR) + Count(*this, defender, ELEPHANT);
+    const int pawns = Count(*this, defender, PAWN);
+    int value;
+    if (pawns > 1)
+        return 0;
+    if (pawns == 1) {
+        if (d == 4) {
+            score = 0;
+            return 1;
+        }
+        value = 200 * (44 - d) - static_cast<int>(ply);
+    } else {
+        if (d == 4)
+            return 0;
+        const int rook = pieceLists[SideIndex(rookSide)][0] < BOARD_SIZE ? pieceLists[SideIndex(rookSide)][0]
+                                                                        : pieceLists[SideIndex(rookSide)][1];
+        if (rook >= BOARD_SIZE || IsSquareAttacked(rook, defender))
+            return 0;
+        const int king = KingSquare(rookSide);
+        int k = 2;
+        if (king < BOARD_SIZE) {
+            int front = red ? king - 9 : king + 9;
+            int second = red ? king - 18 : king + 18;
+            bool frontInPalace = red ? front >= 64 : front < 27;
+            bool secondInPalace = red ? second > 63 : second < 27;
+            if (frontInPalace && board[front] != EMPTY) {
+                k = 1;
+                if (secondInPalace && board[second] != EMPTY)
+                    k = 0;
+            }
+        }
+        value = 2 * (k + 100 * (45 - d)) - static_cast<int>(ply);
+        if (red ? rook < 45 : rook >= 45)
+            value += 200;
+        const int elephants = Count(*this, defender, ELEPHANT);
+        const int advisors = Count(*this, defender, ADVISOR);
+        const auto &defenderList = pieceLists[SideIndex(defender)];
+        if (elephants == 1) {
+            int elephant = defenderList[11] < BOARD_SIZE ? defenderList[11] : defenderList[12];
+            if (elephant < BOARD_SIZE &&
+                (SquareRow(elephant) == SquareRow(rook) || SquareColumn(elephant) == SquareColumn(rook)))
+                value += 80;
+        } else if (elephants == 0 && advisors == 2) {
+            int defenderKing = defenderList[KING_SLOT];
+            int column = SquareColumn(rook);
+            bool secondRow = red ? rook >= 9 && rook <= 17 : rook >= 72 && rook <= 80;
+            if ((column == 3 || column == 5) && defenderKing < BOARD_SIZE && column == SquareColumn(defenderKing))
+                value += 80;
+            else if (secondRow)
+                value += 80;
+        }
+    }
+    score = sideToMove == rookSide ? value : -value;
+    return 1;
+}
