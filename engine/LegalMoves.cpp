@@ -1,5 +1,8 @@
 #include "engine/Position.h"
 
+#include "engine/OpeningBook.h"
+#include "engine/PositionKeys.h"
+
 #include <algorithm>
 
 // Earlier occurrences of the current position since the last capture, counting at most `limit`. The walk
@@ -71,4 +74,60 @@ int CPosition::FilterLegalMoves(int side, int list, int strict, bool repetitionR
     if (currentEntry < lastEntry) history[currentEntry] = saved;
     listBounds[list + 2] = listBounds[list + 1];
     return listBounds[list + 1];
+}
+
+// Has the piece of the move just made left its target square in one of its side's last four moves (within the
+// last 9 plies)? Applies from the fourth ply on.
+bool CPosition::ReturnsToSquareJustLeft() const {
+    int plies = currentEntry;
+    if (plies < 4) return false;
+    const HistoryEntry &made = history[plies - 1];
+    int to = MoveTo(made.move);
+    for (int back = 3; back <= 9 && plies - back >= 0; back += 2) {
+        const HistoryEntry &earlier = history[plies - back];
+        if (earlier.movingPiece == made.movingPiece && !IsResultMarker(earlier.move) && MoveFrom(earlier.move) == to)
+            return true;
+    }
+    return false;
+}
+
+int CPosition::GenerateBookMoves(int side, int list, int mirror) {
+    return GenerateBookMoves(side, list, mirror, theOpeningBook);
+}
+
+int CPosition::GenerateBookMoves(int side, int list, int mirror, const COpeningBook &book) {
+    if (!IsListRoom(list)) return 0;
+    if (currentEntry < 0 || currentEntry >= HISTORY_SIZE) {
+        listBounds[list + 1] = listBounds[list];
+        listBounds[list + 2] = listBounds[list];
+        return 0;
+    }
+    int enemy = OtherSide(side);
+    GeneratePseudoLegalMoves(side, list);
+    HistoryEntry saved = history[currentEntry];
+
+    int index = listBounds[list];
+    while (index < listBounds[list + 1]) {
+        MakeMove(moveList[index] & MOVE_MASK);
+        const HistoryEntry &made = history[currentEntry - 1];
+        bool drop = PieceTypeOf(made.capturedPiece) == KING || CountRepetitions(2) >= 2;
+        if (!drop) {
+            bool inBook =
+                book.Find(positionKey, side) >= 0 || (mirror && book.Find(ComputeMirroredBoardKey(board), side) >= 0);
+            drop = !inBook || ReturnsToSquareJustLeft();
+        }
+        // A damaged book must not lead the engine into an illegal move.
+        if (!drop) {
+            int ownKing = FindPalaceKing(side);
+            drop = ownKing >= 0 && IsSquareAttacked(ownKing, enemy);
+        }
+        TakeBackMove();
+        if (drop)
+            RemoveListEntry(list, index);
+        else
+            ++index;
+    }
+    if (currentEntry < lastEntry) history[currentEntry] = saved;
+    listBounds[list + 2] = listBounds[list + 1];
+    return listBounds[list + 1] - listBounds[list];
 }

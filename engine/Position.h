@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+class COpeningBook;
+
 // Bits of ALLOWED_SQUARES for each piece group.
 constexpr std::array<uint32_t, 7> ALLOWED_SQUARE_BITS = {1, 1, 1, 8, 4, 2, 16};
 
@@ -142,6 +144,12 @@ public:
     // The same list without the repetition rules: the movement rules and the own king's safety only, for
     // replaying stored games.
     int GenerateSafeMoves(int side, int list);
+    // The side's moves that lead to a position of the opening book for that side (mirror 1 also accepts the
+    // mirrored board), in generation order, into list `list`; returns their number. Repetitions and moves that
+    // bring a piece back to a square it left within the last 9 plies are left out, and so is a move that
+    // leaves the own king attacked. No moves when the history is full.
+    int GenerateBookMoves(int side, int list, int mirror);
+    int GenerateBookMoves(int side, int list, int mirror, const COpeningBook &book);
 
     // Piece counts by side index * 7 + type.
     std::array<uint32_t, 14> pieceCounts{};
@@ -177,6 +185,7 @@ private:
     template <int SIDE> bool KnightChecks(int king) const;
     int FindPalaceKing(int side) const;
     int CountRepetitions(int limit) const;
+    bool ReturnsToSquareJustLeft() const;
     int FilterLegalMoves(int side, int list, int strict, bool repetitionRules);
     void RemoveListEntry(int list, int index);
     bool IsListRoom(int list) const { return list >= 0 && list + 2 < LIST_BOUND_COUNT; }
