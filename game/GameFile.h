@@ -1,0 +1,180 @@
+#pragma once
+
+#include "engine/Types.h"
+#include "game/GameHeader.h"
+#include "game/Remark.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A game file holds at most this many moves (one per history entry of a game).
+constexpr int GAME_FILE_MAX_MOVES = HISTORY_SIZE;
+// The game index that asks the user which game to take when a text holds several.
+constexpr int ASK_GAME_INDEX = 16777215;
+// Files larger than this are no game files; they are refused instead of being read into memory.
+constexpr std::size_t GAME_FILE_MAX_BYTES = std::size_t(64) << 20;
+// A preview reads only the start of a file.
+constexpr std::size_t GAME_FILE_PREVIEW_BYTES = 4096;
+
+// The texts of the reader's messages and of the dialog that asks whether to go on after parse errors.
+constexpr const char *MSG_INSUFFICIENT_MEMORY = "Insufficient memory available\n";
+constexpr const char *MSG_ERROR_PARSING_TITLE = "Error parsing game";
+constexpr const char *MSG_ERROR_PARSING_TEXT = "There are some errors when parsing the game";
+constexpr const char *MSG_ERROR_PARSING_QUESTION = "Do you want to continue?";
+constexpr const char *MSG_ERROR_PARSING_NOTE = "(Kesto stops parsing when the first error occurse)";
+
+// What the reader asks of the window layer. Every member may be empty: no chooser takes the first game,
+// no message box shows nothing, and no question about parse errors goes on.
+struct GameFileUi {
+    // The Select Game dialog for a text of `gameCount` games: the chosen number 1..gameCount (0 is taken as
+    // 1), or a negative number for Cancel.
+    std::function<int(int gameCount)> selectGame;
+    // A message box with the text.
+    std::function<void(const std::string &text)> showMessage;
+    // The dialog "Error parsing game": true for OK (go on with the game read so far), false for Cancel.
+    std::function<bool()> continueAfterErrors;
+};
+
+// The outcome of reading a file or a text. A cancelled game choice, or a game index beyond the games of the
+// text, is no success and carries no error text.
+struct GameFileResult {
+    bool ok = false;
+    bool cancelled = false;
+    std::string error;
+    explicit operator bool() const { return ok; }
+};
+
+// Per-token character statistics from which the notation of a move section is recognised.
+struct TokenStats {
+    std::array<int, 256> charCounts{};
+    int shortest = 100;
+    int longest = 0;
+    // Tokens with 0, 1, 2, and 3 or more digits.
+    std::array<int, 4> digitClasses{};
+};
+
+// One game as read from a text, a file or a database record, before it becomes the game object: header,
+// moves with their remarks and comments, and the start position. Also the reader of the text game format
+// and of ".hlv" files, and the writer of its WXF text.
+//
+// Moves are (from << 7) | to; moves read from an ".hlv" file also carry the captured piece (type and side
+// bits) in bits 16-23, so users of the moves mask them with MOVE_MASK.
+class CGameFile {
+public:
+    CGameFile();
+    virtual ~CGameFile();
+
+    // Empties all lists, zeroes the counts and the error count, clears the remarks, red to move, the initial
+    // setup on the board, the header reset.
+    void Reset();
+
+    // Reading a file: a file with 30 or more control bytes is read as an ".hlv" file; any other as a text.
+    // gameIndex is 0 for the first game or ASK_GAME_INDEX to ask through ui.selectGame. After reading, the
+    // board holds the start position.
+    GameFileResult Load(const std::filesystem::path &path, int gameIndex, bool preview);
+    GameFileResult LoadBytes(std::span<const uint8_t> bytes, int gameIndex, bool preview);
+
+    // The text parsers: 0 when the user cancelled the choice of a game or the chosen game does not exist,
+    // else 1; problems of the content raise errorCount.
+    int ParseText(std::string_view text, int gameIndex, bool preview);
+    int ParseFormattedText(int gameIndex, bool preview);
+    int ParseBareText(bool preview);
+
+    // Parts of the text reader, on the loaded text (and its lower-case copy, aligned byte for byte).
+    void TokenizeMoves(std::string_view section, std::string_view lowerSection);
+    void ParseHeader(std::string_view header);
+    void ParsePlayerLine(std::string_view value, int side);
+    void DetectNotation();
+    void CountTokenStats(const std::string &token);
+    void ParseSetup(std::string_view setup);
+    void ParseCaseCodedSetup(std::string_view setup);
+    void ParseSectionSetup(std::string_view lowerSetup);
+    void DetectSetupSymbols(std::string_view lowerSetup);
+
+    // The folder import's reading of a file of several games, one game after the other.
+    GameFileResult OpenBatch(const std::filesystem::path &path);
+    bool OpenBatchText(std::string_view text);
+    // 0 when no game is left; else reads the next game (1).
+    int ParseNextGame();
+
+    // The move readers: turn the tokens into moves in the recognised notation, playing them on the board.
+    void ReadStandardMoves();
+    void ReadAlgebraicMoves();
+    void ReadCoordinateMoves();
+    bool IsPieceMove(int from, int to) const;
+
+    // The ".hlv" reader: 0 (with an error) when the bytes are no ".hlv" file or do not hold what they claim.
+    int ReadHlv(std::span<const uint8_t> bytes, bool preview);
+    // Takes the first playedCount moves back from the board; afterwards playedCount is 0.
+    void TakeBackMoves();
+
+    // The WXF text of the game file and its parts.
+    std::string GetWxfText() const;
+    std::string GetWxfMoves() const;
+    std::string GetWxfSetup() const;
+
+    CGameHeader header;
+    // Problems met while reading; 0 means the game was read cleanly.
+    int errorCount = 0;
+    // 1 when the text was a formatted text (or the file an ".hlv" file).
+    int formattedFlag = 0;
+    std::array<MoveCode, GAME_FILE_MAX_MOVES> moves{};
+    // Remark of move i as read from a text.
+    std::array<RemarkCode, GAME_FILE_MAX_MOVES> remarks{};
+    int moveCount = 0;
+    // Moves already played on the stored board (".hlv" files only; 0 otherwise).
+    int playedCount = 0;
+    // The start position.
+    Board board{};
+    // The side of the next move while reading.
+    int sideToMove = SIDE_RED;
+    // The side to move in the start position: from a "SETUP{" block's "MOVE n, BLACK", or from an ".hlv"
+    // file; red otherwise.
+    int startSide = SIDE_RED;
+    // Comment of move i (empty: none).
+    std::vector<std::string> comments;
+    // Remark of move i as read from a database record.
+    std::vector<RemarkCode> remarkList;
+    // The move tokens of the move section, in order.
+    std::vector<std::string> tokens;
+    TokenStats tokenStats;
+    // NotationKind: 0 standard, 1 short algebraic, 2 long algebraic, 3 coordinates.
+    int notationKind = 0;
+    // SymbolSystem 0-4 of the moves, and of the start position (which may be written in another system).
+    int symbolSystem = 0;
+    int setupSymbolSystem = 0;
+    // The text as loaded and its lower-case copy (kept for a batch, freed after reading otherwise).
+    std::string loadedText;
+    std::string lowerText;
+    // Where the next game of a batch begins in both texts; npos when none is left.
+    std::size_t batchPosition = std::string::npos;
+
+    // The window layer's callbacks.
+    GameFileUi ui;
+
+private:
+    int ParseRange(std::size_t begin, std::size_t end, bool formatted, bool preview);
+    void ReadMovesByKind(bool preview);
+    bool PlayReadMove(int from, int to);
+    void AddComment(int index, std::string text);
+    void StoreRemark(int index, RemarkCode remark);
+    bool ReadStandardToken(const std::string &token);
+    bool ReadAlgebraicToken(const std::string &token, int &from, int &to) const;
+    bool ReadCoordinateToken(const std::string &token, int &from, int &to) const;
+    void FinishReading(int tokenCount);
+    void FreeTexts();
+};
+
+// The rest of a line from `position` up to a carriage return or line feed (or the end of the text).
+std::string_view ReadLineValue(std::string_view text, std::size_t position);
+
+// Asks the window layer whether to take a game that was read with errors: true when it was read cleanly or
+// the user chose to go on.
+bool AcceptGameFile(const CGameFile &file);
