@@ -265,6 +265,7 @@ void CViewerGame::AddMove(int from, int to) {
 }
 
 int CViewerGame::GenerateMoves(int side, int level) {
+    if (level < 1 || level > LEVEL_COUNT - 2) return 0;
     // The list grows at the scratch bound and is handed to its level when complete.
     bound_[level + 1] = bound_[level];
     bound_[LEVEL_COUNT + 1] = bound_[level];
@@ -471,6 +472,7 @@ int CViewerGame::LegalMoves(int side) {
 }
 
 int CViewerGame::LegalMovesAtLevel(int side, int level) {
+    if (level < 1 || level > LEVEL_COUNT - 2) return 0;
     GenerateMoves(side, level);
     int kept = bound_[level];
     for (int i = bound_[level]; i < bound_[level + 1]; ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Types.h"
+#include "game/GameHeader.h"
 #include "viewers/EndgameDatabase.h"
 #include "viewers/ViewerBoardDrawer.h"
 
@@ -119,6 +120,9 @@ public:
     int NotationFlag() const { return notationFlag_; }
     void SetNotationFlag(int flag) { notationFlag_ = flag; }
     const std::string &StatusText() const { return statusText_; }
+    // The header of the game the database browser loaded.
+    CGameHeader &Header() { return header_; }
+    const CGameHeader &Header() const { return header_; }
 
     // Endgame state.
     int EntryCount() const { return static_cast<int>(entries_.size()); }
@@ -165,6 +169,7 @@ private:
     int notationFlag_ = 1;
     std::array<std::string, HISTORY_SIZE> notes_;
     std::string statusText_;
+    CGameHeader header_;
 
     std::vector<EndgameDbEntry> entries_;
     bool databasePending_ = true;
