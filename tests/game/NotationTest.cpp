@@ -1,0 +1,254 @@
+#include "game/Notation.h"
+
+#include "app/Settings.h"
+#include "engine/Position.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int Square(int row, int column)
+{
+    return row * 9 + column;
+}
+
+MoveCode Move(int from, int to)
+{
+    return MakeMoveCode(from, to);
+}
+
+// A position from ten rows of letters (as INITIAL_BOARD), red to move.
+std::unique_ptr<CPosition> MakePosition(const std::array<std::string_view, 10> &rows)
+{
+    auto position = std::make_unique<CPosition>();
+    const Board board = detail::BoardFromRows(rows);
+    EXPECT_TRUE(position->SetupFromBoard(board));
+    return position;
+}
+
+std::string Text(const CPosition &position, MoveCode move, int system, int kind, const CSettings *user = nullptr)
+{
+    const PieceCode piece = position.board[MoveFrom(move)];
+    return CNotation::MoveToText(piece, move, GetNotationFlags(position, move), system, kind, user);
+}
+
+} // namespace
+
+TEST(Notation, CentralCannonInEveryKindAndSystem)
+{
+    CPosition position;
+    const MoveCode move = Move(Square(7, 7), Square(7, 4));
+    EXPECT_EQ(GetNotationFlags(position, move), NOTATION_AMBIGUOUS);
+    const struct {
+        int system, kind;
+        const char *text;
+    } cases[] = {
+        {0, NOTATION_STANDARD, "C2.5"},       {1, NOTATION_STANDARD, "C2=5"},
+        {2, NOTATION_STANDARD, "C2.5"},       {3, NOTATION_STANDARD, "P2-5"},
+        {4, NOTATION_STANDARD, "P2-5"},       {0, NOTATION_SHORT_ALGEBRAIC, "Che2"},
+        {3, NOTATION_SHORT_ALGEBRAIC, "Phe2"}, {0, NOTATION_LONG_ALGEBRAIC, "Ch2e2"},
+        {0, NOTATION_ICCS, "h2e2"},           {4, NOTATION_ICCS, "h2e2"},
+        {0, 4, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Text(position, move, c.system, c.kind), c.text) << c.system << "/" << c.kind;
+}
+
+TEST(Notation, StandardMovesOfBothSidesCountFilesFromTheirOwnRight)
+{
+    CPosition position;
+    const struct {
+        int from, to, system;
+        const char *text;
+    } cases[] = {
+        {Square(9, 1), Square(7, 2), 0, "H8+7"},  // knight: target file, never a distance
+        {Square(9, 1), Square(7, 2), 2, "N8+7"},
+        {Square(9, 0), Square(8, 0), 0, "R9+1"},  // rook: distance
+        {Square(9, 4), Square(8, 4), 0, "K5+1"},  // king forward by one
+        {Square(9, 4), Square(8, 4), 2, "G5+1"},
+        {Square(9, 4), Square(8, 4), 3, "Tg5.1"},
+        {Square(9, 4), Square(8, 4), 4, "T5.1"},
+        {Square(9, 2), Square(7, 4), 0, "E7+5"},  // elephant: target file
+        {Square(9, 2), Square(7, 4), 4, "V7.5"},
+        {Square(9, 3), Square(8, 4), 0, "A6+5"},  // advisor: target file
+        {Square(6, 0), Square(5, 0), 0, "P9+1"},
+        {Square(2, 1), Square(2, 4), 0, "C2.5"},  // black cannon: files from black's right
+        {Square(0, 1), Square(2, 2), 0, "H2+3"},  // black knight advances to a larger row
+        {Square(0, 0), Square(1, 0), 1, "R1+1"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Text(position, Move(c.from, c.to), c.system, NOTATION_STANDARD), c.text) << c.text;
+}
+
+TEST(Notation, RetreatsAndSidewaysMoves)
+{
+    auto position = MakePosition({
+        "....k....",
+        ".........",
+        ".........",
+        ".........",
+        ".........",
+        "....R....",
+        ".........",
+        "..N......",
+        "...KA....",
+        ".........",
+    });
+    EXPECT_EQ(Text(*position, Move(Square(5, 4), Square(9, 4)), 0, 0), "R5-4");
+    EXPECT_EQ(Text(*position, Move(Square(5, 4), Square(5, 0)), 0, 0), "R5.9");
+    EXPECT_EQ(Text(*position, Move(Square(5, 4), Square(5, 0)), 3, 0), "X5-9");
+    EXPECT_EQ(Text(*position, Move(Square(8, 4), Square(9, 5)), 0, 0), "A5-4");
+    EXPECT_EQ(Text(*position, Move(Square(7, 2), Square(9, 1)), 0, 0), "H7-8");
+    EXPECT_EQ(Text(*position, Move(Square(8, 3), Square(9, 3)), 3, 0), "Tg6/1");
+}
+
+TEST(Notation, LikePiecesOnOneFileGetPositionMarkers)
+{
+    auto position = MakePosition({
+        "....k....",
+        ".........",
+        "....P....",
+        "....P....",
+        "....p....",
+        "....P....",
+        ".........",
+        "....p....",
+        ".........",
+        "....K....",
+    });
+    const MoveCode front = Move(Square(2, 4), Square(1, 4));
+    const MoveCode middle = Move(Square(3, 4), Square(3, 3));
+    const MoveCode rear = Move(Square(5, 4), Square(5, 3));
+    EXPECT_EQ(GetNotationFlags(*position, front), NOTATION_FRONT);
+    EXPECT_EQ(GetNotationFlags(*position, middle), NOTATION_MIDDLE);
+    EXPECT_EQ(GetNotationFlags(*position, rear), NOTATION_REAR);
+    // System 0 writes "+" both as the front marker and for an advance.
+    EXPECT_EQ(Text(*position, front, 0, 0), "P++1");
+    EXPECT_EQ(Text(*position, middle, 0, 0), "P..6");
+    EXPECT_EQ(Text(*position, middle, 1, 0), "P==6");
+    EXPECT_EQ(Text(*position, rear, 0, 0), "P-.6");
+    EXPECT_EQ(Text(*position, rear, 3, 0), "Bs-6");
+
+    // For black the front pawn is the one nearer row 9.
+    position->sideToMove = SIDE_BLACK;
+    position->otherSide = SIDE_RED;
+    EXPECT_EQ(GetNotationFlags(*position, Move(Square(7, 4), Square(8, 4))), NOTATION_FRONT);
+    EXPECT_EQ(GetNotationFlags(*position, Move(Square(4, 4), Square(4, 3))), NOTATION_REAR);
+    EXPECT_EQ(Text(*position, Move(Square(7, 4), Square(8, 4)), 0, 0), "P++1");
+    EXPECT_EQ(Text(*position, Move(Square(4, 4), Square(4, 3)), 0, 0), "P-.4");
+}
+
+TEST(Notation, ShortAlgebraicDisambiguatesByRankOnOneFileAndByFileOtherwise)
+{
+    auto position = MakePosition({
+        "....k....",
+        ".........",
+        ".........",
+        ".........",
+        ".........",
+        "...N.....",
+        "R........",
+        ".........",
+        "....A....",
+        "RN.K.....",
+    });
+    const MoveCode sameFile = Move(Square(9, 0), Square(8, 0));
+    EXPECT_EQ(GetNotationFlags(*position, sameFile), NOTATION_REAR | NOTATION_AMBIGUOUS | NOTATION_SAME_FILE);
+    EXPECT_EQ(Text(*position, sameFile, 0, NOTATION_SHORT_ALGEBRAIC), "R0a1");
+    EXPECT_EQ(Text(*position, sameFile, 0, NOTATION_STANDARD), "R-+1");
+    const MoveCode otherFile = Move(Square(9, 1), Square(7, 2));
+    EXPECT_EQ(GetNotationFlags(*position, otherFile), NOTATION_AMBIGUOUS);
+    EXPECT_EQ(Text(*position, otherFile, 0, NOTATION_SHORT_ALGEBRAIC), "Hbc2");
+    EXPECT_EQ(Text(*position, otherFile, 0, NOTATION_LONG_ALGEBRAIC), "Hb0c2");
+    const MoveCode alone = Move(Square(6, 0), Square(6, 4));
+    EXPECT_EQ(GetNotationFlags(*position, alone), NOTATION_FRONT);
+    EXPECT_EQ(Text(*position, alone, 0, NOTATION_SHORT_ALGEBRAIC), "Re3");
+    EXPECT_EQ(Text(*position, alone, 0, NOTATION_STANDARD), "R+.5");
+}
+
+TEST(Notation, UserSystemWritesItsOwnSymbolsWholeWithSystemZeroNumbers)
+{
+    CSettings user;
+    user.SetDefaults();
+    user.m_nNoSy = 5;
+    user.m_strS[CANNON] = "Pao";
+    user.m_strP = {"Qian", "Zhong", "Hou"};
+    user.m_strD = {"Jin", "Ping", "Tui"};
+    CPosition position;
+    EXPECT_EQ(Text(position, Move(Square(7, 7), Square(7, 4)), 5, 0, &user), "Pao2Ping5");
+    EXPECT_EQ(Text(position, Move(Square(7, 7), Square(7, 4)), 9, 0, &user), "Pao2Ping5");
+    EXPECT_EQ(Text(position, Move(Square(7, 7), Square(7, 4)), 5, NOTATION_ICCS, &user), "h2e2");
+    EXPECT_EQ(FormatMove(user, position.board[Square(9, 4)], Move(Square(9, 4), Square(8, 4))), "G5Jin1");
+    // The defaults: "R", "C", "K", "S", "B", "E", "G" and "+", "=", "-".
+    CSettings defaults;
+    defaults.SetDefaults();
+    defaults.m_nNoSy = 5;
+    EXPECT_EQ(FormatMove(defaults, position.board[Square(7, 7)], Move(Square(7, 7), Square(7, 4))), "C2=5");
+}
+
+TEST(Notation, FormatMoveFollowsTheSettingsKindAndSystem)
+{
+    CSettings settings;
+    settings.SetDefaults();
+    CPosition position;
+    const PieceCode cannon = position.board[Square(7, 7)];
+    const MoveCode move = Move(Square(7, 7), Square(7, 4));
+    EXPECT_EQ(FormatMove(cannon, move, NOTATION_AMBIGUOUS), "C2.5");
+    settings.m_nNota = NOTATION_SHORT_ALGEBRAIC;
+    settings.m_nNoSy = 2;
+    EXPECT_EQ(FormatMove(cannon, move, NOTATION_AMBIGUOUS), "Che2");
+    EXPECT_EQ(FormatMove(position.board[Square(9, 1)], Move(Square(9, 1), Square(7, 2))), "Nc2");
+}
+
+TEST(Notation, ResultMarkersAndMovesWithoutAPiece)
+{
+    const struct {
+        PieceCode piece;
+        MoveCode move;
+        const char *text;
+    } cases[] = {
+        {EMPTY, 101, "  1-0 (Red won)"},
+        {EMPTY, 102, "  0-1 (Blue won)"},
+        {EMPTY, 103, "  0.5-0.5 (Draw)"},
+        {EMPTY, 100, " 0-0 (NA)"},
+        {EMPTY, 104, " 0-0 (NA)"},
+        {EMPTY, MakeMoveCode(64, 67), "(NA)"},
+        {MakePieceCode(SIDE_RED, CANNON), MakeMoveCode(64, 95), "(NA)"},
+        {MakePieceCode(SIDE_RED, CANNON), MakeMoveCode(91, 67), "(NA)"},
+    };
+    for (const auto &c : cases)
+        for (int kind = 0; kind < 4; ++kind)
+            EXPECT_EQ(CNotation::MoveToText(c.piece, c.move, 0, 0, kind, nullptr), c.text) << c.move;
+}
+
+TEST(Notation, FindPieceTriesTheKingFirst)
+{
+    const struct {
+        const char *text;
+        int system, type;
+    } cases[] = {
+        {"tg5.1", 3, KING}, {"t5.3", 3, ELEPHANT}, {"t5.1", 4, KING}, {"v3.5", 4, ELEPHANT},
+        {"h2+3", 0, KNIGHT}, {"n2+3", 2, KNIGHT},   {"g5+1", 2, KING}, {"m2.3", 3, KNIGHT},
+        {"z5+1", 0, -1},     {"", 0, -1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CNotation::FindPiece(c.text, c.system), c.type) << c.text << " in " << c.system;
+}
+
+TEST(Notation, SymbolAccessors)
+{
+    EXPECT_EQ(CNotation::GetPieceSymbol(MakePieceCode(SIDE_BLACK, KING), 3), "Tg");
+    EXPECT_EQ(CNotation::GetPieceSymbol(EMPTY, 0), "");
+    EXPECT_EQ(CNotation::GetPositionMarker(1, 1), "=");
+    EXPECT_EQ(CNotation::GetMovementMarker(2, 3), "/");
+    EXPECT_EQ(CNotation::GetSymbolLetters(4), "xpmbtsv.-/");
+}
+
+TEST(Notation, FlagsOffTheBoardAreZero)
+{
+    CPosition position;
+    EXPECT_EQ(GetNotationFlags(position, MakeMoveCode(95, 3)), 0u);
+    EXPECT_EQ(GetNotationFlags(position, MakeMoveCode(3, 120)), 0u);
+}
