@@ -57,14 +57,20 @@ int CPosition::FilterLegalMoves(int side, int list, int strict, bool repetitionR
         MoveCode move = moveList[index] & MOVE_MASK;
         MakeMove(move);
         const HistoryEntry &made = history[currentEntry - 1];
+        bool kingMoved = PieceTypeOf(made.movingPiece) == KING;
         bool drop = PieceTypeOf(made.capturedPiece) == KING;
         if (!drop) {
-            int ownKing = FindPalaceKing(side);
-            drop = ownKing >= 0 && IsSquareAttacked(ownKing, enemy);
+            // Out of check only the lines through the two squares can have opened on the king.
+            if (inCheck || kingMoved) {
+                int ownKing = FindPalaceKing(side);
+                drop = ownKing >= 0 && IsSquareAttacked(ownKing, enemy);
+            } else {
+                drop = IsKingAttackedAfterMove(MoveFrom(move), MoveTo(move), side);
+            }
         }
         if (!drop && repetitionRules && !inCheck) drop = CountRepetitions(2) >= 2;
-        if (!drop && repetitionRules && PieceTypeOf(made.movingPiece) != KING && IsInCheck(enemy))
-            drop = CountRepetitions(HISTORY_SIZE) >= (strict ? 1 : 3);
+        if (!drop && repetitionRules && !kingMoved)
+            drop = CountRepetitions(HISTORY_SIZE) >= (strict ? 1 : 3) && IsInCheck(enemy);
         TakeBackMove();
         if (drop)
             RemoveListEntry(list, index);
