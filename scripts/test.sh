@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 
-JOBS=$(nproc 2>/dev/null || echo 2)
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 export CTEST_OUTPUT_ON_FAILURE=1
 # Settings written by GUI tests stay out of the user's own configuration.
 export XDG_CONFIG_HOME="$PWD/build/test-config"
@@ -19,7 +19,7 @@ echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKES_GUI=OFF -DKES_BENCH=OFF \
     "-DKES_SANITIZE=address;undefined" -DCMAKE_CXX_FLAGS=-O1
 cmake --build build-asan -j "$JOBS"
-ctest --test-dir build-asan -j "$JOBS" -L core -LE fuzz --timeout 900
+ctest --test-dir build-asan -j "$JOBS" -L 'core|threads' -LE fuzz --timeout 900
 
 echo "== ThreadSanitizer"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKES_GUI=OFF -DKES_BENCH=OFF \
