@@ -22,22 +22,22 @@ std::array<wxBitmap *, 5> icons = {};
 
 // Arrowhead points (x, y) by class, as offsets from the tip.
 const std::array<std::array<wxPoint, 4>, 16> ARROW_HEADS = {{
-    {{{-8, 10}, {0, 8}, {8, 10}, {0, -6}}},       // 0 up
-    {{{-8, -10}, {0, -8}, {8, -10}, {0, 6}}},     // 1 down
-    {{{10, -8}, {8, 0}, {10, 8}, {-6, 0}}},       // 2 left
-    {{{-10, -8}, {-8, 0}, {-10, 8}, {6, 0}}},     // 3 right
-    {{{-5, -5}, {1, 12}, {4, 4}, {12, -1}}},      // 4 up-left diagonal
-    {{{5, -5}, {-1, 12}, {-4, 4}, {-12, -1}}},    // 5 up-right diagonal
-    {{{-5, 5}, {1, -12}, {4, -4}, {12, 1}}},      // 6 down-left diagonal
-    {{{5, 5}, {-1, -12}, {-4, -4}, {-12, 1}}},    // 7 down-right diagonal
-    {{{-3, -5}, {-2, 13}, {4, 7}, {12, 6}}},      // 8 difference -19
-    {{{3, -5}, {2, 13}, {-4, 7}, {-12, 6}}},      // 9 difference -17
-    {{{-5, -3}, {12, -1}, {6, 4}, {6, 12}}},      // 10 difference -11
-    {{{5, -3}, {-12, -1}, {-6, 4}, {-6, 12}}},    // 11 difference -7
-    {{{-5, 3}, {12, 1}, {6, -4}, {6, -12}}},      // 12 difference 7
-    {{{5, 3}, {-12, 1}, {-6, -4}, {-6, -12}}},    // 13 difference 11
-    {{{-3, 5}, {-2, -13}, {4, -6}, {12, -6}}},    // 14 difference 17
-    {{{3, 5}, {2, -13}, {-4, -6}, {-12, -6}}},    // 15 difference 19
+    {{{-8, 10}, {0, 8}, {8, 10}, {0, -6}}},    // 0 up
+    {{{-8, -10}, {0, -8}, {8, -10}, {0, 6}}},  // 1 down
+    {{{10, -8}, {8, 0}, {10, 8}, {-6, 0}}},    // 2 left
+    {{{-10, -8}, {-8, 0}, {-10, 8}, {6, 0}}},  // 3 right
+    {{{-5, -5}, {1, 12}, {4, 4}, {12, -1}}},   // 4 up-left diagonal
+    {{{5, -5}, {-1, 12}, {-4, 4}, {-12, -1}}}, // 5 up-right diagonal
+    {{{-5, 5}, {1, -12}, {4, -4}, {12, 1}}},   // 6 down-left diagonal
+    {{{5, 5}, {-1, -12}, {-4, -4}, {-12, 1}}}, // 7 down-right diagonal
+    {{{-3, -5}, {-2, 13}, {4, 7}, {12, 6}}},   // 8 difference -19
+    {{{3, -5}, {2, 13}, {-4, 7}, {-12, 6}}},   // 9 difference -17
+    {{{-5, -3}, {12, -1}, {6, 4}, {6, 12}}},   // 10 difference -11
+    {{{5, -3}, {-12, -1}, {-6, 4}, {-6, 12}}}, // 11 difference -7
+    {{{-5, 3}, {12, 1}, {6, -4}, {6, -12}}},   // 12 difference 7
+    {{{5, 3}, {-12, 1}, {-6, -4}, {-6, -12}}}, // 13 difference 11
+    {{{-3, 5}, {-2, -13}, {4, -6}, {12, -6}}}, // 14 difference 17
+    {{{3, 5}, {2, -13}, {-4, -6}, {-12, -6}}}, // 15 difference 19
 }};
 
 wxColour SysColour(wxSystemColour which) {
@@ -50,8 +50,7 @@ wxColour AddToChannels(const wxColour &c, int delta) {
 }
 
 void FillRect(wxDC &dc, int x, int y, int w, int h, const wxColour &colour) {
-    if (w <= 0 || h <= 0)
-        return;
+    if (w <= 0 || h <= 0) return;
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(colour));
     dc.DrawRectangle(x, y, w, h);
@@ -63,16 +62,14 @@ void Line(wxDC &dc, int x1, int y1, int x2, int y2) {
 
 // Union of two rectangles in the window's client area, repainted without erasing.
 void Refresh(wxWindow *window, const wxRect &rect) {
-    if (window && !rect.IsEmpty())
-        window->RefreshRect(rect, false);
+    if (window && !rect.IsEmpty()) window->RefreshRect(rect, false);
 }
 
 } // namespace
 
 BoardLook BoardLook::Current() {
     BoardLook look;
-    if (!g_pSettings)
-        return look;
+    if (!g_pSettings) return look;
     const CSettings &s = *g_pSettings;
     look.texture = s.m_nAbMat;
     look.background = static_cast<std::uint32_t>(s.m_nAbBk);
@@ -105,10 +102,8 @@ void CBoardDrawer::UpdateCells() {
 
 int CBoardDrawer::TransformSquare(int square, int mirrored, int rotated) {
     int t = square;
-    if (rotated)
-        t = 89 - t;
-    if (mirrored)
-        t = t - 2 * (t % 9) + 8;
+    if (rotated) t = 89 - t;
+    if (mirrored) t = t - 2 * (t % 9) + 8;
     return t;
 }
 
@@ -125,8 +120,8 @@ int CBoardDrawer::HitTest(wxWindow * /*window*/, int x, int y) const {
 }
 
 wxRect CBoardDrawer::CellRect(int displayCell) const {
-    return wxRect(boardRect.x + (displayCell % 9) * cellWidth, boardRect.y + (displayCell / 9) * cellHeight,
-                  cellWidth, cellHeight);
+    return wxRect(boardRect.x + (displayCell % 9) * cellWidth, boardRect.y + (displayCell / 9) * cellHeight, cellWidth,
+                  cellHeight);
 }
 
 int MirrorMove(int move) {
@@ -143,8 +138,7 @@ void CBoardDrawer::DrawBoard(wxDC &dc, const PieceCode *board, MoveCode lastMove
     const BoardLook look = BoardLook::Current();
     DrawBoardBackground(dc, outerRect, boardRect, look.texture, ColourFromRef(look.background),
                         ColourFromRef(look.grid), ColourFromRef(look.gridShadow), frame);
-    if (look.coordinates)
-        DrawBoardCoordinates(dc, outerRect, boardRect, mirrored, rotated);
+    if (look.coordinates) DrawBoardCoordinates(dc, outerRect, boardRect, mirrored, rotated);
     int from = -1, to = -1;
     if ((lastMove & 127) <= 89) {
         to = static_cast<int>(lastMove & 127);
@@ -153,12 +147,9 @@ void CBoardDrawer::DrawBoard(wxDC &dc, const PieceCode *board, MoveCode lastMove
     for (int s = 0; s < 90; ++s) {
         const wxRect cell = CellRect(TransformSquare(s));
         int flags = 0;
-        if (s == to)
-            flags |= CELL_REACHED;
-        if (s == from)
-            flags |= CELL_LEFT;
-        if (s == highlighted)
-            flags |= CELL_HIGHLIGHTED;
+        if (s == to) flags |= CELL_REACHED;
+        if (s == from) flags |= CELL_LEFT;
+        if (s == highlighted) flags |= CELL_HIGHLIGHTED;
         DrawCell(dc, board[s], cell.x, cell.y, flags, markers ? markers[s] : NO_MARKER);
     }
 }
@@ -168,24 +159,19 @@ void CBoardDrawer::DrawCell(wxDC &dc, PieceCode piece, int x, int y, int flags, 
     const int iy = y + (cellHeight - imageHeight) / 2;
     auto draw = [&](int index, int px, int py) {
         const wxBitmap &image = PieceImage(index);
-        if (image.IsOk())
-            dc.DrawBitmap(image, px, py, true);
+        if (image.IsOk()) dc.DrawBitmap(image, px, py, true);
     };
     if (piece != EMPTY) {
         draw(ImageIndex(piece), ix, iy);
-        if (flags & CELL_REACHED)
-            draw(IMAGE_REACHED, ix, iy);
-        if (flags & CELL_HIGHLIGHTED)
-            DrawBevel(dc, wxRect(x, y, cellWidth, cellHeight), 1, false);
+        if (flags & CELL_REACHED) draw(IMAGE_REACHED, ix, iy);
+        if (flags & CELL_HIGHLIGHTED) DrawBevel(dc, wxRect(x, y, cellWidth, cellHeight), 1, false);
     } else if (flags & CELL_LEFT) {
         draw(IMAGE_LEFT, ix, iy);
     }
-    if (marker == NO_MARKER)
-        return;
+    if (marker == NO_MARKER) return;
     auto icon = [&](int id, int px, int py) {
         const wxBitmap &bitmap = DrawerIcon(id);
-        if (bitmap.IsOk())
-            dc.DrawBitmap(bitmap, px, py, true);
+        if (bitmap.IsOk()) dc.DrawBitmap(bitmap, px, py, true);
     };
     if (marker & MARKER_RING) {
         dc.SetPen(wxPen(wxColour(255, 0, 0), 5));
@@ -228,21 +214,17 @@ void CBoardDrawer::DrawSideToMove(wxDC &dc, int side) {
 }
 
 int ArrowHeadClass(int f, int t) {
-    if (f % 9 == t % 9)
-        return t < f ? 0 : 1;
-    if (f / 9 == t / 9)
-        return t < f ? 2 : 3;
+    if (f % 9 == t % 9) return t < f ? 0 : 1;
+    if (f / 9 == t / 9) return t < f ? 2 : 3;
     const int distance = std::abs(f - t);
     if (distance == 8 || distance == 10 || distance == 16 || distance == 20) {
         const bool fromRight = f % 9 > t % 9;
-        if (f > t)
-            return fromRight ? 4 : 5;
+        if (f > t) return fromRight ? 4 : 5;
         return fromRight ? 6 : 7;
     }
     constexpr std::array<int, 8> KNIGHT_DIFFERENCES = {-19, -17, -11, -7, 7, 11, 17, 19};
     for (std::size_t i = 0; i < KNIGHT_DIFFERENCES.size(); ++i)
-        if (t - f == KNIGHT_DIFFERENCES[i])
-            return 8 + static_cast<int>(i);
+        if (t - f == KNIGHT_DIFFERENCES[i]) return 8 + static_cast<int>(i);
     return -1;
 }
 
@@ -251,8 +233,7 @@ const std::array<wxPoint, 4> &ArrowHeadOffsets(int headClass) {
 }
 
 void CBoardDrawer::DrawArrow(wxDC &dc, int from, int to, const wxColour &colour) {
-    if (from < 0 || from >= 90 || to < 0 || to >= 90)
-        return;
+    if (from < 0 || from >= 90 || to < 0 || to >= 90) return;
     const int f = TransformSquare(from);
     const int t = TransformSquare(to);
     const wxRect a = CellRect(f);
@@ -262,8 +243,7 @@ void CBoardDrawer::DrawArrow(wxDC &dc, int from, int to, const wxColour &colour)
     const int headClass = ArrowHeadClass(f, t);
     const wxPen previous = dc.GetPen();
     auto head = [&](int inset, const wxColour &fill) {
-        if (headClass < 0)
-            return;
+        if (headClass < 0) return;
         wxPoint points[4];
         const auto &offsets = ArrowHeadOffsets(headClass);
         for (int i = 0; i < 4; ++i) {
@@ -297,10 +277,8 @@ void CBoardDrawer::DrawSmallBoard(wxDC &dc, const wxRect &rect, const PieceCode 
     for (int s = 0; s < 90; ++s) {
         const wxRect cell = CellRect(TransformSquare(s));
         int flags = 0;
-        if (s == to)
-            flags |= CELL_REACHED;
-        if (s == from)
-            flags |= CELL_LEFT;
+        if (s == to) flags |= CELL_REACHED;
+        if (s == from) flags |= CELL_LEFT;
         DrawCell(dc, board[s], cell.x, cell.y, flags, NO_MARKER);
     }
 }
@@ -341,8 +319,11 @@ void DrawBoardGrid(wxDC &dc, const wxRect &rect, const wxColour &colour) {
     dc.SetPen(wxPen(colour, 1));
     dc.SetBrush(*wxTRANSPARENT_BRUSH);
     for (int d : {2, 3}) {
-        const wxPoint corners[5] = {
-            {X(0) - d, Y(0) - d}, {X(8) + d, Y(0) - d}, {X(8) + d, Y(9) + d}, {X(0) - d, Y(9) + d}, {X(0) - d, Y(0) - d}};
+        const wxPoint corners[5] = {{X(0) - d, Y(0) - d},
+                                    {X(8) + d, Y(0) - d},
+                                    {X(8) + d, Y(9) + d},
+                                    {X(0) - d, Y(9) + d},
+                                    {X(0) - d, Y(0) - d}};
         dc.DrawLines(5, corners);
     }
     // Lines end one pixel past their last point, as the device draws them without it.
@@ -373,8 +354,7 @@ void DrawBoardGrid(wxDC &dc, const wxRect &rect, const wxColour &colour) {
 
 void DrawPositionMark(wxDC &dc, int x, int y, int dx, int dy, int sides) {
     for (int sign : {-1, 1}) {
-        if (!(sides & (sign < 0 ? 1 : 2)))
-            continue;
+        if (!(sides & (sign < 0 ? 1 : 2))) continue;
         const int near = x + sign * 3;
         const int far = x + sign * (dx + 3);
         Line(dc, far, y - 3, near, y - 3);
@@ -405,8 +385,7 @@ void DrawBoardCoordinates(wxDC &dc, const wxRect &outer, const wxRect &board, in
             dc.DrawText(wxString::Format("%d ", rotated ? k : 9 - k), outerRight + 4, outer.y + ch / 2 + k * ch);
         const bool reversed = (mirrored != 0) != (rotated != 0);
         for (int c = 0; c <= 8; ++c)
-            dc.DrawText(wxString::Format(" %c ", 'a' + (reversed ? 8 - c : c)), outer.x + cw / 2 + c * cw,
-                        outerBottom);
+            dc.DrawText(wxString::Format(" %c ", 'a' + (reversed ? 8 - c : c)), outer.x + cw / 2 + c * cw, outerBottom);
     }
     RestorePointFont(dc, font, previous);
 }
@@ -415,8 +394,7 @@ void DrawBoardCoordinates(wxDC &dc, const wxRect &outer, const wxRect &board, in
 // Window updates
 
 wxRect CBoardDrawer::SquareArea(int square) const {
-    if (square < 0 || square >= 90)
-        return wxRect();
+    if (square < 0 || square >= 90) return wxRect();
     wxRect r = CellRect(TransformSquare(square));
     if (r.width < imageWidth) {
         const int e = (imageWidth - r.width + 1) >> 1;
@@ -441,20 +419,17 @@ wxRect CBoardDrawer::SquareArea(int square) const {
 }
 
 void CBoardDrawer::InvalidateSquare(wxWindow *window, int square) {
-    if (square < 0 || square >= 90)
-        return;
+    if (square < 0 || square >= 90) return;
     Refresh(window, SquareArea(square));
 }
 
 void CBoardDrawer::InvalidatePieces(wxWindow *window, const PieceCode *board) {
     for (int s = 0; s < 90; ++s)
-        if (board[s] != EMPTY)
-            InvalidateSquare(window, s);
+        if (board[s] != EMPTY) InvalidateSquare(window, s);
 }
 
 void CBoardDrawer::InvalidateMove(wxWindow *window, int from, int to) {
-    if (from < 0 || from >= 90 || to < 0 || to >= 90)
-        return;
+    if (from < 0 || from >= 90 || to < 0 || to >= 90) return;
     if (from % 9 != to % 9 && from / 9 != to / 9) {
         Refresh(window, CellRect(TransformSquare(from)).Union(CellRect(TransformSquare(to))));
         return;
@@ -474,39 +449,32 @@ void CBoardDrawer::MoveImageTo(wxPoint position) {
 }
 
 void CBoardDrawer::BeginDrag(wxWindow *window, PieceCode piece) {
-    if (!window || piece == EMPTY)
-        return;
+    if (!window || piece == EMPTY) return;
     movingWindow = window;
     movingImage = ImageIndex(piece);
     hotSpot = wxPoint(imageWidth / 2, imageHeight / 2);
     movingPosition = window->ScreenToClient(wxGetMousePosition()) - hotSpot;
     Refresh(window, wxRect(movingPosition, wxSize(imageWidth, imageHeight)));
-    if (!window->HasCapture())
-        window->CaptureMouse();
+    if (!window->HasCapture()) window->CaptureMouse();
 }
 
 void CBoardDrawer::DragMove(int screenX, int screenY) {
-    if (!movingWindow || movingImage < 0)
-        return;
+    if (!movingWindow || movingImage < 0) return;
     MoveImageTo(movingWindow->ScreenToClient(wxPoint(screenX, screenY)) - hotSpot);
 }
 
 void CBoardDrawer::EndDrag() {
-    if (!movingWindow)
-        return;
+    if (!movingWindow) return;
     Refresh(movingWindow, wxRect(movingPosition, wxSize(imageWidth, imageHeight)));
-    if (movingWindow->HasCapture())
-        movingWindow->ReleaseMouse();
+    if (movingWindow->HasCapture()) movingWindow->ReleaseMouse();
     movingWindow = nullptr;
     movingImage = -1;
 }
 
 void CBoardDrawer::DrawMovingPiece(wxDC &dc) const {
-    if (movingImage < 0)
-        return;
+    if (movingImage < 0) return;
     const wxBitmap &image = PieceImage(movingImage);
-    if (image.IsOk())
-        dc.DrawBitmap(image, movingPosition, true);
+    if (image.IsOk()) dc.DrawBitmap(image, movingPosition, true);
 }
 
 std::vector<AnimationStep> CBoardDrawer::AnimationPath(wxPoint p1, wxPoint p2) const {
@@ -515,8 +483,7 @@ std::vector<AnimationStep> CBoardDrawer::AnimationPath(wxPoint p1, wxPoint p2) c
     const int dy = p2.y - p1.y;
     const int ax = std::abs(dx);
     const int ay = std::abs(dy);
-    if ((ax == 0 && ay == 0) || cellWidth <= 0 || cellHeight <= 0)
-        return path;
+    if ((ax == 0 && ay == 0) || cellWidth <= 0 || cellHeight <= 0) return path;
     const int n = ax > ay ? ax / cellWidth : ay > ax ? ay / cellHeight : 1;
     wxPoint step;
     if (ax && ay) {
@@ -534,15 +501,13 @@ std::vector<AnimationStep> CBoardDrawer::AnimationPath(wxPoint p1, wxPoint p2) c
         position += step;
         const bool done = position == p2 || passed(position.x, p2.x, step.x) || passed(position.y, p2.y, step.y);
         path.push_back({position, !done && i % every == 0});
-        if (done)
-            break;
+        if (done) break;
     }
     return path;
 }
 
 void CBoardDrawer::AnimateMove(wxWindow *window, PieceCode piece, int from, int to) {
-    if (!window || (piece & 7) > 6 || from < 0 || from >= 90 || to < 0 || to >= 90)
-        return;
+    if (!window || (piece & 7) > 6 || from < 0 || from >= 90 || to < 0 || to >= 90) return;
     const wxRect a = CellRect(TransformSquare(from));
     const wxRect b = CellRect(TransformSquare(to));
     const std::vector<AnimationStep> path = AnimationPath(a.GetTopLeft(), b.GetTopLeft());
@@ -553,8 +518,7 @@ void CBoardDrawer::AnimateMove(wxWindow *window, PieceCode piece, int from, int 
     for (const AnimationStep &step : path) {
         MoveImageTo(step.position);
         window->Update();
-        if (step.pause)
-            wxMilliSleep(1);
+        if (step.pause) wxMilliSleep(1);
     }
     Refresh(window, wxRect(movingPosition, wxSize(imageWidth, imageHeight)));
     movingWindow = nullptr;
@@ -565,8 +529,7 @@ void CBoardDrawer::AnimateMove(wxWindow *window, PieceCode piece, int from, int 
 // Marker icons
 
 void LoadDrawerIcons() {
-    if (icons[0])
-        return;
+    if (icons[0]) return;
     for (std::size_t i = 0; i < ICON_IDS.size(); ++i) {
         CResPicture picture;
         // Kept for the whole run, like the drawer itself.
@@ -577,7 +540,6 @@ void LoadDrawerIcons() {
 const wxBitmap &DrawerIcon(int id) {
     static const wxBitmap none;
     for (std::size_t i = 0; i < ICON_IDS.size(); ++i)
-        if (ICON_IDS[i] == id && icons[i])
-            return *icons[i];
+        if (ICON_IDS[i] == id && icons[i]) return *icons[i];
     return none;
 }

@@ -35,18 +35,18 @@ constexpr int PIECE_IMAGE_COUNT = 16;
 // The board settings the drawer reads: those of g_pSettings, or their defaults without textures where a program
 // has no settings object (the viewers).
 struct BoardLook {
-    int texture = 0;                      // "AbMat"
-    std::uint32_t background = 0x789535;  // "AbBk"
-    std::uint32_t grid = 0x000000;        // "AbGC"
-    std::uint32_t gridShadow = 0x777777;  // "AbSGC"
-    int coordinates = 1;                  // "AbCoo"
-    int notation = 0;                     // "Nota"
-    int material = 1;                     // "APMa"
-    int face = 0;                         // "APTy"
-    std::uint32_t redColour = 0x0000F0;   // "APCR"
-    std::uint32_t blackColour = 0xAA0000; // "APCB"
+    int texture = 0;                       // "AbMat"
+    std::uint32_t background = 0x789535;   // "AbBk"
+    std::uint32_t grid = 0x000000;         // "AbGC"
+    std::uint32_t gridShadow = 0x777777;   // "AbSGC"
+    int coordinates = 1;                   // "AbCoo"
+    int notation = 0;                      // "Nota"
+    int material = 1;                      // "APMa"
+    int face = 0;                          // "APTy"
+    std::uint32_t redColour = 0x0000F0;    // "APCR"
+    std::uint32_t blackColour = 0xAA0000;  // "APCB"
     std::uint32_t shadowColour = 0xCACACA; // "APCS"
-    int autoResize = 1;                   // "AbRsz"
+    int autoResize = 1;                    // "AbRsz"
 
     static BoardLook Current();
 };
@@ -74,8 +74,7 @@ public:
     wxRect CellRect(int displayCell) const;
 
     // Painting.
-    void DrawBoard(wxDC &dc, const PieceCode *board, MoveCode lastMove, int highlighted,
-                   const std::uint32_t *markers);
+    void DrawBoard(wxDC &dc, const PieceCode *board, MoveCode lastMove, int highlighted, const std::uint32_t *markers);
     void DrawCell(wxDC &dc, PieceCode piece, int x, int y, int flags, std::uint32_t marker);
     void DrawSideToMove(wxDC &dc, int side);
     void DrawArrow(wxDC &dc, int from, int to, const wxColour &colour);

@@ -12,8 +12,7 @@
 namespace {
 
 void FillSolid(wxDC &dc, int x, int y, int w, int h, const wxColour &colour) {
-    if (w <= 0 || h <= 0)
-        return;
+    if (w <= 0 || h <= 0) return;
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(colour));
     dc.DrawRectangle(x, y, w, h);
@@ -30,8 +29,7 @@ void DrawRing(wxDC &dc, const wxRect &r, const wxColour &topLeft, const wxColour
 } // namespace
 
 const char *TextureName(int index) {
-    if (index <= 0)
-        return nullptr;
+    if (index <= 0) return nullptr;
     return TEXTURE_NAMES[std::min<std::size_t>(static_cast<std::size_t>(index), TEXTURE_NAMES.size()) - 1];
 }
 
@@ -39,11 +37,9 @@ wxColour ColourFromRef(std::uint32_t colour) {
     return wxColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-wxFont SelectPointFont(wxDC &dc, wxFont &font, const wxString &face, int points, int *averageWidth,
-                       int *lineHeight) {
+wxFont SelectPointFont(wxDC &dc, wxFont &font, const wxString &face, int points, int *averageWidth, int *lineHeight) {
     font = wxFont(wxFontInfo(points).FaceName(face));
-    if (!font.IsOk())
-        return wxNullFont;
+    if (!font.IsOk()) return wxNullFont;
     const wxFont previous = dc.GetFont();
     dc.SetFont(font);
     if (averageWidth && lineHeight) {
@@ -54,8 +50,7 @@ wxFont SelectPointFont(wxDC &dc, wxFont &font, const wxString &face, int points,
 }
 
 void RestorePointFont(wxDC &dc, wxFont &font, const wxFont &previous) {
-    if (previous.IsOk())
-        dc.SetFont(previous);
+    if (previous.IsOk()) dc.SetFont(previous);
     font = wxNullFont;
 }
 
@@ -82,8 +77,7 @@ void FillBevel(wxDC &dc, const wxRect &rect, int width, const wxColour &colour, 
 
 void TilePicture(wxDC &dc, const wxRect &rect, const CResPicture &picture) {
     const wxSize tile = picture.GetSize(dc);
-    if (tile.x <= 0 || tile.y <= 0)
-        return;
+    if (tile.x <= 0 || tile.y <= 0) return;
     const int right = rect.GetRight() + 1;
     const int bottom = rect.GetBottom() + 1;
     for (int y = rect.y; y < bottom; y += tile.y)
@@ -103,14 +97,12 @@ void TileTexture(wxDC &dc, const wxRect &rect, int bevelWidth, bool sunken, int 
 bool LoadResourceData(std::string_view name, std::string_view type, void *buffer, std::size_t &size) {
     for (std::size_t i = 0; i < kes::EMBEDDED_RESOURCE_COUNT; ++i) {
         const kes::EmbeddedResource &res = kes::EMBEDDED_RESOURCES[i];
-        if (name != res.name || type != res.type)
-            continue;
+        if (name != res.name || type != res.type) continue;
         if (!buffer) {
             size = res.size;
             return true;
         }
-        if (size < res.size)
-            return false;
+        if (size < res.size) return false;
         std::memcpy(buffer, res.data, res.size);
         size = res.size;
         return true;

@@ -15,7 +15,7 @@
 // The ten board textures, for texture index 1 to 10 (index 0 is no texture; an index above 10 counts as 10).
 constexpr std::array<const char *, 10> TEXTURE_NAMES = {
     "JPG_WOOD1", "JPG_WOOD4", "JPG_WOOD11", "JPG_GREEN", "JPG_PAPER",
-    "JPG_ROOK1", "JPG_ROOK2", "JPG_ROOK3", "JPG_ROOK4", "JPG_ROOK11",
+    "JPG_ROOK1", "JPG_ROOK2", "JPG_ROOK3",  "JPG_ROOK4", "JPG_ROOK11",
 };
 
 // Resource type of the board textures.

@@ -19,10 +19,20 @@ struct PieceSetSize {
 
 // By set: "APTy" 0 and 1 with simple pieces, then with wood pieces; largest first, a row of zeros ends a set.
 constexpr std::array<std::array<PieceSetSize, 7>, 4> PIECE_SET_SIZES = {{
-    {{{72, 70, 360, 359}, {54, 54, 355, 274}, {46, 46, 345, 162}, {43, 42, 333, 162}, {30, 30, 357, 270},
-      {18, 18, 353, 352}, {0, 0, 0, 0}}},
-    {{{72, 70, 360, 368}, {54, 54, 355, 368}, {46, 45, 345, 169}, {43, 42, 333, 169}, {30, 30, 357, 362},
-      {24, 24, 364, 363}, {0, 0, 0, 0}}},
+    {{{72, 70, 360, 359},
+      {54, 54, 355, 274},
+      {46, 46, 345, 162},
+      {43, 42, 333, 162},
+      {30, 30, 357, 270},
+      {18, 18, 353, 352},
+      {0, 0, 0, 0}}},
+    {{{72, 70, 360, 368},
+      {54, 54, 355, 368},
+      {46, 45, 345, 169},
+      {43, 42, 333, 169},
+      {30, 30, 357, 362},
+      {24, 24, 364, 363},
+      {0, 0, 0, 0}}},
     {{{72, 72, 372, 274}, {45, 45, 168, 162}, {35, 35, 369, 270}, {25, 24, 370, 352}, {0, 0, 0, 0}}},
     {{{72, 72, 372, 368}, {45, 45, 168, 169}, {35, 35, 369, 362}, {25, 24, 370, 363}, {0, 0, 0, 0}}},
 }};
@@ -31,20 +41,24 @@ constexpr std::uint32_t WHITE = 0xFFFFFF;
 constexpr std::uint32_t PURE_RED = 0x0000FF;
 constexpr std::uint32_t BLACK = 0x000000;
 
-unsigned char R(std::uint32_t c) { return c & 0xFF; }
-unsigned char G(std::uint32_t c) { return (c >> 8) & 0xFF; }
-unsigned char B(std::uint32_t c) { return (c >> 16) & 0xFF; }
+unsigned char R(std::uint32_t c) {
+    return c & 0xFF;
+}
+unsigned char G(std::uint32_t c) {
+    return (c >> 8) & 0xFF;
+}
+unsigned char B(std::uint32_t c) {
+    return (c >> 16) & 0xFF;
+}
 
 // Makes every pixel of the mask colour transparent (adding an alpha channel when the image has none).
 void ApplyMask(wxImage &image, std::uint32_t mask) {
-    if (!image.HasAlpha())
-        image.InitAlpha();
+    if (!image.HasAlpha()) image.InitAlpha();
     const int n = image.GetWidth() * image.GetHeight();
     const unsigned char *rgb = image.GetData();
     unsigned char *alpha = image.GetAlpha();
     for (int i = 0; i < n; ++i)
-        if (rgb[3 * i] == R(mask) && rgb[3 * i + 1] == G(mask) && rgb[3 * i + 2] == B(mask))
-            alpha[i] = 0;
+        if (rgb[3 * i] == R(mask) && rgb[3 * i + 1] == G(mask) && rgb[3 * i + 2] == B(mask)) alpha[i] = 0;
 }
 
 // Paints the glyph (dark on white) over the image in the colour: the darker a glyph pixel, the more of the colour.
@@ -54,22 +68,18 @@ void StampGlyph(wxImage &target, const wxImage &glyphs, int glyph, int glyphWidt
     const int k = glyphs.GetHeight();
     for (int gy = 0; gy < k; ++gy) {
         const int y = oy + gy;
-        if (y < 0 || y >= target.GetHeight())
-            continue;
+        if (y < 0 || y >= target.GetHeight()) continue;
         for (int gx = 0; gx < glyphWidth; ++gx) {
             const int x = ox + gx;
-            if (x < 0 || x >= target.GetWidth())
-                continue;
+            if (x < 0 || x >= target.GetWidth()) continue;
             const int sx = glyph * glyphWidth + gx;
             const int light = std::min({glyphs.GetRed(sx, gy), glyphs.GetGreen(sx, gy), glyphs.GetBlue(sx, gy)});
             const int cover = 255 - light;
-            if (cover == 0)
-                continue;
+            if (cover == 0) continue;
             auto mix = [cover](int under, int over) { return (under * (255 - cover) + over * cover + 127) / 255; };
             target.SetRGB(x, y, mix(target.GetRed(x, y), R(colour)), mix(target.GetGreen(x, y), G(colour)),
                           mix(target.GetBlue(x, y), B(colour)));
-            if (target.HasAlpha())
-                target.SetAlpha(x, y, std::max<int>(target.GetAlpha(x, y), cover));
+            if (target.HasAlpha()) target.SetAlpha(x, y, std::max<int>(target.GetAlpha(x, y), cover));
         }
     }
 }
@@ -101,8 +111,7 @@ wxImage ScaleImage(const wxImage &source, int width, int height) {
 
 wxImage LoadMaskedBitmap(int id, std::uint32_t maskColour) {
     CResPicture picture;
-    if (!picture.Load(std::to_string(id), "BITMAP"))
-        return wxImage();
+    if (!picture.Load(std::to_string(id), "BITMAP")) return wxImage();
     wxImage image = picture.Image();
     ApplyMask(image, maskColour);
     return image;
@@ -114,8 +123,7 @@ int CBoardDrawer::ImageIndex(PieceCode piece) {
 
 const wxBitmap &CBoardDrawer::PieceImage(int index) const {
     static const wxBitmap none;
-    if (index < 0 || index >= static_cast<int>(images.size()))
-        return none;
+    if (index < 0 || index >= static_cast<int>(images.size())) return none;
     return images[static_cast<std::size_t>(index)];
 }
 
@@ -141,8 +149,7 @@ int CBoardDrawer::BuildPieceImages(int discBitmap, int glyphBitmap, std::uint32_
 
     images.clear();
     CResPicture discPicture;
-    if (!discPicture.Load(std::to_string(discBitmap), "BITMAP"))
-        return 1;
+    if (!discPicture.Load(std::to_string(discBitmap), "BITMAP")) return 1;
     const wxImage &discs = discPicture.Image();
     const int w = discs.GetWidth() / 4;
     const int h = discs.GetHeight();
@@ -151,8 +158,7 @@ int CBoardDrawer::BuildPieceImages(int discBitmap, int glyphBitmap, std::uint32_
     SetBoardRect(wxRect(0, 0, 9 * w + 18, 10 * h + 10));
 
     CResPicture glyphPicture;
-    if (w <= 0 || !glyphPicture.Load(std::to_string(glyphBitmap), "BITMAP"))
-        return 1;
+    if (w <= 0 || !glyphPicture.Load(std::to_string(glyphBitmap), "BITMAP")) return 1;
     const wxImage &glyphs = glyphPicture.Image();
     const int g = glyphs.GetWidth() / 14;
     const int k = glyphs.GetHeight();
@@ -160,11 +166,9 @@ int CBoardDrawer::BuildPieceImages(int discBitmap, int glyphBitmap, std::uint32_
     const int oy = (h - k) / 2;
     for (int i = 0; i < 14; ++i) {
         wxImage piece = discs.GetSubImage(wxRect(i < 7 ? w : 0, 0, w, h));
-        if (!piece.HasAlpha())
-            piece.InitAlpha();
+        if (!piece.HasAlpha()) piece.InitAlpha();
         ApplyMask(piece, maskColour);
-        if (shadowFlag)
-            StampGlyph(piece, glyphs, i, g, ox + 1, oy + 1, shadowColour);
+        if (shadowFlag) StampGlyph(piece, glyphs, i, g, ox + 1, oy + 1, shadowColour);
         StampGlyph(piece, glyphs, i, g, ox, oy, i < 7 ? redColour : blackColour);
         AddImage(piece);
     }
@@ -194,8 +198,7 @@ bool CBoardDrawer::LoadImageStrip(int bitmap, std::uint32_t maskColour) {
     images.clear();
     const wxImage strip = LoadMaskedBitmap(bitmap, maskColour);
     const int w = strip.IsOk() ? strip.GetWidth() / PIECE_IMAGE_COUNT : 0;
-    if (w <= 0)
-        return false;
+    if (w <= 0) return false;
     for (int i = 0; i < PIECE_IMAGE_COUNT; ++i)
         AddImage(strip.GetSubImage(wxRect(i * w, 0, w, strip.GetHeight())));
     imageWidth = w;
@@ -227,11 +230,9 @@ int CBoardDrawer::Layout(int clientLeft, int clientTop, int clientRight, int cli
             const auto &rows = PIECE_SET_SIZES[static_cast<std::size_t>(T + 2 * A)];
             const PieceSetSize *row = &rows[0];
             for (const PieceSetSize &r : rows) {
-                if (r.cellWidth == 0)
-                    break;
+                if (r.cellWidth == 0) break;
                 row = &r;
-                if (r.cellWidth * 10 <= W && r.cellHeight * 11 <= H)
-                    break;
+                if (r.cellWidth * 10 <= W && r.cellHeight * 11 <= H) break;
             }
             BuildPieceImages(row->disc, row->glyph, look.redColour, look.blackColour, look.shadowColour, WHITE, 1);
             int extra = 0;

@@ -289,6 +289,9 @@ def glyph_image(kind, index, gw, gh):
         font = fit_font(CJK_FONT, ch, gw, gh, fill=0.84)
         stroke = 1 if gh >= 40 else 0
         draw_centred_text(img, ch, font, BLACK, stroke, crisp=16 <= gh < 24)
+        if gh < 16:
+            # Tiny glyphs are mostly edge: strengthen the grey so the strokes take the piece colour.
+            img = img.point(lambda v: max(0, 255 - int((255 - v) * 1.7)))
         return img
     t = index % 7
     if FIGURINES[t] is None:

@@ -38,7 +38,8 @@ int CountNear(const wxImage &image, const wxRect &rect, std::uint32_t colour, in
     int count = 0;
     for (int y = rect.y; y < rect.y + rect.height; ++y)
         for (int x = rect.x; x < rect.x + rect.width; ++x)
-            if (x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight() && Near(image, x, y, colour, tolerance))
+            if (x >= 0 && y >= 0 && x < image.GetWidth() && y < image.GetHeight() &&
+                Near(image, x, y, colour, tolerance))
                 ++count;
     return count;
 }
@@ -50,8 +51,7 @@ int CountTinted(const wxImage &image, const wxRect &rect, bool green) {
     for (int y = std::max(rect.y, 0); y < std::min(rect.y + rect.height, image.GetHeight()); ++y)
         for (int x = std::max(rect.x, 0); x < std::min(rect.x + rect.width, image.GetWidth()); ++x) {
             const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
-            if (green ? g - std::max(r, b) > 50 : std::min(r, b) - g > 50)
-                ++count;
+            if (green ? g - std::max(r, b) > 50 : std::min(r, b) - g > 50) ++count;
         }
     return count;
 }
@@ -71,7 +71,8 @@ protected:
     }
 
     // Paints the board at the layout for a client area of w x h into a bitmap of that size.
-    wxImage Paint(CBoardDrawer &drawer, int w, int h, MoveCode lastMove = NO_MOVE, const std::uint32_t *markers = nullptr) {
+    wxImage Paint(CBoardDrawer &drawer, int w, int h, MoveCode lastMove = NO_MOVE,
+                  const std::uint32_t *markers = nullptr) {
         drawer.Layout(0, 0, w, h);
         wxBitmap bitmap(w, h, 24);
         {
@@ -114,8 +115,8 @@ TEST_F(BoardDrawerTest, EachPieceLandsInItsTransformedCellAtEverySizeAndOrientat
         settings.m_nAPTy = look.face;
         settings.m_nAPMa = look.material;
         for (const Orientation &o : ORIENTATIONS) {
-            SCOPED_TRACE(testing::Message() << "face " << look.face << " material " << look.material << " "
-                                            << look.w << "x" << look.h << " " << o.name);
+            SCOPED_TRACE(testing::Message() << "face " << look.face << " material " << look.material << " " << look.w
+                                            << "x" << look.h << " " << o.name);
             CBoardDrawer drawer;
             drawer.mirrored = o.mirrored;
             drawer.rotated = o.rotated;
@@ -130,8 +131,7 @@ TEST_F(BoardDrawerTest, EachPieceLandsInItsTransformedCellAtEverySizeAndOrientat
                     EXPECT_EQ(redPixels + blackPixels, 0) << "empty square " << s;
                     continue;
                 }
-                if (look.face == 2)
-                    continue; // the scaled set has no user colours; its pieces are compared below
+                if (look.face == 2) continue; // the scaled set has no user colours; its pieces are compared below
                 const bool red = (board[s] & SIDE_RED) != 0;
                 EXPECT_GT(red ? redPixels : blackPixels, 8) << "square " << s;
                 EXPECT_EQ(red ? blackPixels : redPixels, 0) << "square " << s;
@@ -142,13 +142,11 @@ TEST_F(BoardDrawerTest, EachPieceLandsInItsTransformedCellAtEverySizeAndOrientat
                 int compared = 0, differing = 0;
                 for (int y = 0; y < size.y; y += 2)
                     for (int x = 0; x < size.x; x += 2) {
-                        if (!expected.HasAlpha() || expected.GetAlpha(x, y) != 255)
-                            continue;
+                        if (!expected.HasAlpha() || expected.GetAlpha(x, y) != 255) continue;
                         ++compared;
-                        const std::uint32_t want = expected.GetRed(x, y) | expected.GetGreen(x, y) << 8 |
-                                                   expected.GetBlue(x, y) << 16;
-                        if (!Near(image, ix + x, iy + y, want, 2))
-                            ++differing;
+                        const std::uint32_t want =
+                            expected.GetRed(x, y) | expected.GetGreen(x, y) << 8 | expected.GetBlue(x, y) << 16;
+                        if (!Near(image, ix + x, iy + y, want, 2)) ++differing;
                     }
                 EXPECT_GT(compared, size.x * size.y / 24) << "square " << s;
                 EXPECT_EQ(differing, 0) << "square " << s;
@@ -172,7 +170,8 @@ TEST_F(BoardDrawerTest, ScaledSetPiecesMatchTheirImagesInEveryOrientation) {
             const wxRect rect = drawer.CellRect(drawer.TransformSquare(s));
             const wxImage expected = drawer.PieceImage(CBoardDrawer::ImageIndex(board[s])).ConvertToImage();
             const int cx = n / 2, cy = n / 2 + 10; // on the piece's letter, below the centre
-            std::uint32_t want = expected.GetRed(cx, cy) | expected.GetGreen(cx, cy) << 8 | expected.GetBlue(cx, cy) << 16;
+            std::uint32_t want =
+                expected.GetRed(cx, cy) | expected.GetGreen(cx, cy) << 8 | expected.GetBlue(cx, cy) << 16;
             EXPECT_TRUE(Near(image, rect.x + cx, rect.y + cy, want, 2)) << o.name << " square " << s;
         }
     }
@@ -233,10 +232,10 @@ TEST(BoardGeometry, ArrowHeadClasses) {
         int from, to, head;
     };
     const Case cases[] = {
-        {85, 4, 0},  {4, 85, 1},  {48, 45, 2}, {45, 48, 3},  // straight: up, down, left, right
-        {40, 30, 4}, {40, 32, 5}, {40, 48, 6}, {40, 50, 7},  // one diagonal step each way
-        {42, 22, 4}, {42, 26, 5}, {42, 58, 6}, {42, 62, 7},  // two diagonal steps (elephant)
-        {40, 21, 8}, {40, 23, 9}, {40, 29, 10}, {40, 33, 11}, // knight moves upwards
+        {85, 4, 0},   {4, 85, 1},   {48, 45, 2},  {45, 48, 3},  // straight: up, down, left, right
+        {40, 30, 4},  {40, 32, 5},  {40, 48, 6},  {40, 50, 7},  // one diagonal step each way
+        {42, 22, 4},  {42, 26, 5},  {42, 58, 6},  {42, 62, 7},  // two diagonal steps (elephant)
+        {40, 21, 8},  {40, 23, 9},  {40, 29, 10}, {40, 33, 11}, // knight moves upwards
         {40, 47, 12}, {40, 51, 13}, {40, 57, 14}, {40, 59, 15},
         {40, 52, -1}, {0, 89, -1}, // no piece joins these in one move: shaft only
     };
@@ -256,8 +255,8 @@ TEST(BoardGeometry, AnimationStepsAndPauses) {
         std::size_t steps;
     };
     const Case cases[] = {
-        {{30, 0}, {1, 0}, 2, 30},   // one-cell rook move
-        {{30, 60}, {1, 2}, 4, 30},  // knight: 1 pixel on the short axis, 2 on the long
+        {{30, 0}, {1, 0}, 2, 30},      // one-cell rook move
+        {{30, 60}, {1, 2}, 4, 30},     // knight: 1 pixel on the short axis, 2 on the long
         {{-60, -60}, {-1, -1}, 2, 60}, // elephant: equal displacements count as one cell
         {{0, -120}, {0, -1}, 18, 120}, // four cells
     };
@@ -299,13 +298,10 @@ TEST(BoardLayout, ChoosesTheSetRowAndPlacesTheBoard) {
         wxPoint origin;
     };
     const Case cases[] = {
-        {0, 0, 800, 600, {54, 54}, {157, 30}},
-        {0, 0, 1000, 1000, {76, 74}, {158, 30}},
-        {2, 0, 300, 220, {20, 20}, {60, 10}},
-        {2, 0, 150, 150, {20, 20}, {0, -25}},
+        {0, 0, 800, 600, {54, 54}, {157, 30}},  {0, 0, 1000, 1000, {76, 74}, {158, 30}},
+        {2, 0, 300, 220, {20, 20}, {60, 10}},   {2, 0, 150, 150, {20, 20}, {0, -25}},
         {0, 0, 100, 100, {18, 18}, {0, -40}}, // too small for every row: the smallest row
-        {1, 1, 800, 600, {49, 49}, {179, 30}},
-        {0, 1, 380, 400, {36, 36}, {28, 20}},
+        {1, 1, 800, 600, {49, 49}, {179, 30}},  {0, 1, 380, 400, {36, 36}, {28, 20}},
         {-4, 0, 800, 600, {54, 54}, {157, 30}}, // a negative face from the profile takes the first set
     };
     for (const Case &c : cases) {
@@ -346,10 +342,10 @@ TEST_F(BoardDrawerTest, MarkersRingsAndIcons) {
     settings.m_nAbCoo = 0;
     std::array<std::uint32_t, 90> markers;
     markers.fill(NO_MARKER);
-    markers[48] = ROOK;                                        // a legal target: the green dot
-    markers[49] = ROOK | MARKER_IN_CHECK;                     // target, illegal because of check: red cross over it
-    markers[50] = MARKER_RED_ATTACKED | MARKER_IN_CHECK;      // only the attacked badge
-    markers[40] = ROOK | MARKER_RING;                          // red ring around the cell, and the dot
+    markers[48] = ROOK;                                  // a legal target: the green dot
+    markers[49] = ROOK | MARKER_IN_CHECK;                // target, illegal because of check: red cross over it
+    markers[50] = MARKER_RED_ATTACKED | MARKER_IN_CHECK; // only the attacked badge
+    markers[40] = ROOK | MARKER_RING;                    // red ring around the cell, and the dot
     CBoardDrawer drawer;
     const wxImage image = Paint(drawer, 640, 720, NO_MOVE, markers.data());
     auto centre = [&](int s) {
@@ -365,7 +361,8 @@ TEST_F(BoardDrawerTest, MarkersRingsAndIcons) {
     const wxPoint ringed = centre(40) + wxPoint(3, -3);
     EXPECT_GT(image.GetGreen(ringed.x, ringed.y), image.GetRed(ringed.x, ringed.y) + 60) << "a ring keeps the dot";
     const wxRect cell50 = drawer.CellRect(50);
-    EXPECT_GT(CountNear(image, wxRect(cell50.x, cell50.y + cell50.height / 2, cell50.width, cell50.height), 0x1E3CE6, 40), 10)
+    EXPECT_GT(
+        CountNear(image, wxRect(cell50.x, cell50.y + cell50.height / 2, cell50.width, cell50.height), 0x1E3CE6, 40), 10)
         << "the badge sits on the lower edge";
     const wxRect ring = drawer.CellRect(40);
     EXPECT_TRUE(Near(image, ring.x - 2, ring.y + ring.height / 2, 0x0000FF, 10)) << "the ring reaches past the cell";
@@ -411,4 +408,98 @@ TEST_F(BoardDrawerTest, PictureOfTheInitialPosition) {
     // The grid is black on white: the centre line of an empty cell in the middle of the board.
     EXPECT_TRUE(Near(image, 4 * 81 + 40, 4 * 81 + 40, 0x000000, 8));
     EXPECT_TRUE(Near(image, 4 * 81 + 20, 4 * 81 + 20, 0xFFFFFF, 0));
+}
+
+TEST_F(BoardDrawerTest, WritesAPictureOfEachLook) {
+    // Every face and material with a move played, move markers, an arrow and the side to move.
+    board[67] = board[64];
+    board[64] = EMPTY;
+    std::array<std::uint32_t, 90> markers;
+    markers.fill(NO_MARKER);
+    markers[22] = MARKER_BLACK_ATTACKED | 7;
+    markers[48] = KNIGHT;
+    markers[47] = KNIGHT | MARKER_BOOK;
+    markers[65] = KNIGHT | MARKER_IN_CHECK;
+    struct Look {
+        int face, material, texture;
+        const char *name;
+    };
+    const Look looks[] = {{0, 0, 1, "characters-simple"}, {0, 1, 2, "characters-wood"}, {1, 0, 4, "graphic-simple"},
+                          {1, 1, 5, "graphic-wood"},      {2, 0, 7, "western"},         {0, 0, 0, "solid"}};
+    for (const Look &look : looks) {
+        settings.m_nAPTy = look.face;
+        settings.m_nAPMa = look.material;
+        settings.m_nAbMat = look.texture;
+        CBoardDrawer drawer;
+        drawer.Layout(0, 0, 620, 640);
+        wxBitmap bitmap(620, 640, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxLIGHT_GREY_BRUSH);
+            dc.Clear();
+            drawer.DrawBoard(dc, board.data(), MakeMoveCode(64, 67), 85, markers.data());
+            drawer.DrawSideToMove(dc, SIDE_BLACK);
+            drawer.DrawArrow(dc, 1, 20, wxColour(40, 200, 40));
+        }
+        ASSERT_TRUE(bitmap.ConvertToImage().SaveFile(ArtefactPath(std::string("look-") + look.name + ".png"),
+                                                     wxBITMAP_TYPE_PNG));
+    }
+    // A preview board from the small set.
+    CBoardDrawer small;
+    small.InitSmallBoard();
+    wxBitmap bitmap(200, 220, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        small.DrawSmallBoard(dc, wxRect(10, 10, 180, 200), board.data(), MakeMoveCode(64, 67));
+    }
+    ASSERT_TRUE(bitmap.ConvertToImage().SaveFile(ArtefactPath("look-preview.png"), wxBITMAP_TYPE_PNG));
+}
+
+TEST_F(BoardDrawerTest, CoordinatesByNotation) {
+    settings.m_nAbMat = 0;
+    settings.m_nAbBk = BACKGROUND;
+    // Standard notation: file numbers above and below, nothing right of the board; the others: ranks on the right.
+    for (int notation : {0, 3}) {
+        settings.m_nNota = notation;
+        CBoardDrawer drawer;
+        drawer.rotated = 1;
+        const wxImage image = Paint(drawer, 700, 620);
+        const wxRect outer = drawer.OuterRect();
+        const wxRect right(outer.x + outer.width + 2, outer.y, 30, outer.height);
+        const wxRect above(outer.x, 0, outer.width, outer.y);
+        const int inkRight = CountNear(image, right, 0x000000, 100);
+        const int inkAbove = CountNear(image, above, 0x000000, 100);
+        if (notation == 0) {
+            EXPECT_EQ(inkRight, 0);
+            EXPECT_GT(inkAbove, 20);
+        } else {
+            EXPECT_GT(inkRight, 20);
+            EXPECT_EQ(inkAbove, 0);
+        }
+    }
+}
+
+TEST_F(BoardDrawerTest, TextureIndexZeroIsPlainAndAboveTenIsTheLastTexture) {
+    settings.m_nAbBk = BACKGROUND;
+    wxPoint origin;
+    auto paintWith = [&](int texture) {
+        settings.m_nAbMat = texture;
+        CBoardDrawer drawer;
+        wxImage image = Paint(drawer, 500, 560);
+        origin = drawer.BoardRect().GetTopLeft();
+        return image;
+    };
+    const wxImage plain = paintWith(0);
+    EXPECT_TRUE(Near(plain, origin.x + 5, origin.y + 5, BACKGROUND, 0));
+    const wxImage ten = paintWith(10);
+    const wxImage eleven = paintWith(11);
+    const wxImage many = paintWith(99);
+    EXPECT_FALSE(Near(ten, origin.x + 5, origin.y + 5, BACKGROUND, 0));
+    for (int y : {40, 120, 300})
+        for (int x : {20, 33, 250}) {
+            EXPECT_EQ(ten.GetRed(x, y), eleven.GetRed(x, y));
+            EXPECT_EQ(ten.GetBlue(x, y), many.GetBlue(x, y));
+        }
 }

@@ -139,10 +139,8 @@ TEST(Bevel, RingColoursByWidthAndKind) {
         wxColour outerTopLeft, outerBottomRight, innerTopLeft, innerBottomRight;
     };
     const Case cases[] = {
-        {1, false, highlight, shadow, paper, paper},
-        {1, true, shadow, highlight, paper, paper},
-        {2, false, face, shadow, highlight, shadow},
-        {2, true, dark, face, shadow, highlight},
+        {1, false, highlight, shadow, paper, paper}, {1, true, shadow, highlight, paper, paper},
+        {2, false, face, shadow, highlight, shadow}, {2, true, dark, face, shadow, highlight},
         {0, false, paper, paper, paper, paper},
     };
     for (const Case &c : cases) {
