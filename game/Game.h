@@ -1,0 +1,257 @@
+#pragma once
+
+#include "engine/Position.h"
+#include "engine/Types.h"
+#include "game/BoardSurface.h"
+#include "game/GameHeader.h"
+#include "game/GameUi.h"
+#include "game/Remark.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <ctime>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CEngine;
+class CGameFile;
+
+// History words that close a game instead of recording a move; 100 is reserved and written by nothing.
+constexpr MoveCode MOVE_RESERVED_MARKER = 100;
+constexpr MoveCode MOVE_RED_WINS = 101;
+constexpr MoveCode MOVE_BLUE_WINS = 102;
+constexpr MoveCode MOVE_DRAW = 103;
+constexpr MoveCode MOVE_NO_RESULT = 104;
+
+// A ply record's score when the engine gave none.
+constexpr int NO_SCORE = 20000;
+
+// How a move was chosen (a ply record's origin): the user or a loaded game; otherwise the result of the engine's
+// Think (THINK_BOOK 2, THINK_SEARCHED 3, THINK_FORCED 4).
+constexpr int ORIGIN_USER = 0;
+
+// What the engine thread does for the game.
+enum ComputingMode : int {
+    COMPUTE_NORMAL = 0,
+    COMPUTE_ANALYSIS = 1,
+    COMPUTE_ANALYSIS_ON_FLY = 2,
+    COMPUTE_FIND_SOLUTION = 3,
+    COMPUTE_FORCE_OTHER = 6,
+};
+
+// The game state: in play, over (a result marker was made or the document ended the game), or stopped.
+constexpr int GAME_IN_PLAY = 0;
+constexpr int GAME_OVER = 1;
+constexpr int GAME_STOPPED = 2;
+
+// Loading refuses a game that would leave no history entry for its closing result marker.
+constexpr int MAX_LOADED_PLIES = HISTORY_SIZE - 1;
+
+// The hint list holds the engine's predicted replies, one per finished iteration.
+constexpr int HINT_LIST_SIZE = 200;
+
+// Everything the game keeps about one ply besides its history entry.
+struct PlyRecord {
+    // The move's text in the current notation, or a result marker's text.
+    std::string text;
+    // The comment that follows the move.
+    std::string comment;
+    RemarkCode remark = 0;
+    // The move's notation flags, taken before it was made.
+    uint32_t notationFlags = 0;
+    // 0 not judged, 1 the engine would have played another move, 2 the engine's move was played.
+    int analysisMark = 0;
+    // ORIGIN_USER or the engine's Think result.
+    int origin = ORIGIN_USER;
+    // The engine's score of the position after the move, from the mover's view; NO_SCORE for none.
+    int score = NO_SCORE;
+
+    void Reset() { *this = PlyRecord(); }
+};
+
+// The move list's text of a result marker: "1-0 (Red wins)", "0-1 (Blue wins)", "0-0 (Draws)", "N/A"; empty for
+// 100 and for any other word.
+const char *MarkerText(MoveCode marker);
+
+// "Black" for SIDE_BLACK, "White" otherwise: the report log's name of a side.
+const char *SideLogName(int side);
+
+// All 90 marker words to MARK_NONE.
+void ClearBoardMarks(CellMarks &marks);
+// Redraws every cell whose marker word is not MARK_NONE.
+void DrawBoardMarks(IBoardSurface &surface, const CellMarks &marks);
+
+// The one game of Kes: the position being played or edited, a ply record per history entry, the header, the
+// engine, the board editor's snapshots, and the words that the board input, the engine turn and the analysis
+// share. Only the user-interface thread changes it; the engine searches its own copy of the position.
+//
+// MakeMove and UndoMove leave the side to move as it is: the caller swaps the two sides afterwards.
+class CGame : public CPosition {
+public:
+    // Reads the settings through g_pSettings; sets g_pGame and g_pGameHeader.
+    CGame();
+    ~CGame() override;
+    CGame(const CGame &) = delete;
+    CGame &operator=(const CGame &) = delete;
+
+    // --- Moves, history and ply records ---
+    const std::string &GetMoveText(int ply) const;
+    const std::string &GetPlyComment(int ply) const;
+    // The move's text directly followed by its remark's text.
+    std::string GetMoveTextWithRemark(int ply) const;
+    // A marker's move-list text, else the entry's move in the notation of the settings with its stored flags.
+    std::string GetHistoryMoveText(int entry) const;
+    std::string GetLastMoveText() const;
+    // Makes a move, or records a result marker (100..104), at the current entry; discards the redo tail. False,
+    // with nothing changed, when the history is full or the move does not start on a piece.
+    bool MakeMove(MoveCode move, int origin);
+    // Takes back the entry before the current one: 1 for a move, 0 at the start or for a marker (which is
+    // stepped over all the same). The ply records and the redo tail stay.
+    int UndoMove();
+    // Re-makes the entry at the current one from the redo tail: 1 for a move, 0 for a marker or at the end.
+    int ReplayMove();
+    // 0 when the game is over, else whether the header names a human for the side index.
+    int IsHumanToMove(int sideIndex) const;
+    void NewGame();
+    // Every move text from the start to the end of the redo tail, in the notation of the settings.
+    void RefreshMoveTexts();
+    // Replaces the game with a game file's: start board and side, moves replayed with the movement rules and
+    // the own king's safety, remarks, comments, header and clocks. 1 when every move was made. 0 with the
+    // reason in `error` when a move is not legal (the moves before it stay made), and 0 with the game unchanged
+    // when the start board is not a valid setup or the game is longer than MAX_LOADED_PLIES.
+    int LoadGameFile(const CGameFile &file, std::string &error);
+    // Parses a game text (the game with that index, 0 the first) and loads it. Parse errors ask the user through
+    // the "Error parsing game" question; Cancel, an unreadable text or a refused game leave the game unchanged
+    // and give 0.
+    int LoadGameText(std::string_view text, int gameIndex, std::string &error);
+    // The document's file: storing writes the game text; loading reads a game file (asking which game when it
+    // holds several), asks about parse errors and loads it.
+    bool Serialize(std::ostream &out);
+    bool Serialize(std::istream &in, std::string &error);
+    // The text game writers (GameText.cpp).
+    std::string GetGameText();
+    std::string GetMovesText() const;
+    std::string GetSetupText() const;
+    static std::string GetBoardDiagram(const Board &board, int side, int moveNumber);
+
+    // --- Board input (the view passes its mouse events) ---
+    // 1 when the press completed a click-click move: the pending move (chosenMove, choiceKind) is then set.
+    int OnBoardLButtonDown(IBoardSurface &surface, BoardPoint point, CellMarks &markers, const CellMarks *attackMarks);
+    void OnBoardMouseMove(IBoardSurface &surface, BoardPoint point, CellMarks &markers);
+    // 1 when the drop completed a move: the pending move is then set.
+    int OnBoardLButtonUp(IBoardSurface &surface, BoardPoint point);
+    // The move guide's marks of the piece on a square, over a copy of the attack marks when given and "MGCa" is
+    // on.
+    void MarkLegalTargets(CellMarks &markers, int square, const CellMarks *attackMarks);
+    void MarkAttackedPieces(CellMarks &marks);
+
+    // --- Board editor (the editor's operations on the board) ---
+    void EditMovePiece(int from, int to);
+    void EditPutPiece(PieceCode piece, int square);
+    void EditRemovePiece(int square);
+    void FreeEditSnapshots();
+
+    // --- Engine turn ---
+    // Loads the opening book once and clears the picked square.
+    void PrepareEngine();
+    // The engine's turn in three steps, so that the window layer can copy the position on its own thread and
+    // search on the engine thread: BeginEngineSearch (hint list, log line of the human's move, the pane's title,
+    // the position into the engine), the engine's Think, FinishEngineSearch (pending move, hint list).
+    // RunEngineSearch does all three and answers Think's result.
+    int RunEngineSearch(uint32_t mode, MoveCode avoid);
+    void BeginEngineSearch();
+    void FinishEngineSearch(int thinkResult);
+    bool CanPonder() const;
+    void Ponder();
+    // The engine's last score into the ply records of the last made ply, as MakeMove does.
+    void StoreEngineScore();
+    bool IsInBook() const;
+    // The opening's name and the next book moves in the status line.
+    void UpdateOpeningStatus();
+    // The text UpdateOpeningStatus shows; false when it shows nothing.
+    bool GetOpeningStatusText(std::string &text);
+    bool HasFewerThanTwoPlies() const { return currentEntry < 2; }
+    // The tournament time test of a side index: true when its remaining time is below one second.
+    bool IsTimeOver(int sideIndex, int &remainingSeconds) const;
+    // Copies the position into the engine's own: board, sides, lists, counts, history and keys.
+    void CopyPositionToEngine();
+
+    CEngine &GetEngine() { return *engine; }
+    const CEngine &GetEngine() const { return *engine; }
+    CGameHeader &GetHeader() { return header; }
+    const CGameHeader &GetHeader() const { return header; }
+    // The window layer's services; none (silent defaults) when null.
+    void SetUi(IGameUi *newUi) { ui = newUi; }
+
+    // --- Data ---
+    // Record i belongs to history entry i (the move from ply i to ply i + 1).
+    std::array<PlyRecord, HISTORY_SIZE> plyRecords;
+
+    // Board input: OFF_BOARD means no square. A drag source outside the board is the editor's palette.
+    int dragging = 0;
+    int dragSource = OFF_BOARD;
+    int dropSquare = OFF_BOARD;
+    PieceCode draggedPiece = EMPTY;
+    int highlightedSquare = OFF_BOARD;
+    int pickedSquare = OFF_BOARD;
+
+    // Board editor: snapshot 0 is the board when the editor was entered.
+    std::vector<Board> editSnapshots;
+    int editSnapshotIndex = 0;
+    int editLastSnapshot = 0;
+    int editMode = 0;
+    // The side to move when editing began.
+    int savedSide = SIDE_RED;
+
+    CGameHeader header;
+    int gameState = GAME_IN_PLAY;
+    std::unique_ptr<CEngine> engine;
+    // Set by the document when the engine must neither play nor ponder in this game; no score is stored then.
+    int engineOff = 0;
+
+    // Analysis.
+    std::string analysisFileName;
+    std::string lastBestLine;
+    int analysisDone = 0;
+    int lastAnalysisResult = 0;
+    int lastAnalysisScore = NO_SCORE;
+    MoveCode analysisBestMove = NO_MOVE;
+    std::atomic<int> computingMode{COMPUTE_NORMAL};
+
+    // The engine's answer found while pondering (read by the view).
+    MoveCode ponderedAnswer = NO_MOVE;
+
+    // The engine's predicted replies and the Hint command's read position.
+    std::array<MoveCode, HINT_LIST_SIZE> hintMoves{};
+    int hintCount = 0;
+    int hintPosition = 0;
+
+    // The game database's path (the database object itself is not part of the game yet).
+    std::string databasePath;
+
+    // The folder import's counters and stop flag.
+    int importFilesSeen = 0;
+    int importGamesSeen = 0;
+    int importGamesAdded = 0;
+    int importGamesWithErrors = 0;
+    std::time_t importStartTime = 0;
+    std::atomic<int> importStop{0};
+
+private:
+    void ClearHintList();
+    bool IsMoveLegal(int from, int to);
+    bool IsPositionInBook() const;
+    void RecordEditSnapshot();
+    IGameUi &Ui() const;
+
+    IGameUi *ui = nullptr;
+    // A game was started since the program began (the players may then change sides).
+    bool gameStarted = false;
+};
+
+extern CGame *g_pGame;
+extern CGameHeader *g_pGameHeader;
