@@ -230,6 +230,9 @@ public:
     int hintCount = 0;
     int hintPosition = 0;
 
+    // The program's current user, who fills an empty human player's name at a new game (set by the window layer).
+    CurrentUser currentUser;
+
     // The game database's path (the database object itself is not part of the game yet).
     std::string databasePath;
 
