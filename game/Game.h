@@ -19,6 +19,7 @@
 
 class CEngine;
 class CGameFile;
+class CSettings;
 
 // History words that close a game instead of recording a move; 100 is reserved and written by nothing.
 constexpr MoveCode MOVE_RESERVED_MARKER = 100;
@@ -72,6 +73,9 @@ struct PlyRecord {
 
     void Reset() { *this = PlyRecord(); }
 };
+
+// The settings the game reads: *g_pSettings, or the defaults when there is no settings object.
+const CSettings &CurrentGameSettings();
 
 // The move list's text of a result marker: "1-0 (Red wins)", "0-1 (Blue wins)", "0-0 (Draws)", "N/A"; empty for
 // 100 and for any other word.
@@ -132,11 +136,8 @@ public:
     // holds several), asks about parse errors and loads it.
     bool Serialize(std::ostream &out);
     bool Serialize(std::istream &in, std::string &error);
-    // The text game writers (GameText.cpp).
+    // The whole game in the text game format (GameText.cpp); stores the clocks into the header first.
     std::string GetGameText();
-    std::string GetMovesText() const;
-    std::string GetSetupText() const;
-    static std::string GetBoardDiagram(const Board &board, int side, int moveNumber);
 
     // --- Board input (the view passes its mouse events) ---
     // 1 when the press completed a click-click move: the pending move (chosenMove, choiceKind) is then set.
@@ -166,7 +167,11 @@ public:
     void BeginEngineSearch();
     void FinishEngineSearch(int thinkResult);
     bool CanPonder() const;
+    // Pondering in the same three steps: BeginPonder (the pane's title, the position into the engine), the
+    // engine's Ponder, FinishPonder (the pondered answer and the pending move).
     void Ponder();
+    void BeginPonder();
+    void FinishPonder();
     // The engine's last score into the ply records of the last made ply, as MakeMove does.
     void StoreEngineScore();
     bool IsInBook() const;
@@ -246,6 +251,7 @@ public:
 
 private:
     void ClearHintList();
+    void StoreScore();
     bool IsMoveLegal(int from, int to);
     bool IsPositionInBook() const;
     void RecordEditSnapshot();
