@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <new>
+#include <cstdlib>
 
 namespace {
 
@@ -21,11 +21,15 @@ CSettings SettingsSnapshot() {
     return copy;
 }
 
-template <typename T> std::unique_ptr<T[]> AllocateZeroed(std::size_t count) {
-    return std::unique_ptr<T[]>(new (std::nothrow) T[count]());
+template <typename T> TablePointer<T> AllocateZeroed(std::size_t count) {
+    return TablePointer<T>(static_cast<T *>(std::calloc(count, sizeof(T))));
 }
 
 } // namespace
+
+void FreeTable::operator()(void *table) const {
+    std::free(table);
+}
 
 uint32_t GetAutoHashSize() {
     return ChooseHashSize(1, 0, kes::TotalPhysicalMemory());

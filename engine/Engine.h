@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 
 // One slot of a transposition table (16 bytes).
 struct HashEntry {
@@ -30,6 +31,9 @@ struct EvalCacheEntry {
     uint32_t score;
     uint32_t spare;
 };
+
+static_assert(sizeof(HashEntry) == 16 && std::is_trivial_v<HashEntry>);
+static_assert(sizeof(EvalCacheEntry) == 16 && std::is_trivial_v<EvalCacheEntry>);
 
 constexpr uint32_t HASH_DEPTH_MASK = 0x7FFF;
 constexpr uint32_t HASH_CURRENT_SEARCH = 0x8000;
@@ -72,6 +76,12 @@ enum ThinkResult : int {
     THINK_SEARCHED = 3,
     THINK_FORCED = 4,
 };
+
+// Frees a table allocated zero-filled with std::calloc (pages stay untouched until used).
+struct FreeTable {
+    void operator()(void *table) const;
+};
+template <typename T> using TablePointer = std::unique_ptr<T[], FreeTable>;
 
 // Hash size in MB for the "Hash" setting: total physical memory shifted right by 21, at least 1.
 uint32_t GetAutoHashSize();
@@ -222,14 +232,14 @@ public:
     std::array<int32_t, 2> lastScore{};
     // 1 at the root, raised by every move made in the search.
     uint32_t ply = 1;
-    std::unique_ptr<EvalCacheEntry[]> evalCache;
+    TablePointer<EvalCacheEntry> evalCache;
     uint32_t evalCacheSize = 0;
     uint32_t evalCacheMask = 0;
     // Primary slots per table; 0 when the engine has no table.
     uint32_t ttModulus = 0;
     std::array<MoveCode, MAX_PLY> hashMove{};
-    std::unique_ptr<HashEntry[]> ttBlack;
-    std::unique_ptr<HashEntry[]> ttRed;
+    TablePointer<HashEntry> ttBlack;
+    TablePointer<HashEntry> ttRed;
     // History scores by MoveCode: the first table for red movers, the second for black movers. (The position's
     // own `history` is its record of plies.)
     std::array<std::array<uint32_t, HISTORY_TABLE_SIZE>, 2> historyScores{};

@@ -46,7 +46,7 @@ inline Board BoardFromRows(const std::array<std::string_view, 10> &rows) {
 }
 
 // Installs a set-up board with `side` to move and an empty history; false when the board is not a valid set-up.
-inline bool SetUp(CPosition &position, const Board &board, int side) {
+inline bool SetUpBoard(CPosition &position, const Board &board, int side) {
     position.currentEntry = 0;
     position.lastEntry = 0;
     if (!position.SetupFromBoard(board))

@@ -1,0 +1,317 @@
+#include "engine/Engine.h"
+#include "tests/engine/EngineTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine_test;
+
+namespace {
+
+TEST(HashSizing, SettingsAreBroughtIntoAnAllocatableRange) {
+    constexpr uint64_t GB = uint64_t(1) << 30;
+    struct Case {
+        int autoSize;
+        int sizeSetting;
+        uint64_t physical;
+        uint32_t megabytes;
+    } cases[] = {
+        {0, 16, 8 * GB, 16},
+        {0, 1, 8 * GB, 1},
+        {0, 0, 8 * GB, 1},                     // a profile value of 0
+        {0, -7, 8 * GB, 1},                    // a negative profile value
+        {0, 1 << 30, 8 * GB, HASH_SIZE_LIMIT_MB}, // far more than can be allocated
+        {1, 0, GB, 512},                       // physical memory >> 21
+        {1, 0, 64 * GB, HASH_SIZE_LIMIT_MB},
+        {1, 0, 0, 1},                          // memory size unknown
+        {1, 0, 1 << 20, 1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ChooseHashSize(c.autoSize, c.sizeSetting, c.physical), c.megabytes)
+            << c.autoSize << " " << c.sizeSetting << " " << c.physical;
+    EXPECT_GE(GetAutoHashSize(), 1u);
+    EXPECT_LE(GetAutoHashSize(), HASH_SIZE_LIMIT_MB);
+}
+
+TEST(HashSizing, TablesHaveAnOddModulusOfHalfTheirEntries) {
+    auto engine = MakeEngine(16);
+    EXPECT_EQ(engine->hashSizeMegabytes, 16u);
+    EXPECT_EQ(engine->ttModulus, 131071u);
+    EXPECT_EQ(engine->AllocHashTables(1), 1u);
+    EXPECT_EQ(engine->ttModulus, 8191u);
+    EXPECT_EQ(engine->AllocHashTables(0), 1u); // never below one MB
+    EXPECT_EQ(engine->AllocHashTables(HASH_SIZE_LIMIT_MB * 4), HASH_SIZE_LIMIT_MB);
+    EXPECT_EQ(engine->ttModulus, (HASH_SIZE_LIMIT_MB << 13) - 1);
+    EXPECT_EQ(engine->evalCacheSize, EVAL_CACHE_SIZE);
+    EXPECT_EQ(engine->evalCacheMask, EVAL_CACHE_MASK);
+}
+
+TEST(HashSizing, WithoutTablesTheEngineStoresAndFindsNothing) {
+    auto engine = MakeEngine();
+    engine->FreeHashTables();
+    engine->StoreHash(HASH_EXACT, 60, 100, MakeMoveCode(64, 67), 0);
+    engine->SetHashMove(MakeMoveCode(64, 67));
+    EXPECT_EQ(engine->ProbeHashMove(), NO_MOVE);
+    EXPECT_EQ(engine->HashSlot(false), nullptr);
+    engine->ClearHashTables();
+    engine->AgeHashTables();
+    EXPECT_NE(engine->Evaluate(-10000, 10000), 12345); // evaluates without a cache
+}
+
+class HashStore : public ::testing::Test {
+protected:
+    void SetUp() override { engine = MakeEngine(); }
+    // A key whose primary slot is `index` (keys differ in their high word or by multiples of the modulus).
+    PositionKey KeyAt(uint32_t index, uint32_t high) const { return PositionKey(high) << 32 | index; }
+    void Store(PositionKey key, uint32_t bound, int depth, int score, MoveCode move, int threat = 0) {
+        engine->positionKey = key;
+        engine->StoreHash(bound, depth, score, move, threat);
+    }
+    HashEntry &Primary(PositionKey key) {
+        engine->positionKey = key;
+        return *engine->HashSlot(false);
+    }
+    HashEntry &Secondary(PositionKey key) {
+        engine->positionKey = key;
+        return *engine->HashSlot(true);
+    }
+    std::unique_ptr<CEngine> engine;
+    const MoveCode m1 = MakeMoveCode(64, 67);
+    const MoveCode m2 = MakeMoveCode(70, 67);
+};
+
+TEST_F(HashStore, DifferentKeyMovesTheOldEntryToTheSecondarySlot) {
+    PositionKey a = KeyAt(5, 1), b = KeyAt(5, 2);
+    Store(a, HASH_EXACT, 36, 50, m1);
+    Store(b, HASH_LOWER_BOUND, 36, 60, m2);
+    EXPECT_EQ(Primary(b).keyHigh, 2u);
+    EXPECT_EQ(Secondary(b).keyHigh, 1u);
+    EXPECT_EQ(Secondary(b).moveScore & MOVE_MASK, m1);
+    engine->positionKey = a;
+    EXPECT_EQ(engine->ProbeHashMove(), m1); // found in the secondary slot
+}
+
+TEST_F(HashStore, SameKeyLeavesTheSecondarySlotAlone) {
+    PositionKey a = KeyAt(7, 1), b = KeyAt(7, 2);
+    Store(a, HASH_EXACT, 24, 10, m1);
+    Store(b, HASH_EXACT, 24, 20, m2); // a goes to the secondary slot
+    Store(b, HASH_UPPER_BOUND, 36, 30, m1);
+    EXPECT_EQ(Secondary(b).keyHigh, 1u);
+    EXPECT_EQ(Primary(b).depthFlags & HASH_BOUND_MASK, HASH_UPPER_BOUND);
+}
+
+TEST_F(HashStore, DeeperEntryOfTheCurrentSearchBlocksTheStoreEntirely) {
+    PositionKey a = KeyAt(9, 1), b = KeyAt(9, 2), c = KeyAt(9, 3);
+    Store(a, HASH_EXACT, 12, 1, m1);
+    Store(b, HASH_EXACT, 60, 2, m2); // a to the secondary slot
+    Store(c, HASH_EXACT, 30, 3, m1);
+    EXPECT_EQ(Primary(c).keyHigh, 2u);
+    EXPECT_EQ(Secondary(c).keyHigh, 1u);
+
+    engine->AgeHashTables(); // a new search: earlier entries no longer block
+    Store(c, HASH_EXACT, 30, 3, m1);
+    EXPECT_EQ(Primary(c).keyHigh, 3u);
+    EXPECT_EQ(Secondary(c).keyHigh, 2u);
+}
+
+TEST_F(HashStore, MateScoresAreStoredAsDistancesForEveryBound) {
+    const int mate = 9990;
+    for (uint32_t bound : {HASH_EXACT, HASH_LOWER_BOUND, HASH_UPPER_BOUND}) {
+        engine->AgeHashTables();
+        PositionKey key = KeyAt(11, bound);
+        engine->ply = 5;
+        Store(key, bound, 12, mate, m1);
+        int16_t stored = static_cast<int16_t>(Primary(key).moveScore >> 16);
+        EXPECT_EQ(stored, mate + 4);
+        engine->ply = 3;
+        EXPECT_EQ(engine->ScoreFromHash(stored), mate + 2);
+        engine->ply = 5;
+        Store(key, bound, 12, -mate, m1);
+        stored = static_cast<int16_t>(Primary(key).moveScore >> 16);
+        EXPECT_EQ(stored, -mate - 4);
+        engine->ply = 1;
+        EXPECT_EQ(engine->ScoreFromHash(stored), -mate - 4);
+    }
+    engine->ply = 9;
+    Store(KeyAt(13, 1), HASH_EXACT, 12, -1234, m1);
+    EXPECT_EQ(static_cast<int16_t>(Primary(KeyAt(13, 1)).moveScore >> 16), -1234); // no shift below mate scores
+}
+
+TEST_F(HashStore, BoundDepthAndThreatBitsRoundTrip) {
+    PositionKey key = KeyAt(17, 1);
+    Store(key, HASH_LOWER_BOUND, 1206, 77, m2, 1);
+    const HashEntry &e = Primary(key);
+    EXPECT_EQ(e.depthFlags & HASH_DEPTH_MASK, 1206u);
+    EXPECT_EQ(e.depthFlags & HASH_CURRENT_SEARCH, HASH_CURRENT_SEARCH);
+    EXPECT_EQ(e.depthFlags & HASH_BOUND_MASK, HASH_LOWER_BOUND);
+    EXPECT_EQ(e.depthFlags & HASH_MATE_THREAT, HASH_MATE_THREAT);
+    EXPECT_EQ(e.moveScore & MOVE_MASK, m2);
+    EXPECT_EQ(e.moveScore & 0xC000, 0u);
+}
+
+TEST_F(HashStore, TablesAreKeptApartBySideToMove) {
+    PositionKey key = KeyAt(19, 1);
+    engine->sideToMove = SIDE_RED;
+    Store(key, HASH_EXACT, 12, 5, m1);
+    engine->sideToMove = SIDE_BLACK;
+    EXPECT_EQ(engine->ProbeHashMove(), NO_MOVE);
+    engine->sideToMove = SIDE_RED;
+    EXPECT_EQ(engine->ProbeHashMove(), m1);
+}
+
+TEST_F(HashStore, ClearingEmptiesBothSlots) {
+    PositionKey a = KeyAt(21, 1), b = KeyAt(21, 2);
+    Store(a, HASH_EXACT, 12, 1, m1);
+    Store(b, HASH_EXACT, 12, 2, m2);
+    engine->ClearHashTables();
+    engine->positionKey = a;
+    EXPECT_EQ(engine->ProbeHashMove(), NO_MOVE);
+    engine->positionKey = b;
+    EXPECT_EQ(engine->ProbeHashMove(), NO_MOVE);
+}
+
+class PrincipalVariation : public ::testing::Test {
+protected:
+    void SetUp() override { engine = MakeEngine(); }
+    // Stores the moves one after the other from the current position, then takes them back.
+    void Plant(const std::vector<MoveCode> &moves) {
+        for (MoveCode move : moves) {
+            engine->StoreHash(HASH_EXACT, 12, 0, NO_MOVE, 0);
+            engine->SetHashMove(move);
+            ASSERT_TRUE(engine->MakeSearchMove(move));
+        }
+        for (std::size_t i = 0; i < moves.size(); ++i)
+            engine->UnmakeSearchMove();
+    }
+    std::unique_ptr<CEngine> engine;
+};
+
+TEST_F(PrincipalVariation, PlantedLineComesBackAndThePositionIsRestored) {
+    std::vector<MoveCode> line = {MakeMoveCode(64, 67), MakeMoveCode(7, 24), MakeMoveCode(88, 69),
+                                  MakeMoveCode(8, 7)};
+    engine->ClearHashTables();
+    Plant(line);
+    CPosition before = *engine;
+    std::array<MoveCode, MAX_PLY> moves{};
+    ASSERT_EQ(engine->GetPrincipalVariation(moves.data()), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(moves[i], line[i]);
+    EXPECT_EQ(moves[4], NO_MOVE);
+    EXPECT_EQ(engine->board, before.board);
+    EXPECT_EQ(engine->positionKey, before.positionKey);
+    EXPECT_EQ(engine->structureKey, before.structureKey);
+    EXPECT_EQ(engine->currentEntry, before.currentEntry);
+    EXPECT_EQ(engine->pieceLists, before.pieceLists);
+    EXPECT_EQ(engine->sideToMove, SIDE_RED);
+    EXPECT_EQ(engine->ply, 1u);
+
+    std::string text;
+    EXPECT_EQ(engine->GetPrincipalVariationText(moves.data(), text,
+                                                [](PieceCode, MoveCode move) { return std::to_string(move); }),
+              4);
+    EXPECT_EQ(text, std::to_string(line[0]) + " " + std::to_string(line[1]) + " " + std::to_string(line[2]) +
+                        " " + std::to_string(line[3]) + " ");
+    EXPECT_EQ(engine->board, before.board);
+}
+
+TEST_F(PrincipalVariation, MoveThatIsNotPseudoLegalEndsTheLine) {
+    engine->ClearHashTables();
+    engine->SetHashMove(MakeMoveCode(81, 54)); // a rook through its own pawn
+    std::array<MoveCode, MAX_PLY> moves{};
+    moves.fill(0);
+    EXPECT_EQ(engine->GetPrincipalVariation(moves.data()), 0);
+    EXPECT_EQ(moves[0], NO_MOVE);
+}
+
+TEST_F(PrincipalVariation, CycleStopsAtTheBoundAndNearTheHistoryEnd) {
+    engine->ClearHashTables();
+    Plant({MakeMoveCode(82, 65), MakeMoveCode(1, 20), MakeMoveCode(65, 82), MakeMoveCode(20, 1)});
+    CPosition before = *engine;
+    std::array<MoveCode, MAX_PLY> moves{};
+    EXPECT_EQ(engine->GetPrincipalVariation(moves.data()), 198);
+    EXPECT_EQ(engine->board, before.board);
+    EXPECT_EQ(engine->currentEntry, before.currentEntry);
+
+    engine->currentEntry = HISTORY_SIZE - 3; // only three plies of history left
+    engine->lastEntry = engine->currentEntry;
+    EXPECT_EQ(engine->GetPrincipalVariation(moves.data()), 3);
+    EXPECT_EQ(engine->currentEntry, HISTORY_SIZE - 3);
+    EXPECT_EQ(engine->board, before.board);
+}
+
+TEST(EngineObject, TwoEnginesWorkIndependently) {
+    auto first = MakeEngine();
+    auto second = MakeEngine();
+    std::array<MoveCode, MAX_PLY> moves{};
+    first->ClearHashTables();
+    second->ClearHashTables();
+    first->StoreHash(HASH_EXACT, 12, 0, MakeMoveCode(64, 67), 0);
+    EXPECT_EQ(second->GetPrincipalVariation(moves.data()), 0);
+    ASSERT_TRUE(second->MakeSearchMove(MakeMoveCode(70, 67)));
+    EXPECT_EQ(first->board[67], EMPTY);
+    first.reset();
+
+    // The second engine still generates from its own board and has its own recognizers.
+    int generated = second->GenerateCaptures() + second->GenerateQuietMoves();
+    EXPECT_EQ(generated, second->GeneratePseudoLegalMoves(second->sideToMove, 1));
+    Board kings = BoardFromRows({"....k....", ".........", ".........", ".........", ".........", ".........",
+                                 ".........", ".........", ".........", "...K....."});
+    ASSERT_TRUE(SetUpBoard(*second, kings, SIDE_RED));
+    int score = 1;
+    EXPECT_EQ(second->ProbeRecognizer(-10000, 10000, 12, score), 1);
+    EXPECT_EQ(score, 0);
+}
+
+TEST(EngineObject, ConstructionWithoutSettingsUsesTheDefaultsAndLeavesNoGlobalBehind) {
+    ASSERT_EQ(g_pSettings, nullptr);
+    auto engine = std::make_unique<CEngine>();
+    EXPECT_EQ(g_pSettings, nullptr);
+    EXPECT_GE(engine->hashSizeMegabytes, 1u);
+    EXPECT_EQ(engine->settings.m_nHSz, 16);
+    EXPECT_EQ(engine->reportLogName, "log.txt");
+    EXPECT_EQ(engine->ply, 1u);
+}
+
+TEST(EngineObject, SnapshotIsACopyThatLaterChangesDoNotReach) {
+    CSettings live;
+    live.SetDefaults();
+    live.m_nHash = 0;
+    live.m_nHSz = 2;
+    auto engine = std::make_unique<CEngine>();
+    EXPECT_EQ(engine->hashSizeMegabytes, 2u);
+    EXPECT_EQ(g_pSettings, &live);
+    live.m_nLimD = 3;
+    EXPECT_NE(engine->settings.m_nLimD, 3);
+    engine->TakeSettingsSnapshot();
+    EXPECT_EQ(engine->settings.m_nLimD, 3);
+    live.m_nLimD = 4;
+    EXPECT_EQ(engine->settings.m_nLimD, 3);
+}
+
+TEST(EngineObject, HistoryScoresSaturateAndAgeingFollowsTheRoot) {
+    auto engine = MakeEngine();
+    MoveCode move = MakeMoveCode(64, 67);
+    engine->AddHistoryScore(SIDE_RED, move, 0xFFFFFFF0u);
+    engine->AddHistoryScore(SIDE_RED, move, 0x100u);
+    EXPECT_EQ(engine->historyScores[0][move], 0xFFFFFFFFu);
+    EXPECT_EQ(engine->historyScores[1][move], 0u);
+
+    engine->AgeHistory(); // no earlier root: nothing happens
+    EXPECT_EQ(engine->historyScores[0][move], 0xFFFFFFFFu);
+    engine->lastRootEntry = engine->currentEntry;
+    engine->AgeHistory();
+    EXPECT_EQ(engine->historyScores[0][move], 0xFFFFFFu);
+    engine->lastRootEntry = engine->currentEntry + 5;
+    engine->AgeHistory();
+    EXPECT_EQ(engine->historyScores[0][move], 0u);
+    EXPECT_EQ(engine->lastRootEntry, -1);
+
+    engine->AddHistoryScore(SIDE_BLACK, move, 7);
+    engine->killer1[3] = move;
+    engine->pvLength[2] = 4;
+    engine->ClearSearchTables();
+    EXPECT_EQ(engine->historyScores[1][move], 0u);
+    EXPECT_EQ(engine->killer1[3], NO_MOVE);
+    EXPECT_EQ(engine->pvLength[2], 0u);
+}
+
+} // namespace
