@@ -134,37 +134,31 @@ int CEngine::CollectExchangeLists(int square, std::array<uint32_t, 16> &recaptur
     std::stable_sort(recapturers.begin(), recapturers.begin() + recapturerCount, byValue);
     std::stable_sort(capturers.begin(), capturers.begin() + capturerCount, byValue);
 
-    // The swap list is exact only when no capture can add or remove another attacker: two pieces bearing on
-    // the square along one line (a piece behind another, a cannon and its screen), or an advisor whose capture
-    // would open a knight's leg or an elephant's eye.
+    // The swap list is exact only when no capture can add or remove another attacker: two pieces that may bear
+    // on the square along one line (a piece behind another, a cannon and its screen, a cannon whose second
+    // screen may leave), or an advisor whose capture would open a knight's leg or an elephant's eye. Along a
+    // line only pieces that bear can leave, so a rook may come to bear when every piece before it may leave,
+    // and a cannon when all but one of them may.
     const int row = SquareRow(square);
     for (int direction : {-1, 1, -9, 9}) {
-        int bearing = 0;
-        bool lastBears = false;
-        int seen = 0;
-        for (int s = square + direction; s >= 0 && s < BOARD_SIZE && bearing < 2; s += direction) {
+        int before = 0;
+        int mayLeave = 0;
+        for (int s = square + direction; s >= 0 && s < BOARD_SIZE; s += direction) {
             if ((direction == 1 || direction == -1) && SquareRow(s) != row)
                 break;
             PieceCode cell = board[s];
             if (cell == EMPTY)
                 continue;
             int type = PieceTypeOf(cell);
-            bool bears = false;
-            if (seen == 0)
-                bears = type == ROOK || ((type == PAWN || type == KING) && s == square + direction);
-            else if (seen == 1)
-                bears = type == CANNON || (lastBears && type == ROOK);
-            else
-                bears = lastBears && (type == ROOK || type == CANNON);
-            if (!bears && seen >= 1)
+            int leastBefore = before - mayLeave;
+            bool mayBear = (type == ROOK && leastBefore == 0) || (type == CANNON && before >= 1 && leastBefore <= 1) ||
+                           ((type == PAWN || type == KING) && s == square + direction);
+            if (mayBear && ++mayLeave >= 2)
+                return 0;
+            ++before;
+            if (before - mayLeave > 1)
                 break;
-            if (bears)
-                ++bearing;
-            lastBears = bears;
-            ++seen;
         }
-        if (bearing >= 2)
-            return 0;
     }
     for (int rowStep : {-1, 1}) {
         for (int columnStep : {-1, 1}) {
