@@ -162,6 +162,7 @@ public:
 private:
     int ParseRange(std::size_t begin, std::size_t end, bool formatted, bool preview);
     void ReadMovesByKind(bool preview);
+    void ReadMovesWithSystem(int system);
     bool PlayReadMove(int from, int to);
     void AddComment(int index, std::string text);
     void StoreRemark(int index, RemarkCode remark);
@@ -170,6 +171,10 @@ private:
     bool ReadCoordinateToken(const std::string &token, int &from, int &to) const;
     void FinishReading(int tokenCount);
     void FreeTexts();
+
+    // Symbol systems that fit the move tokens (and the setup's words) equally well, the chosen one first.
+    std::vector<int> systemChoices;
+    std::vector<int> setupChoices;
 };
 
 // The rest of a line from `position` up to a carriage return or line feed (or the end of the text).
