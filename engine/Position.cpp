@@ -183,6 +183,7 @@ bool CPosition::TakeBackMove() {
     if (IsResultMarker(entry.move)) return true;
     int from = MoveFrom(entry.move);
     int to = MoveTo(entry.move);
+    if (from >= BOARD_SIZE || to >= BOARD_SIZE) return true;
     positionKey = entry.positionKeyBefore;
     structureKey = entry.structureKeyBefore;
     PieceCode mover = entry.movingPiece;

@@ -151,6 +151,10 @@ public:
     int GenerateBookMoves(int side, int list, int mirror);
     int GenerateBookMoves(int side, int list, int mirror, const COpeningBook &book);
 
+    // After a move: the earlier occurrences of the current PositionKey since the last capture, counted up to
+    // `limit`. The walk starts with the entry of the move just made and ignores the side to move.
+    int CountRepetitions(int limit) const;
+
     // Piece counts by side index * 7 + type.
     std::array<uint32_t, 14> pieceCounts{};
     Board board{};
@@ -184,7 +188,6 @@ private:
     template <int SIDE> bool ScanKingRow(int king, int step) const;
     template <int SIDE> bool KnightChecks(int king) const;
     int FindPalaceKing(int side) const;
-    int CountRepetitions(int limit) const;
     bool ReturnsToSquareJustLeft() const;
     int FilterLegalMoves(int side, int list, int strict, bool repetitionRules);
     void RemoveListEntry(int list, int index);

@@ -1,6 +1,7 @@
 #include "engine/SearchStats.h"
 
-void CSearchStats::Start() {
+void CSearchStats::Start()
+{
     nodeTotal = 0;
     deepestPly = 0;
     depthReached = 0;
@@ -13,16 +14,20 @@ void CSearchStats::Start() {
     startTime = std::time(nullptr);
 }
 
-void CSearchStats::ResetCounters() {
+void CSearchStats::ResetCounters()
+{
     gameNodes = 0;
     gameSearches = 0;
     gameMaxDepth = 0;
     gameMaxPly = 0;
 }
 
-void CSearchStats::Accumulate() {
+void CSearchStats::Accumulate()
+{
     gameNodes += nodeTotal;
     ++gameSearches;
-    if (depthReached > gameMaxDepth) gameMaxDepth = depthReached;
-    if (deepestPly > gameMaxPly) gameMaxPly = deepestPly;
+    if (depthReached > gameMaxDepth)
+        gameMaxDepth = depthReached;
+    if (deepestPly > gameMaxPly)
+        gameMaxPly = deepestPly;
 }
