@@ -289,6 +289,12 @@ TEST(ViewerGame, NotationTexts) {
         game->SetNotationFlag(0);
         EXPECT_EQ(game->MoveToText(c.piece, MakeMoveCode(c.from, c.to), 0), c.vietnamese);
     }
+    // Position markers, which the game itself never asks for.
+    game->SetNotationFlag(1);
+    EXPECT_EQ(game->MoveToText(R(CANNON), MakeMoveCode(64, 67), 1), "C+.5");
+    EXPECT_EQ(game->MoveToText(R(PAWN), MakeMoveCode(40, 31), 4), "P-+1");
+    game->SetNotationFlag(0);
+    EXPECT_EQ(game->MoveToText(R(CANNON), MakeMoveCode(64, 67), 2), "Pg-5");
     EXPECT_EQ(game->MoveToText(EMPTY, MakeMoveCode(64, 67), 0), "(NA)");
     EXPECT_EQ(game->MoveToText(R(ROOK), MakeMoveCode(90, 67), 0), "(NA)");
     EXPECT_EQ(game->MoveToText(R(ROOK), MakeMoveCode(64, 90), 0), "(NA)");
