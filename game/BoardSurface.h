@@ -18,10 +18,10 @@ using CellMarks = std::array<uint32_t, BOARD_SIZE>;
 // piece).
 constexpr uint32_t MARK_NONE = 7;
 constexpr uint32_t MARK_TYPE_MASK = 7;
-constexpr uint32_t MARK_HIGHLIGHT = 1u << 24;     // the target under the dragged piece
-constexpr uint32_t MARK_ILLEGAL = 1u << 25;       // reachable by the movement rules, but illegal
-constexpr uint32_t MARK_BOOK = 1u << 27;          // the move to this target is in the opening book
-constexpr uint32_t MARK_RED_ATTACKED = 1u << 28;  // a red piece attacked by black
+constexpr uint32_t MARK_HIGHLIGHT = 1u << 24;      // the target under the dragged piece
+constexpr uint32_t MARK_ILLEGAL = 1u << 25;        // reachable by the movement rules, but illegal
+constexpr uint32_t MARK_BOOK = 1u << 27;           // the move to this target is in the opening book
+constexpr uint32_t MARK_RED_ATTACKED = 1u << 28;   // a red piece attacked by black
 constexpr uint32_t MARK_BLACK_ATTACKED = 1u << 29; // a black piece attacked by red
 
 // What the board input asks of the board view: finding the square under a point, redrawing cells and the image

@@ -1,0 +1,100 @@
+#include "app/Settings.h"
+#include "engine/ClockCounters.h"
+#include "engine/Engine.h"
+#include "engine/OpeningBook.h"
+#include "engine/OpeningNames.h"
+#include "engine/PositionKeys.h"
+#include "game/Game.h"
+#include "game/Notation.h"
+
+#include <algorithm>
+
+namespace {
+
+// "LimM" bits.
+constexpr int LIMIT_DEPTH = 2;
+constexpr int LIMIT_TOURNAMENT = 8;
+constexpr int LIMIT_BULLET = 16;
+constexpr int LIMIT_BLITZ = 32;
+constexpr int LIMIT_STANDARD = 64;
+
+} // namespace
+
+void CGame::PrepareEngine() {
+    LoadOpeningBookOnce();
+    pickedSquare = OFF_BOARD;
+}
+
+// In the book: the standard start with no move made, or the book knows the position (or its mirror image) for
+// the side that moved last.
+bool CGame::IsPositionInBook() const {
+    if (standardStart && currentEntry == 0) return true;
+    const int lastMover = OtherSide(sideToMove);
+    return theOpeningBook.Find(positionKey, lastMover) >= 0 ||
+           theOpeningBook.Find(ComputeMirroredBoardKey(board), lastMover) >= 0;
+}
+
+bool CGame::IsInBook() const {
+    return CurrentGameSettings().m_nOpBk && IsPositionInBook();
+}
+
+bool CGame::GetOpeningStatusText(std::string &text) {
+    const CSettings &settings = CurrentGameSettings();
+    if (!settings.m_nMGOp || (settings.m_nLimM & LIMIT_TOURNAMENT) || !IsInBook()) return false;
+    GenerateBookMoves(sideToMove, 1, 1);
+    if (listBounds[2] <= listBounds[1]) {
+        text = "Ready";
+        return true;
+    }
+    const char *name = GetOpeningName(positionKey);
+    for (int entry = std::min(currentEntry, HISTORY_SIZE) - 1; !name && entry >= 0; --entry)
+        name = GetOpeningName(history[entry].positionKeyBefore);
+    text = name ? std::string("Current Opening: ") + name + "; Nex moves: " : "Next moves in Opening book: ";
+    for (int index = listBounds[1]; index < listBounds[2]; ++index) {
+        const MoveCode move = moveList[index] & MOVE_MASK;
+        text += FormatMove(settings, board[MoveFrom(move)], move, 0) + "; ";
+    }
+    return true;
+}
+
+void CGame::UpdateOpeningStatus() {
+    std::string text;
+    if (GetOpeningStatusText(text)) Ui().SetStatusText(text);
+}
+
+bool CGame::CanPonder() const {
+    const CSettings &settings = CurrentGameSettings();
+    if (!settings.m_nPond || gameState != GAME_IN_PLAY || engineOff) return false;
+    if (header.kind[SideIndex(sideToMove)] != PLAYER_HUMAN || header.kind[SideIndex(otherSide)] != PLAYER_ENGINE)
+        return false;
+    if (engine->ponderState.load() != 0) return false;
+    if (settings.m_nOpBk && IsPositionInBook()) return false;
+    if (currentEntry < 1) return false;
+    return !(settings.m_nLimM & LIMIT_DEPTH) || settings.m_nLimD >= 6;
+}
+
+bool CGame::IsTimeOver(int sideIndex, int &remainingSeconds) const {
+    remainingSeconds = 0;
+    const int limits = CurrentGameSettings().m_nLimM;
+    if (!(limits & LIMIT_TOURNAMENT) || sideIndex < 0 || sideIndex > 1) return false;
+    const int used = static_cast<int>(g_nClockSide[sideIndex].load() / 2);
+    const int moves = currentEntry / 2;
+    int remaining;
+    if (limits & LIMIT_BULLET)
+        remaining = 300 - used;
+    else if (limits & LIMIT_BLITZ)
+        remaining = 900 - used;
+    else if (limits & LIMIT_STANDARD)
+        remaining = moves < 40 ? 7200 - used : moves < 60 ? 10800 - used : 12600 - used;
+    else {
+        // A kind without a limit: the time used stands in for the remaining time, and it never runs out.
+        remainingSeconds = used;
+        return false;
+    }
+    remainingSeconds = std::max(remaining, 0);
+    return remaining < 1;
+}
+
+void CGame::CopyPositionToEngine() {
+    static_cast<CPosition &>(*engine) = static_cast<const CPosition &>(*this);
+}

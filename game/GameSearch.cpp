@@ -1,0 +1,61 @@
+#include "engine/Engine.h"
+#include "game/Game.h"
+#include "game/Notation.h"
+
+#include <algorithm>
+
+int CGame::RunEngineSearch(uint32_t mode, MoveCode avoid) {
+    BeginEngineSearch();
+    const int result = engine->Think(mode, avoid);
+    FinishEngineSearch(result);
+    return result;
+}
+
+void CGame::BeginEngineSearch() {
+    ClearHintList();
+    const int lastMover = OtherSide(sideToMove);
+    if (gameState != GAME_OVER && currentEntry > 0 && currentEntry <= HISTORY_SIZE &&
+        header.kind[SideIndex(lastMover)] == PLAYER_HUMAN) {
+        const MoveCode move = history[currentEntry - 1].move;
+        if (!IsResultMarker(move))
+            engine->WriteReport(std::string("Human of ") + SideLogName(lastMover) +
+                                " side moves: " + FormatMove(board[MoveTo(move)], move, 0) + "\n");
+    }
+    Ui().SetThinkingMode(computingMode);
+    CopyPositionToEngine();
+}
+
+void CGame::FinishEngineSearch(int thinkResult) {
+    chosenMove = engine->chosenMove;
+    choiceKind = thinkResult;
+    if (computingMode == COMPUTE_ANALYSIS_ON_FLY) analysisBestMove = chosenMove;
+
+    // The predicted replies, the last iteration's first, each move once.
+    ClearHintList();
+    const int count = std::min<int>(static_cast<int>(engine->predictedReplyCount), MAX_PLY);
+    for (int iteration = count - 1; iteration >= 0 && hintCount < HINT_LIST_SIZE; --iteration) {
+        const MoveCode reply = engine->predictedReplyByIteration[iteration];
+        if (reply == NO_MOVE || reply == 0) continue;
+        if (std::find(hintMoves.begin(), hintMoves.begin() + hintCount, reply) == hintMoves.begin() + hintCount)
+            hintMoves[hintCount++] = reply;
+    }
+    hintPosition = 0;
+}
+
+void CGame::Ponder() {
+    BeginPonder();
+    engine->Ponder();
+    FinishPonder();
+}
+
+void CGame::BeginPonder() {
+    Ui().SetThinkingMode(computingMode);
+    // A drag never lifts the piece off the game's board, so the copy is whole.
+    CopyPositionToEngine();
+}
+
+void CGame::FinishPonder() {
+    ponderedAnswer = engine->ponderAnswer.load();
+    chosenMove = ponderedAnswer;
+    choiceKind = ORIGIN_USER;
+}
