@@ -135,7 +135,7 @@ TEST(EndgameDatabase, ReaderRefusesFilesThatDoNotFit) {
 TEST(EndgameDatabase, AFileThatCannotBeReadLeavesAnEmptyDatabase) {
     const auto truncated = TempPath("truncated.kdx");
     auto bytes = WriteEndgameDatabase(std::vector<EndgameDbEntry>(100, 0x0070));
-    bytes.resize(bytes.size() - 3);
+    bytes.erase(bytes.end() - 3, bytes.end());
     std::string error;
     ASSERT_TRUE(kes::WriteFileAtomically(truncated, bytes, error)) << error;
     for (const auto &path : {TempPath("missing.kdx"), truncated}) {
