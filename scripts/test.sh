@@ -24,8 +24,9 @@ ctest --test-dir build-asan -j "$JOBS" -L 'core|threads' -LE fuzz --timeout 900
 echo "== ThreadSanitizer"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKES_GUI=OFF -DKES_BENCH=OFF \
     -DKES_SANITIZE=thread -DCMAKE_CXX_FLAGS=-O1
-cmake --build build-tsan -j "$JOBS"
-if ctest --test-dir build-tsan -N -L threads | grep -q "Total Tests: [1-9]"; then
+if ls tests/threads/*.cpp >/dev/null 2>&1; then
+    # Only the threaded tests run here, so only they are built.
+    cmake --build build-tsan -j "$JOBS" --target test_threads
     ctest --test-dir build-tsan -j "$JOBS" -L threads --timeout 900
 else
     echo "no threaded tests yet"
