@@ -77,9 +77,9 @@ std::size_t FindKeyword(std::string_view lower, std::string_view word, std::size
     std::size_t at = from;
     while (at < end) {
         const std::size_t hit = lower.find(word, at);
-        const std::size_t open = lower.find("/*", at);
         if (hit == std::string_view::npos || hit + word.size() > end) return std::string_view::npos;
-        if (open != std::string_view::npos && open < hit) {
+        const std::size_t open = lower.substr(0, hit).find("/*", at);
+        if (open != std::string_view::npos) {
             const std::size_t close = lower.find("*/", open + 2);
             if (close != std::string_view::npos) {
                 at = close + 2;
@@ -133,6 +133,29 @@ std::string LowerSymbol(std::string symbol) {
     return symbol;
 }
 
+// The lower-case texts of a built-in symbol system, taken once from the notation tables.
+struct LowerSymbols {
+    std::array<std::string, 7> pieces;
+    std::array<std::string, 3> positions;
+    std::array<std::string, 3> movements;
+};
+
+const LowerSymbols &SymbolsOf(int system) {
+    static const std::array<LowerSymbols, SYMBOL_SYSTEM_COUNT> tables = [] {
+        std::array<LowerSymbols, SYMBOL_SYSTEM_COUNT> out;
+        for (int s = 0; s < SYMBOL_SYSTEM_COUNT; ++s) {
+            for (int type = 0; type < 7; ++type)
+                out[s].pieces[type] = LowerSymbol(CNotation::GetPieceSymbol(MakePieceCode(SIDE_RED, type), s));
+            for (int m = 0; m < 3; ++m) {
+                out[s].positions[m] = LowerSymbol(CNotation::GetPositionMarker(m, s));
+                out[s].movements[m] = LowerSymbol(CNotation::GetMovementMarker(m, s));
+            }
+        }
+        return out;
+    }();
+    return tables[std::clamp(system, 0, SYMBOL_SYSTEM_COUNT - 1)];
+}
+
 // The pieces whose symbol (lower case) begins the text in the system, the king first, with their symbol's
 // length. The first is CNotation::FindPiece's answer; the others let a reader try the next reading of a text
 // that begins with two symbols (system 3's "t" and "tg").
@@ -142,10 +165,10 @@ struct PieceCandidate {
 };
 std::vector<PieceCandidate> PieceCandidates(std::string_view text, int system) {
     std::vector<PieceCandidate> found;
+    const LowerSymbols &symbols = SymbolsOf(system);
     for (int type = KING; type >= ROOK; --type) {
-        const std::string symbol = LowerSymbol(CNotation::GetPieceSymbol(MakePieceCode(SIDE_RED, type), system));
-        if (!symbol.empty() && text.substr(0, symbol.size()) == symbol)
-            found.push_back({type, symbol.size()});
+        const std::string &symbol = symbols.pieces[type];
+        if (!symbol.empty() && text.starts_with(symbol)) found.push_back({type, symbol.size()});
     }
     return found;
 }
@@ -667,7 +690,7 @@ int SetupWordPiece(std::string_view word, int system) {
     if (word.size() >= 3) {
         const std::string_view symbol = word.substr(0, word.size() - 2);
         for (int type = KING; type >= ROOK; --type)
-            if (LowerSymbol(CNotation::GetPieceSymbol(MakePieceCode(SIDE_RED, type), system)) == symbol)
+            if (SymbolsOf(system).pieces[type] == symbol)
                 return type;
     }
     return CNotation::FindPiece(word, system);
@@ -847,7 +870,7 @@ bool CGameFile::ReadStandardToken(const std::string &token) {
             if (rest.empty() || fileNumber < 1 || fileNumber > 9) continue;
         } else {
             for (int m = 0; m < 3 && marker < 0; ++m) {
-                const std::string text = LowerSymbol(CNotation::GetPositionMarker(m, symbolSystem));
+                const std::string &text = SymbolsOf(symbolSystem).positions[m];
                 if (!text.empty() && rest.starts_with(text)) {
                     marker = m;
                     rest.remove_prefix(text.size());
@@ -856,7 +879,7 @@ bool CGameFile::ReadStandardToken(const std::string &token) {
         }
         int movement = -1;
         for (int m = 0; m < 3 && movement < 0; ++m) {
-            const std::string text = LowerSymbol(CNotation::GetMovementMarker(m, symbolSystem));
+            const std::string &text = SymbolsOf(symbolSystem).movements[m];
             if (!text.empty() && rest.starts_with(text)) {
                 movement = m;
                 rest.remove_prefix(text.size());
