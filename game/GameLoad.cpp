@@ -42,13 +42,13 @@ bool CGame::Serialize(std::istream &in, std::string &error) {
     }
     auto file = std::make_unique<CGameFile>();
     ConnectUi(*file, Ui());
-    const GameFileResult read = file->LoadBytes(bytes, ASK_GAME_INDEX, false);
+    const GameFileResult read = bytes.empty() ? GameFileResult{} : file->LoadBytes(bytes, ASK_GAME_INDEX, false);
     if (!read.ok && !read.error.empty()) {
         error = read.error;
         return false;
     }
     if (!read.ok) {
-        // A cancelled choice or an empty file: the initial position without moves.
+        // An empty file or a cancelled choice: the initial position without moves.
         file->Reset();
     } else if (!AcceptGameFile(*file)) {
         return false;

@@ -1,0 +1,163 @@
+#include "GameTestSupport.h"
+
+#include "engine/ClockCounters.h"
+#include "engine/Engine.h"
+#include "engine/OpeningBook.h"
+#include "engine/OpeningNames.h"
+#include "game/Game.h"
+#include "game/Notation.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class GameEngineTurnTest : public ::testing::Test, public GameFixtureBase {
+protected:
+    bool BookLoaded() {
+        LoadOpeningBookOnce();
+        return theOpeningBook.GetCount() > 0;
+    }
+    // A book move of the side to move, or NO_MOVE.
+    MoveCode FirstBookMove() {
+        game->GenerateBookMoves(game->sideToMove, 1, 1);
+        return game->listBounds[2] > game->listBounds[1] ? game->moveList[game->listBounds[1]] & MOVE_MASK : NO_MOVE;
+    }
+};
+
+} // namespace
+
+TEST_F(GameEngineTurnTest, TournamentTimeLimits) {
+    const struct {
+        const char *name;
+        int limits;     // "LimM"
+        int plies;      // history entries made
+        uint32_t ticks; // the side's clock
+        int remaining;
+        bool over;
+    } cases[] = {
+        {"not a tournament", 5, 0, 100000, 0, false},
+        {"bullet with a second left", 8 | 16 | 1, 10, 598, 1, false},
+        {"bullet at five minutes", 8 | 16 | 1, 10, 600, 0, true},
+        {"bullet past its time", 8 | 16 | 1, 10, 700, 0, true},
+        {"blitz", 8 | 32 | 1, 10, 1000, 400, false},
+        {"blitz at fifteen minutes", 8 | 32 | 1, 10, 1801, 0, true},
+        {"standard at 39 moves", 8 | 64 | 1, 79, 14000, 200, false},
+        {"standard at 39 moves, two hours used", 8 | 64 | 1, 79, 14400, 0, true},
+        {"standard at 40 moves", 8 | 64 | 1, 80, 14400, 3600, false},
+        {"standard at 59 moves", 8 | 64 | 1, 119, 21000, 300, false},
+        {"standard at 60 moves", 8 | 64 | 1, 120, 21000, 2100, false},
+        {"standard at 60 moves, three and a half hours used", 8 | 64 | 1, 120, 25200, 0, true},
+        {"the fourth kind has no limit", 8 | 128 | 1, 10, 0, 0, false},
+        {"the fourth kind reports the time used", 8 | 128 | 1, 10, 50000, 25000, false},
+        {"a tournament without a kind has no limit", 8 | 1, 10, 50000, 25000, false},
+    };
+    for (const auto &c : cases) {
+        settings.m_nLimM = c.limits;
+        game->currentEntry = c.plies;
+        g_nClockSide[1] = c.ticks;
+        int remaining = -1;
+        EXPECT_EQ(game->IsTimeOver(1, remaining), c.over) << c.name;
+        EXPECT_EQ(remaining, c.remaining) << c.name;
+    }
+    game->currentEntry = 0;
+}
+
+TEST_F(GameEngineTurnTest, PonderingNeedsAHumanToMoveOutOfTheBookAndEnoughDepth) {
+    settings.m_nOpBk = 0;
+    settings.m_nPond = 1;
+    settings.m_nLimM = 5;
+    game->header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
+    EXPECT_FALSE(game->CanPonder()) << "before the first move";
+    ASSERT_TRUE(Commit(MakeMoveCode(Sq(6, 0), Sq(5, 0))));
+    ASSERT_TRUE(Commit(MakeMoveCode(Sq(3, 0), Sq(4, 0))));
+    EXPECT_TRUE(game->CanPonder());
+
+    const struct {
+        const char *name;
+        void (*change)(CSettings &, CGame &);
+    } cases[] = {
+        {"pondering off", [](CSettings &s, CGame &) { s.m_nPond = 0; }},
+        {"depth limit 5", [](CSettings &s, CGame &) { s.m_nLimM = 6, s.m_nLimD = 5; }},
+        {"game over", [](CSettings &, CGame &g) { g.gameState = GAME_OVER; }},
+        {"game stopped", [](CSettings &, CGame &g) { g.gameState = GAME_STOPPED; }},
+        {"engine off", [](CSettings &, CGame &g) { g.engineOff = 1; }},
+        {"already pondering", [](CSettings &, CGame &g) { g.engine->ponderState = 1; }},
+        {"two humans",
+         [](CSettings &, CGame &g) {
+             g.header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+         }},
+        {"the engine to move",
+         [](CSettings &, CGame &g) {
+             g.header.kind = {PLAYER_HUMAN, PLAYER_ENGINE};
+         }},
+    };
+    for (const auto &c : cases) {
+        c.change(settings, *game);
+        EXPECT_FALSE(game->CanPonder()) << c.name;
+        settings.m_nPond = 1;
+        settings.m_nLimM = 5;
+        game->gameState = GAME_IN_PLAY;
+        game->engineOff = 0;
+        game->engine->ponderState = 0;
+        game->header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
+        ASSERT_TRUE(game->CanPonder()) << "restored after " << c.name;
+    }
+    settings.m_nLimM = 6;
+    settings.m_nLimD = 6;
+    EXPECT_TRUE(game->CanPonder()) << "a depth limit of 6 allows pondering";
+}
+
+TEST_F(GameEngineTurnTest, NoPonderingInTheBook) {
+    if (!BookLoaded()) GTEST_SKIP() << "the shipped opening book is not beside the test";
+    settings.m_nPond = 1;
+    game->header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
+    const MoveCode red = FirstBookMove();
+    ASSERT_NE(red, NO_MOVE);
+    ASSERT_TRUE(Commit(red));
+    const MoveCode black = FirstBookMove();
+    ASSERT_NE(black, NO_MOVE);
+    ASSERT_TRUE(Commit(black));
+    ASSERT_TRUE(game->IsInBook());
+    EXPECT_FALSE(game->CanPonder());
+    settings.m_nOpBk = 0;
+    EXPECT_FALSE(game->IsInBook());
+    EXPECT_TRUE(game->CanPonder());
+}
+
+TEST_F(GameEngineTurnTest, OpeningStatusNamesTheLastNamedPositionAndListsTheBookMoves) {
+    if (!BookLoaded()) GTEST_SKIP() << "the shipped opening book is not beside the test";
+    std::string text;
+    ASSERT_TRUE(game->GetOpeningStatusText(text));
+    EXPECT_EQ(text.rfind("Next moves in Opening book: ", 0), 0u) << "the initial position has no name: " << text;
+
+    // Follow book moves until a position without a name follows a named one.
+    const char *lastName = nullptr;
+    bool found = false;
+    for (int ply = 0; ply < 12 && !found; ++ply) {
+        const MoveCode next = FirstBookMove();
+        if (next == NO_MOVE) break;
+        ASSERT_TRUE(Commit(next));
+        const char *name = GetOpeningName(game->positionKey);
+        if (!name && lastName && game->IsInBook()) found = true;
+        if (name) lastName = name;
+    }
+    if (!found) GTEST_SKIP() << "no unnamed book position after a named one on the first book line";
+    ASSERT_TRUE(game->GetOpeningStatusText(text));
+    const std::string head = std::string("Current Opening: ") + lastName + "; Nex moves: ";
+    EXPECT_EQ(text.rfind(head, 0), 0u) << text;
+    // The book moves in generation order, each followed by "; ".
+    std::string moves;
+    game->GenerateBookMoves(game->sideToMove, 1, 1);
+    for (int index = game->listBounds[1]; index < game->listBounds[2]; ++index) {
+        const MoveCode move = game->moveList[index] & MOVE_MASK;
+        moves += FormatMove(game->board[MoveFrom(move)], move, 0) + "; ";
+    }
+    EXPECT_EQ(text.substr(head.size()), moves);
+
+    game->UpdateOpeningStatus();
+    EXPECT_EQ(ui.statusTexts.back(), text);
+    settings.m_nLimM = 8 | 16 | 1;
+    ui.statusTexts.clear();
+    game->UpdateOpeningStatus();
+    EXPECT_TRUE(ui.statusTexts.empty()) << "nothing in tournament games";
+}

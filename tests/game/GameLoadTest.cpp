@@ -1,0 +1,190 @@
+#include "GameTestSupport.h"
+
+#include "engine/ClockCounters.h"
+#include "engine/PositionKeys.h"
+#include "game/Game.h"
+#include "game/GameFile.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+
+namespace {
+
+class GameLoadTest : public ::testing::Test, public GameFixtureBase {
+protected:
+    std::string error;
+
+    std::unique_ptr<CGameFile> FileOf(const std::vector<MoveCode> &moves) {
+        auto file = std::make_unique<CGameFile>();
+        for (MoveCode move : moves)
+            file->moves[static_cast<std::size_t>(file->moveCount++)] = move;
+        return file;
+    }
+};
+
+const MoveCode CANNON_MOVE = MakeMoveCode(Sq(7, 7), Sq(7, 4));
+const MoveCode KNIGHT_REPLY = MakeMoveCode(Sq(0, 7), Sq(2, 6));
+const MoveCode KNIGHT_MOVE = MakeMoveCode(Sq(9, 7), Sq(7, 6));
+
+} // namespace
+
+// Each loading case: what the game holds afterwards and whether the game was replaced at all.
+TEST_F(GameLoadTest, LoadingCases) {
+    // A game already in hand, which a refused file must leave alone.
+    ASSERT_TRUE(Commit(MakeMoveCode(Sq(6, 0), Sq(5, 0))));
+    const PositionKey keyBefore = game->positionKey;
+
+    {
+        SCOPED_TRACE("an invalid start board is refused");
+        auto file = FileOf({CANNON_MOVE});
+        file->board[Sq(8, 4)] = MakePieceCode(SIDE_RED, KING); // a second red king
+        EXPECT_EQ(game->LoadGameFile(*file, error), 0);
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(game->positionKey, keyBefore);
+        EXPECT_EQ(game->currentEntry, 1);
+    }
+    {
+        SCOPED_TRACE("a game past the history is refused");
+        auto file = FileOf({});
+        file->moveCount = HISTORY_SIZE;
+        EXPECT_EQ(game->LoadGameFile(*file, error), 0);
+        EXPECT_NE(error.find("at most 999"), std::string::npos) << error;
+        EXPECT_EQ(game->positionKey, keyBefore);
+        file->moveCount = -1;
+        EXPECT_EQ(game->LoadGameFile(*file, error), 0);
+        EXPECT_EQ(game->currentEntry, 1);
+    }
+    {
+        SCOPED_TRACE("an illegal third move leaves two moves made");
+        auto file = FileOf({CANNON_MOVE, KNIGHT_REPLY, MakeMoveCode(Sq(9, 0), Sq(0, 0)), KNIGHT_MOVE});
+        EXPECT_EQ(game->LoadGameFile(*file, error), 0);
+        EXPECT_NE(error.find("Move 3"), std::string::npos) << error;
+        EXPECT_EQ(game->currentEntry, 2);
+        EXPECT_EQ(game->lastEntry, 2);
+        EXPECT_EQ(game->sideToMove, SIDE_RED);
+        EXPECT_EQ(game->GetMoveText(1), "H8+7");
+    }
+    {
+        SCOPED_TRACE("a move without a piece on its source is not legal");
+        auto file = FileOf({MakeMoveCode(Sq(5, 5), Sq(4, 5))});
+        EXPECT_EQ(game->LoadGameFile(*file, error), 0);
+        EXPECT_EQ(game->currentEntry, 0);
+    }
+    {
+        SCOPED_TRACE("a valid game with remarks, comments, a database remark list and clock times");
+        auto file = FileOf({CANNON_MOVE, KNIGHT_REPLY, KNIGHT_MOVE});
+        file->remarks[0] = 1;
+        file->remarkList = {0, 5, 7};
+        file->comments = {"first", "", "third"};
+        file->header.name[1] = "Red Player";
+        file->header.clockTime = {30, 45};
+        game->gameState = GAME_OVER;
+        game->engineOff = 1;
+        EXPECT_EQ(game->LoadGameFile(*file, error), 1);
+        EXPECT_TRUE(error.empty());
+        EXPECT_EQ(game->currentEntry, 3);
+        EXPECT_EQ(game->sideToMove, SIDE_BLACK);
+        EXPECT_EQ(game->standardStart, 1);
+        EXPECT_EQ(game->plyRecords[0].remark, 1) << "the text reader's remark";
+        EXPECT_EQ(game->plyRecords[1].remark, 5) << "the database record's remark";
+        EXPECT_EQ(game->plyRecords[2].remark, 7);
+        EXPECT_EQ(game->GetPlyComment(0), "first");
+        EXPECT_EQ(game->GetPlyComment(2), "third");
+        EXPECT_EQ(game->GetMoveTextWithRemark(0), "C2.5!");
+        EXPECT_EQ(game->header.name[1], "Red Player");
+        EXPECT_EQ(g_nClockSide[0].load(), 60u);
+        EXPECT_EQ(g_nClockSide[1].load(), 90u);
+        EXPECT_EQ(g_nClockTotal.load(), 150u);
+        EXPECT_EQ(game->gameState, GAME_IN_PLAY);
+        EXPECT_EQ(game->engineOff, 0);
+        EXPECT_EQ(game->plyRecords[0].origin, ORIGIN_USER);
+        EXPECT_EQ(game->plyRecords[0].score, NO_SCORE);
+    }
+    {
+        SCOPED_TRACE("either clock time unset starts the clocks at 0; a closing result marker is kept");
+        auto file = FileOf({CANNON_MOVE, MOVE_RED_WINS});
+        file->header.clockTime = {30, -1};
+        EXPECT_EQ(game->LoadGameFile(*file, error), 1);
+        EXPECT_EQ(g_nClockTotal.load(), 0u);
+        EXPECT_EQ(g_nClockSide[0].load(), 0u);
+        EXPECT_EQ(game->currentEntry, 2);
+        EXPECT_EQ(game->GetMoveText(1), "1-0 (Red wins)");
+        EXPECT_EQ(game->gameState, GAME_OVER);
+        EXPECT_EQ(game->sideToMove, SIDE_BLACK);
+    }
+    {
+        SCOPED_TRACE("a result marker inside the move list is not a move");
+        auto file = FileOf({MOVE_DRAW, CANNON_MOVE});
+        EXPECT_EQ(game->LoadGameFile(*file, error), 0);
+        EXPECT_EQ(game->currentEntry, 0);
+    }
+}
+
+// The repetition rules judge play, not records: a game that repeats its position keeps every move.
+TEST_F(GameLoadTest, RepeatedPositionsDoNotCutAGame) {
+    const MoveCode out = MakeMoveCode(Sq(9, 0), Sq(8, 0));
+    const MoveCode back = MakeMoveCode(Sq(8, 0), Sq(9, 0));
+    const MoveCode blackOut = MakeMoveCode(Sq(0, 0), Sq(1, 0));
+    const MoveCode blackBack = MakeMoveCode(Sq(1, 0), Sq(0, 0));
+    std::vector<MoveCode> moves;
+    for (int i = 0; i < 4; ++i)
+        moves.insert(moves.end(), {out, blackOut, back, blackBack});
+    moves.push_back(CANNON_MOVE);
+    game->header.kind = {PLAYER_ENGINE, PLAYER_ENGINE};
+    EXPECT_EQ(game->LoadGameFile(*FileOf(moves), error), 1) << error;
+    EXPECT_EQ(game->currentEntry, static_cast<int>(moves.size()));
+}
+
+TEST_F(GameLoadTest, SetUpStartWithBlackToMoveKeepsItsSide) {
+    const std::string text = "FORMAT WXF\nSETUP{ Ke0; Rd0; ke9; pe6; MOVE 1, BLACK }\nSTART{ K5.6 R6+1 }END";
+    EXPECT_EQ(game->LoadGameText(text, 0, error), 1) << error;
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(game->currentEntry, 2);
+    EXPECT_EQ(game->sideToMove, SIDE_BLACK);
+    EXPECT_EQ(game->otherSide, SIDE_RED);
+    EXPECT_EQ(game->standardStart, 0);
+    EXPECT_EQ(PieceSideOf(game->history[0].movingPiece), SIDE_BLACK);
+    EXPECT_EQ(game->KingSquare(SIDE_BLACK), Sq(0, 5));
+    EXPECT_EQ(game->board[Sq(8, 3)] & 31, static_cast<PieceCode>(SIDE_RED | ROOK));
+}
+
+TEST_F(GameLoadTest, ParseErrorsAskWhetherToGoOn) {
+    // "C5.5" names no move: the reader stops there with five moves read.
+    const std::string text = "C2.5 H8+7 H2+3 R9.8 H8+9 C5.5";
+    ui.continueAfterErrors = false;
+    EXPECT_EQ(game->LoadGameText(text, 0, error), 0);
+    EXPECT_EQ(ui.questions, 1);
+    EXPECT_EQ(game->currentEntry, 0) << "Cancel leaves the game unchanged";
+    ui.continueAfterErrors = true;
+    EXPECT_EQ(game->LoadGameText(text, 0, error), 1);
+    EXPECT_EQ(game->currentEntry, 5) << "the game as read up to the first error";
+    EXPECT_EQ(game->GetMoveText(4), "H8+9");
+}
+
+TEST_F(GameLoadTest, DocumentLoadingFromAStream) {
+    std::istringstream in("FORMAT WXF\nRED Reader\nSTART{ 1. C2.5 H8+7 }END\n");
+    EXPECT_TRUE(game->Serialize(in, error)) << error;
+    EXPECT_EQ(game->currentEntry, 2);
+    EXPECT_EQ(game->header.name[1], "Reader");
+
+    // Cancelling the choice of a game gives the initial position without moves.
+    ui.chosenGame = -1;
+    std::istringstream several("FORMAT WXF\nSTART{ C2.5 }END\nFORMAT WXF\nSTART{ C8.5 }END\n");
+    EXPECT_TRUE(game->Serialize(several, error)) << error;
+    EXPECT_EQ(game->currentEntry, 0);
+    EXPECT_EQ(game->standardStart, 1);
+
+    std::istringstream empty("");
+    ASSERT_TRUE(Commit(CANNON_MOVE));
+    EXPECT_TRUE(game->Serialize(empty, error));
+    EXPECT_EQ(game->currentEntry, 0);
+
+    // An unreadable game is refused and costs nothing.
+    ASSERT_TRUE(Commit(CANNON_MOVE));
+    std::istringstream badSetup("FORMAT WXF\nSETUP{ Ke0; ke9 }\nSTART{ C2.5 }END\n");
+    ui.continueAfterErrors = false;
+    game->Serialize(badSetup, error);
+    EXPECT_EQ(game->currentEntry, 1);
+}
