@@ -1,7 +1,7 @@
 #include "game/Game.h"
 
 #include "app/Settings.h"
-#include "engine/ClockCounters.h"
+#include "engine/GameClock.h"
 #include "engine/Engine.h"
 #include "engine/ReportLog.h"
 #include "game/GameFile.h"
@@ -198,9 +198,7 @@ void CGame::NewGame() {
     gameState = GAME_IN_PLAY;
     engine->ClearSearchTables();
     engine->ResetCounters();
-    g_nClockTotal = 0;
-    g_nClockSide[0] = 0;
-    g_nClockSide[1] = 0;
+    ResetGameClocks();
 
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -299,9 +297,7 @@ int CGame::ReplaceWithGameFile(const CGameFile &file, std::string &error, bool &
         g_nClockSide[1] = red;
         g_nClockTotal = black + red;
     } else {
-        g_nClockTotal = 0;
-        g_nClockSide[0] = 0;
-        g_nClockSide[1] = 0;
+        ResetGameClocks();
     }
     engineOff = 0;
     return result;

@@ -1,5 +1,5 @@
 #include "app/Settings.h"
-#include "engine/ClockCounters.h"
+#include "engine/GameClock.h"
 #include "engine/Engine.h"
 #include "engine/OpeningBook.h"
 #include "engine/OpeningNames.h"

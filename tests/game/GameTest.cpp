@@ -1,6 +1,6 @@
 #include "GameTestSupport.h"
 
-#include "engine/ClockCounters.h"
+#include "engine/GameClock.h"
 #include "engine/Engine.h"
 #include "engine/PositionKeys.h"
 #include "game/Game.h"
