@@ -18,13 +18,11 @@ std::vector<std::unique_ptr<CPosition>> FixedPositions() {
         auto position = std::make_unique<CPosition>();
         for (int ply = 0; ply < 120; ++ply) {
             int n = position->GenerateLegalMoves(position->sideToMove, 1, 0);
-            if (n == 0)
-                break;
+            if (n == 0) break;
             position->MakeMove(position->moveList[std::uniform_int_distribution<int>(0, n - 1)(random)] & MOVE_MASK);
             std::swap(position->sideToMove, position->otherSide);
             position->lastEntry = position->currentEntry;
-            if (ply % 10 == 5)
-                positions.push_back(std::make_unique<CPosition>(*position));
+            if (ply % 10 == 5) positions.push_back(std::make_unique<CPosition>(*position));
         }
     }
     return positions;
@@ -79,8 +77,8 @@ void BM_PickerMoves(benchmark::State &state) {
             bool inCheck = engine->IsInCheck(engine->sideToMove);
             int stage = 0;
             int index = 0;
-            for (MoveCode m; (m = inCheck ? engine->NextEvasion(stage, index) : engine->NextMove(stage, index)) !=
-                             NO_MOVE;)
+            for (MoveCode m;
+                 (m = inCheck ? engine->NextEvasion(stage, index) : engine->NextMove(stage, index)) != NO_MOVE;)
                 ++moves;
         }
     }
@@ -99,8 +97,7 @@ void BM_ExchangeValue(benchmark::State &state) {
             int n = engine->GeneratePseudoLegalMoves(engine->sideToMove, 1);
             for (int i = 0; i < n; ++i) {
                 MoveCode move = engine->moveList[i] & MOVE_MASK;
-                if (engine->board[MoveTo(move)] == EMPTY)
-                    continue;
+                if (engine->board[MoveTo(move)] == EMPTY) continue;
                 benchmark::DoNotOptimize(engine->ExchangeValue(MoveFrom(move), MoveTo(move)));
                 ++calls;
             }

@@ -13,8 +13,7 @@ namespace {
 // A copy of the current settings, or of their defaults when there is no settings object. Copies never become
 // g_pSettings.
 CSettings SettingsSnapshot() {
-    if (g_pSettings)
-        return CSettings(*g_pSettings);
+    if (g_pSettings) return CSettings(*g_pSettings);
     CSettings defaults; // points g_pSettings at itself until it is destroyed
     defaults.SetDefaults();
     CSettings copy(defaults);
@@ -36,8 +35,8 @@ uint32_t GetAutoHashSize() {
 }
 
 uint32_t ChooseHashSize(int autoSize, int sizeSetting, uint64_t physicalMemory) {
-    uint64_t megabytes = autoSize ? std::max<uint64_t>(1, physicalMemory >> 21)
-                                  : static_cast<uint64_t>(std::max(sizeSetting, 1));
+    uint64_t megabytes =
+        autoSize ? std::max<uint64_t>(1, physicalMemory >> 21) : static_cast<uint64_t>(std::max(sizeSetting, 1));
     return static_cast<uint32_t>(std::min<uint64_t>(megabytes, HASH_SIZE_LIMIT_MB));
 }
 
@@ -68,8 +67,7 @@ CEngine::~CEngine() {
 }
 
 void CEngine::TakeSettingsSnapshot() {
-    if (g_pSettings)
-        settings = *g_pSettings;
+    if (g_pSettings) settings = *g_pSettings;
 }
 
 void CEngine::BuildMoveTables() {
@@ -95,8 +93,7 @@ void CEngine::ClearSearchTables() {
 }
 
 void CEngine::AgeHistory() {
-    if (lastRootEntry < 0)
-        return;
+    if (lastRootEntry < 0) return;
     int behind = lastRootEntry - currentEntry;
     if (behind >= 0 && behind <= 2) {
         for (auto &table : historyScores)
@@ -112,8 +109,7 @@ void CEngine::AgeHistory() {
 
 void CEngine::AddHistoryScore(int side, MoveCode move, uint32_t amount) {
     uint32_t index = move & MOVE_MASK;
-    if (index >= HISTORY_TABLE_SIZE)
-        return;
+    if (index >= HISTORY_TABLE_SIZE) return;
     uint32_t &score = historyScores[side == SIDE_RED ? 0 : 1][index];
     score = score > UINT32_MAX - amount ? UINT32_MAX : score + amount;
 }
@@ -146,15 +142,12 @@ uint32_t CEngine::AllocHashTables(uint32_t megabytes) {
 void CEngine::ClearHashTables() {
     // Both slots of every position, so that no entry survives a clear.
     std::size_t count = static_cast<std::size_t>(ttModulus) * 2;
-    if (ttBlack)
-        std::memset(ttBlack.get(), 0, count * sizeof(HashEntry));
-    if (ttRed)
-        std::memset(ttRed.get(), 0, count * sizeof(HashEntry));
+    if (ttBlack) std::memset(ttBlack.get(), 0, count * sizeof(HashEntry));
+    if (ttRed) std::memset(ttRed.get(), 0, count * sizeof(HashEntry));
 }
 
 void CEngine::ClearEvalCache() {
-    if (evalCache)
-        std::memset(evalCache.get(), 0, static_cast<std::size_t>(evalCacheSize) * sizeof(EvalCacheEntry));
+    if (evalCache) std::memset(evalCache.get(), 0, static_cast<std::size_t>(evalCacheSize) * sizeof(EvalCacheEntry));
 }
 
 void CEngine::FreeHashTables() {
@@ -170,16 +163,14 @@ void CEngine::FreeHashTables() {
 void CEngine::AgeHashTables() {
     std::size_t count = static_cast<std::size_t>(ttModulus) * 2;
     for (HashEntry *table : {ttBlack.get(), ttRed.get()}) {
-        if (!table)
-            continue;
+        if (!table) continue;
         for (std::size_t i = 0; i < count; ++i)
             table[i].depthFlags &= ~HASH_CURRENT_SEARCH;
     }
 }
 
 HashEntry *CEngine::HashSlot(bool secondary) {
-    if (ttModulus == 0)
-        return nullptr;
+    if (ttModulus == 0) return nullptr;
     HashEntry *table = sideToMove == SIDE_RED ? ttRed.get() : ttBlack.get();
     uint32_t index = static_cast<uint32_t>(positionKey) % ttModulus;
     return &table[secondary ? index + ttModulus : index];
@@ -199,15 +190,12 @@ bool IsEmptySlot(const HashEntry &entry) {
 
 void CEngine::StoreHash(uint32_t bound, int depth, int score, MoveCode move, int mateThreat) {
     HashEntry *primary = HashSlot(false);
-    if (!primary)
-        return;
+    if (!primary) return;
     uint32_t stamp = (static_cast<uint32_t>(std::max(depth, 0)) & HASH_DEPTH_MASK) | HASH_CURRENT_SEARCH;
     if (!IsEmptySlot(*primary)) {
-        if ((primary->depthFlags & 0xFFFF) > stamp)
-            return;
+        if ((primary->depthFlags & 0xFFFF) > stamp) return;
         ++hashReplacements;
-        if (!KeyMatches(*primary, positionKey))
-            *HashSlot(true) = *primary;
+        if (!KeyMatches(*primary, positionKey)) *HashSlot(true) = *primary;
     }
     ++hashStores;
     primary->keyLow = static_cast<uint32_t>(positionKey);
@@ -224,39 +212,31 @@ void CEngine::StoreHash(uint32_t bound, int depth, int score, MoveCode move, int
 
 int CEngine::ScoreFromHash(int stored) const {
     int distance = static_cast<int>(ply) - 1;
-    if (stored >= MATE_SCORE)
-        return stored - distance;
-    if (stored <= -MATE_SCORE)
-        return stored + distance;
+    if (stored >= MATE_SCORE) return stored - distance;
+    if (stored <= -MATE_SCORE) return stored + distance;
     return stored;
 }
 
 void CEngine::SetHashMove(MoveCode move) {
     HashEntry *primary = HashSlot(false);
-    if (primary)
-        primary->moveScore = (primary->moveScore & 0xFFFF0000u) | (move & 0xFFFF);
+    if (primary) primary->moveScore = (primary->moveScore & 0xFFFF0000u) | (move & 0xFFFF);
 }
 
 MoveCode CEngine::ProbeHashMove() const {
     HashEntry *primary = const_cast<CEngine *>(this)->HashSlot(false);
-    if (!primary)
-        return NO_MOVE;
+    if (!primary) return NO_MOVE;
     if (KeyMatches(*primary, positionKey)) {
         MoveCode move = primary->moveScore & MOVE_MASK;
-        if (move != 0 && move != NO_MOVE)
-            return move;
+        if (move != 0 && move != NO_MOVE) return move;
     }
     const HashEntry *secondary = const_cast<CEngine *>(this)->HashSlot(true);
-    if (KeyMatches(*secondary, positionKey))
-        return secondary->moveScore & MOVE_MASK;
-    if (KeyMatches(*primary, positionKey))
-        return primary->moveScore & MOVE_MASK;
+    if (KeyMatches(*secondary, positionKey)) return secondary->moveScore & MOVE_MASK;
+    if (KeyMatches(*primary, positionKey)) return primary->moveScore & MOVE_MASK;
     return NO_MOVE;
 }
 
 bool CEngine::MakeSearchMove(MoveCode move) {
-    if (ply + 1 >= MAX_PLY || !MakeMove(move))
-        return false;
+    if (ply + 1 >= MAX_PLY || !MakeMove(move)) return false;
     ++ply;
     std::swap(sideToMove, otherSide);
     return true;
@@ -273,10 +253,8 @@ int CEngine::GetPrincipalVariation(MoveCode *moves) {
     int n = 0;
     while (n < 198) {
         MoveCode move = ProbeHashMove();
-        if (!IsPseudoLegalMove(MoveFrom(move), MoveTo(move), sideToMove))
-            break;
-        if (!MakeSearchMove(move))
-            break;
+        if (!IsPseudoLegalMove(MoveFrom(move), MoveTo(move), sideToMove)) break;
+        if (!MakeSearchMove(move)) break;
         moves[n] = move;
         moves[n + 1] = NO_MOVE;
         ++n;
@@ -295,12 +273,10 @@ int CEngine::GetPrincipalVariationText(MoveCode *moves, std::string &text,
         MoveCode move = moves[i];
         int from = MoveFrom(move);
         int to = MoveTo(move);
-        if (move == NO_MOVE || from >= BOARD_SIZE || to >= BOARD_SIZE || board[from] == EMPTY)
-            break;
+        if (move == NO_MOVE || from >= BOARD_SIZE || to >= BOARD_SIZE || board[from] == EMPTY) break;
         text += formatMove(board[from], move);
         text += ' ';
-        if (!MakeSearchMove(move))
-            break;
+        if (!MakeSearchMove(move)) break;
         ++made;
     }
     for (int i = 0; i < made; ++i)
@@ -314,8 +290,7 @@ void CEngine::ResetForNewGame() {
 }
 
 void CEngine::ClearThinkingLines() {
-    if (!observer)
-        return;
+    if (!observer) return;
     for (int line = 0; line < THINKING_LINE_COUNT; ++line)
         observer->SetThinkingLine(static_cast<ThinkingLine>(line), " ");
 }

@@ -53,15 +53,12 @@ int Column(int view) {
 // half (view rows 5-9) twice.
 template <int SIDE> int PiecesBetween(const View<SIDE> &v, int a, int b, bool ownPawnsTwice) {
     int step = Row(a) == Row(b) ? 1 : BOARD_COLUMNS;
-    if (a > b)
-        std::swap(a, b);
+    if (a > b) std::swap(a, b);
     int n = 0;
     for (int s = a + step; s < b; s += step) {
-        if (v.Empty(s))
-            continue;
+        if (v.Empty(s)) continue;
         ++n;
-        if (ownPawnsTwice && v.OwnIs(s, PAWN) && Row(s) >= 5)
-            ++n;
+        if (ownPawnsTwice && v.OwnIs(s, PAWN) && Row(s) >= 5) ++n;
     }
     return n;
 }
@@ -69,14 +66,12 @@ template <int SIDE> int PiecesBetween(const View<SIDE> &v, int a, int b, bool ow
 template <int SIDE> void CannonTerms(const View<SIDE> &v, EvalWork &w) {
     constexpr int I = View<SIDE>::INDEX;
     int king = v.EnemyKing();
-    if (king < 0 || v.OwnCount(CANNON) == 0 || v.OwnCount(ROOK) + v.OwnCount(KNIGHT) == 0)
-        return;
+    if (king < 0 || v.OwnCount(CANNON) == 0 || v.OwnCount(ROOK) + v.OwnCount(KNIGHT) == 0) return;
     bool fullAttack = v.OwnCount(ROOK) == 2 && v.OwnCount(CANNON) + v.OwnCount(KNIGHT) >= 2;
     bool twoAdvisors = v.EnemyCount(ADVISOR) == 2;
     for (int slot : {2, 3}) {
         int c = v.OwnPiece(slot);
-        if (c < 0)
-            continue;
+        if (c < 0) continue;
         if (Row(c) == Row(king)) {
             int n = PiecesBetween(v, c, king, false);
             int bonus = 0;
@@ -95,8 +90,7 @@ template <int SIDE> void CannonTerms(const View<SIDE> &v, EvalWork &w) {
                 }
             }
         } else if (Column(c) == Column(king)) {
-            if (c < king)
-                continue;
+            if (c < king) continue;
             int n = PiecesBetween(v, c, king, true);
             if (n == 1 || n == 2) {
                 w.sum[I] += c - king > 27 ? 200 : 220;
@@ -106,15 +100,13 @@ template <int SIDE> void CannonTerms(const View<SIDE> &v, EvalWork &w) {
                 w.cannonFlags[I] |= 1;
             }
         } else if (Row(c) <= 1) {
-            if (king != 4)
-                w.sum[I] += 40;
+            if (king != 4) w.sum[I] += 40;
         } else if (c > 37) {
             if ((Column(c) == 2 && v.EnemyIs(2, ELEPHANT)) || (Column(c) == 6 && v.EnemyIs(6, ELEPHANT)))
                 w.sum[I] += 50;
         }
     }
-    if ((w.cannonFlags[I] & 1) && (w.cannonFlags[I] & 6))
-        w.sum[I] += 160;
+    if ((w.cannonFlags[I] & 1) && (w.cannonFlags[I] & 6)) w.sum[I] += 160;
 }
 
 // Squares a rook may move to along its column in one direction (+9 down, -9 up), with the edge-row rule.
@@ -138,11 +130,9 @@ template <int SIDE> int ColumnReach(const View<SIDE> &v, int rook, int step, int
         if (counts) {
             ++count;
             last = s;
-            if (Row(s) <= 4)
-                ++enemyHalf;
+            if (Row(s) <= 4) ++enemyHalf;
         }
-        if (!v.Empty(s))
-            break;
+        if (!v.Empty(s)) break;
     }
     return count;
 }
@@ -154,8 +144,7 @@ template <int SIDE> int RowReach(const View<SIDE> &v, int rook, int step) {
             ++count;
             continue;
         }
-        if (v.Enemy(s))
-            ++count;
+        if (v.Enemy(s)) ++count;
         break;
     }
     return count;
@@ -163,8 +152,7 @@ template <int SIDE> int RowReach(const View<SIDE> &v, int rook, int step) {
 
 // Red only: a cannon on the rook's farthest square or right behind it, facing a black rook further up.
 void BatteryTerm(const View<SIDE_RED> &v, int f, EvalWork &w) {
-    if (Row(f) == 0)
-        return;
+    if (Row(f) == 0) return;
     int p;
     if (PieceTypeOf(v.Cell(f)) == CANNON)
         p = f;
@@ -173,13 +161,11 @@ void BatteryTerm(const View<SIDE_RED> &v, int f, EvalWork &w) {
     else
         return;
     bool redCannon = v.OwnIs(p, CANNON);
-    if (redCannon ? !(p >= 18 && p < 63) : p < 36)
-        return;
+    if (redCannon ? !(p >= 18 && p < 63) : p < 36) return;
     int above = p - 9;
     while (above >= 0 && v.Empty(above))
         above -= 9;
-    if (above < 0 || !v.EnemyIs(above, ROOK))
-        return;
+    if (above < 0 || !v.EnemyIs(above, ROOK)) return;
     if (redCannon)
         w.sum[1] += p < 36 ? 110 : 80;
     else
@@ -192,28 +178,22 @@ template <int SIDE> void RookTerms(const View<SIDE> &v, EvalWork &w) {
     int enemyHalf = 0;
     for (int slot : {0, 1}) {
         int q = v.OwnPiece(slot);
-        if (q < 0)
-            continue;
+        if (q < 0) continue;
         int row = Row(q);
         int along = RowReach(v, q, -1) + RowReach(v, q, 1);
         mobility += along;
-        if (row <= 4)
-            enemyHalf += along;
-        if (Column(q) <= 4)
-            ++w.leftAttackers[I];
-        if (Column(q) >= 4)
-            ++w.rightAttackers[I];
+        if (row <= 4) enemyHalf += along;
+        if (Column(q) <= 4) ++w.leftAttackers[I];
+        if (Column(q) >= 4) ++w.rightAttackers[I];
 
         int lastDown = q;
         int farthest = q;
         int down = ColumnReach(v, q, BOARD_COLUMNS, enemyHalf, lastDown);
         int up = ColumnReach(v, q, -BOARD_COLUMNS, enemyHalf, farthest);
         mobility += down + up;
-        if ((row <= 4 && down > 4 - row) || (row >= 5 && up > row - 5))
-            w.sum[I] += 30;
+        if ((row <= 4 && down > 4 - row) || (row >= 5 && up > row - 5)) w.sum[I] += 30;
         w.rookFarthest[I][w.rookCount[I]++] = farthest;
-        if constexpr (View<SIDE>::RED)
-            BatteryTerm(v, farthest, w);
+        if constexpr (View<SIDE>::RED) BatteryTerm(v, farthest, w);
     }
     for (int k = 0; k < w.rookCount[I]; ++k) {
         if (Row(w.rookFarthest[I][k]) <= 1) {
@@ -227,8 +207,7 @@ template <int SIDE> void RookTerms(const View<SIDE> &v, EvalWork &w) {
 template <int SIDE> bool RookReaches(const EvalWork &w, int view) {
     constexpr int I = View<SIDE>::INDEX;
     for (int k = 0; k < w.rookCount[I]; ++k)
-        if (w.rookFarthest[I][k] == view)
-            return true;
+        if (w.rookFarthest[I][k] == view) return true;
     return false;
 }
 
@@ -246,8 +225,7 @@ template <int SIDE> void KnightTerms(const View<SIDE> &v, EvalWork &w) {
     int activity = 0;
     for (int slot : {4, 5}) {
         int k = v.OwnPiece(slot);
-        if (k < 0)
-            continue;
+        if (k < 0) continue;
         knights[count++] = k;
         int row = Row(k);
         int column = Column(k);
@@ -256,15 +234,12 @@ template <int SIDE> void KnightTerms(const View<SIDE> &v, EvalWork &w) {
         for (const Jump &j : JUMPS) {
             int r = row + j.rows;
             int c = column + j.columns;
-            if (r < 0 || r > 9 || c < 0 || c > 8)
-                continue;
+            if (r < 0 || r > 9 || c < 0 || c > 8) continue;
             int leg = std::abs(j.rows) == 2 ? k + 9 * (j.rows / 2) : k + j.columns / 2;
             int target = r * BOARD_COLUMNS + c;
-            if (!v.Empty(leg) || v.Own(target))
-                continue;
+            if (!v.Empty(leg) || v.Own(target)) continue;
             ++moves;
-            if (r <= 4)
-                ++forward;
+            if (r <= 4) ++forward;
         }
         if (row >= 6) {
             if (k == 76 && v.OwnCount(ADVISOR) == 2) {
@@ -273,23 +248,18 @@ template <int SIDE> void KnightTerms(const View<SIDE> &v, EvalWork &w) {
                 else if (moves == 0)
                     w.sum[I] -= 100;
             }
-            if ((k == 63 && v.OwnIs(45, PAWN)) || (k == 71 && v.OwnIs(53, PAWN)))
-                w.sum[I] += 40;
+            if ((k == 63 && v.OwnIs(45, PAWN)) || (k == 71 && v.OwnIs(53, PAWN))) w.sum[I] += 40;
         }
         if (row <= 5) {
-            if ((column < 4 && v.EnemyIs(2, ELEPHANT)) || (column > 4 && v.EnemyIs(6, ELEPHANT)))
-                w.sum[E] += 50;
+            if ((column < 4 && v.EnemyIs(2, ELEPHANT)) || (column > 4 && v.EnemyIs(6, ELEPHANT))) w.sum[E] += 50;
             if (king >= 0 && std::abs(row - Row(king)) <= 4 && std::abs(column - Column(king)) <= 4) {
                 w.sum[I] += 100;
                 ++w.knightsNearKing[I];
-                if (column <= 4)
-                    ++w.leftAttackers[I];
-                if (column >= 4)
-                    ++w.rightAttackers[I];
+                if (column <= 4) ++w.leftAttackers[I];
+                if (column >= 4) ++w.rightAttackers[I];
             }
         }
-        if (forward > 0 && v.OwnCount(ROOK) + v.OwnCount(CANNON) < 4)
-            w.sum[I] += 150;
+        if (forward > 0 && v.OwnCount(ROOK) + v.OwnCount(CANNON) < 4) w.sum[I] += 150;
         activity += moves + forward;
     }
     if (count == 2 && std::abs(Row(knights[0]) - Row(knights[1])) < 5 &&
@@ -301,29 +271,22 @@ template <int SIDE> void KnightTerms(const View<SIDE> &v, EvalWork &w) {
 template <int SIDE> void ElephantTerms(const View<SIDE> &v, EvalWork &w) {
     constexpr int I = View<SIDE>::INDEX;
     if (v.OwnCount(ELEPHANT) == 2 && v.OwnIs(67, ELEPHANT)) {
-        if ((v.OwnIs(83, ELEPHANT) && v.Empty(75)) || (v.OwnIs(87, ELEPHANT) && v.Empty(77)))
-            w.sum[I] += 50;
+        if ((v.OwnIs(83, ELEPHANT) && v.Empty(75)) || (v.OwnIs(87, ELEPHANT) && v.Empty(77))) w.sum[I] += 50;
     }
     if (v.OwnCount(ELEPHANT) > 0 && !v.Own(67)) {
-        if (v.OwnIs(47, ELEPHANT) && v.Enemy(57))
-            w.sum[I] -= 30;
-        if (v.OwnIs(51, ELEPHANT) && v.Enemy(59))
-            w.sum[I] -= 30;
+        if (v.OwnIs(47, ELEPHANT) && v.Enemy(57)) w.sum[I] -= 30;
+        if (v.OwnIs(51, ELEPHANT) && v.Enemy(59)) w.sum[I] -= 30;
     }
 }
 
 template <int SIDE> void ThinDefenceTerms(const View<SIDE> &v, EvalWork &w) {
     constexpr int I = View<SIDE>::INDEX;
     constexpr int E = View<SIDE>::ENEMY;
-    if (v.OwnCount(ROOK) == 0 || v.OwnCount(PAWN) == 0)
-        return;
-    if (v.EnemyCount(ELEPHANT) < 2 && v.OwnCount(CANNON) > 0)
-        w.sum[E] -= 70;
+    if (v.OwnCount(ROOK) == 0 || v.OwnCount(PAWN) == 0) return;
+    if (v.EnemyCount(ELEPHANT) < 2 && v.OwnCount(CANNON) > 0) w.sum[E] -= 70;
     if (v.EnemyCount(ADVISOR) < 2) {
-        if (w.rooksReachingBackRows[I] == 2)
-            w.sum[E] -= 200;
-        if (w.knightsNearKing[I] > 0)
-            w.sum[E] -= 80 * v.OwnCount(ROOK);
+        if (w.rooksReachingBackRows[I] == 2) w.sum[E] -= 200;
+        if (w.knightsNearKing[I] > 0) w.sum[E] -= 80 * v.OwnCount(ROOK);
     }
 }
 
@@ -332,18 +295,15 @@ template <int SIDE> void PalaceTerms(const View<SIDE> &v, EvalWork &w) {
     constexpr int E = View<SIDE>::ENEMY;
     if (v.EnemyCount(ADVISOR) == 2 && v.EnemyIs(13, ADVISOR)) {
         int corner = v.EnemyIs(3, ADVISOR) ? 5 : v.EnemyIs(5, ADVISOR) ? 3 : -1;
-        if (corner >= 0 && RookReaches<SIDE>(w, corner))
-            w.sum[E] -= 80;
+        if (corner >= 0 && RookReaches<SIDE>(w, corner)) w.sum[E] -= 80;
     }
     int centre = PieceTypeOf(v.Cell(13));
     if (v.Enemy(13) && (centre == ROOK || centre == CANNON || centre == KNIGHT || centre == KING)) {
         if ((v.EnemyIs(3, ADVISOR) && RookReaches<SIDE>(w, 3)) || (v.EnemyIs(5, ADVISOR) && RookReaches<SIDE>(w, 5)))
             w.sum[I] += 40;
     }
-    if (w.leftAttackers[I] != 0 && v.EnemyIs(21, ADVISOR))
-        w.sum[E] += 40;
-    if (w.rightAttackers[I] != 0 && v.EnemyIs(23, ADVISOR))
-        w.sum[E] += 40;
+    if (w.leftAttackers[I] != 0 && v.EnemyIs(21, ADVISOR)) w.sum[E] += 40;
+    if (w.rightAttackers[I] != 0 && v.EnemyIs(23, ADVISOR)) w.sum[E] += 40;
 }
 
 template <int SIDE> void AttackCountTerms(EvalWork &w) {
@@ -351,23 +311,17 @@ template <int SIDE> void AttackCountTerms(EvalWork &w) {
     int pawns = w.palacePawns[I];
     int count = w.knightsNearKing[I] + w.rooksReachingBackRows[I] + (w.cannonFlags[I] != 0 || pawns > 0 ? 1 : 0) +
                 (pawns > 0 ? 1 : 0);
-    if (count >= 3)
-        w.sum[I] += 50 * count;
-    if (w.leftAttackers[I] == 1 && (w.cannonFlags[I] & 2))
-        w.sum[I] -= 100;
-    if (w.rightAttackers[I] == 1 && (w.cannonFlags[I] & 4))
-        w.sum[I] -= 100;
-    if (count == 1 && w.knightsNearKing[I] > 0)
-        w.sum[I] -= 70;
-    if (w.leftAttackers[I] >= 3 || w.rightAttackers[I] >= 3)
-        w.sum[I] += 200;
+    if (count >= 3) w.sum[I] += 50 * count;
+    if (w.leftAttackers[I] == 1 && (w.cannonFlags[I] & 2)) w.sum[I] -= 100;
+    if (w.rightAttackers[I] == 1 && (w.cannonFlags[I] & 4)) w.sum[I] -= 100;
+    if (count == 1 && w.knightsNearKing[I] > 0) w.sum[I] -= 70;
+    if (w.leftAttackers[I] >= 3 || w.rightAttackers[I] >= 3) w.sum[I] += 200;
 }
 
 template <int SIDE> void DefensiveCannonTerm(const View<SIDE> &v, EvalWork &w) {
     constexpr int I = View<SIDE>::INDEX;
     int majors = v.OwnCount(ROOK) + v.OwnCount(CANNON) + v.OwnCount(KNIGHT);
-    if (v.OwnCount(CANNON) == 0 || majors > 3 || v.OwnCount(ELEPHANT) + v.OwnCount(ADVISOR) == 0)
-        return;
+    if (v.OwnCount(CANNON) == 0 || majors > 3 || v.OwnCount(ELEPHANT) + v.OwnCount(ADVISOR) == 0) return;
     for (int slot : {2, 3}) {
         int c = v.OwnPiece(slot);
         if (c >= 63) {

@@ -42,13 +42,11 @@ int TableValue(int sideIndex, int type, int square) {
 // How freely a lone rook's own king stands on the central file: 4, 3 or 2; 0 off the central file.
 int KingFileFreedom(const CPosition &p, int side) {
     int king = p.KingSquare(side);
-    if (king >= BOARD_SIZE || SquareColumn(king) != 4)
-        return 0;
+    if (king >= BOARD_SIZE || SquareColumn(king) != 4) return 0;
     int step = side == SIDE_RED ? -9 : 9;
     int front = king + step;
     bool frontInPalace = side == SIDE_RED ? front >= 63 : front < 27;
-    if (!frontInPalace || p.board[front] == EMPTY)
-        return 4;
+    if (!frontInPalace || p.board[front] == EMPTY) return 4;
     bool backRank = side == SIDE_RED ? king >= 81 : king < 9;
     return backRank && p.board[front + step] != EMPTY ? 2 : 3;
 }
@@ -61,20 +59,15 @@ int CEngine::Evaluate(int alpha, int beta) {
     const int a = Attackers(*this, us);
     const int b = Attackers(*this, them);
     if (a + b < 3) {
-        if (a + b == 0)
-            return 0;
+        if (a + b == 0) return 0;
         if (a == 1 && b == 0) {
             int d = Defenders(*this, them);
-            if (d == 4)
-                return 0;
-            if (Count(*this, us, ROOK) > 0)
-                return 200 * (45 + KingFileFreedom(*this, us) - 2 * d);
+            if (d == 4) return 0;
+            if (Count(*this, us, ROOK) > 0) return 200 * (45 + KingFileFreedom(*this, us) - 2 * d);
         } else if (b == 1 && a == 0) {
             int d = Defenders(*this, us);
-            if (d == 4)
-                return 0;
-            if (Count(*this, them, ROOK) > 0)
-                return -200 * (45 + KingFileFreedom(*this, them) - 2 * d);
+            if (d == 4) return 0;
+            if (Count(*this, them, ROOK) > 0) return -200 * (45 + KingFileFreedom(*this, them) - 2 * d);
         }
     }
 
@@ -104,17 +97,13 @@ int CEngine::Evaluate(int alpha, int beta) {
     for (int side : {SIDE_RED, SIDE_BLACK}) {
         int enemy = OtherSide(side);
         int pawns = Count(*this, side, PAWN);
-        if (pawns == 0)
-            continue;
+        if (pawns == 0) continue;
         int &sum = work.sum[SideIndex(side)];
-        if (Count(*this, enemy, ROOK) == 0 || Majors(*this, side) < 4)
-            sum += 60 * pawns;
-        if (Defenders(*this, enemy) == 0)
-            sum += 100 * pawns;
+        if (Count(*this, enemy, ROOK) == 0 || Majors(*this, side) < 4) sum += 60 * pawns;
+        if (Defenders(*this, enemy) == 0) sum += 100 * pawns;
     }
 
-    if (standardStart && currentEntry < 40)
-        DevelopmentScore(redSum, blackSum);
+    if (standardStart && currentEntry < 40) DevelopmentScore(redSum, blackSum);
 
     CannonAndRookTerms(*this, work);
 
@@ -146,15 +135,13 @@ uint32_t CEngine::PositionalScore() {
             TableValue(BLACK, ELEPHANT, black[11]) - TableValue(BLACK, ELEPHANT, black[12]);
 
     if (Count(*this, SIDE_RED, ADVISOR) >= 1) {
-        if (Count(*this, SIDE_RED, ADVISOR) == 2 && Holds(*this, 76, SIDE_RED, ADVISOR))
-            s += 60;
+        if (Count(*this, SIDE_RED, ADVISOR) == 2 && Holds(*this, 76, SIDE_RED, ADVISOR)) s += 60;
         s += TableValue(RED, ADVISOR, red[13]) + TableValue(RED, ADVISOR, red[14]) + penalty(redKing);
         if (redKing < 81 && Holds(*this, redKing + 9, SIDE_RED, ADVISOR))
             s -= redKing != 67 && Holds(*this, 76, SIDE_RED, ADVISOR) ? 200 : 100;
     }
     if (Count(*this, SIDE_BLACK, ADVISOR) >= 1) {
-        if (Count(*this, SIDE_BLACK, ADVISOR) == 2 && Holds(*this, 13, SIDE_BLACK, ADVISOR))
-            s -= 60;
+        if (Count(*this, SIDE_BLACK, ADVISOR) == 2 && Holds(*this, 13, SIDE_BLACK, ADVISOR)) s -= 60;
         s -= TableValue(BLACK, ADVISOR, black[13]) + TableValue(BLACK, ADVISOR, black[14]) + penalty(blackKing);
         if (blackKing >= 9 && blackKing < BOARD_SIZE && Holds(*this, blackKing - 9, SIDE_BLACK, ADVISOR))
             s += blackKing != 22 && Holds(*this, 13, SIDE_BLACK, ADVISOR) ? 200 : 100;
@@ -165,20 +152,18 @@ uint32_t CEngine::PositionalScore() {
     const int redKingRow = redKing < BOARD_SIZE ? SquareRow(redKing) : 9;
     for (int slot = 6; slot <= 10; ++slot) {
         int p = red[slot];
-        if (p >= BOARD_SIZE)
-            continue;
+        if (p >= BOARD_SIZE) continue;
         int column = SquareColumn(p);
         s += TableValue(RED, PAWN, p);
         if (p < 45) {
             if (p < 18) {
-                if (SquareRow(p) >= blackKingRow)
-                    s += 50;
+                if (SquareRow(p) >= blackKingRow) s += 50;
             } else if (column != 8 && Holds(*this, p + 1, SIDE_RED, PAWN)) {
                 s += PAWN_PAIR_BONUS[p];
             }
-            if (p > 8 && ((column > 0 && HoldsDefender(*this, p - 1, SIDE_BLACK)) ||
-                          (column < 8 && HoldsDefender(*this, p + 1, SIDE_BLACK)) ||
-                          HoldsDefender(*this, p - 9, SIDE_BLACK)))
+            if (p > 8 &&
+                ((column > 0 && HoldsDefender(*this, p - 1, SIDE_BLACK)) ||
+                 (column < 8 && HoldsDefender(*this, p + 1, SIDE_BLACK)) || HoldsDefender(*this, p - 9, SIDE_BLACK)))
                 s += 30;
         } else if (!Holds(*this, p - 9, SIDE_BLACK, PAWN) && !Holds(*this, p - 18, SIDE_BLACK, PAWN) &&
                    !Holds(*this, p - 27, SIDE_BLACK, PAWN)) {
@@ -187,20 +172,18 @@ uint32_t CEngine::PositionalScore() {
     }
     for (int slot = 6; slot <= 10; ++slot) {
         int q = black[slot];
-        if (q >= BOARD_SIZE)
-            continue;
+        if (q >= BOARD_SIZE) continue;
         int column = SquareColumn(q);
         s -= TableValue(BLACK, PAWN, q);
         if (q >= 45) {
             if (q >= 72) {
-                if (SquareRow(q) <= redKingRow)
-                    s -= 50;
+                if (SquareRow(q) <= redKingRow) s -= 50;
             } else if (column != 0 && Holds(*this, q - 1, SIDE_BLACK, PAWN)) {
                 s -= PAWN_PAIR_BONUS[q];
             }
-            if (q < 81 && ((column < 8 && HoldsDefender(*this, q + 1, SIDE_RED)) ||
-                           (column > 0 && HoldsDefender(*this, q - 1, SIDE_RED)) ||
-                           HoldsDefender(*this, q + 9, SIDE_RED)))
+            if (q < 81 &&
+                ((column < 8 && HoldsDefender(*this, q + 1, SIDE_RED)) ||
+                 (column > 0 && HoldsDefender(*this, q - 1, SIDE_RED)) || HoldsDefender(*this, q + 9, SIDE_RED)))
                 s -= 30;
         } else if (!Holds(*this, q + 9, SIDE_RED, PAWN) && !Holds(*this, q + 18, SIDE_RED, PAWN) &&
                    !Holds(*this, q + 27, SIDE_RED, PAWN)) {
@@ -235,17 +218,14 @@ void CEngine::DevelopmentScore(int &redSum, int &blackSum) const {
     auto rookOrCannon = [&](int square, int side) { return holds(square, side, ROOK) || holds(square, side, CANNON); };
     auto rookInRiverRows = [&](int side) {
         for (int square = 36; square <= 53; ++square)
-            if (holds(square, side, ROOK))
-                return true;
+            if (holds(square, side, ROOK)) return true;
         return false;
     };
 
     for (int square : {0, 8})
-        if (holds(square, SIDE_BLACK, ROOK))
-            blackSum -= 85;
+        if (holds(square, SIDE_BLACK, ROOK)) blackSum -= 85;
     for (int square : {1, 7})
-        if (holds(square, SIDE_BLACK, KNIGHT))
-            blackSum -= 80;
+        if (holds(square, SIDE_BLACK, KNIGHT)) blackSum -= 80;
     if (board[29] == EMPTY || board[33] == EMPTY)
         blackSum += 60;
     else if (holds(40, SIDE_BLACK, PAWN))
@@ -253,18 +233,14 @@ void CEngine::DevelopmentScore(int &redSum, int &blackSum) const {
     else if (rookInRiverRows(SIDE_BLACK))
         blackSum += 70;
     for (int square : {30, 32})
-        if (rookOrCannon(square, SIDE_BLACK))
-            blackSum -= 70;
+        if (rookOrCannon(square, SIDE_BLACK)) blackSum -= 70;
     // Each side's own knight developed toward the palace centre, as for red.
-    if (holds(12, SIDE_BLACK, KNIGHT) || holds(14, SIDE_BLACK, KNIGHT))
-        blackSum -= 60;
+    if (holds(12, SIDE_BLACK, KNIGHT) || holds(14, SIDE_BLACK, KNIGHT)) blackSum -= 60;
 
     for (int square : {81, 89})
-        if (holds(square, SIDE_RED, ROOK))
-            redSum += currentEntry / 4 - 85;
+        if (holds(square, SIDE_RED, ROOK)) redSum += currentEntry / 4 - 85;
     for (int square : {82, 88})
-        if (holds(square, SIDE_RED, KNIGHT))
-            redSum -= 80;
+        if (holds(square, SIDE_RED, KNIGHT)) redSum -= 80;
     if (board[56] == EMPTY || board[60] == EMPTY)
         redSum += 60;
     else if (holds(49, SIDE_RED, PAWN))
@@ -272,8 +248,6 @@ void CEngine::DevelopmentScore(int &redSum, int &blackSum) const {
     else if (rookInRiverRows(SIDE_RED))
         redSum += 70;
     for (int square : {57, 59})
-        if (rookOrCannon(square, SIDE_RED))
-            redSum -= 70;
-    if (holds(75, SIDE_RED, KNIGHT) || holds(77, SIDE_RED, KNIGHT))
-        redSum -= 60;
+        if (rookOrCannon(square, SIDE_RED)) redSum -= 70;
+    if (holds(75, SIDE_RED, KNIGHT) || holds(77, SIDE_RED, KNIGHT)) redSum -= 60;
 }

@@ -35,8 +35,7 @@ bool IsPieceOf(PieceCode cell, int side, int type) {
 
 bool InPalaceOf(int side, int square) {
     for (int p = 0; p < 9; ++p)
-        if (PALACE_SQUARES[SideIndex(side) * 9 + p] == square)
-            return true;
+        if (PALACE_SQUARES[SideIndex(side) * 9 + p] == square) return true;
     return false;
 }
 
@@ -45,8 +44,7 @@ bool InPalaceOf(int side, int square) {
 int CEngine::CollectAttackers(int square, int side, std::array<uint32_t, 16> &attackers) {
     int n = 0;
     auto add = [&](int from, int type) {
-        if (n < 16)
-            attackers[n++] = AttackerEntry(from, type);
+        if (n < 16) attackers[n++] = AttackerEntry(from, type);
     };
     const int row = SquareRow(square);
     const int column = SquareColumn(square);
@@ -54,26 +52,21 @@ int CEngine::CollectAttackers(int square, int side, std::array<uint32_t, 16> &at
 
     // Pawns: from behind (toward their own side), and from beside once they have crossed the river.
     int behind = square + (red ? 9 : -9);
-    if (behind >= 0 && behind < BOARD_SIZE && IsPieceOf(board[behind], side, PAWN))
-        add(behind, PAWN);
+    if (behind >= 0 && behind < BOARD_SIZE && IsPieceOf(board[behind], side, PAWN)) add(behind, PAWN);
     bool crossed = red ? row <= 4 : row >= 5;
     if (crossed) {
-        if (column > 0 && IsPieceOf(board[square - 1], side, PAWN))
-            add(square - 1, PAWN);
-        if (column < 8 && IsPieceOf(board[square + 1], side, PAWN))
-            add(square + 1, PAWN);
+        if (column > 0 && IsPieceOf(board[square - 1], side, PAWN)) add(square - 1, PAWN);
+        if (column < 8 && IsPieceOf(board[square + 1], side, PAWN)) add(square + 1, PAWN);
     }
 
     // Elephants and advisors: their moves are symmetric, so the table of the square lists where they attack from.
     const MoveTableSet &tables = GetMoveTables();
     for (int type : {ELEPHANT, ADVISOR}) {
         const MoveTable &table = tables[type == ELEPHANT ? TABLE_ELEPHANT : TABLE_ADVISOR];
-        if (!(ALLOWED_SQUARES[SideIndex(side)][square] & ALLOWED_SQUARE_BITS[type]))
-            continue;
+        if (!(ALLOWED_SQUARES[SideIndex(side)][square] & ALLOWED_SQUARE_BITS[type])) continue;
         for (int i = table.first[square]; i >= 0; i = table.entries[i].next) {
             const MoveTableEntry &e = table.entries[i];
-            if (IsPieceOf(board[e.target], side, type) && (e.leg < 0 || board[e.leg] == EMPTY))
-                add(e.target, type);
+            if (IsPieceOf(board[e.target], side, type) && (e.leg < 0 || board[e.leg] == EMPTY)) add(e.target, type);
         }
     }
 
@@ -81,12 +74,10 @@ int CEngine::CollectAttackers(int square, int side, std::array<uint32_t, 16> &at
     const MoveTable &knights = tables[TABLE_KNIGHT];
     for (int i = knights.first[square]; i >= 0; i = knights.entries[i].next) {
         int from = knights.entries[i].target;
-        if (!IsPieceOf(board[from], side, KNIGHT))
-            continue;
+        if (!IsPieceOf(board[from], side, KNIGHT)) continue;
         int rowStep = SquareRow(square) - SquareRow(from);
         int leg = rowStep == 2 || rowStep == -2 ? from + 9 * Sign(rowStep) : from + Sign(column - SquareColumn(from));
-        if (board[leg] == EMPTY)
-            add(from, KNIGHT);
+        if (board[leg] == EMPTY) add(from, KNIGHT);
     }
 
     // Rooks and cannons along the four lines, in the order left, right, up, down.
@@ -94,19 +85,15 @@ int CEngine::CollectAttackers(int square, int side, std::array<uint32_t, 16> &at
     for (int direction : directions) {
         bool screen = false;
         for (int s = square + direction; s >= 0 && s < BOARD_SIZE; s += direction) {
-            if ((direction == 1 || direction == -1) && SquareRow(s) != row)
-                break;
+            if ((direction == 1 || direction == -1) && SquareRow(s) != row) break;
             PieceCode cell = board[s];
-            if (cell == EMPTY)
-                continue;
+            if (cell == EMPTY) continue;
             if (!screen) {
-                if (IsPieceOf(cell, side, ROOK))
-                    add(s, ROOK);
+                if (IsPieceOf(cell, side, ROOK)) add(s, ROOK);
                 screen = true;
                 continue;
             }
-            if (IsPieceOf(cell, side, CANNON))
-                add(s, CANNON);
+            if (IsPieceOf(cell, side, CANNON)) add(s, CANNON);
             break;
         }
     }
@@ -115,10 +102,8 @@ int CEngine::CollectAttackers(int square, int side, std::array<uint32_t, 16> &at
     if (InPalaceOf(side, square)) {
         for (int step : {-1, 1, -9, 9}) {
             int s = square + step;
-            if (s < 0 || s >= BOARD_SIZE || ((step == 1 || step == -1) && SquareRow(s) != row))
-                continue;
-            if (IsPieceOf(board[s], side, KING))
-                add(s, KING);
+            if (s < 0 || s >= BOARD_SIZE || ((step == 1 || step == -1) && SquareRow(s) != row)) continue;
+            if (IsPieceOf(board[s], side, KING)) add(s, KING);
         }
     }
     return n;
@@ -144,38 +129,32 @@ int CEngine::CollectExchangeLists(int square, std::array<uint32_t, 16> &recaptur
         int before = 0;
         int mayLeave = 0;
         for (int s = square + direction; s >= 0 && s < BOARD_SIZE; s += direction) {
-            if ((direction == 1 || direction == -1) && SquareRow(s) != row)
-                break;
+            if ((direction == 1 || direction == -1) && SquareRow(s) != row) break;
             PieceCode cell = board[s];
-            if (cell == EMPTY)
-                continue;
+            if (cell == EMPTY) continue;
             int type = PieceTypeOf(cell);
             int leastBefore = before - mayLeave;
             bool mayBear = (type == ROOK && leastBefore == 0) || (type == CANNON && before >= 1 && leastBefore <= 1) ||
                            ((type == PAWN || type == KING) && s == square + direction);
-            if (mayBear && ++mayLeave >= 2)
-                return 0;
+            if (mayBear && ++mayLeave >= 2) return 0;
             ++before;
-            if (before - mayLeave > 1)
-                break;
+            if (before - mayLeave > 1) break;
         }
     }
     for (int rowStep : {-1, 1}) {
         for (int columnStep : {-1, 1}) {
             int column = SquareColumn(square) + columnStep;
             int diagonal = square + 9 * rowStep + columnStep;
-            if (column < 0 || column > 8 || diagonal < 0 || diagonal >= BOARD_SIZE)
-                continue;
-            if (PieceTypeOf(board[diagonal]) != ADVISOR)
-                continue;
+            if (column < 0 || column > 8 || diagonal < 0 || diagonal >= BOARD_SIZE) continue;
+            if (PieceTypeOf(board[diagonal]) != ADVISOR) continue;
             // Knights that use the diagonal cell as their leg, and the elephant that uses it as its eye.
             int knightA = diagonal + 9 * rowStep;
             int knightB = diagonal + columnStep;
             int elephant = diagonal + 9 * rowStep + columnStep;
             bool knightAOn = knightA >= 0 && knightA < BOARD_SIZE;
             bool knightBOn = column + columnStep >= 0 && column + columnStep <= 8;
-            bool elephantOn = elephant >= 0 && elephant < BOARD_SIZE && column + columnStep >= 0 &&
-                              column + columnStep <= 8;
+            bool elephantOn =
+                elephant >= 0 && elephant < BOARD_SIZE && column + columnStep >= 0 && column + columnStep <= 8;
             if ((knightAOn && PieceTypeOf(board[knightA]) == KNIGHT) ||
                 (knightBOn && PieceTypeOf(board[knightB]) == KNIGHT) ||
                 (elephantOn && PieceTypeOf(board[elephant]) == ELEPHANT))
@@ -216,13 +195,11 @@ int CEngine::ExchangeValue(int from, int to) {
             int nextCapturer = 0;
             int onSquare = AttackerValue(recapturers[0]);
             while (k < MAX_SWAP_EXCHANGES) {
-                if (nextCapturer >= capturerCount)
-                    break;
+                if (nextCapturer >= capturerCount) break;
                 g[k + 1] = onSquare - g[k];
                 ++k;
                 onSquare = AttackerValue(capturers[nextCapturer++]);
-                if (nextRecapturer >= recapturerCount || k >= MAX_SWAP_EXCHANGES)
-                    break;
+                if (nextRecapturer >= recapturerCount || k >= MAX_SWAP_EXCHANGES) break;
                 g[k + 1] = onSquare - g[k];
                 ++k;
                 onSquare = AttackerValue(recapturers[nextRecapturer++]);
@@ -247,8 +224,7 @@ int CEngine::ExchangeValue(int from, int to) {
 
     board[from] = mover;
     board[to] = captured;
-    if (result >= 0)
-        ++exchangeNonNegative;
+    if (result >= 0) ++exchangeNonNegative;
     return result;
 }
 

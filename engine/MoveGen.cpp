@@ -25,16 +25,14 @@ template <int SIDE> struct Side {
 
 // Starts the list of the engine's current ply; false when the ply has no list left.
 bool BeginList(CEngine &e) {
-    if (e.ply + 2 >= LIST_BOUND_COUNT)
-        return false;
+    if (e.ply + 2 >= LIST_BOUND_COUNT) return false;
     e.listBounds[e.ply + 1] = e.listBounds[e.ply];
     return true;
 }
 
 void Append(CEngine &e, MoveListEntry entry) {
     int &end = e.listBounds[e.ply + 1];
-    if (end < MOVE_LIST_SIZE)
-        e.moveList[end++] = entry;
+    if (end < MOVE_LIST_SIZE) e.moveList[end++] = entry;
 }
 
 void EndList(CEngine &e) {
@@ -52,8 +50,7 @@ template <typename Visit> void WalkRays(const CEngine &e, const MoveTable &table
             const MoveTableEntry &entry = table.entries[i];
             PieceCode cell = e.board[entry.target];
             if (cell == EMPTY) {
-                if (!screen)
-                    visit(entry, cell, false);
+                if (!screen) visit(entry, cell, false);
                 continue;
             }
             if (cannon && !screen) {
@@ -70,8 +67,7 @@ template <typename Visit> void WalkRays(const CEngine &e, const MoveTable &table
 template <typename Visit> void WalkSteps(const CEngine &e, const MoveTable &table, int from, Visit visit) {
     for (int i = table.first[from]; i >= 0; i = table.entries[i].next) {
         const MoveTableEntry &entry = table.entries[i];
-        if (entry.leg >= 0 && e.board[entry.leg] != EMPTY)
-            continue;
+        if (entry.leg >= 0 && e.board[entry.leg] != EMPTY) continue;
         PieceCode cell = e.board[entry.target];
         visit(entry, cell, cell != EMPTY);
     }
@@ -95,24 +91,20 @@ MoveListEntry ExchangeEntry(CEngine &e, int from, int to, uint16_t move) {
 
 template <int SIDE> int GenerateCapturesOf(CEngine &e) {
     using S = Side<SIDE>;
-    if (!BeginList(e))
-        return 0;
+    if (!BeginList(e)) return 0;
     int start = e.listBounds[e.ply];
     int recaptureSquare = e.currentEntry > 0 ? MoveTo(e.history[e.currentEntry - 1].move) : -1;
     for (int slot = 0; slot < PIECE_SLOTS; ++slot) {
         int from = e.pieceLists[S::INDEX][slot];
-        if (from >= BOARD_SIZE)
-            continue;
+        if (from >= BOARD_SIZE) continue;
         int type = PieceTypeOf(e.board[from]);
         WalkPiece(e, type, from, [&](const MoveTableEntry &entry, PieceCode cell, bool capture) {
-            if (!capture || !S::IsEnemy(cell))
-                return;
+            if (!capture || !S::IsEnemy(cell)) return;
             int victim = PieceTypeOf(cell);
             int to = entry.target;
             MoveListEntry added;
             if (type == KING) {
-                if (e.IsSquareAttacked(to, S::ENEMY))
-                    return;
+                if (e.IsSquareAttacked(to, S::ENEMY)) return;
                 added = S::Capture(entry, victim);
             } else if (to == recaptureSquare) {
                 added = S::Capture(entry, type <= KNIGHT ? victim : CANNON) | RECAPTURE_MARK;
@@ -131,37 +123,29 @@ template <int SIDE> int GenerateCapturesOf(CEngine &e) {
 
 template <int SIDE> int GenerateEvasionsOf(CEngine &e) {
     using S = Side<SIDE>;
-    if (!BeginList(e))
-        return 0;
+    if (!BeginList(e)) return 0;
     int start = e.listBounds[e.ply];
     int king = e.pieceLists[S::INDEX][KING_SLOT];
     const uint8_t *relations = nullptr;
     for (int p = 0; p < 9; ++p)
-        if (PALACE_SQUARES[S::INDEX * 9 + p] == king)
-            relations = KING_RELATIONS[S::INDEX][p].data();
+        if (PALACE_SQUARES[S::INDEX * 9 + p] == king) relations = KING_RELATIONS[S::INDEX][p].data();
     for (int slot = 0; slot < PIECE_SLOTS; ++slot) {
         int from = e.pieceLists[S::INDEX][slot];
-        if (from >= BOARD_SIZE)
-            continue;
+        if (from >= BOARD_SIZE) continue;
         int type = PieceTypeOf(e.board[from]);
         WalkPiece(e, type, from, [&](const MoveTableEntry &entry, PieceCode cell, bool) {
-            if (S::IsOwn(cell))
-                return;
+            if (S::IsOwn(cell)) return;
             int to = entry.target;
-            if (type != KING && relations && relations[from] == 0 && relations[to] == 0)
-                return;
+            if (type != KING && relations && relations[from] == 0 && relations[to] == 0) return;
             PieceCode mover = e.board[from];
             e.board[to] = mover;
             e.board[from] = EMPTY;
-            if (type == KING)
-                e.pieceLists[S::INDEX][KING_SLOT] = to;
+            if (type == KING) e.pieceLists[S::INDEX][KING_SLOT] = to;
             bool inCheck = e.IsInCheck(SIDE);
-            if (type == KING)
-                e.pieceLists[S::INDEX][KING_SLOT] = from;
+            if (type == KING) e.pieceLists[S::INDEX][KING_SLOT] = from;
             e.board[from] = mover;
             e.board[to] = cell;
-            if (!inCheck)
-                Append(e, S::Quiet(entry));
+            if (!inCheck) Append(e, S::Quiet(entry));
         });
     }
     EndList(e);
@@ -170,16 +154,13 @@ template <int SIDE> int GenerateEvasionsOf(CEngine &e) {
 
 template <int SIDE> int GenerateQuietMovesOf(CEngine &e) {
     using S = Side<SIDE>;
-    if (e.ply + 2 >= LIST_BOUND_COUNT)
-        return 0;
+    if (e.ply + 2 >= LIST_BOUND_COUNT) return 0;
     int start = e.listBounds[e.ply + 1];
     for (int slot = 0; slot < PIECE_SLOTS; ++slot) {
         int from = e.pieceLists[S::INDEX][slot];
-        if (from >= BOARD_SIZE)
-            continue;
+        if (from >= BOARD_SIZE) continue;
         WalkPiece(e, PieceTypeOf(e.board[from]), from, [&](const MoveTableEntry &entry, PieceCode, bool capture) {
-            if (!capture)
-                Append(e, S::Quiet(entry));
+            if (!capture) Append(e, S::Quiet(entry));
         });
     }
     EndList(e);
@@ -197,6 +178,5 @@ int CEngine::GenerateEvasions() {
 }
 
 int CEngine::GenerateQuietMoves() {
-    return sideToMove == SIDE_RED ? GenerateQuietMovesOf<SIDE_RED>(*this)
-                                  : GenerateQuietMovesOf<SIDE_BLACK>(*this);
+    return sideToMove == SIDE_RED ? GenerateQuietMovesOf<SIDE_RED>(*this) : GenerateQuietMovesOf<SIDE_BLACK>(*this);
 }

@@ -53,8 +53,7 @@ bool IsPseudoLegal(const CEngine &e, MoveCode move) {
 } // namespace
 
 MoveCode CEngine::NextMove(int &stage, int &index) {
-    if (ply + 2 >= LIST_BOUND_COUNT)
-        return NO_MOVE;
+    if (ply + 2 >= LIST_BOUND_COUNT) return NO_MOVE;
     const int start = listBounds[ply];
     const MoveCode hash = hashMove[ply];
     for (;;) {
@@ -64,8 +63,7 @@ MoveCode CEngine::NextMove(int &stage, int &index) {
             end = start;
             stage = STAGE_CAPTURES;
             index = -1;
-            if (IsPseudoLegal(*this, hash))
-                return hash;
+            if (IsPseudoLegal(*this, hash)) return hash;
             break;
         case STAGE_CAPTURES:
             if (index < 0) {
@@ -74,19 +72,16 @@ MoveCode CEngine::NextMove(int &stage, int &index) {
                 RemoveMove(*this, start, hash);
                 std::sort(moveList.begin() + start, moveList.begin() + end, std::greater<MoveListEntry>());
             }
-            if (index < end && moveList[index] >= GOOD_CAPTURE_THRESHOLD)
-                return MoveOf(moveList[index++]);
+            if (index < end && moveList[index] >= GOOD_CAPTURE_THRESHOLD) return MoveOf(moveList[index++]);
             stage = STAGE_KILLER1;
             break;
         case STAGE_KILLER1:
             stage = STAGE_KILLER2;
-            if (killer1[ply] != hash && IsPseudoLegal(*this, killer1[ply]))
-                return killer1[ply];
+            if (killer1[ply] != hash && IsPseudoLegal(*this, killer1[ply])) return killer1[ply];
             break;
         case STAGE_KILLER2:
             stage = STAGE_QUIET;
-            if (killer2[ply] != hash && IsPseudoLegal(*this, killer2[ply]))
-                return killer2[ply];
+            if (killer2[ply] != hash && IsPseudoLegal(*this, killer2[ply])) return killer2[ply];
             break;
         case STAGE_QUIET:
             if (GenerateQuietMoves() == 0 && index >= end) {
@@ -103,10 +98,8 @@ MoveCode CEngine::NextMove(int &stage, int &index) {
             uint32_t bestScore = 0;
             for (int i = index; i < end; ++i) {
                 MoveCode move = MoveOf(moveList[i]);
-                if (moveList[i] != 0 && (move == hash || move == killer1[ply] || move == killer2[ply]))
-                    moveList[i] = 0;
-                if (moveList[i] == 0)
-                    continue;
+                if (moveList[i] != 0 && (move == hash || move == killer1[ply] || move == killer2[ply])) moveList[i] = 0;
+                if (moveList[i] == 0) continue;
                 uint32_t score = move < HISTORY_TABLE_SIZE ? scores[move] : 0;
                 if (score > bestScore) {
                     bestScore = score;
@@ -126,20 +119,17 @@ MoveCode CEngine::NextMove(int &stage, int &index) {
             stage = STAGE_REST;
             int best = index;
             for (int i = index; i < end; ++i)
-                if (moveList[i] > moveList[best])
-                    best = i;
+                if (moveList[i] > moveList[best]) best = i;
             if (index < end) {
                 std::swap(moveList[index], moveList[best]);
-                if (moveList[index] != 0)
-                    return MoveOf(moveList[index++]);
+                if (moveList[index] != 0) return MoveOf(moveList[index++]);
             }
             break;
         }
         case STAGE_REST:
             while (index < end && moveList[index] == 0)
                 ++index;
-            if (index < end)
-                return MoveOf(moveList[index++]);
+            if (index < end) return MoveOf(moveList[index++]);
             stage = STAGE_DONE;
             return NO_MOVE;
         default:
@@ -150,24 +140,19 @@ MoveCode CEngine::NextMove(int &stage, int &index) {
 
 MoveCode CEngine::NextEvasion(int &stage, int &index) {
     ++evasionCalls;
-    if (ply + 2 >= LIST_BOUND_COUNT)
-        return NO_MOVE;
+    if (ply + 2 >= LIST_BOUND_COUNT) return NO_MOVE;
     const int start = listBounds[ply];
     if (stage == EVASION_START) {
         stage = EVASION_SELECT;
         index = start;
-        if (GenerateEvasions() == 0)
-            return NO_MOVE;
-        if (RemoveMove(*this, start, hashMove[ply]))
-            return hashMove[ply];
+        if (GenerateEvasions() == 0) return NO_MOVE;
+        if (RemoveMove(*this, start, hashMove[ply])) return hashMove[ply];
     }
     int end = listBounds[ply + 1];
-    if (index >= end)
-        return NO_MOVE;
+    if (index >= end) return NO_MOVE;
     int best = index;
     for (int i = index + 1; i < end; ++i)
-        if (moveList[i] > moveList[best])
-            best = i;
+        if (moveList[i] > moveList[best]) best = i;
     std::swap(moveList[index], moveList[best]);
     return MoveOf(moveList[index++]);
 }

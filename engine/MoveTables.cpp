@@ -14,8 +14,7 @@ constexpr MoveListEntry MakeEntry(int score, int from, int to) {
 
 bool IsPoint(std::span<const int> points, int square) {
     for (int p : points)
-        if (p == square)
-            return true;
+        if (p == square) return true;
     return false;
 }
 
@@ -94,10 +93,8 @@ std::vector<int> Ray(int from, int direction) {
     std::vector<int> cells;
     int row = SquareRow(from);
     for (int to = from + direction;; to += direction) {
-        if (to < 0 || to >= BOARD_SIZE)
-            break;
-        if ((direction == 1 || direction == -1) && SquareRow(to) != row)
-            break;
+        if (to < 0 || to >= BOARD_SIZE) break;
+        if ((direction == 1 || direction == -1) && SquareRow(to) != row) break;
         cells.push_back(to);
     }
     return cells;
@@ -111,14 +108,13 @@ std::vector<Step> KnightSteps(int from) {
         bool fits;
     };
     const Offset offsets[] = {
-        {-17, -9, column <= 7}, {-19, -9, column >= 1}, {-7, 1, column <= 6},  {-11, -1, column >= 2},
-        {7, -1, column >= 2},   {11, 1, column <= 6},   {17, 9, column >= 1},  {19, 9, column <= 7},
+        {-17, -9, column <= 7}, {-19, -9, column >= 1}, {-7, 1, column <= 6}, {-11, -1, column >= 2},
+        {7, -1, column >= 2},   {11, 1, column <= 6},   {17, 9, column >= 1}, {19, 9, column <= 7},
     };
     std::vector<Step> steps;
     for (const Offset &o : offsets) {
         int to = from + o.delta;
-        if (o.fits && to >= 0 && to < BOARD_SIZE)
-            steps.push_back({to, from + o.leg});
+        if (o.fits && to >= 0 && to < BOARD_SIZE) steps.push_back({to, from + o.leg});
     }
     return steps;
 }
@@ -126,14 +122,11 @@ std::vector<Step> KnightSteps(int from) {
 std::vector<Step> PawnSteps(int from, bool red) {
     std::vector<Step> steps;
     int forward = from + (red ? -9 : 9);
-    if (forward >= 0 && forward < BOARD_SIZE)
-        steps.push_back({forward, -1});
+    if (forward >= 0 && forward < BOARD_SIZE) steps.push_back({forward, -1});
     bool crossed = red ? from < 45 : from >= 45;
     if (crossed) {
-        if (SquareColumn(from) < 8)
-            steps.push_back({from + 1, -1});
-        if (SquareColumn(from) > 0)
-            steps.push_back({from - 1, -1});
+        if (SquareColumn(from) < 8) steps.push_back({from + 1, -1});
+        if (SquareColumn(from) > 0) steps.push_back({from - 1, -1});
     }
     return steps;
 }
@@ -149,8 +142,7 @@ std::vector<Step> ElephantSteps(int from) {
         return steps;
     const int deltas[4][2] = {{-20, -10}, {-16, -8}, {16, 8}, {20, 10}};
     for (const auto &d : deltas)
-        if (IsPoint(points, from + d[0]))
-            steps.push_back({from + d[0], from + d[1]});
+        if (IsPoint(points, from + d[0])) steps.push_back({from + d[0], from + d[1]});
     return steps;
 }
 
@@ -164,8 +156,7 @@ std::vector<Step> AdvisorSteps(int from) {
     else
         return steps;
     for (int d : {-10, -8, 8, 10})
-        if (IsPoint(points, from + d))
-            steps.push_back({from + d, -1});
+        if (IsPoint(points, from + d)) steps.push_back({from + d, -1});
     return steps;
 }
 
@@ -180,10 +171,8 @@ std::vector<Step> KingSteps(int from) {
         return steps;
     for (int d : {-9, -1, 1, 9}) {
         int to = from + d;
-        if ((d == 1 || d == -1) && SquareRow(to) != SquareRow(from))
-            continue;
-        if (IsPoint(palace, to))
-            steps.push_back({to, -1});
+        if ((d == 1 || d == -1) && SquareRow(to) != SquareRow(from)) continue;
+        if (IsPoint(palace, to)) steps.push_back({to, -1});
     }
     return steps;
 }
@@ -197,15 +186,13 @@ MoveTableEntry MakeRecord(MoveTableKind kind, int from, const Step &step) {
     int type = PieceTypeOfTable(kind);
     int sides = SidesOnSquare(kind, from);
     for (int sideIndex = 0; sideIndex < 2; ++sideIndex) {
-        if (!(sides & (1 << sideIndex)))
-            continue;
+        if (!(sides & (1 << sideIndex))) continue;
         int enemy = 1 - sideIndex;
         MoveListEntry quiet = MakeEntry(QUIET_SCORE_BASE + QuietValue(kind, sideIndex, from, to), from, to);
         std::array<MoveListEntry, 7> captures{};
         for (int victim = 0; victim < 7; ++victim) {
             int score = PIECE_SQUARE_TABLES[enemy][victim][to] + CAPTURE_SCORE_BASE;
-            if (kind != TABLE_KING)
-                score -= PIECE_SQUARE_TABLES[sideIndex][type][from];
+            if (kind != TABLE_KING) score -= PIECE_SQUARE_TABLES[sideIndex][type][from];
             assert(score > 0 && score < 0x10000);
             captures[victim] = MakeEntry(score, from, to);
         }
@@ -227,8 +214,7 @@ void AddRays(MoveTable &table, int stride, MoveTableKind kind, int from) {
     std::vector<int> rayStarts;
     for (int direction : {9, -1, 1, -9}) {
         std::vector<int> cells = Ray(from, direction);
-        if (cells.empty())
-            continue;
+        if (cells.empty()) continue;
         rayStarts.push_back(base + count);
         for (int to : cells)
             table.entries[base + count++] = MakeRecord(kind, from, {to, -1});

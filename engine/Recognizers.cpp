@@ -14,8 +14,7 @@ int MaterialCode(const CPosition &p, int side) {
     int rooks = Count(p, side, ROOK);
     int cannons = Count(p, side, CANNON);
     int knights = Count(p, side, KNIGHT);
-    if (rooks > 2 || cannons > 2 || knights > 2)
-        return -1;
+    if (rooks > 2 || cannons > 2 || knights > 2) return -1;
     return 9 * rooks + 3 * cannons + knights;
 }
 
@@ -35,8 +34,7 @@ void CEngine::InitRecognizers() {
 int CEngine::ProbeRecognizer(int alpha, int beta, int depth, int &score) {
     int mover = MaterialCode(*this, sideToMove);
     int other = MaterialCode(*this, otherSide);
-    if (mover < 0 || other < 0)
-        return 0;
+    if (mover < 0 || other < 0) return 0;
     Recognizer recognizer = recognizers[RecognizerIndex(other, mover)];
     return recognizer ? (this->*recognizer)(alpha, beta, depth, score) : 0;
 }
@@ -49,7 +47,8 @@ int CEngine::RecognizeNoAttackers(int, int, int, int &score) {
         score = 0;
         return 1;
     }
-    if (redPawns == 1 && blackPawns == 0 && Count(*this, SIDE_BLACK, ADVISOR) + Count(*this, SIDE_BLACK, ELEPHANT) >= 2) {
+    if (redPawns == 1 && blackPawns == 0 &&
+        Count(*this, SIDE_BLACK, ADVISOR) + Count(*this, SIDE_BLACK, ELEPHANT) >= 2) {
         score = 0;
         return 1;
     }
@@ -58,16 +57,14 @@ int CEngine::RecognizeNoAttackers(int, int, int, int &score) {
 
 int CEngine::RecognizeLoneRook(int, int, int, int &score) {
     ++loneRookRecognitions;
-    if (ply < 4)
-        return 0;
+    if (ply < 4) return 0;
     const int rookSide = Count(*this, SIDE_RED, ROOK) > 0 ? SIDE_RED : SIDE_BLACK;
     const int defender = OtherSide(rookSide);
     const bool red = rookSide == SIDE_RED;
     const int d = Count(*this, defender, ADVISOR) + Count(*this, defender, ELEPHANT);
     const int pawns = Count(*this, defender, PAWN);
     int value;
-    if (pawns > 1)
-        return 0;
+    if (pawns > 1) return 0;
     if (pawns == 1) {
         if (d == 4) {
             score = 0;
@@ -75,12 +72,10 @@ int CEngine::RecognizeLoneRook(int, int, int, int &score) {
         }
         value = 200 * (44 - d) - static_cast<int>(ply);
     } else {
-        if (d == 4)
-            return 0;
+        if (d == 4) return 0;
         const int rook = pieceLists[SideIndex(rookSide)][0] < BOARD_SIZE ? pieceLists[SideIndex(rookSide)][0]
-                                                                        : pieceLists[SideIndex(rookSide)][1];
-        if (rook >= BOARD_SIZE || IsSquareAttacked(rook, defender))
-            return 0;
+                                                                         : pieceLists[SideIndex(rookSide)][1];
+        if (rook >= BOARD_SIZE || IsSquareAttacked(rook, defender)) return 0;
         const int king = KingSquare(rookSide);
         int k = 2;
         if (king < BOARD_SIZE) {
@@ -90,13 +85,11 @@ int CEngine::RecognizeLoneRook(int, int, int, int &score) {
             bool secondInPalace = red ? second > 63 : second < 27;
             if (frontInPalace && board[front] != EMPTY) {
                 k = 1;
-                if (secondInPalace && board[second] != EMPTY)
-                    k = 0;
+                if (secondInPalace && board[second] != EMPTY) k = 0;
             }
         }
         value = 2 * (k + 100 * (45 - d)) - static_cast<int>(ply);
-        if (red ? rook < 45 : rook >= 45)
-            value += 200;
+        if (red ? rook < 45 : rook >= 45) value += 200;
         const int elephants = Count(*this, defender, ELEPHANT);
         const int advisors = Count(*this, defender, ADVISOR);
         const auto &defenderList = pieceLists[SideIndex(defender)];

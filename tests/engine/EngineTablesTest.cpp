@@ -17,12 +17,12 @@ TEST(HashSizing, SettingsAreBroughtIntoAnAllocatableRange) {
     } cases[] = {
         {0, 16, 8 * GB, 16},
         {0, 1, 8 * GB, 1},
-        {0, 0, 8 * GB, 1},                     // a profile value of 0
-        {0, -7, 8 * GB, 1},                    // a negative profile value
+        {0, 0, 8 * GB, 1},                        // a profile value of 0
+        {0, -7, 8 * GB, 1},                       // a negative profile value
         {0, 1 << 30, 8 * GB, HASH_SIZE_LIMIT_MB}, // far more than can be allocated
-        {1, 0, GB, 512},                       // physical memory >> 21
+        {1, 0, GB, 512},                          // physical memory >> 21
         {1, 0, 64 * GB, HASH_SIZE_LIMIT_MB},
-        {1, 0, 0, 1},                          // memory size unknown
+        {1, 0, 0, 1}, // memory size unknown
         {1, 0, 1 << 20, 1},
     };
     for (const Case &c : cases)
@@ -186,8 +186,7 @@ protected:
 };
 
 TEST_F(PrincipalVariation, PlantedLineComesBackAndThePositionIsRestored) {
-    std::vector<MoveCode> line = {MakeMoveCode(64, 67), MakeMoveCode(7, 24), MakeMoveCode(88, 69),
-                                  MakeMoveCode(8, 7)};
+    std::vector<MoveCode> line = {MakeMoveCode(64, 67), MakeMoveCode(7, 24), MakeMoveCode(88, 69), MakeMoveCode(8, 7)};
     engine->ClearHashTables();
     Plant(line);
     CPosition before = *engine;
@@ -208,8 +207,8 @@ TEST_F(PrincipalVariation, PlantedLineComesBackAndThePositionIsRestored) {
     EXPECT_EQ(engine->GetPrincipalVariationText(moves.data(), text,
                                                 [](PieceCode, MoveCode move) { return std::to_string(move); }),
               4);
-    EXPECT_EQ(text, std::to_string(line[0]) + " " + std::to_string(line[1]) + " " + std::to_string(line[2]) +
-                        " " + std::to_string(line[3]) + " ");
+    EXPECT_EQ(text, std::to_string(line[0]) + " " + std::to_string(line[1]) + " " + std::to_string(line[2]) + " " +
+                        std::to_string(line[3]) + " ");
     EXPECT_EQ(engine->board, before.board);
 }
 

@@ -49,8 +49,7 @@ inline Board BoardFromRows(const std::array<std::string_view, 10> &rows) {
 inline bool SetUpBoard(CPosition &position, const Board &board, int side) {
     position.currentEntry = 0;
     position.lastEntry = 0;
-    if (!position.SetupFromBoard(board))
-        return false;
+    if (!position.SetupFromBoard(board)) return false;
     position.sideToMove = side;
     position.otherSide = OtherSide(side);
     position.standardStart = 0;
@@ -65,14 +64,12 @@ inline std::vector<std::unique_ptr<CPosition>> RandomGamePositions(int games, in
         auto position = std::make_unique<CPosition>();
         for (int plyCount = 0; plyCount < maxPlies; ++plyCount) {
             int n = position->GenerateLegalMoves(position->sideToMove, 1, 0);
-            if (n == 0)
-                break;
+            if (n == 0) break;
             MoveCode move = position->moveList[std::uniform_int_distribution<int>(0, n - 1)(random)] & MOVE_MASK;
             position->MakeMove(move);
             std::swap(position->sideToMove, position->otherSide);
             position->lastEntry = position->currentEntry;
-            if (plyCount % 3 == 0)
-                positions.push_back(std::make_unique<CPosition>(*position));
+            if (plyCount % 3 == 0) positions.push_back(std::make_unique<CPosition>(*position));
         }
     }
     return positions;

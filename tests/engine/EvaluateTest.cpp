@@ -16,7 +16,8 @@ Board FlippedBoard(const CPosition &p) {
     Board flipped{};
     for (int s = 0; s < BOARD_SIZE; ++s) {
         PieceCode c = p.board[s];
-        flipped[BOARD_SIZE - 1 - s] = c == EMPTY ? PieceCode(EMPTY) : MakePieceCode(OtherSide(PieceSideOf(c)), PieceTypeOf(c));
+        flipped[BOARD_SIZE - 1 - s] =
+            c == EMPTY ? PieceCode(EMPTY) : MakePieceCode(OtherSide(PieceSideOf(c)), PieceTypeOf(c));
     }
     return flipped;
 }
@@ -27,10 +28,8 @@ Board FlippedBoard(const CPosition &p) {
 bool HasDesignedAsymmetry(const CPosition &p) {
     for (int s = 0; s < BOARD_SIZE; ++s) {
         PieceCode c = p.board[s];
-        if (c & KindBit(SIDE_BLACK, ROOK) && SquareRow(s) == 8 && p.board[s + 9] == EMPTY)
-            return true;
-        if (c & KindBit(SIDE_RED, ROOK) && SquareRow(s) == 1 && p.board[s - 9] == EMPTY)
-            return true;
+        if (c & KindBit(SIDE_BLACK, ROOK) && SquareRow(s) == 8 && p.board[s + 9] == EMPTY) return true;
+        if (c & KindBit(SIDE_RED, ROOK) && SquareRow(s) == 1 && p.board[s - 9] == EMPTY) return true;
     }
     for (int column = 0; column < 9; ++column) {
         bool red = false, black = false, cannon = false;
@@ -39,8 +38,7 @@ bool HasDesignedAsymmetry(const CPosition &p) {
             black |= (p.board[s] & KindBit(SIDE_BLACK, ROOK)) != 0;
             cannon |= PieceTypeOf(p.board[s]) == CANNON;
         }
-        if (red && black && cannon)
-            return true;
+        if (red && black && cannon) return true;
     }
     return false;
 }
@@ -51,8 +49,7 @@ TEST(Evaluation, ColourFlipGivesTheSameScoreOverRandomGames) {
     auto positions = RandomGamePositions(50, 220, 99);
     int compared = 0;
     for (const auto &position : positions) {
-        if (HasDesignedAsymmetry(*position))
-            continue;
+        if (HasDesignedAsymmetry(*position)) continue;
         ASSERT_TRUE(SetUpBoard(*e, position->board, position->sideToMove));
         ASSERT_TRUE(SetUpBoard(*flipped, FlippedBoard(*position), OtherSide(position->sideToMove)));
         ASSERT_EQ(e->Evaluate(-WIDE, WIDE), flipped->Evaluate(-WIDE, WIDE)) << compared;
@@ -114,31 +111,38 @@ TEST(Evaluation, FewAttackerCases) {
         {"kings, advisors and elephants only",
          {"..ea.ae..", "....k....", ".........", ".........", ".........", ".........", ".........", ".........",
           "....A....", "..EK.AE.."},
-         SIDE_RED, 0},
+         SIDE_RED,
+         0},
         {"lone rook against full defence",
          {"..ek.ae..", "....a....", ".........", ".........", ".........", ".........", ".........", ".........",
           "R........", "....K...."},
-         SIDE_RED, 0},
+         SIDE_RED,
+         0},
         {"lone rook against a bare king, own king free on the file",
          {"...k.....", ".........", ".........", ".........", ".........", ".........", ".........", ".........",
           "R........", "....K...."},
-         SIDE_RED, 200 * 49},
+         SIDE_RED,
+         200 * 49},
         {"the same with the other side to move",
          {"...k.....", ".........", ".........", ".........", ".........", ".........", ".........", ".........",
           "R........", "....K...."},
-         SIDE_BLACK, -200 * 49},
+         SIDE_BLACK,
+         -200 * 49},
         {"own advisor in front of the king",
          {"...k.....", ".........", ".........", ".........", ".........", ".........", ".........", ".........",
           "R...A....", "....K...."},
-         SIDE_RED, 200 * 48},
+         SIDE_RED,
+         200 * 48},
         {"advisor and elephant in front of the king",
          {"...k.....", ".........", ".........", ".........", ".........", ".........", ".........", "....E....",
           "R...A....", "....K...."},
-         SIDE_RED, 200 * 47},
+         SIDE_RED,
+         200 * 47},
         {"king off the central file, one defender",
          {"...k.a...", ".........", ".........", ".........", ".........", ".........", ".........", ".........",
           "R........", ".....K..."},
-         SIDE_RED, 200 * 43},
+         SIDE_RED,
+         200 * 43},
     };
     auto e = MakeEngine();
     for (const HandCase &c : cases) {
@@ -147,8 +151,8 @@ TEST(Evaluation, FewAttackerCases) {
     }
     // A lone cannon is not covered by the rule: the full evaluation scores it.
     ASSERT_TRUE(SetUpBoard(*e,
-                           BoardFromRows({"...k.....", ".........", ".........", ".........", ".........",
-                                          ".........", ".........", ".........", "C........", "....K...."}),
+                           BoardFromRows({"...k.....", ".........", ".........", ".........", ".........", ".........",
+                                          ".........", ".........", "C........", "....K...."}),
                            SIDE_RED));
     EXPECT_GT(e->Evaluate(-WIDE, WIDE), 600);
     EXPECT_LT(e->Evaluate(-WIDE, WIDE), 2000);
@@ -180,22 +184,22 @@ int StructureDelta(const std::array<std::string_view, 10> &with, const std::arra
 TEST(StructureScore, NeighbourTestsStayInThePawnsRow) {
     // Red pawns on 44 (row 4, column 8) and 45 (row 5, column 0) are not a pair: 45 adds its own value (110 from
     // the table) and 40 for an open file ahead, nothing for 44.
-    EXPECT_EQ(StructureDelta({"...k.....", ".........", ".........", ".........", "........P", "P........",
-                              ".........", ".........", ".........", "....K...."},
-                             {"...k.....", ".........", ".........", ".........", "........P", ".........",
-                              ".........", ".........", ".........", "....K...."}),
+    EXPECT_EQ(StructureDelta({"...k.....", ".........", ".........", ".........", "........P", "P........", ".........",
+                              ".........", ".........", "....K...."},
+                             {"...k.....", ".........", ".........", ".........", "........P", ".........", ".........",
+                              ".........", ".........", "....K...."}),
               110 + 40);
     // A red pawn on 27 (row 3, column 0) is not beside the black elephant on 26 (row 2, column 8).
-    EXPECT_EQ(StructureDelta({"...k.....", ".........", "........e", "P........", ".........", ".........",
-                              ".........", ".........", ".........", "....K...."},
-                             {"...k.....", ".........", "........e", ".........", ".........", ".........",
-                              ".........", ".........", ".........", "....K...."}),
+    EXPECT_EQ(StructureDelta({"...k.....", ".........", "........e", "P........", ".........", ".........", ".........",
+                              ".........", ".........", "....K...."},
+                             {"...k.....", ".........", "........e", ".........", ".........", ".........", ".........",
+                              ".........", ".........", "....K...."}),
               220);
     // A real pair on 38 and 39: the pawn on 38 (240 from the table) and the pair bonus of 38 (120).
-    EXPECT_EQ(StructureDelta({"...k.....", ".........", ".........", ".........", "..PP.....", ".........",
-                              ".........", ".........", ".........", "....K...."},
-                             {"...k.....", ".........", ".........", ".........", "...P.....", ".........",
-                              ".........", ".........", ".........", "....K...."}),
+    EXPECT_EQ(StructureDelta({"...k.....", ".........", ".........", ".........", "..PP.....", ".........", ".........",
+                              ".........", ".........", "....K...."},
+                             {"...k.....", ".........", ".........", ".........", "...P.....", ".........", ".........",
+                              ".........", ".........", "....K...."}),
               240 + 120);
 }
 
@@ -220,28 +224,28 @@ TEST_F(PieceTerms, CannonOnTheKingsFileWithOneScreen) {
                           ".........", "N........", "...K....."});
     EXPECT_EQ(far.sum[1], 200);
     EXPECT_EQ(far.cannonFlags[1], 1);
-    EvalWork near = Terms({"....k....", "....a....", ".........", "....C....", ".........", ".........",
-                           ".........", ".........", "N........", "...K....."});
+    EvalWork near = Terms({"....k....", "....a....", ".........", "....C....", ".........", ".........", ".........",
+                           ".........", "N........", "...K....."});
     EXPECT_EQ(near.sum[1], 220);
 }
 
 TEST_F(PieceTerms, RookReachOnTheEdgeRows) {
     // A rook on row 0 reaches black's back rows whatever its mobility.
-    EvalWork top = Terms({"R..k.....", "n........", ".........", ".........", ".........", ".........",
-                          ".........", ".........", ".........", "....K...."});
+    EvalWork top = Terms({"R..k.....", "n........", ".........", ".........", ".........", ".........", ".........",
+                          ".........", ".........", "....K...."});
     EXPECT_EQ(top.rooksReachingBackRows[1], 1);
     EXPECT_EQ(top.rookFarthest[1][0], 0);
     // From row 2 the empty row-0 cell does not count: the farthest square is on row 1.
-    EvalWork row2 = Terms({"...k.....", ".........", "......R..", ".........", ".........", ".........",
-                           ".........", ".........", ".........", "....K...."});
+    EvalWork row2 = Terms({"...k.....", ".........", "......R..", ".........", ".........", ".........", ".........",
+                           ".........", ".........", "....K...."});
     EXPECT_EQ(row2.rookFarthest[1][0], 15);
     // From row 1 the empty cell right above counts.
-    EvalWork row1 = Terms({"...k.....", "......R..", ".........", ".........", ".........", ".........",
-                           ".........", ".........", ".........", "....K...."});
+    EvalWork row1 = Terms({"...k.....", "......R..", ".........", ".........", ".........", ".........", ".........",
+                           ".........", ".........", "....K...."});
     EXPECT_EQ(row1.rookFarthest[1][0], 6);
     // Black's rook on row 8 does not count the empty cell of red's back rank below it.
-    EvalWork black = Terms({"...k.....", ".........", ".........", ".........", ".........", ".........",
-                            ".........", ".........", "......r..", "....K...."});
+    EvalWork black = Terms({"...k.....", ".........", ".........", ".........", ".........", ".........", ".........",
+                            ".........", "......r..", "....K...."});
     EXPECT_EQ(black.rookFarthest[0][0], 8 * 9 + 6 - 72 + 9); // row 1 in black's view: board row 8
     EXPECT_EQ(black.rooksReachingBackRows[0], 1);
 }
@@ -249,15 +253,15 @@ TEST_F(PieceTerms, RookReachOnTheEdgeRows) {
 TEST_F(PieceTerms, KnightOnThePalaceCentre) {
     // Knight on 76 without a move, two advisors beside the king: -100; with a black cannon on the king's file
     // -150.
-    EvalWork blocked = Terms({"...k.....", ".........", ".........", ".........", ".........", ".........",
-                              ".........", "....E....", "...RNK...", "...A.A..."},
+    EvalWork blocked = Terms({"...k.....", ".........", ".........", ".........", ".........", ".........", ".........",
+                              "....E....", "...RNK...", "...A.A..."},
                              true);
-    EvalWork base = Terms({"...k.....", ".........", ".........", ".........", ".........", ".........",
-                           ".........", "....E....", "...R.K...", "...A.A..."},
+    EvalWork base = Terms({"...k.....", ".........", ".........", ".........", ".........", ".........", ".........",
+                           "....E....", "...R.K...", "...A.A..."},
                           true);
     EXPECT_EQ(blocked.sum[1] - base.sum[1], -100);
-    EvalWork aimed = Terms({"n..k.c...", ".........", ".........", ".........", ".........", ".....p...",
-                            ".........", "....E....", "...RNK...", "...A.A..."},
+    EvalWork aimed = Terms({"n..k.c...", ".........", ".........", ".........", ".........", ".....p...", ".........",
+                            "....E....", "...RNK...", "...A.A..."},
                            true);
     EvalWork aimedBase = Terms({"n..k.c...", ".........", ".........", ".........", ".........", ".....p...",
                                 ".........", "....E....", "...R.K...", "...A.A..."},
@@ -269,8 +273,8 @@ TEST_F(PieceTerms, KnightOnThePalaceCentre) {
 TEST_F(PieceTerms, TwoKnightsNearTheKing) {
     // Knights on 40 and 44: each near the king (+100) with forward moves (+150), the pair (+120), and
     // 6 x (8 + 4 + 4 + 2) for their moves.
-    EvalWork work = Terms({"....k....", ".........", ".........", ".........", "....N...N", ".........",
-                           ".........", ".........", ".........", "....K...."},
+    EvalWork work = Terms({"....k....", ".........", ".........", ".........", "....N...N", ".........", ".........",
+                           ".........", ".........", "....K...."},
                           true);
     EXPECT_EQ(work.sum[1], 100 + 150 + 100 + 150 + 120 + 6 * 18);
     EXPECT_EQ(work.knightsNearKing[1], 2);

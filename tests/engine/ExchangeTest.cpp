@@ -16,8 +16,7 @@ int BestRecapture(CPosition &p, int square, int side) {
     int n = p.GeneratePseudoLegalMoves(side, 1);
     std::vector<MoveCode> captures;
     for (int i = 0; i < n; ++i)
-        if (MoveTo(p.moveList[i] & MOVE_MASK) == square)
-            captures.push_back(p.moveList[i] & MOVE_MASK);
+        if (MoveTo(p.moveList[i] & MOVE_MASK) == square) captures.push_back(p.moveList[i] & MOVE_MASK);
     int best = 0;
     for (MoveCode move : captures) {
         int gain = EXCHANGE_VALUES[PieceTypeOf(p.board[square])];
@@ -51,26 +50,39 @@ TEST(Exchange, TableOfSmallCases) {
         {"rook takes a pawn defended by a pawn",
          {"...k.....", ".........", ".........", "....p....", "....p....", ".........", ".........", ".........",
           ".........", "....RK..."},
-         85, 40, 250 - 1400, true},
+         85,
+         40,
+         250 - 1400,
+         true},
         {"no recapturer: the victim's value",
          {"...k.....", ".........", ".........", ".........", "....n....", ".........", ".........", ".........",
           ".........", "....RK..."},
-         84, 40, 600, true},
+         85,
+         40,
+         600,
+         true},
         {"a rook with a cannon behind its screen is searched, not swapped",
          // Red cannon 76 takes the knight on 40 over the pawn on 58; the black rook on 22 takes back, which
          // leaves the black cannon on 4 one screen (the advisor on 13).
-         {"....ck...", "....a....", "....r....", ".........", "....n....", ".........", "....P....",
-          ".........", "....C....", "...K....."},
-         76, 40, 600 - 650, false},
+         {"....ck...", "....a....", "....r....", ".........", "....n....", ".........", "....P....", ".........",
+          "....C....", "...K....."},
+         76,
+         40,
+         600 - 650,
+         false},
         {"a pawn leaving opens a cannon's line",
          // Red rook 56 takes the knight on 38; the knight on 31 takes back, the red pawn on 39 takes the knight,
          // and the black cannon on 42 then fires over the black pawn on 40.
          {"....k....", ".........", ".........", "....n....", "..nPp.c..", ".........", "..R......", ".........",
           ".........", "...K....."},
-         56, 38, -450, false},
+         56,
+         38,
+         -450,
+         false},
     };
     auto e = MakeEngine();
     for (const Case &c : cases) {
+        ASSERT_NE(BoardFromRows(c.rows)[c.from], PieceCode(EMPTY)) << c.name;
         ASSERT_TRUE(SetUpBoard(*e, BoardFromRows(c.rows), PieceSideOf(BoardFromRows(c.rows)[c.from]))) << c.name;
         int expected = BruteExchange(*e, MakeMoveCode(c.from, c.to));
         if (c.value != 0) {
@@ -92,13 +104,15 @@ TEST(Exchange, TableOfSmallCases) {
 TEST(Exchange, KingTakesBackOnlyNextToItInsideItsPalace) {
     auto e = MakeEngine();
     // Red rook takes the advisor on 13; the black king on 4 takes back.
-    ASSERT_TRUE(SetUpBoard(*e, BoardFromRows({"....k....", "....a....", ".........", ".........", ".........",
-                                              ".........", ".........", ".........", ".........", "...KR...."}),
+    ASSERT_TRUE(SetUpBoard(*e,
+                           BoardFromRows({"....k....", "....a....", ".........", ".........", ".........", ".........",
+                                          ".........", ".........", ".........", "...KR...."}),
                            SIDE_RED));
     EXPECT_EQ(e->ExchangeValue(85, 13), 250 - 1400);
     // The same rook taking a pawn on 40, next to no king: the full value.
-    ASSERT_TRUE(SetUpBoard(*e, BoardFromRows({".....k...", ".........", ".........", ".........", "....p....",
-                                              ".........", ".........", ".........", ".........", "...KR...."}),
+    ASSERT_TRUE(SetUpBoard(*e,
+                           BoardFromRows({".....k...", ".........", ".........", ".........", "....p....", ".........",
+                                          ".........", ".........", ".........", "...KR...."}),
                            SIDE_RED));
     EXPECT_EQ(e->ExchangeValue(85, 40), 250);
 }

@@ -68,8 +68,7 @@ protected:
     }
     MoveListEntry Find(const std::vector<MoveListEntry> &list, int from, int to) {
         for (MoveListEntry entry : list)
-            if ((entry & MOVE_MASK) == MakeMoveCode(from, to))
-                return entry;
+            if ((entry & MOVE_MASK) == MakeMoveCode(from, to)) return entry;
         return 0;
     }
     std::unique_ptr<CEngine> e;
@@ -148,13 +147,11 @@ TEST(MoveGenerators, AgreeWithTheRulesOverRandomGames) {
         for (MoveCode move : pseudo) {
             int from = MoveFrom(move), to = MoveTo(move);
             bool kingCapture = PieceTypeOf(e->board[from]) == KING && e->board[to] != EMPTY;
-            if (!(kingCapture && e->IsSquareAttacked(to, enemy)))
-                expected.insert(move);
+            if (!(kingCapture && e->IsSquareAttacked(to, enemy))) expected.insert(move);
             ASSERT_TRUE(e->MakeMove(move));
             bool safe = !e->IsInCheck(side);
             e->TakeBackMove();
-            if (safe)
-                evasions.insert(move);
+            if (safe) evasions.insert(move);
         }
         e->listBounds[1] = 0;
         if (e->IsInCheck(side)) {

@@ -10,8 +10,7 @@ using namespace engine_test;
 namespace {
 
 uint64_t PickerPerft(CEngine &e, int depth) {
-    if (depth == 0)
-        return 1;
+    if (depth == 0) return 1;
     bool inCheck = e.IsInCheck(e.sideToMove);
     e.hashMove[e.ply] = NO_MOVE;
     e.killer1[e.ply] = NO_MOVE;
@@ -21,12 +20,10 @@ uint64_t PickerPerft(CEngine &e, int depth) {
     uint64_t nodes = 0;
     for (;;) {
         MoveCode move = inCheck ? e.NextEvasion(stage, index) : e.NextMove(stage, index);
-        if (move == NO_MOVE)
-            break;
+        if (move == NO_MOVE) break;
         int mover = e.sideToMove;
         EXPECT_TRUE(e.MakeSearchMove(move));
-        if (!e.IsInCheck(mover))
-            nodes += PickerPerft(e, depth - 1);
+        if (!e.IsInCheck(mover)) nodes += PickerPerft(e, depth - 1);
         e.UnmakeSearchMove();
     }
     return nodes;
@@ -41,8 +38,7 @@ TEST(MovePicker, PerftFromTheInitialPositionCountsEveryLegalMoveOnce) {
 
 // The same count through the rules' pseudo-legal moves and the own-king test.
 uint64_t RulesPerft(CPosition &p, int depth) {
-    if (depth == 0)
-        return 1;
+    if (depth == 0) return 1;
     int n = p.GeneratePseudoLegalMoves(p.sideToMove, 1);
     std::vector<MoveCode> moves;
     for (int i = 0; i < n; ++i)
@@ -52,8 +48,7 @@ uint64_t RulesPerft(CPosition &p, int depth) {
         int mover = p.sideToMove;
         p.MakeMove(move);
         std::swap(p.sideToMove, p.otherSide);
-        if (!p.IsInCheck(mover))
-            nodes += RulesPerft(p, depth - 1);
+        if (!p.IsInCheck(mover)) nodes += RulesPerft(p, depth - 1);
         p.TakeBackMove();
         std::swap(p.sideToMove, p.otherSide);
     }
