@@ -141,6 +141,12 @@ public:
     bool Serialize(std::istream &in, std::string &error);
     // The whole game in the text game format (GameText.cpp); stores the clocks into the header first.
     std::string GetGameText();
+    // The move section alone, every move of the history (the redo tail too) up to a result marker.
+    std::string GetMovesText() const;
+    // The "SETUP{" block of the start position, or an empty text for a game from the standard start.
+    std::string GetSetupText() const;
+    // The "DIAG{" block of a board with the side to move; the block names move moveNumber + 1.
+    std::string GetBoardDiagram(const Board &board, int side, int moveNumber) const;
 
     // --- Board input (the view passes its mouse events) ---
     // 1 when the press completed a click-click move: the pending move (chosenMove, choiceKind) is then set.

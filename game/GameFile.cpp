@@ -259,10 +259,8 @@ GameFileResult CGameFile::Load(const std::filesystem::path &path, int gameIndex,
 
 GameFileResult CGameFile::LoadBytes(std::span<const uint8_t> bytes, int gameIndex, bool preview) {
     GameFileResult result;
-    if (bytes.empty()) {
-        result.error = "The file is empty.";
-        return result;
-    }
+    // An empty file holds no game; like a cancelled choice it is no error (the document then starts afresh).
+    if (bytes.empty()) return result;
     if (preview && bytes.size() > GAME_FILE_PREVIEW_BYTES) bytes = bytes.first(GAME_FILE_PREVIEW_BYTES);
     const auto controls = std::count_if(bytes.begin(), bytes.end(),
                                         [](uint8_t b) { return b < 32 && b != '\r' && b != '\n' && b != '\t'; });

@@ -42,8 +42,8 @@ struct GameFileUi {
     std::function<bool()> continueAfterErrors;
 };
 
-// The outcome of reading a file or a text. A cancelled game choice, or a game index beyond the games of the
-// text, is no success and carries no error text.
+// The outcome of reading a file or a text. A cancelled game choice, a game index beyond the games of the
+// text and an empty file are no success and carry no error text.
 struct GameFileResult {
     bool ok = false;
     bool cancelled = false;

@@ -299,7 +299,7 @@ TEST(GameFileReader, LoadingFiles) {
 
     const GameFileResult empty = file.Load(WriteTemp("empty.ccf", ""), 0, false);
     EXPECT_FALSE(empty);
-    EXPECT_FALSE(empty.error.empty());
+    EXPECT_TRUE(empty.error.empty()) << "an empty file is no game, and no error";
     EXPECT_FALSE(file.Load(std::filesystem::temp_directory_path() / "kes_gamefile_missing.ccf", 0, false));
 
     // A zero byte ends the text.

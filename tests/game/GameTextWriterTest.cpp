@@ -1,0 +1,130 @@
+// The game object's game text: what it writes, and that it reads back into a game with the same moves,
+// remarks, comments, header, clocks and start position.
+#include "GameTestSupport.h"
+
+#include "engine/ClockCounters.h"
+#include "game/GameFile.h"
+#include "game/GameText.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+struct GameTextFixture : GameFixtureBase, ::testing::Test {
+    // Random legal moves, with remarks and comments on some plies.
+    void PlayRandom(std::mt19937 &random, int plies) {
+        for (int i = 0; i < plies; ++i) {
+            const int end = game->GenerateLegalMoves(game->sideToMove, 1, 0);
+            const int begin = game->listBounds[1];
+            if (end <= begin) break;
+            const MoveCode move = game->moveList[begin + random() % (end - begin)] & MOVE_MASK;
+            const int ply = game->currentEntry;
+            ASSERT_TRUE(Commit(move));
+            game->plyRecords[ply].remark = random() % 3 == 0 ? static_cast<int>(random() % 8) : 0;
+            game->plyRecords[ply].comment = random() % 5 == 0 ? "note " + std::to_string(ply) : "";
+        }
+    }
+};
+
+// Checks that `loaded` holds the same game as `saved`.
+void ExpectSameGame(const CGame &saved, const CGame &loaded, const std::string &what) {
+    ASSERT_EQ(loaded.lastEntry, saved.lastEntry) << what;
+    for (int i = 0; i < saved.lastEntry; ++i) {
+        ASSERT_EQ(loaded.history[i].move, saved.history[i].move) << what << " ply " << i;
+        EXPECT_EQ(loaded.plyRecords[i].remark, saved.plyRecords[i].remark) << what << " ply " << i;
+        EXPECT_EQ(loaded.plyRecords[i].comment, saved.plyRecords[i].comment) << what << " ply " << i;
+    }
+    EXPECT_EQ(loaded.header.name, saved.header.name) << what;
+    EXPECT_EQ(loaded.header.clockTime, saved.header.clockTime) << what;
+    EXPECT_EQ(loaded.header.event, saved.header.event) << what;
+}
+
+} // namespace
+
+TEST_F(GameTextFixture, EveryKindAndSystemReadsBack) {
+    std::mt19937 random(2105);
+    for (int round = 0; round < 6; ++round) {
+        game->NewGame();
+        PlayRandom(random, round % 2 ? 12 : 0);
+        // A set-up start (black to move in odd rounds): the moves so far become the start position.
+        if (round % 2) {
+            const Board start = game->board;
+            const int side = game->sideToMove;
+            game->currentEntry = game->lastEntry = 0;
+            game->sideToMove = side;
+            game->otherSide = OtherSide(side);
+            ASSERT_TRUE(game->SetupFromBoard(start));
+        }
+        PlayRandom(random, 60);
+        game->header.name = {"Black " + std::to_string(round), "Red"};
+        game->header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+        game->header.event = "Writer Cup";
+        g_nClockSide[0] = 600;
+        g_nClockSide[1] = 7260 * 2;
+        for (int kind = 0; kind < 4; ++kind) {
+            for (int system = 0; system <= 5; ++system) {
+                // Short algebraic in system 3 writes an elephant's file hint "g" so that it reads as the
+                // king's symbol "Tg"; such texts are ambiguous by the notation itself.
+                if (kind == 1 && system == 3) continue;
+                g_pSettings = &settings; // the loading game below has settings of its own
+                settings.m_nNota = kind;
+                settings.m_nNoSy = system;
+                settings.m_nLang = (system + 2) % 5;
+                const std::string text = game->GetGameText();
+                ASSERT_EQ(text.rfind(std::string("FORMAT\t") + NotationKindName(kind) + "\n", 0), 0u);
+                EXPECT_EQ(text.find("SETUP{") != std::string::npos, round % 2 == 1);
+                EXPECT_EQ(game->header.clockTime[0], 300);
+                EXPECT_EQ(game->header.clockTime[1], 7260);
+
+                GameFixtureBase other;
+                std::string error;
+                ASSERT_EQ(other.game->LoadGameText(text, 0, error), 1) << error << "\n" << text;
+                EXPECT_EQ(other.ui.questions, 0) << "no parse errors\n" << text;
+                ExpectSameGame(*game, *other.game, "kind " + std::to_string(kind) + " system " +
+                                                       std::to_string(system) + " round " + std::to_string(round));
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
+TEST_F(GameTextFixture, TheUsersOwnSymbolsAreSavedInSystemZero) {
+    settings.m_nNoSy = 5;
+    settings.m_strS[CANNON] = "Pao";
+    game->NewGame();
+    ASSERT_TRUE(Commit(MakeMoveCode(Sq(7, 7), Sq(7, 4))));
+    game->RefreshMoveTexts();
+    EXPECT_EQ(game->GetMoveText(0).substr(0, 4), "Pao2") << "the move list keeps the user's symbols";
+    EXPECT_NE(game->GetMovesText().find("C2.5"), std::string::npos);
+    EXPECT_EQ(game->GetMovesText().find("Pao"), std::string::npos);
+}
+
+TEST_F(GameTextFixture, MoveSectionHoldsTheRedoTailAndStopsAtAResult) {
+    game->NewGame();
+    ASSERT_TRUE(Commit(MakeMoveCode(Sq(7, 7), Sq(7, 4))));
+    ASSERT_TRUE(Commit(MakeMoveCode(Sq(0, 7), Sq(2, 6))));
+    ASSERT_TRUE(Commit(MakeMoveCode(Sq(9, 7), Sq(7, 6))));
+    TakeBack();
+    TakeBack();
+    EXPECT_EQ(game->GetMovesText(), "    1. C2.5   H8+7       2. H2+3   ");
+    EXPECT_EQ(game->GetSetupText(), "") << "a game from the standard start";
+
+    ASSERT_TRUE(Commit(MakeMoveCode(Sq(0, 7), Sq(2, 6))));
+    ASSERT_TRUE(game->MakeMove(MOVE_DRAW, ORIGIN_USER));
+    EXPECT_EQ(game->GetMovesText(), "    1. C2.5   H8+7   ");
+}
+
+TEST_F(GameTextFixture, SetupBlockOfAPositionWithBlackToMove) {
+    SetUpBoard({"...k.....", ".........", ".........", ".........", ".........", ".........", ".........",
+                ".........", ".........", "R...K...."},
+               SIDE_BLACK);
+    ASSERT_TRUE(Commit(MakeMoveCode(Sq(0, 3), Sq(1, 3))));
+    ASSERT_TRUE(Commit(MakeMoveCode(Sq(9, 0), Sq(9, 3))));
+    settings.m_nLang = 0;
+    EXPECT_EQ(game->GetSetupText(), "SETUP{\n \tRa0; Ke0; kd9;  MOVE 1, BLACK }\n");
+    EXPECT_EQ(game->GetMovesText(), "    1. K4+1   R9.6   ") << "numbers follow the plies from the start";
+    const std::string diagram = game->GetBoardDiagram(game->board, game->sideToMove, 2);
+    EXPECT_NE(diagram.find("NEXTMOVE-BLACK  MOVE# - 3"), std::string::npos);
+}
