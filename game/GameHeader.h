@@ -2,8 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+
+namespace kes {
+class BinaryWriter;
+}
 
 // 0 none, 1 "MR", 2 "MS", 3 "DR", 4 "CM", 5 "ICM", 6 "GM", 7 "IGM".
 using PlayerTitle = int;
@@ -71,6 +76,12 @@ public:
     void ParsePlayerLine(std::string_view value, int side);
 
     void FillHumanNames(const CurrentUser &user);
+
+    // The header block of a database game record (GameHeaderRecord.cpp): written from its 203 byte on,
+    // answering its length L; read from a record whose first byte (`in`'s) is the record's 201 byte, after
+    // a reset, never past the end of `in`. A field the record leaves out reads as empty or 0.
+    uint32_t WriteRecordBlock(kes::BinaryWriter &out) const;
+    void ReadRecordBlock(std::span<const uint8_t> in);
 
     std::array<PlayerTitle, 2> title{};
     std::array<std::string, 2> name;

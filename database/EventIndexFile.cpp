@@ -1,0 +1,39 @@
+#include "database/EventIndexFile.h"
+
+#include "database/NameMatch.h"
+
+bool EventIndexEntry::Read(kes::BinaryReader &in) {
+    uint32_t numberWord = 0;
+    in.ReadArchiveString(name);
+    in.ReadArchiveString(place);
+    in.ReadU32(numberWord);
+    in.ReadU32(date);
+    in.ReadU32(secondDate);
+    if (!in.Ok()) return false;
+    number = static_cast<int32_t>(numberWord);
+    return true;
+}
+
+void EventIndexEntry::Write(kes::BinaryWriter &out) const {
+    out.WriteArchiveString(name);
+    out.WriteArchiveString(place);
+    out.WriteI32(number);
+    out.WriteU32(date);
+    out.WriteU32(secondDate);
+}
+
+int CEventIndexFile::FindOrAdd(std::string name, const std::string &place, int number, uint32_t date,
+                               uint32_t secondDate) {
+    if (name.empty()) return -1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const EventIndexEntry &entry = entries[i];
+        if (!EqualsIgnoringAsciiCase(entry.name, name)) continue;
+        // The stored spelling wins.
+        name = entry.name;
+        if (entry.number == number && entry.date == date &&
+            (entry.place.empty() || place.empty() || EqualsIgnoringAsciiCase(entry.place, place)))
+            return static_cast<int>(i);
+    }
+    entries.push_back({name, place, number, date, secondDate});
+    return static_cast<int>(entries.size()) - 1;
+}

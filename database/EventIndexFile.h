@@ -1,0 +1,29 @@
+#pragma once
+
+#include "database/IndexFile.h"
+
+#include <cstdint>
+#include <string>
+
+// One event of the events index ("%s3.gid"); on disk: name, place, event number, date, second date.
+struct EventIndexEntry {
+    static constexpr std::size_t MIN_DISK_SIZE = 14;
+
+    std::string name;
+    std::string place;
+    int32_t number = 0;
+    uint32_t date = 0;
+    uint32_t secondDate = 0;
+
+    bool Read(kes::BinaryReader &in);
+    void Write(kes::BinaryWriter &out) const;
+};
+
+// The events index: each distinct event once.
+class CEventIndexFile : public CIndexFile<EventIndexEntry> {
+public:
+    // The index of the first event with the same number and date, a name equal ignoring ASCII case, and
+    // places that pass the club rule of the players; else the event is appended, spelled as the last entry
+    // of an equal name spells it. -1 for an empty name. The second date is not compared.
+    int FindOrAdd(std::string name, const std::string &place, int number, uint32_t date, uint32_t secondDate);
+};

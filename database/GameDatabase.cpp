@@ -1,0 +1,407 @@
+#include "database/GameDatabase.h"
+
+#include "database/GameRecord.h"
+#include "game/GameFile.h"
+#include "platform/FileIo.h"
+
+#include <algorithm>
+
+namespace {
+
+// The low byte of a check word, sign-extended.
+int32_t CheckByte(uint8_t byte) {
+    return static_cast<int8_t>(byte);
+}
+
+} // namespace
+
+std::size_t CGameDatabase::DuplicateKeyHash::operator()(const DuplicateKey &key) const {
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (uint32_t word : key) {
+        hash ^= word;
+        hash *= 0x100000001B3ull;
+    }
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+int CGameDatabase::Fail(const std::string &message) {
+    lastError = message;
+    return 0;
+}
+
+std::string CGameDatabase::IndexBase(const std::string &databasePath) {
+    const std::size_t separator = databasePath.find_last_of("/\\");
+    const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
+    const std::size_t dot = databasePath.rfind('.');
+    if (dot == std::string::npos || dot < nameStart) return databasePath;
+    return databasePath.substr(0, dot);
+}
+
+std::string CGameDatabase::IndexPath(const std::string &databasePath, int number) {
+    return IndexBase(databasePath) + std::to_string(number) + ".gid";
+}
+
+int CGameDatabase::SetPath(const std::string &newPath) {
+    CDatabaseFile::SetPath(newPath);
+    lastError.clear();
+    duplicates.clear();
+    duplicatesValid = false;
+    inBatch = false;
+    batchChanged = false;
+    pendingFrees.clear();
+    int all = data.SetPath(newPath);
+    all &= games.SetPath(IndexPath(newPath, 1));
+    all &= players.SetPath(IndexPath(newPath, 2));
+    all &= events.SetPath(IndexPath(newPath, 3));
+    return all;
+}
+
+int CGameDatabase::Create() {
+    lastError.clear();
+    ForgetDuplicates();
+    if (!games.Create()) return Fail(games.GetLastError());
+    if (!players.Create()) return Fail(players.GetLastError());
+    if (!events.Create()) return Fail(events.GetLastError());
+    if (!data.Create()) return Fail(data.GetLastError());
+    return 1;
+}
+
+void CGameDatabase::Close() {
+    state = 0;
+}
+
+int CGameDatabase::LoadIndexes() {
+    if (!games.Load()) return Fail(games.GetLastError());
+    if (!players.Load()) return Fail(players.GetLastError());
+    if (!events.Load()) return Fail(events.GetLastError());
+    return 1;
+}
+
+int CGameDatabase::Open() {
+    lastError.clear();
+    if (!LoadIndexes()) return 0;
+    if (!data.Open()) return Fail(data.GetLastError());
+    return 1;
+}
+
+int CGameDatabase::LoadForChange() {
+    lastError.clear();
+    if (!LoadIndexes()) return 0;
+    if (!data.OpenOrCreate()) return Fail(data.GetLastError());
+    return 1;
+}
+
+// Players and events first, so that a saved games index never names a player or event not yet on disk.
+int CGameDatabase::SaveIndexes() {
+    if (inBatch) {
+        batchChanged = true;
+        return 1;
+    }
+    if (!players.Save()) return Fail(players.GetLastError());
+    if (!events.Save()) return Fail(events.GetLastError());
+    if (!games.Save()) return Fail(games.GetLastError());
+    return 1;
+}
+
+bool CGameDatabase::IsDuplicate(const GameIndexEntry &entry) {
+    if (!duplicatesValid) {
+        duplicates.clear();
+        for (const GameIndexEntry &stored : games.entries)
+            ++duplicates[stored.DuplicateKey()];
+        duplicatesValid = true;
+    }
+    return duplicates.count(entry.DuplicateKey()) != 0;
+}
+
+bool CGameDatabase::IsRecordReferenced(int32_t recordId) const {
+    return std::any_of(games.entries.begin(), games.entries.end(),
+                       [recordId](const GameIndexEntry &entry) { return entry.recordId == recordId; });
+}
+
+void CGameDatabase::FreeRecord(int32_t recordId) {
+    if (recordId < 0 || IsRecordReferenced(recordId)) return;
+    if (inBatch) {
+        pendingFrees.push_back(recordId);
+        return;
+    }
+    // A record that cannot be freed stays as unreachable slots; the games index no longer names it.
+    data.DeleteRecord(static_cast<uint32_t>(recordId));
+}
+
+// Appends the entry and saves; on a failed save everything added is taken back, the new record freed.
+int CGameDatabase::AppendEntry(const GameIndexEntry &entry, std::size_t playersBefore, std::size_t eventsBefore) {
+    games.entries.push_back(entry);
+    if (duplicatesValid) ++duplicates[entry.DuplicateKey()];
+    if (SaveIndexes()) return 1;
+    const std::string error = lastError;
+    games.entries.pop_back();
+    players.entries.resize(playersBefore);
+    events.entries.resize(eventsBefore);
+    ForgetDuplicates();
+    data.DeleteRecord(static_cast<uint32_t>(entry.recordId));
+    return Fail(error);
+}
+
+int CGameDatabase::AddGame(const uint8_t *record, std::size_t length, int openingIndex, uint32_t firstTwoMovesKey,
+                           int checkDuplicates, int replaceIndex, int32_t replaceRecordId) {
+    if (!LoadForChange()) return 0;
+    const std::span<const uint8_t> bytes(record, record ? length : 0);
+    RecordLayout layout;
+    std::string error;
+    if (!ReadRecordLayout(bytes, layout, error)) return Fail(error);
+    CGameHeader header;
+    header.ReadRecordBlock(bytes.subspan(8, GameRecord::HEADER_BLOCK_START + layout.headerLength - 8));
+    if (header.name[1].empty()) header.name[1] = FIRST_PLAYER;
+    if (header.name[0].empty()) header.name[0] = SECOND_PLAYER;
+
+    const std::size_t playersBefore = players.entries.size();
+    const std::size_t eventsBefore = events.entries.size();
+    const auto rollBack = [&](const std::string &message) {
+        players.entries.resize(playersBefore);
+        events.entries.resize(eventsBefore);
+        return Fail(message);
+    };
+    GameIndexEntry entry;
+    entry.redId = players.FindOrAdd(header.name[1], header.club[1], header.title[1], header.rating[1]);
+    entry.blackId = players.FindOrAdd(header.name[0], header.club[0], header.title[0], header.rating[0]);
+    entry.eventId = header.event.empty() ? -1
+                                         : events.FindOrAdd(header.event, header.place, header.eventNumber,
+                                                            header.date, header.secondDate);
+    entry.date = header.date;
+    entry.check0 = CheckByte(bytes[0]);
+    entry.check1 = CheckByte(bytes[4]);
+    entry.firstTwoMoves = firstTwoMovesKey;
+    entry.packed = GameIndexEntry::Pack(header.result, static_cast<int>(layout.plyCount), openingIndex);
+    if (checkDuplicates && IsDuplicate(entry)) return rollBack("The game is already in the database.");
+
+    // The entry to replace: a game entry, found again by its record id when the index has moved.
+    const int count = games.Count();
+    if (replaceIndex < 0 || replaceIndex >= count || games.entries[replaceIndex].IsNote()) replaceIndex = -1;
+    if (replaceRecordId >= 0 && (replaceIndex < 0 || games.entries[replaceIndex].recordId != replaceRecordId)) {
+        replaceIndex = -1;
+        for (int i = 0; i < count; ++i) {
+            if (!games.entries[i].IsNote() && games.entries[i].recordId == replaceRecordId) {
+                replaceIndex = i;
+                break;
+            }
+        }
+    }
+
+    const int32_t id = data.WriteRecord(bytes.data(), bytes.size());
+    if (id < 0) return rollBack(data.GetLastError());
+    entry.recordId = id;
+    if (replaceIndex < 0) return AppendEntry(entry, playersBefore, eventsBefore);
+
+    const GameIndexEntry old = games.entries[replaceIndex];
+    games.entries[replaceIndex] = entry;
+    ForgetDuplicates();
+    if (!SaveIndexes()) {
+        const std::string message = lastError;
+        games.entries[replaceIndex] = old;
+        data.DeleteRecord(static_cast<uint32_t>(id));
+        return rollBack(message);
+    }
+    FreeRecord(old.recordId);
+    return 1;
+}
+
+int CGameDatabase::AddEncodedGame(const EncodedGame &game, int checkDuplicates, int replaceIndex,
+                                  int32_t replaceRecordId) {
+    return AddGame(game.bytes.data(), game.bytes.size(), game.openingIndex, game.firstTwoMovesKey, checkDuplicates,
+                   replaceIndex, replaceRecordId);
+}
+
+int CGameDatabase::CopyGameFrom(CGameDatabase &source, int i, int checkDuplicates) {
+    if (!LoadForChange()) return 0;
+    if (!source.Open()) return Fail(source.GetLastError());
+    if (i < 0 || i >= source.GetGameCount()) return Fail("There is no game " + std::to_string(i + 1) + " to copy.");
+    GameIndexEntry entry = source.games.entries[i];
+
+    const std::size_t playersBefore = players.entries.size();
+    const std::size_t eventsBefore = events.entries.size();
+    const auto rollBack = [&](const std::string &message) {
+        players.entries.resize(playersBefore);
+        events.entries.resize(eventsBefore);
+        return Fail(message);
+    };
+    if (!entry.IsNote()) {
+        const auto &sourcePlayers = source.players.entries;
+        const auto &sourceEvents = source.events.entries;
+        const auto inRange = [](int32_t id, std::size_t size) { return id >= 0 && std::size_t(id) < size; };
+        if (!inRange(entry.redId, sourcePlayers.size()) || !inRange(entry.blackId, sourcePlayers.size()) ||
+            (entry.eventId >= 0 && !inRange(entry.eventId, sourceEvents.size())))
+            return Fail("Game " + std::to_string(i + 1) + " of \"" + source.GetPath() +
+                        "\" names a player or event that its indexes do not hold.");
+        const PlayerIndexEntry &red = sourcePlayers[entry.redId];
+        const PlayerIndexEntry &black = sourcePlayers[entry.blackId];
+        entry.redId = players.FindOrAdd(red.name, red.club, red.title, red.rating);
+        entry.blackId = players.FindOrAdd(black.name, black.club, black.title, black.rating);
+        if (entry.eventId >= 0) {
+            const EventIndexEntry &event = sourceEvents[entry.eventId];
+            entry.eventId = events.FindOrAdd(event.name, event.place, event.number, event.date, event.secondDate);
+        }
+        if (entry.redId < 0 || entry.blackId < 0)
+            return rollBack("Game " + std::to_string(i + 1) + " of \"" + source.GetPath() + "\" has no player name.");
+    }
+    if (checkDuplicates && IsDuplicate(entry)) return rollBack("The game is already in the database.");
+
+    std::vector<uint8_t> buffer(CGameDataFile::MAX_RECORD_SIZE);
+    const int slots = entry.recordId < 0 ? 0 : source.data.ReadRecord(buffer, static_cast<uint32_t>(entry.recordId));
+    if (slots <= 0) return rollBack(source.data.GetLastError());
+    const int32_t id = data.WriteRecord(buffer.data(), std::size_t(slots) * CGameDataFile::SLOT_SIZE);
+    if (id < 0) return rollBack(data.GetLastError());
+    entry.recordId = id;
+    return AppendEntry(entry, playersBefore, eventsBefore);
+}
+
+int CGameDatabase::ReadGameRecord(int32_t id, CGameFile &file) {
+    lastError.clear();
+    file.Reset();
+    if (id < 0) return Fail("No record has the id " + std::to_string(id) + ".");
+    if (!data.Open()) return Fail(data.GetLastError());
+    std::vector<uint8_t> buffer(CGameDataFile::MAX_RECORD_SIZE);
+    const int slots = data.ReadRecord(buffer, static_cast<uint32_t>(id));
+    if (slots <= 0) return Fail(data.GetLastError());
+    std::string error;
+    if (!DecodeGameRecord(std::span(buffer).first(std::size_t(slots) * CGameDataFile::SLOT_SIZE), file, error))
+        return Fail(error);
+    return 1;
+}
+
+int CGameDatabase::ReadGame(int i, CGameFile &file) {
+    lastError.clear();
+    if (!games.Load()) return Fail(games.GetLastError());
+    if (i < 0 || i >= GetGameCount()) return Fail("There is no game " + std::to_string(i + 1) + ".");
+    if (games.entries[i].IsNote()) return Fail("Entry " + std::to_string(i + 1) + " is the database note.");
+    return ReadGameRecord(games.entries[i].recordId, file);
+}
+
+std::string CGameDatabase::ReadNote() {
+    if (!Open()) return {};
+    const auto note = std::find_if(games.entries.begin(), games.entries.end(),
+                                   [](const GameIndexEntry &entry) { return entry.flags == GameIndexEntry::FLAG_NOTE; });
+    if (note == games.entries.end() || note->recordId < 0) return {};
+    std::vector<uint8_t> buffer(CGameDataFile::MAX_RECORD_SIZE);
+    const int slots = data.ReadRecord(buffer, static_cast<uint32_t>(note->recordId));
+    if (slots <= 0) {
+        lastError = data.GetLastError();
+        return {};
+    }
+    const auto begin = buffer.begin() + 1;
+    const auto end = buffer.begin() + std::ptrdiff_t(slots) * CGameDataFile::SLOT_SIZE;
+    return std::string(begin, std::find(begin, end, uint8_t(0)));
+}
+
+int CGameDatabase::WriteNote(const std::string &text) {
+    if (!LoadForChange()) return 0;
+    const std::string_view body = std::string_view(text).substr(0, text.find('\0'));
+    std::vector<uint8_t> record;
+    record.reserve(body.size() + 2);
+    record.push_back(1);
+    record.insert(record.end(), body.begin(), body.end());
+    record.push_back(0);
+    const int32_t id = data.WriteRecord(record.data(), record.size());
+    if (id < 0) return Fail(data.GetLastError());
+    GameIndexEntry entry;
+    entry.eventId = 0;
+    entry.recordId = id;
+    entry.flags = GameIndexEntry::FLAG_NOTE;
+    return AppendEntry(entry, players.entries.size(), events.entries.size());
+}
+
+int CGameDatabase::ImportNoteFile(const std::string &fileName) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!kes::ReadFileBytes(fileName, bytes, error)) return Fail(error);
+    std::string text;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = start;
+        while (end < bytes.size() && bytes[end] != '\n')
+            ++end;
+        std::size_t lineEnd = end;
+        if (lineEnd > start && bytes[lineEnd - 1] == '\r') --lineEnd;
+        text += '\n';
+        text.append(bytes.begin() + std::ptrdiff_t(start), bytes.begin() + std::ptrdiff_t(lineEnd));
+        start = end + 1;
+    }
+    return WriteNote(text);
+}
+
+int CGameDatabase::SetMarked(int i, bool marked) {
+    lastError.clear();
+    if (!games.Load()) return Fail(games.GetLastError());
+    if (i < 0 || i >= GetGameCount()) return Fail("There is no game " + std::to_string(i + 1) + ".");
+    GameIndexEntry &entry = games.entries[i];
+    const uint8_t old = entry.flags;
+    entry.flags = marked ? (old | GameIndexEntry::FLAG_MARKED) : (old & ~GameIndexEntry::FLAG_MARKED);
+    if (entry.flags == old) return 1;
+    if (inBatch) {
+        batchChanged = true;
+        return 1;
+    }
+    if (games.Save()) return 1;
+    games.entries[i].flags = old;
+    return Fail(games.GetLastError());
+}
+
+int CGameDatabase::CountMarkedGames() {
+    if (!Open()) return -1;
+    return static_cast<int>(std::count_if(games.entries.begin(), games.entries.end(),
+                                          [](const GameIndexEntry &entry) { return entry.IsMarked(); }));
+}
+
+int CGameDatabase::PurgeMarkedGames() {
+    if (!LoadForChange()) return 0;
+    // The index goes first: entries whose records can be freed are removed and the index saved; only then
+    // are the records freed, so a failure leaves at worst unreachable slots, never an entry naming freed ones.
+    // An entry whose chain is damaged is kept.
+    std::vector<GameIndexEntry> kept;
+    std::vector<int32_t> freed;
+    kept.reserve(games.entries.size());
+    for (const GameIndexEntry &entry : games.entries) {
+        if (entry.IsMarked() && entry.recordId >= 0 && data.CountSlots(static_cast<uint32_t>(entry.recordId)) > 0)
+            freed.push_back(entry.recordId);
+        else
+            kept.push_back(entry);
+    }
+    if (freed.empty()) return 0;
+    std::vector<GameIndexEntry> old = std::move(games.entries);
+    games.entries = std::move(kept);
+    ForgetDuplicates();
+    if (!games.Save()) {
+        const std::string error = games.GetLastError();
+        games.entries = std::move(old);
+        return Fail(error);
+    }
+    for (int32_t id : freed)
+        FreeRecord(id);
+    return static_cast<int>(freed.size());
+}
+
+void CGameDatabase::BeginBatch() {
+    inBatch = true;
+    batchChanged = false;
+    pendingFrees.clear();
+}
+
+int CGameDatabase::EndBatch() {
+    if (!inBatch) return 1;
+    inBatch = false;
+    std::vector<int32_t> frees = std::move(pendingFrees);
+    pendingFrees.clear();
+    if (!batchChanged) return 1;
+    batchChanged = false;
+    if (!SaveIndexes()) return 0;
+    for (int32_t id : frees)
+        FreeRecord(id);
+    return 1;
+}
+
+std::string CGameDatabase::GetPlayerName(int32_t id) const {
+    return id >= 0 && std::size_t(id) < players.entries.size() ? players.entries[id].name : std::string();
+}
+
+std::string CGameDatabase::GetEventName(int32_t id) const {
+    return id >= 0 && std::size_t(id) < events.entries.size() ? events.entries[id].name : std::string();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "database/IndexFile.h"
+
+#include <array>
+#include <cstdint>
+
+// One game of the games index ("%s1.gid"), 37 bytes on disk: nine words and the flags byte.
+struct GameIndexEntry {
+    static constexpr std::size_t MIN_DISK_SIZE = 37;
+    static constexpr uint8_t FLAG_NOTE = 1;
+    static constexpr uint8_t FLAG_MARKED = 2;
+    static constexpr int NO_OPENING = 0x1FF;
+
+    // w0, w1: player ids (indexes into the players index).
+    int32_t redId = 0;
+    int32_t blackId = 0;
+    // w2: index into the events index, -1 for none.
+    int32_t eventId = -1;
+    // w3: PackedDate.
+    uint32_t date = 0;
+    // w4: the record id of the game's record in the data file.
+    int32_t recordId = 0;
+    // w5, w6: the low bytes of the record's two check words, sign-extended.
+    int32_t check0 = 0;
+    int32_t check1 = 0;
+    // w7: the first move's (from << 8) | to in bits 0-15, the second move's in bits 16-31.
+    uint32_t firstTwoMoves = 0;
+    // w8: bits 0-2 GameResult, bits 4-13 ply count (modulo 1024), bits 14-22 opening index.
+    uint32_t packed = 0;
+    uint8_t flags = 0;
+
+    static uint32_t Pack(int result, int plyCount, int openingIndex) {
+        return (((uint32_t(openingIndex) & 0x1FF) << 10 | (uint32_t(plyCount) & 0x3FF)) << 4) | (uint32_t(result) & 7);
+    }
+    int Result() const { return static_cast<int>(packed & 7); }
+    int PlyCount() const { return static_cast<int>((packed >> 4) & 0x3FF); }
+    int OpeningIndex() const { return static_cast<int>((packed >> 14) & 0x1FF); }
+    bool IsNote() const { return (flags & FLAG_NOTE) != 0; }
+    bool IsMarked() const { return (flags & FLAG_MARKED) != 0; }
+
+    // The words that the duplicate test compares: all but the record id and the flags.
+    std::array<uint32_t, 8> DuplicateKey() const;
+    bool IsDuplicateOf(const GameIndexEntry &other) const { return DuplicateKey() == other.DuplicateKey(); }
+
+    bool Read(kes::BinaryReader &in);
+    void Write(kes::BinaryWriter &out) const;
+};
+
+// The games index: every game, and the database note, in database order.
+class CGameIndexFile : public CIndexFile<GameIndexEntry> {};

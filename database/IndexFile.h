@@ -1,0 +1,110 @@
+#pragma once
+
+#include "database/DatabaseFile.h"
+#include "platform/BinaryReader.h"
+#include "platform/BinaryWriter.h"
+#include "platform/FileIo.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// An index file of a game database: a magic, a signed count of entries and the entries, read whole into
+// memory and written whole after a change. `Entry` reads and writes itself (Read, Write) and names the
+// fewest bytes one entry takes on disk (MIN_DISK_SIZE), which bounds a count against the file's length.
+//
+// A load that fails leaves the index failed until the path is set again or the object closed: a later
+// Load answers the same failure and Save refuses, so a damaged or unreadable file is never overwritten
+// with what little was read. Save replaces the file as one step.
+template <typename Entry> class CIndexFile : public CDatabaseFile {
+public:
+    static constexpr uint32_t MAGIC = 0x25889C9E;
+
+    // Makes an empty file (an empty index) at the path, truncating any file of that name; 1/0.
+    int Create() override {
+        entries.clear();
+        lastError.clear();
+        if (!CDatabaseFile::Create()) return Fail("Cannot create the index file \"" + path + "\".");
+        state = STATE_LOAD_TRIED | STATE_LOADED | STATE_CREATE_TRIED;
+        return 1;
+    }
+
+    void Close() override {
+        entries.clear();
+        lastError.clear();
+        state = 0;
+    }
+
+    // 1 when the index is in memory (read now or before), 0 when the file cannot be read.
+    int Load() {
+        if (state & STATE_LOAD_TRIED) return (state & STATE_LOADED) ? 1 : 0;
+        entries.clear();
+        lastError.clear();
+        state |= STATE_LOAD_TRIED;
+        if (!FileExists(path)) {
+            state = STATE_LOAD_TRIED | STATE_LOADED;
+            return 1;
+        }
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!kes::ReadFileBytes(path, bytes, error)) return Fail(error);
+        // A file just made by Create is empty: an empty index.
+        if (!bytes.empty() && !Parse(bytes)) {
+            entries.clear();
+            return 0;
+        }
+        state = STATE_LOAD_TRIED | STATE_LOADED;
+        return 1;
+    }
+
+    // Writes the magic, the count and every entry; 1/0.
+    int Save() {
+        if ((state & STATE_LOAD_TRIED) && !(state & STATE_LOADED))
+            return Fail("The index file \"" + path + "\" could not be read, so it is not written over.");
+        state |= STATE_CREATE_TRIED;
+        kes::BinaryWriter out;
+        out.WriteU32(MAGIC);
+        out.WriteI32(static_cast<int32_t>(entries.size()));
+        for (const Entry &entry : entries)
+            entry.Write(out);
+        std::string error;
+        if (!kes::WriteFileAtomically(path, out.Data(), error)) return Fail(error);
+        state = STATE_LOAD_TRIED | STATE_LOADED | STATE_CREATE_TRIED;
+        return 1;
+    }
+
+    bool IsLoaded() const { return (state & STATE_LOADED) != 0; }
+    int Count() const { return static_cast<int>(entries.size()); }
+    // Why the last load or save failed.
+    const std::string &GetLastError() const { return lastError; }
+
+    std::vector<Entry> entries;
+
+protected:
+    int Fail(const std::string &message) {
+        lastError = message;
+        return 0;
+    }
+
+private:
+    bool Parse(const std::vector<uint8_t> &bytes) {
+        const std::string damaged = "The index file \"" + path + "\" is damaged: ";
+        kes::BinaryReader in(bytes.data(), bytes.size());
+        uint32_t magic = 0;
+        int32_t count = 0;
+        if (!in.ReadU32(magic) || !in.ReadI32(count)) return Fail(damaged + "it is shorter than its header.");
+        if (magic != MAGIC) return Fail("The file \"" + path + "\" is not an index file of a game database.");
+        if (count < 0) return Fail(damaged + "its count of entries is negative.");
+        if (uint64_t(count) * Entry::MIN_DISK_SIZE > in.Remaining())
+            return Fail(damaged + "it ends before its " + std::to_string(count) + " entries.");
+        entries.resize(static_cast<std::size_t>(count));
+        for (int32_t i = 0; i < count; ++i) {
+            if (!entries[static_cast<std::size_t>(i)].Read(in))
+                return Fail(damaged + "it ends inside entry " + std::to_string(i + 1) + " of " +
+                            std::to_string(count) + ".");
+        }
+        return true;
+    }
+
+    std::string lastError;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "database/IndexFile.h"
+#include "game/GameHeader.h"
+
+#include <string>
+
+// One player of the players index ("%s2.gid"); on disk: title (one byte), name, club, rating.
+struct PlayerIndexEntry {
+    static constexpr std::size_t MIN_DISK_SIZE = 7;
+
+    std::string name;
+    std::string club;
+    PlayerTitle title = 0;
+    int32_t rating = 0;
+
+    bool Read(kes::BinaryReader &in);
+    void Write(kes::BinaryWriter &out) const;
+};
+
+// The players index: each distinct player once.
+class CPlayerIndexFile : public CIndexFile<PlayerIndexEntry> {
+public:
+    // The index of the first player whose name equals `name` ignoring ASCII case and whose club is empty,
+    // or the given club is empty, or the clubs are equal ignoring case; else the player is appended. -1
+    // for an empty name. Title and rating are neither compared nor updated.
+    int FindOrAdd(const std::string &name, const std::string &club, PlayerTitle title, int rating);
+};
