@@ -75,6 +75,7 @@ int CGameDataFile::Create() {
 
 void CGameDataFile::Close() {
     pages.clear();
+    firstFreeHint = 0;
     state = 0;
 }
 
@@ -100,6 +101,7 @@ int CGameDataFile::CreateAt(const std::string &newPath) {
     DirectoryPage page;
     if (!WriteDirectoryPage(page)) return 0;
     pages.assign(1, page);
+    firstFreeHint = 0;
     state = STATE_LOAD_TRIED | STATE_LOADED | STATE_CREATE_TRIED;
     return 1;
 }
@@ -170,6 +172,7 @@ bool CGameDataFile::WriteDirectoryPage(const DirectoryPage &page) {
 
 int CGameDataFile::LoadDirectory() {
     pages.clear();
+    firstFreeHint = 0;
     DirectoryPage page;
     while (uint64_t(pages.size()) * SLOTS_PER_BLOCK < SLOT_LIMIT &&
            ReadDirectoryPage(static_cast<uint32_t>(pages.size()), page))
@@ -225,8 +228,12 @@ int64_t CGameDataFile::FindFreeSlotAfter(uint32_t slot) {
 }
 
 int64_t CGameDataFile::FindFreeSlot() {
-    if (!pages.empty() && Entry(0) == 0) return 0;
-    return FindFreeSlotAfter(0);
+    // No slot below the hint is free, so the scan may start there and still find the first free slot.
+    const uint64_t end = std::min<uint64_t>(uint64_t(pages.size()) * SLOTS_PER_BLOCK, SLOT_LIMIT);
+    for (uint64_t s = firstFreeHint; s < end; ++s) {
+        if (Entry(static_cast<uint32_t>(s)) == 0) return static_cast<int64_t>(s);
+    }
+    return AppendPage();
 }
 
 bool CGameDataFile::CanWrite() {
@@ -335,6 +342,7 @@ int32_t CGameDataFile::WriteRecord(const uint8_t *bytes, std::size_t length) {
             return -1;
         }
     }
+    firstFreeHint = uint64_t(slots.front()) + 1;
     return static_cast<int32_t>(slots.front());
 }
 
@@ -382,5 +390,6 @@ int CGameDataFile::DeleteRecord(uint32_t id) {
             return 0;
         }
     }
+    firstFreeHint = std::min<uint64_t>(firstFreeHint, slots.front());
     return 1;
 }

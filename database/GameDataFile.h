@@ -76,5 +76,7 @@ private:
 
     std::array<uint8_t, HEADER_SIZE> header{};
     std::vector<DirectoryPage> pages;
+    // No slot below it is free: where the search for a free slot begins.
+    uint64_t firstFreeHint = 0;
     std::string lastError;
 };

@@ -1,0 +1,240 @@
+#include "database/DatabaseImport.h"
+
+#include "database/GameDatabase.h"
+#include "database/GameRecord.h"
+#include "database/NameMatch.h"
+#include "engine/ReportLog.h"
+#include "game/GameFile.h"
+#include "platform/FileIo.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::array<const char *, 8> RESULT_WORDS = {"vs", "vs", "D", "W", "W", "L", "L", "NA"};
+constexpr std::array<const char *, 4> GAME_FILE_TYPES = {".txt", ".hlv", ".ccf", ".wxf"};
+constexpr const char *NOTE_FILE = "dbnote.rtf";
+constexpr const char *ERROR_CONVERTING = "ERROR WHEN CONVERTING TO DATABASE";
+constexpr const char *ERROR_EVENT_YEAR = "ERROR: EVENT's YEAR IN CONFLICT WITH GAME's DATE";
+
+std::string Format(const char *format, auto... values) {
+    const int length = std::snprintf(nullptr, 0, format, values...);
+    std::string text(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, values...);
+    text.resize(static_cast<std::size_t>(std::max(length, 0)));
+    return text;
+}
+
+std::string LowerCopy(std::string text) {
+    for (char &c : text)
+        c = AsciiLower(c);
+    return text;
+}
+
+class FolderImporter {
+public:
+    FolderImporter(CGameDatabase &database, const ImportOptions &options, ImportCounters &counters,
+                   const std::atomic<int> &stop)
+        : database(database), options(options), counters(counters), stop(stop) {}
+
+    void Walk(const fs::path &folder) {
+        std::error_code error;
+        std::vector<fs::directory_entry> entries;
+        for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
+             !error && it != end; it.increment(error))
+            entries.push_back(*it);
+        std::sort(entries.begin(), entries.end(),
+                  [](const fs::directory_entry &a, const fs::directory_entry &b) { return a.path() < b.path(); });
+        for (const fs::directory_entry &entry : entries) {
+            if (Stopped()) return;
+            // A link may lead out of the folder, or round in a circle: links are not followed.
+            if (entry.is_symlink(error)) continue;
+            if (entry.is_directory(error)) {
+                if (options.includeSubfolders) Walk(entry.path());
+                continue;
+            }
+            if (!entry.is_regular_file(error)) continue;
+            const std::string path = entry.path().string();
+            const std::string lower = LowerCopy(path);
+            if (std::none_of(GAME_FILE_TYPES.begin(), GAME_FILE_TYPES.end(),
+                             [&](const char *type) { return lower.find(type) != std::string::npos; }))
+                continue;
+            ++counters.filesSeen;
+            if (lower.find(".hlv") != std::string::npos)
+                ImportSingleGame(path);
+            else
+                ImportBatch(path);
+        }
+    }
+
+private:
+    bool Stopped() const { return stop.load() != 0; }
+
+    std::string Elapsed() const { return FormatElapsed(std::time(nullptr) - counters.startTime); }
+
+    void Status(const std::string &text) const {
+        if (options.status) options.status(text);
+    }
+
+    // A game that was read but cannot be taken: counted and reported in the log.
+    void Report(const char *error, const std::string &path, int order, const CGameFile &file) {
+        ++counters.gamesWithErrors;
+        if (!options.log) return;
+        const CGameHeader &header = file.header;
+        const std::string line = Format("%s\n\tFile:\t\t%s\n\tGame order:\t%d\n\t%s(%c)%s, %s, %s)", error,
+                                        path.c_str(), order, header.name[1].c_str(), header.GetResultLetter(),
+                                        header.name[0].c_str(), header.event.c_str(), FormatDate(header.date).c_str());
+        options.log->Write(line, options.logOn, options.logAppend);
+    }
+
+    // The checks every game passes before it is stored; the error text, or nullptr.
+    static const char *Check(const CGameFile &file) {
+        if (file.errorCount > 0) return ERROR_CONVERTING;
+        if (!IsEventYearConsistent(file.header)) return ERROR_EVENT_YEAR;
+        return nullptr;
+    }
+
+    void ImportSingleGame(const std::string &path) {
+        ++counters.gamesSeen;
+        CGameFile file;
+        // Game 0: a text file named ".hlv" that holds several games never asks which one.
+        if (file.Load(path, 0, false)) {
+            if (const char *error = Check(file))
+                Report(error, path, 1, file);
+            else if (AddGameFileToDatabase(database, file, options.discardDuplicates))
+                ++counters.gamesAdded;
+        }
+        Status(Format("Total file: %6d\tTotal games: %6d\tAdded games: %6d\tElapse time: %s\nCurrent file: %s",
+                      counters.filesSeen, counters.gamesSeen, counters.gamesAdded, Elapsed().c_str(), path.c_str()));
+    }
+
+    void ImportBatch(const std::string &path) {
+        CGameFile file;
+        if (!file.OpenBatch(path)) return;
+        int order = 0;
+        while (!Stopped() && file.ParseNextGame()) {
+            ++order;
+            ++counters.gamesSeen;
+            if (const char *error = Check(file))
+                Report(error, path, order, file);
+            else if (AddGameFileToDatabase(database, file, options.discardDuplicates))
+                ++counters.gamesAdded;
+            Status(Format("Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nCurrent file: %s",
+                          counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
+                          Elapsed().c_str(), path.c_str()));
+        }
+    }
+
+    CGameDatabase &database;
+    const ImportOptions &options;
+    ImportCounters &counters;
+    const std::atomic<int> &stop;
+};
+
+} // namespace
+
+std::string FormatElapsed(long long seconds) {
+    seconds = std::max(seconds, 0LL);
+    return Format("%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+}
+
+int AddGameFileToDatabase(CGameDatabase &database, const CGameFile &file, int checkDuplicates) {
+    EncodedGame encoded;
+    std::string error;
+    if (!EncodeGameFile(file, encoded, error)) return 0;
+    return database.AddEncodedGame(encoded, checkDuplicates, -1);
+}
+
+bool IsEventYearConsistent(const CGameHeader &header) {
+    if (header.eventNumber == 0 || header.date == 0) return true;
+    const int year = static_cast<int>(header.date >> 9);
+    const int month = static_cast<int>((header.date >> 5) & 15);
+    return year == header.eventNumber || (year == header.eventNumber + 1 && (month == 1 || month == 2));
+}
+
+int ImportFolder(CGameDatabase &database, const std::string &folder, const ImportOptions &options,
+                 ImportCounters &counters, const std::atomic<int> &stop) {
+    if (folder.empty()) return 0;
+    const fs::path root(folder);
+    database.BeginBatch();
+    if (database.games.Load() && database.GetGameCount() == 0) {
+        const fs::path note = root / NOTE_FILE;
+        if (CGameDataFile::FileExists(note.string())) database.ImportNoteFile(note.string());
+    }
+    FolderImporter(database, options, counters, stop).Walk(root);
+    if (!database.EndBatch()) {
+        if (options.status) options.status("ERROR: " + database.GetLastError());
+        counters.gamesAdded = 0;
+    }
+    return 1;
+}
+
+int ConvertFolder(CGameDatabase &database, const std::string &folder, const ImportOptions &options,
+                  ImportCounters &counters, std::atomic<int> &stop) {
+    counters = ImportCounters();
+    counters.startTime = std::time(nullptr);
+    stop = 0;
+    const int result = ImportFolder(database, folder, options, counters, stop);
+    std::string text = Format("Total file: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nAll error games are reported "
+                              "in log.txt",
+                              counters.filesSeen, counters.gamesAdded, counters.gamesWithErrors,
+                              FormatElapsed(std::time(nullptr) - counters.startTime).c_str());
+    if (!database.GetLastError().empty() && counters.gamesAdded == 0 && result)
+        text += "\nERROR: " + database.GetLastError();
+    if (options.status) options.status(text);
+    return result;
+}
+
+std::string GetGameTextById(CGameDatabase &database, int id) {
+    CGameFile file;
+    if (!database.ReadGameRecord(id, file)) return {};
+    return file.GetWxfText();
+}
+
+std::string GetDatabaseGameText(CGameDatabase &database, int i) {
+    if (!database.games.Load() || i < 0 || i >= database.GetGameCount()) return {};
+    const GameIndexEntry &entry = database.games.entries[i];
+    if (entry.IsNote() || entry.recordId < 0) return {};
+    return GetGameTextById(database, entry.recordId);
+}
+
+std::string SanitizeFileNamePart(const std::string &name) {
+    constexpr std::size_t MAX_PART = 100;
+    std::string part = name.substr(0, std::min(name.size(), MAX_PART));
+    for (char &c : part) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 32 || byte == 127 || std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) c = '_';
+    }
+    while (!part.empty() && (part.back() == '.' || part.back() == ' '))
+        part.pop_back();
+    const std::size_t first = part.find_first_not_of(". ");
+    if (first == std::string::npos) return "NoName";
+    return part;
+}
+
+int ExportGame(CGameDatabase &database, int i, const fs::path &folder, int number, ExportNames &names) {
+    const std::string text = GetDatabaseGameText(database, i);
+    if (text.empty()) return 0;
+    std::string stem;
+    if (number >= 0) {
+        stem = std::to_string(number);
+    } else {
+        const GameIndexEntry &entry = database.games.entries[i];
+        stem = SanitizeFileNamePart(database.GetPlayerName(entry.redId)) + "[" + RESULT_WORDS[entry.Result()] + "]" +
+               SanitizeFileNamePart(database.GetPlayerName(entry.blackId));
+    }
+    std::string name = stem + ".ccf";
+    for (int copy = 2; names.used.count(LowerCopy(name)) != 0; ++copy)
+        name = stem + " (" + std::to_string(copy) + ").ccf";
+    std::string error;
+    const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
+    if (!kes::WriteFileAtomically(folder / name, std::span(bytes, text.size()), error)) return 0;
+    names.used.insert(LowerCopy(name));
+    return 1;
+}

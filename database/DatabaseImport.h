@@ -1,0 +1,76 @@
+#pragma once
+
+#include <atomic>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+
+class CGameDatabase;
+class CGameFile;
+class CGameHeader;
+class CReportLog;
+
+// Shows a progress or result text (the conversion dialog's status line).
+using StatusCallback = std::function<void(const std::string &text)>;
+
+// The folder import's counters (all reset by ConvertFolder).
+struct ImportCounters {
+    int filesSeen = 0;
+    int gamesSeen = 0;
+    int gamesAdded = 0;
+    int gamesWithErrors = 0;
+    std::time_t startTime = 0;
+};
+
+struct ImportOptions {
+    bool includeSubfolders = false;
+    bool discardDuplicates = true;
+    // The report of games that could not be taken goes to this log (the report log), written only while
+    // logOn is set and appended to the old log when logAppend is set.
+    CReportLog *log = nullptr;
+    bool logOn = false;
+    bool logAppend = false;
+    StatusCallback status;
+};
+
+// Encodes a game file and appends it to the database; 1 when stored, 0 otherwise (no moves from the
+// standard setup, too long, a duplicate when checkDuplicates is set, or a file error).
+int AddGameFileToDatabase(CGameDatabase &database, const CGameFile &file, int checkDuplicates);
+
+// False when the header's event number, taken as the event's year, conflicts with the year of its date
+// (a date in January or February of the next year is accepted). Headers without both are not checked.
+bool IsEventYearConsistent(const CGameHeader &header);
+
+// Imports every game file (".txt", ".hlv", ".ccf" or ".wxf" anywhere in its path) of the folder, and of its
+// sub-folders when asked, in name order; links are not followed. Into an empty database the folder's
+// "dbnote.rtf" becomes the note first. 0 for an empty folder name, else 1. Stops between files and games
+// when `stop` is raised. The indexes are saved once, at the end.
+int ImportFolder(CGameDatabase &database, const std::string &folder, const ImportOptions &options,
+                 ImportCounters &counters, const std::atomic<int> &stop);
+// Resets the counters and the stop flag, imports, and shows the totals.
+int ConvertFolder(CGameDatabase &database, const std::string &folder, const ImportOptions &options,
+                  ImportCounters &counters, std::atomic<int> &stop);
+
+// "%H:%M:%S" of a number of seconds, the hours not cut at a day.
+std::string FormatElapsed(long long seconds);
+
+// The WXF text of a record, or of game i of the games index; empty for the note, a negative record id, an
+// index beyond the games or a record that cannot be read.
+std::string GetGameTextById(CGameDatabase &database, int id);
+std::string GetDatabaseGameText(CGameDatabase &database, int i);
+
+// The file names one export run has written, so that no two games of the run share a file.
+struct ExportNames {
+    std::set<std::string> used;
+};
+
+// A player's name as part of a file name: characters that a file name cannot hold, or that would lead out
+// of the folder, become '_'; trailing dots and blanks go; an empty name becomes "NoName".
+std::string SanitizeFileNamePart(const std::string &name);
+
+// Writes game i as a text game file in the folder: "<number>.ccf", or by players (number -1)
+// "<red>[<result word>]<black>.ccf"; a name this run already wrote gets " (2)", " (3)", ... before the
+// extension. 1 when written, 0 when the game has no text or the file cannot be written.
+int ExportGame(CGameDatabase &database, int i, const std::filesystem::path &folder, int number, ExportNames &names);

@@ -1,0 +1,158 @@
+#include "database/DatabaseTools.h"
+
+#include "database/GameDatabase.h"
+#include "platform/BinaryReader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Format(const char *format, auto... values) {
+    const int length = std::max(std::snprintf(nullptr, 0, format, values...), 0);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, values...);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+void Show(const StatusCallback &status, const std::string &text) {
+    if (status) status(text);
+}
+
+bool SameFile(const std::string &a, const std::string &b) {
+    std::error_code error;
+    if (fs::equivalent(a, b, error)) return true;
+    const fs::path left = fs::weakly_canonical(a, error);
+    const fs::path right = fs::weakly_canonical(b, error);
+    return !error && left == right;
+}
+
+} // namespace
+
+std::string DatabaseStatusText(CGameDatabase &database) {
+    const int count = database.Open() ? database.GetGameCount() : 0;
+    return Format("%s; %d games", database.GetPath().c_str(), count);
+}
+
+std::string ValidateMerge(const CGameDatabase &current, const std::string &otherPath) {
+    if (otherPath.empty()) return "ERROR: File name is empty!\n";
+    const std::string &path = current.GetPath();
+    if (otherPath == path || SameFile(otherPath, path) ||
+        SameFile(CGameDatabase::IndexPath(otherPath, 1), CGameDatabase::IndexPath(path, 1)))
+        return "ERROR: You should select other database!\n";
+    return {};
+}
+
+int MergeDatabase(CGameDatabase &current, const std::string &otherPath, bool discardDuplicates,
+                  const std::atomic<int> &stop, const StatusCallback &status) {
+    CGameDatabase other;
+    other.SetPath(otherPath);
+    if (!other.Open()) {
+        Show(status, "ERROR: Could not open database to merge!");
+        return 0;
+    }
+    int processed = 0;
+    int copied = 0;
+    current.BeginBatch();
+    for (int i = 0; i < other.GetGameCount() && !stop.load(); ++i) {
+        ++processed;
+        if (current.CopyGameFrom(other, i, discardDuplicates)) ++copied;
+        Show(status, Format("Merge game number: %d. Sucess: %d", processed, copied));
+    }
+    if (!current.EndBatch()) {
+        Show(status, "ERROR: " + current.GetLastError());
+        copied = 0;
+    }
+    other.Close();
+    return copied;
+}
+
+bool CheckFolder(const std::string &folder) {
+    std::error_code error;
+    return !folder.empty() && fs::is_directory(folder, error);
+}
+
+std::string ValidateExport(const ExportOptions &options, int gameCount) {
+    std::string errors;
+    if (options.from < 1 || options.to < 1 || options.to < options.from || options.to > gameCount)
+        errors += "ERROR: Please check values of FROM and TO game indexes!\n";
+    if (options.toFiles && !CheckFolder(options.folder)) errors += "ERROR: Folder name is invalid!\n";
+    if (!options.toFiles && options.textFile.empty()) errors += "ERROR: Text database file name is empty!\n";
+    return errors;
+}
+
+int ExportDatabase(CGameDatabase &database, const ExportOptions &options, const std::atomic<int> &stop,
+                   const StatusCallback &status) {
+    int exported = 0;
+    bool stopped = false;
+    ExportNames names;
+    // A text database is written beside its final name and renamed over it when complete.
+    const fs::path textPath = options.textFile;
+    fs::path partPath = textPath;
+    partPath += ".part";
+    std::ofstream text;
+    bool textOk = true;
+    if (!options.toFiles) {
+        text.open(partPath, std::ios::binary | std::ios::trunc);
+        textOk = static_cast<bool>(text);
+    }
+    database.games.Load();
+    const int count = database.GetGameCount();
+    int i = options.from - 1;
+    int n = options.from - 1;
+    while (n < options.to) {
+        if (stop.load()) {
+            stopped = true;
+            break;
+        }
+        if (i >= count) break;
+        if (database.games.entries[i].IsNote()) {
+            ++i;
+            continue;
+        }
+        ++n;
+        if (options.toFiles) {
+            if (ExportGame(database, i, options.folder, options.namesByPlayers ? -1 : n, names)) ++exported;
+        } else {
+            const std::string game = GetDatabaseGameText(database, i);
+            if (textOk) text << game << "\n\n";
+            if (!game.empty()) ++exported;
+        }
+        Show(status, Format("Converting game id: %d", i + 1));
+        ++i;
+    }
+    if (!options.toFiles) {
+        text.close();
+        std::error_code error;
+        textOk = textOk && !text.fail();
+        if (stopped || !textOk) {
+            fs::remove(partPath, error);
+            if (!textOk) exported = 0;
+        } else {
+            fs::rename(partPath, textPath, error);
+            if (error) {
+                fs::remove(partPath, error);
+                exported = 0;
+            }
+        }
+    }
+    Show(status, Format("Converted sucessfully %d games", exported));
+    return exported;
+}
+
+bool IsUsableDatabaseName(const std::string &name) {
+    if (name.empty()) return false;
+    if (!CGameDataFile::FileExists(name)) return true;
+    std::ifstream file(name, std::ios::binary);
+    uint8_t bytes[4] = {};
+    file.read(reinterpret_cast<char *>(bytes), 4);
+    kes::BinaryReader in(bytes, file.gcount() == 4 ? 4 : 0);
+    uint32_t magic = 0;
+    return in.ReadU32(magic) && magic == CGameDataFile::MAGIC;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "database/DatabaseImport.h"
+
+#include <atomic>
+#include <string>
+
+class CGameDatabase;
+
+// The work of the database tools (merge, convert in, convert out, select) without their dialogs. Each long
+// tool reports through a status callback and stops, between games, when its stop flag is raised.
+
+// The status texts: "%s; %d games" of a database (0 games when it cannot be opened).
+std::string DatabaseStatusText(CGameDatabase &database);
+
+// The merge's input check: the error texts, empty when the merge may start. The other database must be
+// named and must not be the current one (the same file, or a file sharing its index files).
+std::string ValidateMerge(const CGameDatabase &current, const std::string &otherPath);
+// Copies every game of the other database into the current one, in order, showing
+// "Merge game number: %d. Sucess: %d" after each; the number copied.
+int MergeDatabase(CGameDatabase &current, const std::string &otherPath, bool discardDuplicates,
+                  const std::atomic<int> &stop, const StatusCallback &status);
+
+// True when the folder names an existing folder.
+bool CheckFolder(const std::string &folder);
+
+struct ExportOptions {
+    // 1 to the number of games.
+    int from = 1;
+    int to = 1;
+    // One text game file per game in `folder` (named by number, or by players), else one text database.
+    bool toFiles = false;
+    bool namesByPlayers = false;
+    std::string folder;
+    std::string textFile;
+};
+
+// The export's input check: the error texts, empty when the export may start.
+std::string ValidateExport(const ExportOptions &options, int gameCount);
+// Exports games FROM to TO (the note is skipped and not numbered), showing "Converting game id: %d" after
+// each and "Converted sucessfully %d games" at the end; the number exported. A text database is written
+// only when the run was not stopped, and as one replacement of the file; when it cannot be written the
+// count is 0.
+int ExportDatabase(CGameDatabase &database, const ExportOptions &options, const std::atomic<int> &stop,
+                   const StatusCallback &status);
+
+// The choice of a database file: a new name, or an existing game database. False for an empty name and for
+// an existing file that is no game database data file (writing to it would change the user's file).
+bool IsUsableDatabaseName(const std::string &name);

@@ -1,0 +1,344 @@
+#include "database/GameDatabase.h"
+
+#include "DatabaseTestSupport.h"
+#include "database/DatabaseImport.h"
+#include "database/GameRecord.h"
+#include "platform/BinaryReader.h"
+#include "platform/BinaryWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace database_test;
+
+namespace {
+
+// A database in a scratch folder, with some random games added.
+struct TestDatabase {
+    ScratchFolder folder;
+    std::string path = folder.File("games.gdb");
+    CGameDatabase db;
+
+    TestDatabase() { db.SetPath(path); }
+
+    void Add(uint32_t firstSeed, int count) {
+        for (int k = 0; k < count; ++k)
+            ASSERT_EQ(AddGameFileToDatabase(db, RandomGameFile(firstSeed + k), 0), 1) << db.GetLastError();
+    }
+    // A new object over the same files, as another program run would see them.
+    std::unique_ptr<CGameDatabase> Reopen() const {
+        auto other = std::make_unique<CGameDatabase>();
+        other->SetPath(path);
+        return other;
+    }
+    std::string Index(int n) const { return CGameDatabase::IndexPath(path, n); }
+};
+
+TEST(GameDatabase, IndexFileNames) {
+    const struct {
+        const char *path;
+        const char *base;
+    } cases[] = {
+        {"C:\\Games\\my.gdb", "C:\\Games\\my"},
+        {"/home/u/My.Games/a.gdb", "/home/u/My.Games/a"},     // a dotted folder stays whole
+        {"/home/u/games.old.gdb", "/home/u/games.old"},       // not shared with games.gdb
+        {"/home/u/My.Games/noext", "/home/u/My.Games/noext"}, // no extension: the whole path
+        {"plain", "plain"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(CGameDatabase::IndexBase(c.path), c.base) << c.path;
+        EXPECT_EQ(CGameDatabase::IndexPath(c.path, 2), std::string(c.base) + "2.gid");
+    }
+}
+
+TEST(GameDatabase, PlayerMatching) {
+    CPlayerIndexFile players;
+    players.entries = {{"Li Wei", "", 0, 0}, {"li wei", "beijing", 0, 0}, {"Li Wei", "Shanghai", 0, 0}};
+    EXPECT_EQ(players.FindOrAdd("LI WEI", "BEIJING", 3, 2500), 0); // the first, without a club
+    players.entries.erase(players.entries.begin());
+    EXPECT_EQ(players.FindOrAdd("LI WEI", "BEIJING", 3, 2500), 0);
+    EXPECT_EQ(players.FindOrAdd("LI WEI", "", 0, 0), 0);
+    EXPECT_EQ(players.FindOrAdd("Li Wei", "Guangzhou", 0, 0), 2); // matches no club: appended
+    EXPECT_EQ(players.FindOrAdd("", "Beijing", 0, 0), -1);
+    // Only ASCII letters fold: bytes of other code pages must be equal.
+    EXPECT_EQ(players.FindOrAdd("\xC9mile", "", 0, 0), 3);
+    EXPECT_EQ(players.FindOrAdd("\xE9mile", "", 0, 0), 4);
+}
+
+TEST(GameDatabase, EventMatchingKeepsTheStoredSpelling) {
+    CEventIndexFile events;
+    events.entries = {{"China Cup", "Beijing", 1998, 100, 0}};
+    EXPECT_EQ(events.FindOrAdd("CHINA CUP", "", 1998, 100, 5), 0);
+    EXPECT_EQ(events.FindOrAdd("CHINA CUP", "Beijing", 1999, 100, 0), 1);
+    EXPECT_EQ(events.entries[1].name, "China Cup");
+    EXPECT_EQ(events.FindOrAdd("", "Beijing", 1998, 100, 0), -1);
+}
+
+TEST(GameDatabase, GamesIndexLayout) {
+    GameIndexEntry entry;
+    entry.redId = 1, entry.blackId = 2, entry.eventId = -1, entry.date = 0x12345, entry.recordId = 7;
+    entry.check0 = -3, entry.check1 = 4, entry.firstTwoMoves = 0x01144043;
+    entry.packed = GameIndexEntry::Pack(6, 1000, -1);
+    entry.flags = 2;
+    kes::BinaryWriter out;
+    entry.Write(out);
+    ASSERT_EQ(out.Size(), 37u);
+    EXPECT_EQ(out.Data()[8], 0xFF);
+    EXPECT_EQ(out.Data()[20], 0xFD);
+    EXPECT_EQ(out.Data()[23], 0xFF);
+    EXPECT_EQ(out.Data()[36], 2);
+    EXPECT_EQ(entry.Result(), 6);
+    EXPECT_EQ(entry.PlyCount(), 1000);
+    EXPECT_EQ(entry.OpeningIndex(), 0x1FF);
+    GameIndexEntry read;
+    kes::BinaryReader in(out.Data().data(), out.Size());
+    ASSERT_TRUE(read.Read(in));
+    EXPECT_EQ(read.DuplicateKey(), entry.DuplicateKey());
+    EXPECT_EQ(read.recordId, 7);
+}
+
+TEST(GameDatabase, AddReopenAndReadBack) {
+    TestDatabase t;
+    t.Add(100, 20);
+    auto db = t.Reopen();
+    ASSERT_EQ(db->Open(), 1) << db->GetLastError();
+    ASSERT_EQ(db->GetGameCount(), 20);
+    for (int i = 0; i < 20; ++i) {
+        CGameFile read;
+        ASSERT_EQ(db->ReadGame(i, read), 1) << db->GetLastError();
+        ExpectSameGame(RandomGameFile(100 + i), read, "game " + std::to_string(i));
+        const GameIndexEntry &entry = db->games.entries[i];
+        EXPECT_EQ(db->GetPlayerName(entry.redId), read.header.name[1]);
+        EXPECT_EQ(entry.PlyCount(), read.moveCount);
+        EXPECT_EQ(entry.Result(), read.header.result);
+        EXPECT_EQ(entry.date, read.header.date);
+    }
+}
+
+TEST(GameDatabase, DuplicatesAndEmptyNames) {
+    TestDatabase t;
+    CGameFile file = RandomGameFile(5);
+    file.header.name = {"", ""};
+    EXPECT_EQ(AddGameFileToDatabase(t.db, file, 1), 1);
+    EXPECT_EQ(AddGameFileToDatabase(t.db, file, 1), 0);
+    EXPECT_EQ(t.db.GetGameCount(), 1);
+    EXPECT_EQ(t.db.players.Count(), 2);
+    EXPECT_EQ(AddGameFileToDatabase(t.db, file, 0), 1);
+    EXPECT_EQ(t.db.GetGameCount(), 2);
+    EXPECT_EQ(t.db.GetPlayerName(t.db.games.entries[0].redId), "First player");
+    EXPECT_EQ(t.db.GetPlayerName(t.db.games.entries[0].blackId), "Second player");
+    auto db = t.Reopen();
+    ASSERT_EQ(db->Open(), 1);
+    EXPECT_EQ(db->GetGameCount(), 2);
+}
+
+// The ply count of the games index comes from the record's structure, not from the first 223 byte
+// anywhere (a name holding the bytes 223 .. 224 must not be taken for it).
+TEST(GameDatabase, PlyCountFromTheRecordStructure) {
+    TestDatabase t;
+    CGameFile file = RandomGameFile(9, 30);
+    file.header.name[1] = "\xDF\x01\x02\x03\x04\xE0";
+    ASSERT_EQ(AddGameFileToDatabase(t.db, file, 0), 1);
+    EXPECT_EQ(t.db.games.entries[0].PlyCount(), file.moveCount);
+}
+
+TEST(GameDatabase, ReplaceWritesFirstAndFindsMovedEntries) {
+    TestDatabase t;
+    t.Add(200, 4);
+    const int32_t thirdId = t.db.games.entries[2].recordId;
+    // Game 0 is purged, so the game that was at index 2 is now at 1; a replace still aimed at index 2 with
+    // the record id it had must change that game, not the one now at 2.
+    ASSERT_EQ(t.db.SetMarked(0, true), 1);
+    ASSERT_EQ(t.db.PurgeMarkedGames(), 1);
+    const CGameFile changed = RandomGameFile(900);
+    EncodedGame encoded;
+    std::string error;
+    ASSERT_TRUE(EncodeGameFile(changed, encoded, error));
+    ASSERT_EQ(t.db.AddEncodedGame(encoded, 1, 2, thirdId), 1) << t.db.GetLastError();
+    ASSERT_EQ(t.db.GetGameCount(), 3);
+    auto db = t.Reopen();
+    ASSERT_EQ(db->Open(), 1);
+    CGameFile read;
+    ASSERT_EQ(db->ReadGame(1, read), 1);
+    ExpectSameGame(changed, read, "replaced");
+    ASSERT_EQ(db->ReadGame(2, read), 1);
+    ExpectSameGame(RandomGameFile(203), read, "kept");
+    // The old record's slots were freed: the old id reads no more, unless the new record reused them.
+    if (db->games.entries[1].recordId != thirdId) {
+        EXPECT_EQ(db->data.CountSlots(uint32_t(thirdId)), 0);
+    }
+}
+
+TEST(GameDatabase, PurgeAdjacentAndKeepOthersWhole) {
+    TestDatabase t;
+    t.Add(300, 6);
+    ASSERT_EQ(t.db.SetMarked(2, true), 1);
+    ASSERT_EQ(t.db.SetMarked(3, true), 1);
+    EXPECT_EQ(t.db.CountMarkedGames(), 2);
+    EXPECT_EQ(t.db.PurgeMarkedGames(), 2);
+    auto db = t.Reopen();
+    ASSERT_EQ(db->Open(), 1);
+    ASSERT_EQ(db->GetGameCount(), 4);
+    const int expectedSeeds[] = {300, 301, 304, 305};
+    for (int i = 0; i < 4; ++i) {
+        CGameFile read;
+        ASSERT_EQ(db->ReadGame(i, read), 1);
+        ExpectSameGame(RandomGameFile(expectedSeeds[i]), read, "after purge");
+    }
+    EXPECT_EQ(db->CountMarkedGames(), 0);
+}
+
+// An index whose two entries name one record (a damaged index): purging the marked one must not free the
+// record that the other still names.
+TEST(GameDatabase, PurgeNeverFreesARecordStillNamed) {
+    TestDatabase t;
+    t.Add(400, 2);
+    t.db.games.entries.push_back(t.db.games.entries[0]);
+    t.db.games.entries.back().flags = GameIndexEntry::FLAG_MARKED;
+    ASSERT_EQ(t.db.games.Save(), 1);
+    EXPECT_EQ(t.db.PurgeMarkedGames(), 1);
+    CGameFile read;
+    ASSERT_EQ(t.db.ReadGame(0, read), 1) << t.db.GetLastError();
+    ExpectSameGame(RandomGameFile(400), read, "still named");
+}
+
+TEST(GameDatabase, Notes) {
+    TestDatabase t;
+    const std::string noteFile = t.folder.File("dbnote.rtf");
+    WriteText(noteFile, "{\\rtf1 first}\r\nsecond\n\nlast");
+    ASSERT_EQ(t.db.ImportNoteFile(noteFile), 1);
+    t.Add(500, 1);
+    auto db = t.Reopen();
+    EXPECT_EQ(db->ReadNote(), "\n{\\rtf1 first}\nsecond\n\nlast");
+    ASSERT_EQ(db->GetGameCount(), 2);
+    EXPECT_EQ(db->games.entries[0].flags, GameIndexEntry::FLAG_NOTE);
+    EXPECT_EQ(db->games.entries[0].eventId, 0);
+    CGameFile read;
+    EXPECT_EQ(db->ReadGame(0, read), 0);
+    EXPECT_EQ(db->ReadGame(1, read), 1);
+    EXPECT_EQ(t.db.ImportNoteFile(t.folder.File("missing.rtf")), 0);
+}
+
+TEST(GameDatabase, CopyKeepsMarksAndNotes) {
+    TestDatabase source, target;
+    ASSERT_EQ(source.db.WriteNote("only a note"), 1);
+    ASSERT_EQ(target.db.CopyGameFrom(source.db, 0, 1), 1) << target.db.GetLastError();
+    source.Add(600, 2);
+    ASSERT_EQ(source.db.SetMarked(2, true), 1);
+    ASSERT_EQ(target.db.CopyGameFrom(source.db, 1, 1), 1);
+    ASSERT_EQ(target.db.CopyGameFrom(source.db, 2, 1), 1);
+    EXPECT_EQ(target.db.CopyGameFrom(source.db, 2, 1), 0); // a duplicate
+    EXPECT_EQ(target.db.CopyGameFrom(source.db, 3, 1), 0); // no such entry
+    auto db = target.Reopen();
+    EXPECT_EQ(db->ReadNote(), "only a note");
+    ASSERT_EQ(db->Open(), 1);
+    ASSERT_EQ(db->GetGameCount(), 3);
+    EXPECT_TRUE(db->games.entries[2].IsMarked());
+    CGameFile read;
+    ASSERT_EQ(db->ReadGame(2, read), 1);
+    ExpectSameGame(RandomGameFile(601), read, "copied");
+}
+
+// A batch writes the same files as adding game by game, and a batch whose save fails leaves the old files.
+TEST(GameDatabase, BatchWritesTheSameFiles) {
+    TestDatabase single, batch;
+    single.Add(700, 15);
+    batch.db.BeginBatch();
+    batch.Add(700, 15);
+    EXPECT_FALSE(fs::exists(batch.Index(1)));
+    ASSERT_EQ(batch.db.EndBatch(), 1);
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(FileBytes(single.Index(n)), FileBytes(batch.Index(n))) << n;
+    EXPECT_EQ(FileBytes(single.path), FileBytes(batch.path));
+
+    const std::vector<uint8_t> games = FileBytes(batch.Index(1));
+    fs::remove(batch.Index(2));
+    fs::create_directory(batch.Index(2)); // the players index cannot be written
+    batch.db.BeginBatch();
+    batch.Add(800, 3);
+    EXPECT_EQ(batch.db.EndBatch(), 0);
+    EXPECT_FALSE(batch.db.GetLastError().empty());
+    EXPECT_EQ(FileBytes(batch.Index(1)), games);
+}
+
+// Damaged files: each gives a clear error or a view of what is intact; nothing is written over them.
+TEST(GameDatabase, DamagedFiles) {
+    struct Case {
+        const char *name;
+        std::function<void(TestDatabase &)> damage;
+        bool opens;
+        int readable; // games of the 5 that still read
+    };
+    const auto patch = [](const std::string &path, uint64_t offset, std::vector<uint8_t> bytes) {
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(static_cast<std::streamoff>(offset));
+        file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    };
+    const std::vector<Case> cases = {
+        {"truncated data file", [](TestDatabase &t) { fs::resize_file(t.path, fs::file_size(t.path) - 300); }, true, -1},
+        {"data file cut inside its directory", [](TestDatabase &t) { fs::resize_file(t.path, 5000); }, false, 0},
+        {"bad magic of the games index", [&](TestDatabase &t) { patch(t.Index(1), 0, {1, 2, 3, 4}); }, false, 0},
+        {"count past the data", [&](TestDatabase &t) { patch(t.Index(1), 4, {0xFF, 0xFF, 0, 0}); }, false, 0},
+        {"negative count", [&](TestDatabase &t) { patch(t.Index(2), 4, {0xFF, 0xFF, 0xFF, 0xFF}); }, false, 5},
+        {"truncated players index", [](TestDatabase &t) { fs::resize_file(t.Index(2), fs::file_size(t.Index(2)) - 2); },
+         false, 5},
+        {"corrupt record chain",
+         [&](TestDatabase &t) {
+             // The first record's first slot now points back at itself.
+             const auto id = uint32_t(t.db.games.entries[0].recordId);
+             patch(t.path, CGameDataFile::PageOffset(0) + 4 * id, {uint8_t(id), 0, 0, 0x02});
+         },
+         true, 4},
+        {"index entry past the data",
+         [&](TestDatabase &t) { patch(t.Index(1), 8 + 37 * 2 + 16, {0x00, 0x00, 0x50, 0x00}); }, true, 4},
+        {"player id past the players index",
+         [&](TestDatabase &t) { patch(t.Index(1), 8 + 37 * 3, {0x00, 0x10, 0, 0}); }, true, 5},
+    };
+    for (const Case &c : cases) {
+        TestDatabase t;
+        t.Add(1000, 5);
+        c.damage(t);
+        const std::vector<uint8_t> gamesBefore = FileBytes(t.Index(1));
+        auto db = t.Reopen();
+        EXPECT_EQ(db->Open(), c.opens ? 1 : 0) << c.name << ": " << db->GetLastError();
+        if (!c.opens) {
+            EXPECT_FALSE(db->GetLastError().empty()) << c.name;
+        }
+        int readable = 0;
+        bool firstReadable = false;
+        for (int i = 0; i < db->GetGameCount(); ++i) {
+            CGameFile read;
+            if (db->ReadGame(i, read)) {
+                ++readable;
+                firstReadable = firstReadable || i == 0;
+                db->GetPlayerName(db->games.entries[i].redId);
+            } else {
+                EXPECT_FALSE(db->GetLastError().empty()) << c.name;
+            }
+        }
+        if (c.readable >= 0) {
+            EXPECT_EQ(readable, c.readable) << c.name;
+        }
+        // Adding to a database whose files could not be read leaves them as they are.
+        const int added = AddGameFileToDatabase(*db, RandomGameFile(2000), 1);
+        if (!c.opens) {
+            EXPECT_EQ(added, 0) << c.name;
+            EXPECT_EQ(FileBytes(t.Index(1)), gamesBefore) << c.name;
+            continue;
+        }
+        // Purging the first game never frees another record's slots.
+        db->SetMarked(0, true);
+        db->PurgeMarkedGames();
+        auto again = t.Reopen();
+        ASSERT_EQ(again->Open(), 1) << c.name;
+        int still = 0;
+        for (int i = 0; i < again->GetGameCount(); ++i) {
+            CGameFile read;
+            still += again->ReadGame(i, read);
+        }
+        EXPECT_EQ(still, readable - (firstReadable ? 1 : 0) + added) << c.name;
+    }
+}
+
+} // namespace
