@@ -1,6 +1,6 @@
 // The game object's game text: the document's file, the clipboard, the append and the print all write it.
 #include "app/Settings.h"
-#include "engine/ClockCounters.h"
+#include "engine/GameClock.h"
 #include "game/Game.h"
 #include "game/GameText.h"
 #include "game/Notation.h"

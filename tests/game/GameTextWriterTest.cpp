@@ -2,7 +2,7 @@
 // remarks, comments, header, clocks and start position.
 #include "GameTestSupport.h"
 
-#include "engine/ClockCounters.h"
+#include "engine/GameClock.h"
 #include "game/GameFile.h"
 #include "game/GameText.h"
 

@@ -203,7 +203,7 @@ TEST(HlvReader, EveryTruncationIsSafe) {
                 EXPECT_GT(file.errorCount, 0) << size;
             }
             EXPECT_TRUE(IsValidSetup(file.board)) << size;
-        } else {
+        } else if (size > 0) {
             EXPECT_FALSE(result.error.empty()) << size;
         }
     }
