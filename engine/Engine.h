@@ -3,7 +3,9 @@
 #include "app/Settings.h"
 #include "engine/EngineObserver.h"
 #include "engine/Position.h"
+#include "engine/ReportLog.h"
 #include "engine/SearchStats.h"
+#include "platform/EngineGate.h"
 
 #include <array>
 #include <atomic>
@@ -82,6 +84,10 @@ struct FreeTable {
     void operator()(void *table) const;
 };
 template <typename T> using TablePointer = std::unique_ptr<T[], FreeTable>;
+
+// The deadline of a tournament game of the kind in the level mode bits, for a searcher who has used `used`
+// ticks with `pliesPlayed` plies in the history.
+uint32_t TournamentDeadline(int levelMode, uint32_t used, int pliesPlayed);
 
 // Hash size in MB for the "Hash" setting: total physical memory shifted right by 21, at least 1.
 uint32_t GetAutoHashSize();
@@ -176,6 +182,10 @@ public:
     int GenerateQuiescenceCaptures();
     // Whether `bySide` attacks a palace square that the other side's king could step to.
     bool IsPalaceSquareAttacked(int square, int bySide) const;
+    // The principal-variation row of the node at `ply` becomes `move` followed by the row of its child.
+    void UpdateVariation(MoveCode move);
+    // History and killer update for a quiet move that proved best or caused a cut-off at `ply`.
+    void RewardQuietMove(MoveCode move, int depth);
 
     // --- Root search and iterative deepening ---
     int Think(uint32_t mode, MoveCode avoid);
@@ -279,4 +289,11 @@ public:
     std::array<bool, 4> linesBlanked{};
     // Receives the thinking-pane lines, board markers and caption texts; none when null.
     IEngineObserver *observer = nullptr;
+    // Where the engine thread holds at its safe points (the stop test); none when null.
+    kes::EngineGate *gate = nullptr;
+    // The report log; the program's "log.txt" when null.
+    CReportLog *reportLog = nullptr;
+    // Set while Ponder runs its searches, so that a stop request raised in between is not cleared by the next
+    // search's start.
+    bool keepStopRequest = false;
 };

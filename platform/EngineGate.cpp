@@ -29,6 +29,8 @@ void EngineGate::Leave()
 
 void EngineGate::Hold(const std::atomic<uint32_t> &stop)
 {
+    if (!requested.load(std::memory_order_acquire))
+        return;
     std::unique_lock lock(mutex);
     Wait(lock, &stop);
 }
@@ -37,6 +39,7 @@ uint32_t EngineGate::Suspend()
 {
     std::unique_lock lock(mutex);
     const uint32_t previous = count++;
+    requested = true;
     stateChanged.wait(lock, [&] { return held || idle; });
     return previous;
 }
@@ -46,6 +49,7 @@ uint32_t EngineGate::Resume()
     std::lock_guard lock(mutex);
     const uint32_t previous = count;
     count = 0;
+    requested = false;
     engineWake.notify_all();
     return previous;
 }

@@ -35,6 +35,8 @@ public:
 private:
     void Wait(std::unique_lock<std::mutex> &lock, const std::atomic<uint32_t> *stop);
 
+    // Mirrors count > 0, so that a safe point with nothing to do costs one atomic load.
+    std::atomic<bool> requested{false};
     mutable std::mutex mutex;
     std::condition_variable engineWake; // the engine thread waits here while held
     std::condition_variable stateChanged; // the user-interface thread waits here for held or idle
