@@ -1,0 +1,411 @@
+#include "SearchTestSupport.h"
+
+#include "engine/OpeningBook.h"
+#include "engine/ReportLog.h"
+#include "game/Notation.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+using namespace searchtest;
+
+namespace {
+
+MoveCode Move(int from, int to) {
+    return MakeMoveCode(from, to);
+}
+
+// Black to move with exactly one legal move: the pawn on 81 steps to 82 (the king can go nowhere).
+const std::array<std::string_view, 10> ONE_MOVE = {
+    "...k.....", "........R", ".........", ".........", ".........",
+    ".........", ".........", ".........", ".........", "p...K....",
+};
+// The same without the pawn: black has no legal move.
+const std::array<std::string_view, 10> NO_MOVE_BOARD = {
+    "...k.....", "........R", ".........", ".........", ".........",
+    ".........", ".........", ".........", ".........", "....K....",
+};
+// Red mates in one (the search stops early at iteration 5 in the modes without a limit).
+const std::array<std::string_view, 10> MATE_IN_ONE = {
+    "....k....", "R........", ".........", ".........", "........R",
+    ".........", ".........", ".........", ".........", "...K.....",
+};
+// A quiet middle game for limited searches.
+const std::array<std::string_view, 10> MIDDLE_GAME = {
+    "r.eakae.r", ".........", ".cn....c.", "p.p.p.p.p", ".........",
+    "..P......", "P...P.P.P", ".C..C.N..", ".........", "R.EAKAE.R",
+};
+
+class RecordingObserver : public IEngineObserver {
+public:
+    void SetThinkingLine(ThinkingLine line, const std::string &text) override {
+        lines[line] = text;
+        ++writes[line];
+    }
+    void SetMoveMarkers(uint32_t e, uint32_t b, uint32_t p) override { markers = {e, b, p}; }
+    void ClearMoveMarkers() override { markers = {NO_MOVE, NO_MOVE, NO_MOVE}; }
+    void SetCaptionText(const std::string &text) override { caption = text; }
+
+    std::array<std::string, THINKING_LINE_COUNT> lines;
+    std::array<int, THINKING_LINE_COUNT> writes{};
+    std::array<uint32_t, 3> markers{NO_MOVE, NO_MOVE, NO_MOVE};
+    std::string caption;
+};
+
+// A book that holds the positions after the given red first moves, each with a red weight.
+void LoadBook(const std::vector<std::pair<MoveCode, int>> &moves) {
+    std::vector<BookEntry> entries;
+    for (auto [move, weight] : moves) {
+        CPosition position;
+        position.MakeMove(move);
+        BookEntry entry;
+        entry.keyLow = static_cast<uint32_t>(position.positionKey);
+        entry.keyHigh = static_cast<uint32_t>(position.positionKey >> 32);
+        entry.flags = static_cast<uint16_t>(BOOK_FOR_RED | weight << BOOK_RED_WEIGHT_SHIFT);
+        entries.push_back(entry);
+    }
+    std::sort(entries.begin(), entries.end(), [](const BookEntry &a, const BookEntry &b) {
+        return COpeningBook::KeyLess(a.keyLow, a.keyHigh, b.keyLow, b.keyHigh);
+    });
+    ASSERT_TRUE(theOpeningBook.SetEntries(entries));
+}
+
+class ThinkTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetGameClocks(); }
+    void TearDown() override {
+        theOpeningBook.SetEntries({});
+        ResetGameClocks();
+    }
+};
+
+} // namespace
+
+TEST_F(ThinkTest, OneLegalMoveIsPlayedAtOnceExceptWhenPondering) {
+    auto engine = MakeEngine();
+    SetBoard(*engine, ONE_MOVE, SIDE_BLACK);
+    EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_FORCED);
+    EXPECT_EQ(engine->chosenMove, Move(81, 82));
+    EXPECT_EQ(engine->searchRunning.load(), 0u);
+
+    EXPECT_EQ(engine->Think(SEARCH_PONDER, NO_MOVE), THINK_SEARCHED);
+    EXPECT_EQ(engine->chosenMove, Move(81, 82));
+}
+
+TEST_F(ThinkTest, NoLegalMoveGivesNoMove) {
+    auto engine = MakeEngine();
+    SetBoard(*engine, NO_MOVE_BOARD, SIDE_BLACK);
+    for (uint32_t mode : {SEARCH_MOVE, SEARCH_PONDER, SEARCH_SOLUTION}) {
+        EXPECT_EQ(engine->Think(mode, NO_MOVE), THINK_FORCED) << mode;
+        EXPECT_EQ(engine->chosenMove, NO_MOVE) << mode;
+    }
+}
+
+TEST_F(ThinkTest, IterationLimitOfEachMode) {
+    struct Case {
+        uint32_t mode;
+        int levelMode, analysisDepthOn, analysisTimeOn;
+        uint32_t limit;
+    } cases[] = {
+        {SEARCH_MOVE, 6, 0, 0, 3},          {SEARCH_GUESS, 6, 0, 0, 3},    {SEARCH_OTHER_MOVE, 6, 0, 0, 3},
+        {SEARCH_MOVE, 5, 0, 0, 100},        {SEARCH_ANALYSIS, 6, 1, 0, 2}, {SEARCH_ANALYSIS, 6, 0, 1, 100},
+        {SEARCH_ANALYSIS_ON_FLY, 6, 0, 0, 100}, {SEARCH_SOLUTION, 6, 0, 0, 100}, {SEARCH_PONDER, 6, 0, 0, 100},
+    };
+    for (const Case &c : cases) {
+        CSettings settings = TestSettings();
+        settings.m_nLimM = c.levelMode;
+        settings.m_nLimD = 3;
+        settings.m_nLimT = 0; // a time limit that is up at once
+        settings.m_nAnLD = c.analysisDepthOn;
+        settings.m_nAnDe = 2;
+        settings.m_nAnLT = c.analysisTimeOn;
+        settings.m_nAnTi = 0;
+        auto engine = MakeEngine(settings);
+        SetBoard(*engine, MATE_IN_ONE, SIDE_RED);
+        EXPECT_EQ(engine->Think(c.mode, NO_MOVE), THINK_SEARCHED) << c.mode;
+        EXPECT_EQ(engine->maxIterations, c.limit) << c.mode << " " << c.levelMode;
+        const uint32_t expectedDepth = c.limit < 100 ? c.limit : (c.levelMode == 5 || c.analysisTimeOn) ? 0 : 5;
+        EXPECT_EQ(engine->depthReached, expectedDepth) << c.mode << " " << c.levelMode;
+    }
+}
+
+TEST_F(ThinkTest, BookChoice) {
+    const MoveCode knight = Move(82, 65), knightMirror = Move(88, 69);
+    const MoveCode pawn = Move(60, 51), pawnMirror = Move(56, 47);
+    LoadBook({{knight, 3}, {pawn, 5}});
+    CSettings settings = TestSettings();
+    settings.m_nOpBk = 1;
+
+    // Without random choice: the first book move in generation order.
+    settings.m_nOpBR = 0;
+    auto engine = MakeEngine(settings);
+    EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_BOOK);
+    EXPECT_EQ(engine->chosenMove, knight);
+    EXPECT_EQ(engine->choiceKind, 2);
+    EXPECT_EQ(engine->bookMoveCount, 4u); // mirrored positions count too
+
+    // A move to avoid is never played, from the book either.
+    engine->SetInitialPosition();
+    EXPECT_EQ(engine->Think(SEARCH_OTHER_MOVE, knight), THINK_BOOK);
+    EXPECT_EQ(engine->chosenMove, knightMirror);
+
+    // With random choice by weight: only the best-weighted moves.
+    settings.m_nOpBR = 1;
+    settings.m_nOpBB = 1;
+    engine = MakeEngine(settings);
+    for (int i = 0; i < 8; ++i) {
+        engine->SetInitialPosition();
+        EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_BOOK);
+        EXPECT_TRUE(engine->chosenMove == pawn || engine->chosenMove == pawnMirror);
+        EXPECT_EQ(engine->bookMoveCount, 2u);
+    }
+
+    // The solution search never uses the book; nor does a position not reached from the initial setup.
+    engine->SetInitialPosition();
+    EXPECT_EQ(engine->IterativeDeepening(1, SEARCH_SOLUTION, NO_MOVE), THINK_SEARCHED);
+    engine->SetInitialPosition();
+    engine->standardStart = 0;
+    settings.m_nLimM = 6;
+    settings.m_nLimD = 1;
+    engine->settings = settings;
+    EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
+}
+
+TEST_F(ThinkTest, MoveToAvoidIsNotSearched) {
+    CSettings settings = TestSettings();
+    settings.m_nLimD = 1;
+    auto engine = MakeEngine(settings);
+    SetBoard(*engine, MATE_IN_ONE, SIDE_RED);
+    ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
+    const MoveCode mate = engine->chosenMove;
+    EXPECT_EQ(engine->Think(SEARCH_OTHER_MOVE, mate), THINK_SEARCHED);
+    EXPECT_NE(engine->chosenMove, mate);
+    EXPECT_NE(engine->chosenMove, NO_MOVE);
+}
+
+TEST_F(ThinkTest, TimeBudgetOfEveryKind) {
+    struct Case {
+        const char *name;
+        int levelMode, incT;
+        uint32_t mode;
+        int plies;
+        uint32_t own, total, deadline;
+    } cases[] = {
+        {"depth only", 6, 1, SEARCH_MOVE, 0, 50, 80, 268435455},
+        {"time, total clock", 5, 1, SEARCH_MOVE, 0, 50, 80, 90},
+        {"time, own clock", 5, 0, SEARCH_MOVE, 0, 50, 80, 60},
+        {"neither limit", 4, 0, SEARCH_MOVE, 0, 50, 80, 60},
+        {"analysis", 73, 1, SEARCH_ANALYSIS, 0, 50, 80, 50 + 3600},
+        {"bullet early", 25, 1, SEARCH_MOVE, 10, 320, 700, 328},
+        {"bullet late", 25, 1, SEARCH_MOVE, 10, 460, 900, 464},
+        {"bullet at the end", 25, 1, SEARCH_MOVE, 10, 598, 900, 599},
+        {"blitz early", 41, 1, SEARCH_MOVE, 10, 100, 200, 150},
+        {"blitz middle", 41, 1, SEARCH_MOVE, 10, 1000, 2000, 1024},
+        {"blitz at the end", 41, 1, SEARCH_MOVE, 10, 1790, 3000, 1796},
+        {"standard move 21", 73, 1, SEARCH_MOVE, 40, 8000, 9000, 8000 + 6400 / 21},
+        {"standard move 40", 73, 1, SEARCH_MOVE, 78, 14390, 20000, 14395},
+        {"standard move 41", 73, 1, SEARCH_MOVE, 80, 14000, 20000, 14000 + 7600 / 21},
+        {"standard last period", 73, 1, SEARCH_MOVE, 120, 22000, 40000, 22160},
+        {"standard out of time", 73, 1, SEARCH_MOVE, 120, 25190, 40000, 25191},
+        {"fourth kind", 137, 1, SEARCH_MOVE, 39, 1000, 2000, 1000 + 8000 / 18},
+        {"fourth kind later", 137, 1, SEARCH_MOVE, 39, 9500, 20000, 9558},
+        {"tournament of no kind", 9, 1, SEARCH_MOVE, 0, 50, 80, 60},
+    };
+    for (const Case &c : cases) {
+        CSettings settings = TestSettings();
+        settings.m_nLimM = c.levelMode;
+        settings.m_nIncT = c.incT;
+        settings.m_nLimT = 10;
+        settings.m_nAnTi = 3600;
+        auto engine = MakeEngine(settings);
+        engine->currentEntry = c.plies;
+        engine->searcherSide = SIDE_RED;
+        engine->searchMode = c.mode;
+        g_nClockSide[1] = c.own;
+        g_nClockTotal = c.total;
+        engine->SetTimeBudget();
+        EXPECT_EQ(engine->deadline, c.deadline) << c.name;
+    }
+}
+
+TEST_F(ThinkTest, StopTestMeasuresTheRightClock) {
+    CSettings settings = TestSettings();
+    settings.m_nLimM = 5;
+    settings.m_nLimT = 10;
+    settings.m_nIncT = 1;
+    auto engine = MakeEngine(settings);
+    engine->searcherSide = SIDE_RED;
+    engine->searchMode = SEARCH_MOVE;
+    g_nClockTotal = 100;
+    engine->SetTimeBudget();
+    EXPECT_EQ(engine->deadline, 110u);
+    g_nClockTotal = 109;
+    EXPECT_EQ(engine->StopTest(1), 0u);
+    g_nClockTotal = 110;
+    EXPECT_NE(engine->StopTest(1), 0u);
+    // Analysis and solution searches have no clock.
+    engine->searchMode = SEARCH_SOLUTION;
+    EXPECT_EQ(engine->StopTest(1), 0u);
+    engine->moveNowRequest = 1;
+    EXPECT_NE(engine->StopTest(1), 0u);
+    engine->moveNowRequest = 0;
+
+    // In a tournament game the searcher's own clock counts.
+    engine->settings.m_nLimM = 25;
+    engine->searchMode = SEARCH_MOVE;
+    g_nClockSide[1] = 320;
+    engine->SetTimeBudget();
+    g_nClockTotal = 100000;
+    g_nClockSide[1] = 327;
+    EXPECT_EQ(engine->StopTest(1), 0u);
+    g_nClockSide[1] = 328;
+    EXPECT_NE(engine->StopTest(1), 0u);
+}
+
+TEST_F(ThinkTest, TournamentGamesBlankTheSearchLinesButNotTheNodes) {
+    RecordingObserver observer;
+    CSettings settings = TestSettings();
+    settings.m_nLimM = 25;
+    auto engine = MakeEngine(settings);
+    engine->observer = &observer;
+    engine->searchMode = SEARCH_MOVE;
+    for (int i = 0; i < 3; ++i) {
+        engine->ShowDepth(3, 7, 100, 1);
+        engine->ShowScore(10, 0);
+        engine->ShowNodes(5000, 4);
+    }
+    EXPECT_EQ(observer.lines[THINKING_DEPTH], " ");
+    EXPECT_EQ(observer.writes[THINKING_DEPTH], 1);
+    EXPECT_EQ(observer.lines[THINKING_SCORE], " ");
+    EXPECT_EQ(observer.writes[THINKING_SCORE], 1);
+    EXPECT_EQ(observer.lines[THINKING_NODES], "Nodes: 5k / 2knps");
+    EXPECT_EQ(observer.writes[THINKING_NODES], 3);
+
+    // The find-solution search writes its lines in a tournament game too; a normal game writes them again.
+    engine->searchMode = SEARCH_SOLUTION;
+    engine->ShowDepth(3, 7, 100, 1);
+    EXPECT_EQ(observer.lines[THINKING_DEPTH], "Depth: 2/7-->3");
+    engine->searchMode = SEARCH_MOVE;
+    engine->settings.m_nLimM = 6;
+    engine->ShowDepth(3, 7, 8, 1);
+    EXPECT_EQ(observer.lines[THINKING_DEPTH], "Depth: 3/7 of 8");
+}
+
+TEST_F(ThinkTest, SearchFillsTheThinkingPaneAndTheCoachHint) {
+    RecordingObserver observer;
+    CSettings settings = TestSettings();
+    settings.m_nLimD = 3;
+    settings.m_nCoa = 1;
+    settings.m_nSpy = 1;
+    auto engine = MakeEngine(settings);
+    engine->observer = &observer;
+    SetBoard(*engine, MATE_IN_ONE, SIDE_RED);
+    ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
+    EXPECT_EQ(observer.lines[THINKING_DEPTH], "Depth: 3/" + std::to_string(engine->deepestPly) + " of 3");
+    EXPECT_EQ(observer.lines[THINKING_FIRST], "1. R1+4");
+    EXPECT_EQ(observer.lines[THINKING_VARIATION], "R1+4 ");
+    EXPECT_EQ(observer.lines[THINKING_SCORE].substr(0, 12), "Score: +9999");
+    EXPECT_EQ(observer.caption, "Mate in 1 move");
+    EXPECT_EQ(observer.markers[1], NO_MOVE); // cleared when the search ended
+}
+
+namespace {
+
+class LogTest : public ThinkTest {
+protected:
+    void SetUp() override {
+        ThinkTest::SetUp();
+        path = std::filesystem::temp_directory_path() /
+               ("kes-searchlog-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                ".txt");
+        std::filesystem::remove(path);
+        log = std::make_unique<CReportLog>(path, [] { return std::time_t(0); });
+    }
+    void TearDown() override {
+        std::filesystem::remove(path);
+        ThinkTest::TearDown();
+    }
+    std::vector<std::string> Lines() {
+        std::ifstream in(path);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+    std::unique_ptr<CEngine> LoggingEngine(CSettings settings) {
+        settings.m_nLog = 1;
+        auto engine = MakeEngine(settings);
+        engine->reportLog = log.get();
+        return engine;
+    }
+
+    std::filesystem::path path;
+    std::unique_ptr<CReportLog> log;
+};
+
+} // namespace
+
+TEST_F(LogTest, OneSearchWritesStartVariationsAndSummary) {
+    CSettings settings = TestSettings();
+    settings.m_nLimD = 3;
+    auto engine = LoggingEngine(settings);
+    SetBoard(*engine, MIDDLE_GAME, SIDE_RED);
+    engine->currentEntry = 0;
+    ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
+    const auto lines = Lines();
+    const std::string banner = CReportLog::Banner(0);
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], banner.substr(2, banner.size() - 4));
+    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(lines[4], "Search for move 1 of White side");
+    const std::regex pv(R"(  +([1-3]) +(\d+) 00:00\.0 +[+-]\d+\.\d\d  ((?:[RCHPEAK][1-9.+-][.+-][1-9] )+))");
+    size_t i = 5;
+    int iterations = 0;
+    for (; i < lines.size() && std::regex_match(lines[i], pv); ++i)
+        ++iterations;
+    EXPECT_EQ(iterations, 3);
+    ASSERT_LT(i, lines.size());
+    EXPECT_TRUE(std::regex_match(lines[i], std::regex(R"(     SUMMARY: Depth: 3  Time: 00:00\.0 Best move: [RCHPEAK][1-9][.+-][1-9]  Score: [+-]\d+\.\d\d  Nodes: \d+kN Speed: \d+ kNps)")))
+        << lines[i];
+    EXPECT_EQ(lines.size(), i + 3); // the summary's own two line breaks
+}
+
+TEST_F(LogTest, ForcedBookAndInterruptedSearches) {
+    CSettings settings = TestSettings();
+    auto engine = LoggingEngine(settings);
+    SetBoard(*engine, ONE_MOVE, SIDE_BLACK);
+    engine->Think(SEARCH_MOVE, NO_MOVE);
+
+    LoadBook({{Move(82, 65), 3}});
+    settings.m_nOpBk = 1;
+    settings.m_nOpBR = 0;
+    settings.m_nLog = 1;
+    engine->settings = settings;
+    engine->SetInitialPosition();
+    engine->Think(SEARCH_MOVE, NO_MOVE);
+
+    engine->SetInitialPosition();
+    engine->standardStart = 0;
+    engine->keepStopRequest = true;
+    engine->stopRequest = 1;
+    engine->Think(SEARCH_MOVE, NO_MOVE);
+    engine->keepStopRequest = false;
+
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[4], "Search for move 1 of Black side");
+    EXPECT_EQ(lines[5], "     P1.2");
+    EXPECT_EQ(lines[6], "Search for move 1 of White side");
+    EXPECT_EQ(lines[7], "     H8+7 (Opening book)");
+    EXPECT_EQ(lines[8], "");
+    EXPECT_EQ(lines[9], "Search for move 1 of White side");
+    EXPECT_EQ(lines[10], "     (Interrupted by user)");
+    EXPECT_EQ(lines[11], "     SUMMARY: Depth: 0  Time: 00:00.0 Best move: (NA)  Score: +0.00  Nodes: 0kN Speed: 1 kNps");
+}
