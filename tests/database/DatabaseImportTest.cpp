@@ -1,0 +1,251 @@
+#include "database/DatabaseImport.h"
+
+#include "DatabaseTestSupport.h"
+#include "database/GameDatabase.h"
+#include "database/GameRecord.h"
+#include "engine/ReportLog.h"
+#include "game/GameHeader.h"
+
+#include <gtest/gtest.h>
+
+using namespace database_test;
+
+namespace {
+
+// A plain game from the initial setup: random safe moves, named players, a date and no event number.
+CGameFile PlainGame(uint32_t seed, int plies = 12) {
+    std::mt19937 random(seed);
+    CGameFile file;
+    auto position = PositionAt(INITIAL_BOARD, SIDE_RED);
+    for (int ply = 0; ply < plies; ++ply) {
+        const std::vector<MoveCode> moves = SafeMoves(*position);
+        const MoveCode move = moves[random() % moves.size()];
+        file.moves[file.moveCount++] = move;
+        Play(*position, move);
+    }
+    file.header.name[1] = "Red" + std::to_string(seed);
+    file.header.name[0] = "Black" + std::to_string(seed);
+    file.header.date = PackDate(1999, 3, 10);
+    return file;
+}
+
+std::string TextOf(const CGameFile &file) {
+    return file.GetWxfText() + "\n\n";
+}
+
+struct ImportRun {
+    ImportCounters counters;
+    std::atomic<int> stop{0};
+    std::vector<std::string> statuses;
+    int result = 0;
+
+    void Run(CGameDatabase &db, const fs::path &folder, bool subfolders, CReportLog *log = nullptr) {
+        ImportOptions options;
+        options.includeSubfolders = subfolders;
+        options.log = log;
+        options.logOn = log != nullptr;
+        options.status = [this](const std::string &text) { statuses.push_back(text); };
+        result = ConvertFolder(db, folder.string(), options, counters, stop);
+    }
+};
+
+// The folder of the import tests: games in files of every kind, a game with an event year that conflicts
+// with its date, a binary file named as a game file, a note, a sub-folder and links out of the folder.
+struct ImportTree {
+    ScratchFolder scratch;
+    fs::path root = scratch.Path() / "import";
+    fs::path outside = scratch.Path() / "outside";
+    CGameFile conflict = PlainGame(3);
+
+    ImportTree() {
+        fs::create_directories(root / "sub");
+        fs::create_directories(outside);
+        conflict.header.event = "Cup";
+        conflict.header.eventNumber = 1998;
+        conflict.header.result = 3;
+        WriteText(root / "a.ccf", TextOf(PlainGame(1)));
+        WriteText(root / "multi.txt", TextOf(PlainGame(2)) + TextOf(conflict) + TextOf(PlainGame(4)));
+        WriteText(root / "games.txt.bak", TextOf(PlainGame(5)));
+        std::vector<uint8_t> junk(400);
+        for (std::size_t i = 0; i < junk.size(); ++i)
+            junk[i] = static_cast<uint8_t>(i * 7);
+        WriteBytes(root / "junk.ccf", junk);
+        WriteText(root / "readme.doc", TextOf(PlainGame(6)));
+        WriteText(root / "dbnote.rtf", "note line");
+        WriteText(root / "sub" / "b.wxf", TextOf(PlainGame(7)));
+        WriteText(outside / "c.ccf", TextOf(PlainGame(8)));
+        fs::create_directory_symlink(outside, root / "sub" / "link");
+        fs::create_symlink(outside / "c.ccf", root / "linked.ccf");
+    }
+};
+
+TEST(DatabaseImport, FolderCounts) {
+    for (bool subfolders : {false, true}) {
+        ImportTree tree;
+        CGameDatabase db;
+        db.SetPath(tree.scratch.File("games.gdb"));
+        ImportRun run;
+        run.Run(db, tree.root, subfolders);
+        EXPECT_EQ(run.result, 1);
+        const ImportCounters &c = run.counters;
+        EXPECT_EQ(c.filesSeen, subfolders ? 5 : 4) << subfolders;
+        EXPECT_EQ(c.gamesSeen, subfolders ? 6 : 5) << subfolders;
+        EXPECT_EQ(c.gamesWithErrors, 1) << subfolders;
+        EXPECT_EQ(c.gamesAdded, subfolders ? 5 : 4) << subfolders;
+        ASSERT_FALSE(run.statuses.empty());
+        EXPECT_EQ(run.statuses.back().rfind("Total file: ", 0), 0u) << run.statuses.back();
+        EXPECT_NE(run.statuses.back().find("All error games are reported in log.txt"), std::string::npos);
+
+        CGameDatabase reopened;
+        reopened.SetPath(tree.scratch.File("games.gdb"));
+        ASSERT_EQ(reopened.Open(), 1) << reopened.GetLastError();
+        EXPECT_EQ(reopened.ReadNote(), "\nnote line");
+        ASSERT_EQ(reopened.GetGameCount(), c.gamesAdded + 1);
+        CGameFile read;
+        ASSERT_EQ(reopened.ReadGame(1, read), 1);
+        ExpectSameGame(PlainGame(1), read, "a.ccf");
+    }
+}
+
+TEST(DatabaseImport, NoteOnlyIntoAnEmptyDatabaseAndDuplicatesDiscarded) {
+    ImportTree tree;
+    CGameDatabase db;
+    db.SetPath(tree.scratch.File("games.gdb"));
+    ImportRun first, second;
+    first.Run(db, tree.root, false);
+    second.Run(db, tree.root, false);
+    EXPECT_EQ(second.counters.gamesAdded, 0);
+    EXPECT_EQ(db.GetGameCount(), first.counters.gamesAdded + 1);
+    const int notes = static_cast<int>(std::count_if(db.games.entries.begin(), db.games.entries.end(),
+                                                     [](const GameIndexEntry &e) { return e.IsNote(); }));
+    EXPECT_EQ(notes, 1);
+}
+
+TEST(DatabaseImport, ErrorReportGoesToTheLog) {
+    ImportTree tree;
+    CGameDatabase db;
+    db.SetPath(tree.scratch.File("games.gdb"));
+    CReportLog log(tree.scratch.Path() / "log.txt", [] { return std::time_t(0); });
+    ImportRun run;
+    run.Run(db, tree.root, false, &log);
+    const std::vector<uint8_t> bytes = FileBytes(tree.scratch.Path() / "log.txt");
+    const std::string text(bytes.begin(), bytes.end());
+    const std::string expected = "ERROR: EVENT's YEAR IN CONFLICT WITH GAME's DATE\n\tFile:\t\t" +
+                                 (tree.root / "multi.txt").string() + "\n\tGame order:\t2\n\tRed3(W)Black3, Cup, 10-03-1999)";
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+}
+
+TEST(DatabaseImport, EventYearRule) {
+    const struct {
+        int eventNumber;
+        int year, month;
+        bool accepted;
+    } cases[] = {
+        {1998, 1998, 6, true}, {1998, 1999, 2, true}, {1998, 1999, 1, true},
+        {1998, 1999, 3, false}, {1998, 1997, 12, false}, {0, 1999, 3, true},
+    };
+    for (const auto &c : cases) {
+        CGameHeader header;
+        header.eventNumber = c.eventNumber;
+        header.date = PackDate(c.year, c.month, 10);
+        EXPECT_EQ(IsEventYearConsistent(header), c.accepted) << c.eventNumber << " " << c.year << "-" << c.month;
+    }
+    CGameHeader undated;
+    undated.eventNumber = 1998;
+    undated.date = 0;
+    EXPECT_TRUE(IsEventYearConsistent(undated));
+}
+
+TEST(DatabaseImport, StopBetweenGames) {
+    ImportTree tree;
+    CGameDatabase db;
+    db.SetPath(tree.scratch.File("games.gdb"));
+    ImportCounters counters;
+    std::atomic<int> stop{0};
+    ImportOptions options;
+    options.status = [&](const std::string &) { stop = 1; };
+    ImportFolder(db, tree.root.string(), options, counters, stop);
+    EXPECT_EQ(counters.gamesSeen, 1);
+}
+
+TEST(DatabaseImport, ElapsedTime) {
+    EXPECT_EQ(FormatElapsed(0), "00:00:00");
+    EXPECT_EQ(FormatElapsed(3725), "01:02:05");
+    EXPECT_EQ(FormatElapsed(100 * 3600), "100:00:00");
+}
+
+// A database with the given games, red and black named as given.
+void FillDatabase(CGameDatabase &db, const std::vector<std::pair<std::string, std::string>> &players, int result) {
+    uint32_t seed = 50;
+    for (const auto &[red, black] : players) {
+        CGameFile file = PlainGame(seed++);
+        file.header.name = {black, red};
+        file.header.result = result;
+        ASSERT_EQ(AddGameFileToDatabase(db, file, 0), 1) << db.GetLastError();
+    }
+}
+
+TEST(DatabaseExport, FileNamesByNumberAndByPlayers) {
+    ScratchFolder scratch;
+    CGameDatabase db;
+    db.SetPath(scratch.File("games.gdb"));
+    ASSERT_EQ(db.WriteNote("note"), 1);
+    FillDatabase(db, {{"Li", "Wang"}, {"Li", "Wang"}, {"../../evil", "a/b:c*?"}, {"", " .."}}, 3);
+    const fs::path out = scratch.Path() / "out";
+    fs::create_directories(out);
+    ExportNames names;
+    EXPECT_EQ(ExportGame(db, 0, out, -1, names), 0); // the note
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_EQ(ExportGame(db, i, out, -1, names), 1) << i;
+    EXPECT_EQ(ExportGame(db, 5, out, -1, names), 0);
+    EXPECT_EQ(FolderNames(out), (std::vector<std::string>{".._.._evil[W]a_b_c__.ccf", "First player[W]NoName.ccf",
+                                                          "Li[W]Wang (2).ccf", "Li[W]Wang.ccf"}));
+    EXPECT_EQ(FolderNames(scratch.Path()).size(), 4u + 1 + 4); // nothing written outside the folder
+    ExportNames numbered;
+    EXPECT_EQ(ExportGame(db, 1, out, 254, numbered), 1);
+    const std::vector<uint8_t> text = FileBytes(out / "254.ccf");
+    EXPECT_EQ(std::string(text.begin(), text.end()), GetDatabaseGameText(db, 1));
+    EXPECT_EQ(std::string(text.begin(), text.end()).rfind("FORMAT\tWXF\n", 0), 0u);
+}
+
+TEST(DatabaseExport, ResultWords) {
+    const char *words[] = {"vs", "vs", "D", "W", "W", "L", "L"};
+    for (int result = 0; result < 7; ++result) {
+        ScratchFolder scratch;
+        CGameDatabase db;
+        db.SetPath(scratch.File("games.gdb"));
+        FillDatabase(db, {{"Li", "Wang"}}, result);
+        ExportNames names;
+        ASSERT_EQ(ExportGame(db, 0, scratch.Path(), -1, names), 1);
+        EXPECT_TRUE(fs::exists(scratch.Path() / ("Li[" + std::string(words[result]) + "]Wang.ccf"))) << result;
+    }
+}
+
+// Every game of the master corpus goes into a database and reads back equal from another object.
+TEST(DatabaseRoundTrip, MasterGames) {
+    std::string why;
+    const std::vector<CGameFile> games = CorpusGameFiles(why);
+    if (games.empty()) GTEST_SKIP() << why;
+    ScratchFolder scratch;
+    {
+        CGameDatabase db;
+        db.SetPath(scratch.File("master.gdb"));
+        db.BeginBatch();
+        for (const CGameFile &game : games)
+            ASSERT_EQ(AddGameFileToDatabase(db, game, 0), 1) << db.GetLastError();
+        ASSERT_EQ(db.EndBatch(), 1) << db.GetLastError();
+    }
+    CGameDatabase db;
+    db.SetPath(scratch.File("master.gdb"));
+    ASSERT_EQ(db.Open(), 1) << db.GetLastError();
+    ASSERT_EQ(db.GetGameCount(), static_cast<int>(games.size()));
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        CGameFile read;
+        ASSERT_EQ(db.ReadGame(static_cast<int>(i), read), 1) << "game " << i + 1 << ": " << db.GetLastError();
+        ExpectSameGame(games[i], read, "master game " + std::to_string(i + 1));
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(db.GetPlayerName(db.games.entries[i].redId), games[i].header.name[1]);
+    }
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#include "database/DatabaseTools.h"
+
+#include "DatabaseTestSupport.h"
+#include "database/GameDatabase.h"
+
+#include <gtest/gtest.h>
+
+using namespace database_test;
+
+namespace {
+
+struct Databases {
+    ScratchFolder scratch;
+    CGameDatabase current;
+    std::string otherPath = scratch.File("other.gdb");
+
+    Databases(int currentGames, int otherGames) {
+        current.SetPath(scratch.File("current.gdb"));
+        for (int k = 0; k < currentGames; ++k)
+            EXPECT_EQ(AddGameFileToDatabase(current, RandomGameFile(10 + k), 0), 1);
+        CGameDatabase other;
+        other.SetPath(otherPath);
+        for (int k = 0; k < otherGames; ++k)
+            EXPECT_EQ(AddGameFileToDatabase(other, RandomGameFile(100 + k), 0), 1);
+    }
+};
+
+TEST(DatabaseTools, MergeTwiceWithAndWithoutDiscarding) {
+    for (bool discard : {true, false}) {
+        Databases d(2, 5);
+        std::atomic<int> stop{0};
+        std::string last;
+        const auto status = [&](const std::string &text) { last = text; };
+        EXPECT_EQ(MergeDatabase(d.current, d.otherPath, discard, stop, status), 5);
+        EXPECT_EQ(last, "Merge game number: 5. Sucess: 5");
+        EXPECT_EQ(MergeDatabase(d.current, d.otherPath, discard, stop, status), discard ? 0 : 5);
+        CGameDatabase reopened;
+        reopened.SetPath(d.current.GetPath());
+        ASSERT_EQ(reopened.Open(), 1);
+        EXPECT_EQ(reopened.GetGameCount(), discard ? 7 : 12);
+        CGameFile read;
+        ASSERT_EQ(reopened.ReadGame(6, read), 1);
+        ExpectSameGame(RandomGameFile(104), read, "merged");
+    }
+}
+
+TEST(DatabaseTools, MergeStopsBeforeTheNextGame) {
+    Databases d(0, 5);
+    std::atomic<int> stop{0};
+    std::string last;
+    const int copied = MergeDatabase(d.current, d.otherPath, true, stop, [&](const std::string &text) {
+        last = text;
+        stop = 1;
+    });
+    EXPECT_EQ(copied, 1);
+    EXPECT_EQ(last, "Merge game number: 1. Sucess: 1");
+}
+
+TEST(DatabaseTools, MergeValidation) {
+    Databases d(1, 1);
+    const std::string path = d.current.GetPath();
+    const fs::path folder = d.scratch.Path();
+    EXPECT_EQ(ValidateMerge(d.current, ""), "ERROR: File name is empty!\n");
+    EXPECT_EQ(ValidateMerge(d.current, path), "ERROR: You should select other database!\n");
+    EXPECT_EQ(ValidateMerge(d.current, (folder / "." / "current.gdb").string()),
+              "ERROR: You should select other database!\n");
+    // Another data file that shares the current one's index files.
+    EXPECT_EQ(ValidateMerge(d.current, (folder / "current.dat").string()), "ERROR: You should select other database!\n");
+    EXPECT_EQ(ValidateMerge(d.current, d.otherPath), "");
+    std::atomic<int> stop{0};
+    std::string last;
+    EXPECT_EQ(MergeDatabase(d.current, d.scratch.File("missing.gdb"), true, stop,
+                            [&](const std::string &text) { last = text; }),
+              0);
+    EXPECT_EQ(last, "ERROR: Could not open database to merge!");
+}
+
+TEST(DatabaseTools, ExportValidation) {
+    ScratchFolder scratch;
+    const struct {
+        int from, to;
+        bool toFiles;
+        std::string folder, file;
+        std::string errors;
+    } cases[] = {
+        {1, 5, false, "", "out.txt", ""},
+        {0, 5, false, "", "out.txt", "ERROR: Please check values of FROM and TO game indexes!\n"},
+        {3, 2, false, "", "out.txt", "ERROR: Please check values of FROM and TO game indexes!\n"},
+        {1, 6, false, "", "out.txt", "ERROR: Please check values of FROM and TO game indexes!\n"},
+        {1, 5, false, "", "", "ERROR: Text database file name is empty!\n"},
+        {1, 5, true, scratch.File("none"), "", "ERROR: Folder name is invalid!\n"},
+        {1, 5, true, scratch.Path().string(), "", ""},
+        {0, 9, true, "", "", "ERROR: Please check values of FROM and TO game indexes!\nERROR: Folder name is invalid!\n"},
+    };
+    for (const auto &c : cases) {
+        ExportOptions options;
+        options.from = c.from, options.to = c.to, options.toFiles = c.toFiles;
+        options.folder = c.folder, options.textFile = c.file;
+        EXPECT_EQ(ValidateExport(options, 5), c.errors) << c.from << "-" << c.to;
+    }
+}
+
+// FROM 3 to TO 5 with the note as the fourth entry writes the third, fifth and sixth entries, numbered 3, 4
+// and 5.
+TEST(DatabaseTools, ExportSkipsTheNote) {
+    ScratchFolder scratch;
+    CGameDatabase db;
+    db.SetPath(scratch.File("games.gdb"));
+    for (int k = 0; k < 3; ++k)
+        ASSERT_EQ(AddGameFileToDatabase(db, RandomGameFile(20 + k), 0), 1);
+    ASSERT_EQ(db.WriteNote("note"), 1);
+    for (int k = 3; k < 6; ++k)
+        ASSERT_EQ(AddGameFileToDatabase(db, RandomGameFile(20 + k), 0), 1);
+    const fs::path out = scratch.Path() / "out";
+    fs::create_directories(out);
+    ExportOptions options;
+    options.from = 3, options.to = 5, options.toFiles = true, options.folder = out.string();
+    std::atomic<int> stop{0};
+    std::vector<std::string> statuses;
+    EXPECT_EQ(ExportDatabase(db, options, stop, [&](const std::string &text) { statuses.push_back(text); }), 3);
+    EXPECT_EQ(statuses, (std::vector<std::string>{"Converting game id: 3", "Converting game id: 5",
+                                                  "Converting game id: 6", "Converted sucessfully 3 games"}));
+    for (int number = 3; number <= 5; ++number) {
+        const std::vector<uint8_t> bytes = FileBytes(out / (std::to_string(number) + ".ccf"));
+        const int entry = number == 3 ? 2 : number;
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), GetDatabaseGameText(db, entry)) << number;
+    }
+
+    options.toFiles = false;
+    options.textFile = scratch.File("all.txt");
+    options.from = 1, options.to = 6;
+    EXPECT_EQ(ExportDatabase(db, options, stop, nullptr), 6);
+    const std::vector<uint8_t> all = FileBytes(options.textFile);
+    std::string expected;
+    for (int i : {0, 1, 2, 4, 5, 6})
+        expected += GetDatabaseGameText(db, i) + "\n\n";
+    EXPECT_EQ(std::string(all.begin(), all.end()), expected);
+}
+
+TEST(DatabaseTools, StoppedTextExportWritesNoFile) {
+    Databases d(4, 0);
+    ExportOptions options;
+    options.from = 1, options.to = 4, options.textFile = d.scratch.File("all.txt");
+    std::atomic<int> stop{0};
+    std::string last;
+    const int exported = ExportDatabase(d.current, options, stop, [&](const std::string &text) {
+        last = text;
+        stop = 1;
+    });
+    EXPECT_EQ(exported, 1);
+    EXPECT_EQ(last, "Converted sucessfully 1 games");
+    EXPECT_FALSE(fs::exists(options.textFile));
+    EXPECT_EQ(FolderNames(d.scratch.Path()).size(), 4u); // the database's own files only
+}
+
+TEST(DatabaseTools, DatabaseNameChoice) {
+    Databases d(1, 0);
+    EXPECT_FALSE(IsUsableDatabaseName(""));
+    EXPECT_TRUE(IsUsableDatabaseName(d.scratch.File("new.gdb")));
+    EXPECT_TRUE(IsUsableDatabaseName(d.current.GetPath()));
+    WriteText(d.scratch.File("letter.txt"), "Dear friend");
+    EXPECT_FALSE(IsUsableDatabaseName(d.scratch.File("letter.txt")));
+    EXPECT_EQ(DatabaseStatusText(d.current), d.current.GetPath() + "; 1 games");
+}
+
+} // namespace
