@@ -1,0 +1,158 @@
+// Game database speed: games imported per second, and a database of 100,000 games (the master games,
+// repeated) opened, listed and searched by player.
+#include "database/DatabaseImport.h"
+#include "database/GameDatabase.h"
+#include "database/NameMatch.h"
+#include "engine/BookMaker.h"
+#include "game/GameFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int LARGE_DATABASE_GAMES = 100000;
+
+const std::vector<CGameFile> &CorpusGames() {
+    static const std::vector<CGameFile> games = [] {
+        std::vector<CGameFile> files;
+        std::vector<MasterGame> master;
+        std::string error;
+        if (!ReadMasterGamesFile(fs::path(KES_CORPUS_DIR) / "master-games.pgn", master, error)) return files;
+        for (const MasterGame &game : master) {
+            if (!game.error.empty()) continue;
+            CGameFile &file = files.emplace_back();
+            file.header.name = {game.black, game.red};
+            file.header.event = game.event;
+            for (const std::string &text : game.moves) {
+                const MoveCode move = ParseCoordinateMove(text);
+                if (move == NO_MOVE || file.moveCount == GAME_FILE_MAX_MOVES) break;
+                file.moves[file.moveCount++] = move;
+            }
+        }
+        return files;
+    }();
+    return games;
+}
+
+struct ScratchFolder {
+    fs::path path;
+    explicit ScratchFolder(const std::string &name)
+        : path(fs::temp_directory_path() / ("kes-bench-" + name + "-" + std::to_string(::getpid()))) {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~ScratchFolder() {
+        std::error_code error;
+        fs::remove_all(path, error);
+    }
+};
+
+void BM_ImportGames(benchmark::State &state) {
+    const std::vector<CGameFile> &games = CorpusGames();
+    if (games.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    ScratchFolder scratch("import");
+    int run = 0;
+    for (auto _ : state) {
+        CGameDatabase db;
+        db.SetPath((scratch.path / ("import" + std::to_string(run++) + ".gdb")).string());
+        db.BeginBatch();
+        for (const CGameFile &game : games)
+            AddGameFileToDatabase(db, game, 1);
+        if (!db.EndBatch()) state.SkipWithError("the indexes could not be saved");
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(games.size()));
+}
+BENCHMARK(BM_ImportGames)->Unit(benchmark::kMillisecond);
+
+// The 100,000-game database, built once per program run.
+const std::string &LargeDatabase() {
+    static ScratchFolder scratch("large");
+    static const std::string path = [] {
+        const std::string file = (scratch.path / "large.gdb").string();
+        const std::vector<CGameFile> &games = CorpusGames();
+        if (games.empty()) return std::string();
+        CGameDatabase db;
+        db.SetPath(file);
+        db.BeginBatch();
+        for (int i = 0; i < LARGE_DATABASE_GAMES; ++i)
+            AddGameFileToDatabase(db, games[static_cast<std::size_t>(i) % games.size()], 0);
+        return db.EndBatch() ? file : std::string();
+    }();
+    return path;
+}
+
+void BM_Open100k(benchmark::State &state) {
+    const std::string &path = LargeDatabase();
+    if (path.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    for (auto _ : state) {
+        CGameDatabase db;
+        db.SetPath(path);
+        if (!db.Open() || db.GetGameCount() != LARGE_DATABASE_GAMES) state.SkipWithError("open failed");
+    }
+}
+BENCHMARK(BM_Open100k)->Unit(benchmark::kMillisecond);
+
+// The game list's rows: both players, the event, date, result and length of every game.
+void BM_List100k(benchmark::State &state) {
+    const std::string &path = LargeDatabase();
+    if (path.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    CGameDatabase db;
+    db.SetPath(path);
+    db.Open();
+    for (auto _ : state) {
+        std::size_t characters = 0;
+        for (const GameIndexEntry &entry : db.games.entries) {
+            if (entry.IsNote()) continue;
+            characters += db.GetPlayerName(entry.redId).size() + db.GetPlayerName(entry.blackId).size() +
+                          db.GetEventName(entry.eventId).size() + FormatDate(entry.date).size() +
+                          static_cast<std::size_t>(entry.Result() + entry.PlyCount());
+        }
+        benchmark::DoNotOptimize(characters);
+    }
+}
+BENCHMARK(BM_List100k)->Unit(benchmark::kMillisecond);
+
+// Every game of one player, as either side: the name matched ignoring ASCII case.
+void BM_SearchByPlayer100k(benchmark::State &state) {
+    const std::string &path = LargeDatabase();
+    if (path.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    CGameDatabase db;
+    db.SetPath(path);
+    db.Open();
+    const std::string name = "hu ronghua";
+    for (auto _ : state) {
+        std::vector<char> isPlayer(db.players.entries.size());
+        for (std::size_t i = 0; i < isPlayer.size(); ++i)
+            isPlayer[i] = EqualsIgnoringAsciiCase(db.players.entries[i].name, name);
+        const auto matches = [&](int32_t id) { return id >= 0 && std::size_t(id) < isPlayer.size() && isPlayer[id]; };
+        std::vector<int> found;
+        for (int i = 0; i < db.GetGameCount(); ++i) {
+            const GameIndexEntry &entry = db.games.entries[i];
+            if (!entry.IsNote() && (matches(entry.redId) || matches(entry.blackId))) found.push_back(i);
+        }
+        benchmark::DoNotOptimize(found.data());
+    }
+}
+BENCHMARK(BM_SearchByPlayer100k)->Unit(benchmark::kMillisecond);
+
+} // namespace
