@@ -61,6 +61,22 @@ void BM_ReadBatch(benchmark::State &state) {
 }
 BENCHMARK(BM_ReadBatch)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// Many tiny games in one text: the time per game must not grow with the text (no search runs to its end).
+void BM_ReadManyTinyGames(benchmark::State &state) {
+    std::string text;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        text += "FORMAT\tWXF\nRED\tR\nSTART{ C2.5 }END\n";
+    for (auto _ : state) {
+        CGameFile file;
+        file.OpenBatchText(text);
+        while (file.ParseNextGame())
+            benchmark::DoNotOptimize(file.moveCount);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadManyTinyGames)->Arg(5000)->Arg(20000)->Arg(80000)->Complexity()->Unit(benchmark::kMillisecond);
+
 void BM_ParseOneGame(benchmark::State &state) {
     const int kind = static_cast<int>(state.range(0));
     const std::string text = GameText(Games()[0], Header(0), kind, 0, 0);

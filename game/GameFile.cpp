@@ -75,16 +75,19 @@ bool IsWholeWordAt(std::string_view lower, std::size_t at, std::string_view word
 std::size_t FindKeyword(std::string_view lower, std::string_view word, std::size_t from, std::size_t end) {
     end = std::min(end, lower.size());
     std::size_t at = from;
+    // Once a "/*" has no "*/" after it, no later one has either: comments need no more looking for.
+    bool closable = true;
     while (at < end) {
-        const std::size_t hit = lower.find(word, at);
-        if (hit == std::string_view::npos || hit + word.size() > end) return std::string_view::npos;
-        const std::size_t open = lower.substr(0, hit).find("/*", at);
+        const std::size_t hit = lower.substr(0, end).find(word, at);
+        if (hit == std::string_view::npos) return std::string_view::npos;
+        const std::size_t open = closable ? lower.substr(0, hit).find("/*", at) : std::string_view::npos;
         if (open != std::string_view::npos) {
             const std::size_t close = lower.find("*/", open + 2);
             if (close != std::string_view::npos) {
                 at = close + 2;
                 continue;
             }
+            closable = false;
         }
         if (IsWholeWordAt(lower, hit, word)) return hit;
         at = hit + 1;
@@ -230,6 +233,7 @@ void CGameFile::Reset() {
 }
 
 void CGameFile::FreeTexts() {
+    noStartWordFrom = std::string::npos;
     loadedText.clear();
     loadedText.shrink_to_fit();
     lowerText.clear();
@@ -322,11 +326,10 @@ GameFileResult CGameFile::OpenBatch(const std::filesystem::path &path) {
 
 bool CGameFile::OpenBatchText(std::string_view text) {
     FreeTexts();
-    const auto controls =
-        std::count_if(text.begin(), text.end(), [](char c) {
-            const auto b = static_cast<unsigned char>(c);
-            return b < 32 && b != '\r' && b != '\n' && b != '\t';
-        });
+    const auto controls = std::count_if(text.begin(), text.end(), [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b < 32 && b != '\r' && b != '\n' && b != '\t';
+    });
     if (text.size() < 10 || controls >= 30) return false;
     // Text ends at its first zero byte, as the reader sees it.
     const std::size_t zero = text.find('\0');
@@ -360,6 +363,7 @@ int CGameFile::ParseText(std::string_view text, int gameIndex, bool preview) {
     loadedText.assign(text);
     lowerText = LowerCopy(loadedText);
     batchPosition = std::string::npos;
+    noStartWordFrom = std::string::npos;
     const bool formatted = FindKeyword(lowerText, "format", 0, lowerText.size()) != std::string::npos ||
                            FindKeyword(lowerText, "start", 0, lowerText.size()) != std::string::npos;
     if (formatted) {
@@ -404,11 +408,15 @@ int CGameFile::ParseRange(std::size_t begin, std::size_t end, bool formatted, bo
     std::size_t moveEnd = end;
     std::size_t endWord = std::string::npos;
     if (formatted) {
-        const std::size_t startWord = FindKeyword(lower, "start{", begin, end);
-        headerEnd = startWord == std::string::npos ? end : startWord;
+        // A batch asks for "start{" game after game: once none is left, none is looked for again.
+        const std::size_t startWord =
+            begin >= noStartWordFrom ? std::string::npos : FindKeyword(lower, "start{", begin, end);
+        if (startWord == std::string::npos) noStartWordFrom = std::min(noStartWordFrom, begin);
         moveBegin = startWord == std::string::npos ? begin : startWord + 6;
         endWord = FindKeyword(lower, "}end", moveBegin, end);
         if (endWord != std::string::npos) moveEnd = endWord;
+        // Without "start{" the header is the game's whole text, which ends at its "}end".
+        headerEnd = startWord == std::string::npos ? moveEnd : startWord;
     }
 
     // The start position of this game only: a later game's block is no concern of this one.
@@ -688,8 +696,7 @@ int SetupWordPiece(std::string_view word, int system) {
     if (word.size() >= 3) {
         const std::string_view symbol = word.substr(0, word.size() - 2);
         for (int type = KING; type >= ROOK; --type)
-            if (SymbolsOf(system).pieces[type] == symbol)
-                return type;
+            if (SymbolsOf(system).pieces[type] == symbol) return type;
     }
     return CNotation::FindPiece(word, system);
 }
@@ -732,8 +739,8 @@ void CGameFile::ParseSetup(std::string_view setup) {
             Board read{};
             int side = startSide;
             const int errors = ReadSetupBoard(
-                lower, system, sections,
-                [setup](std::size_t b) { return IsUpper(setup[b]) ? SIDE_RED : SIDE_BLACK; }, read, side);
+                lower, system, sections, [setup](std::size_t b) { return IsUpper(setup[b]) ? SIDE_RED : SIDE_BLACK; },
+                read, side);
             if (errors == 0 && IsValidSetup(read)) {
                 setupSymbolSystem = system;
                 break;
@@ -796,7 +803,8 @@ int ReadSetupBoard(std::string_view lower, int system, bool sections, SideOf &&s
 void CGameFile::ParseSectionSetup(std::string_view lower) {
     Board read{};
     int side = startSide;
-    errorCount += ReadSetupBoard(lower, setupSymbolSystem, true, [](std::size_t) { return SIDE_RED; }, read, side);
+    errorCount += ReadSetupBoard(
+        lower, setupSymbolSystem, true, [](std::size_t) { return SIDE_RED; }, read, side);
     if (!IsValidSetup(read)) {
         ++errorCount;
         return;
@@ -893,8 +901,7 @@ bool CGameFile::ReadStandardToken(const std::string &token) {
         int from = -1;
         if (fileNumber > 0) {
             const int column = FileColumn(side, fileNumber);
-            const bool fromBottom =
-                (type == ELEPHANT || type == ADVISOR) && ((red && forward) || (!red && !forward));
+            const bool fromBottom = (type == ELEPHANT || type == ADVISOR) && ((red && forward) || (!red && !forward));
             for (int k = 0; k < BOARD_ROWS && from < 0; ++k) {
                 const int row = fromBottom ? 9 - k : k;
                 if (IsPieceOf(board[row * 9 + column], side, type)) from = row * 9 + column;

@@ -175,6 +175,8 @@ private:
     // Symbol systems that fit the move tokens (and the setup's words) equally well, the chosen one first.
     std::vector<int> systemChoices;
     std::vector<int> setupChoices;
+    // Where the loaded text is known to hold no "start{" any more (npos: not known).
+    std::size_t noStartWordFrom = std::string::npos;
 };
 
 // The rest of a line from `position` up to a carriage return or line feed (or the end of the text).

@@ -26,9 +26,9 @@ std::string CGame::GetMovesText() const {
         const HistoryEntry &made = history[entry];
         if (IsResultMarker(made.move)) break;
         const PlyRecord &record = plyRecords[entry];
-        plies.push_back({CNotation::MoveToText(made.movingPiece, made.move, record.notationFlags, system, kind,
-                                               nullptr),
-                         record.remark, record.comment});
+        plies.push_back(
+            {CNotation::MoveToText(made.movingPiece, made.move, record.notationFlags, system, kind, nullptr),
+             record.remark, record.comment});
     }
     return WriteMovesSection(plies);
 }

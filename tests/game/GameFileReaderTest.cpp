@@ -129,8 +129,8 @@ TEST(GameFileReader, CommentsAndRemarksStayWithTheirMoves) {
 }
 
 TEST(GameFileReader, UnclosedBlocksEndAtTheSectionEnd) {
-    for (const char *text : {"C2.5 /* never closed", "C2.5 var{ H8+7", "C2.5 com{ open", "C2.5 diag{ open",
-                             "C2.5 # the end"}) {
+    for (const char *text :
+         {"C2.5 /* never closed", "C2.5 var{ H8+7", "C2.5 com{ open", "C2.5 diag{ open", "C2.5 # the end"}) {
         CGameFile file;
         ASSERT_EQ(file.ParseText(text, 0, false), 1) << text;
         EXPECT_EQ(file.moveCount, 1) << text;
@@ -191,8 +191,7 @@ TEST(GameFileReader, ChoosingAGameOfSeveral) {
         int result;
         const char *red;
     };
-    for (const Case &c : {Case{2, 1, "two"}, Case{0, 1, "one"}, Case{3, 1, "three"}, Case{-1, 0, ""},
-                          Case{4, 0, ""}}) {
+    for (const Case &c : {Case{2, 1, "two"}, Case{0, 1, "one"}, Case{3, 1, "three"}, Case{-1, 0, ""}, Case{4, 0, ""}}) {
         CGameFile file;
         int offered = 0;
         file.ui.selectGame = [&](int count) {
@@ -211,6 +210,17 @@ TEST(GameFileReader, ChoosingAGameOfSeveral) {
     EXPECT_EQ(direct.header.name[1], "two");
     EXPECT_EQ(direct.ParseText(text, 3, false), 0) << "a game index beyond the games";
 
+    // The start position of a later game is not the chosen game's.
+    const std::string setups = "FORMAT WXF\nSTART{ C2.5 }END\nFORMAT WXF\nSETUP{ Ke0; kd9; Re1 }\nSTART{ R5.6 }END\n";
+    CGameFile first;
+    EXPECT_EQ(first.ParseText(setups, 0, false), 1);
+    EXPECT_TRUE(IsInitialBoard(first.board));
+    EXPECT_EQ(first.moveCount, 1);
+    EXPECT_EQ(first.errorCount, 0);
+    EXPECT_EQ(first.ParseText(setups, 1, false), 1);
+    EXPECT_FALSE(IsInitialBoard(first.board));
+    EXPECT_EQ(first.moveCount, 1);
+
     CGameFile single;
     int asked = 0;
     single.ui.selectGame = [&asked](int) { return ++asked; };
@@ -228,8 +238,8 @@ TEST(GameFileReader, SetupBlocks) {
         int startSide;
     };
     const Case cases[] = {
-        {"case-coded, black to move",
-         "FORMAT WXF\nSETUP{ Ke0; Rd0; ke9; pe6; MOVE 1, BLACK }\nSTART{ K5.4 }END", 0, false, SIDE_BLACK},
+        {"case-coded, black to move", "FORMAT WXF\nSETUP{ Ke0; Rd0; ke9; pe6; MOVE 1, BLACK }\nSTART{ K5.4 }END", 0,
+         false, SIDE_BLACK},
         {"sections", "FORMAT WXF\nSETUP{ RED ke0 rd0 BLACK ke9 pe6 }\nSTART{ }END", 0, false, SIDE_RED},
         {"two red kings", "FORMAT WXF\nSETUP{ Ke0; Kf1; ke9 }\nSTART{ }END", 1, true, SIDE_RED},
         {"a short word", "FORMAT WXF\nSETUP{ Ke0; kd9; Rx }\nSTART{ }END", 1, false, SIDE_RED},

@@ -57,8 +57,8 @@ bool HasAmbiguousPawnMarker(const PlayedGame &game) {
                 int count = 0;
                 for (int row = 0; row < 10; ++row) {
                     const PieceCode cell = position->board[row * 9 + column];
-                    count += cell != EMPTY && PieceTypeOf(cell) == PAWN &&
-                             PieceSideOf(cell) == PieceSideOf(game.pieces[i]);
+                    count +=
+                        cell != EMPTY && PieceTypeOf(cell) == PAWN && PieceSideOf(cell) == PieceSideOf(game.pieces[i]);
                 }
                 crowdedFiles += count >= 2;
             }

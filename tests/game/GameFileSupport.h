@@ -81,8 +81,8 @@ inline PlayedGame RandomGame(std::mt19937 &random, int openingPlies, int maxPlie
     game.start = PlainBoard(position->board);
     game.startSide = position->sideToMove;
     position = StartPosition(game.start, game.startSide);
-    static const char *COMMENTS[] = {"good move", "a */ tricky comment", "line one\nline two",
-                                     "var{ not a var }", "# hash", "start{ }end format"};
+    static const char *COMMENTS[] = {"good move", "a */ tricky comment", "line one\nline two", "var{ not a var }",
+                                     "# hash",    "start{ }end format"};
     for (int ply = 0; ply < maxPlies; ++ply) {
         const auto moves = LegalMoves(*position);
         if (moves.empty()) break;
@@ -104,12 +104,10 @@ inline std::vector<PlyText> PlyTexts(const PlayedGame &game, int kind, int syste
 }
 
 // The whole game text, with a SETUP block (in `setupSystem`) when the game starts elsewhere.
-inline std::string GameText(const PlayedGame &game, const CGameHeader &header, int kind, int system,
-                            int setupSystem) {
-    const std::string setup =
-        IsInitialBoard(game.start) && game.startSide == SIDE_RED
-            ? std::string()
-            : WriteSetupBlock(game.start, game.startSide, 0, setupSystem);
+inline std::string GameText(const PlayedGame &game, const CGameHeader &header, int kind, int system, int setupSystem) {
+    const std::string setup = IsInitialBoard(game.start) && game.startSide == SIDE_RED
+                                  ? std::string()
+                                  : WriteSetupBlock(game.start, game.startSide, 0, setupSystem);
     const auto plies = PlyTexts(game, kind, system);
     return WriteGameText(kind, header, setup, plies);
 }

@@ -31,8 +31,8 @@ TEST(GameText, MoveSectionLayout) {
     EXPECT_EQ(WriteMovesSection(plies), "    1. C2.5   H8+7   \n/*c1*/\n" + std::string(21, ' ') +
                                             "    2. H2+3!  R9.8   \n/*c3*/\n"
                                             "    3. C8.5++ \n/*end*/\n");
-    const std::vector<PlyText> four = {{"C2.5", 0, ""}, {"H8+7", 0, ""}, {"H2+3", 0, ""}, {"R9.8", 0, ""},
-                                       {"R1.2", 0, ""}};
+    const std::vector<PlyText> four = {
+        {"C2.5", 0, ""}, {"H8+7", 0, ""}, {"H2+3", 0, ""}, {"R9.8", 0, ""}, {"R1.2", 0, ""}};
     EXPECT_EQ(WriteMovesSection(four), "    1. C2.5   H8+7       2. H2+3   R9.8   \n    3. R1.2   ");
     EXPECT_EQ(WriteMovesSection(std::vector<PlyText>{{"C2.5", 0, "a */ b"}, {"H8+7", 0, ""}}),
               "    1. C2.5   \n/*a * / b*/\n" + std::string(14, ' ') + "H8+7   ")
@@ -46,18 +46,16 @@ TEST(GameText, WholeGameText) {
     const std::vector<PlyText> plies = {{"h2e2", 0, ""}};
     EXPECT_EQ(WriteGameText(3, header, "", plies),
               "FORMAT\tICCS\n" + header.GetText() + "\nSTART{\n    1. h2e2    }END\n");
-    EXPECT_EQ(WriteGameText(0, header, "SETUP{x}\n", {}), "FORMAT\tWXF\n" + header.GetText() +
-                                                              "\nSETUP{x}\nSTART{\n }END\n");
+    EXPECT_EQ(WriteGameText(0, header, "SETUP{x}\n", {}),
+              "FORMAT\tWXF\n" + header.GetText() + "\nSETUP{x}\nSTART{\n }END\n");
     EXPECT_STREQ(NotationKindName(1), "SALG");
     EXPECT_STREQ(NotationKindName(2), "LALG");
     EXPECT_STREQ(NotationKindName(9), "WXF");
 }
 
 TEST(GameText, SetupBlock) {
-    EXPECT_EQ(WriteSetupBlock(KingsAndRooks(), SIDE_BLACK, 0, 0),
-              "SETUP{\n \tRa0; Ke0; ra9; kd9;  MOVE 1, BLACK }\n");
-    EXPECT_EQ(WriteSetupBlock(KingsAndRooks(), SIDE_RED, 0, 3),
-              "SETUP{\n \tXa0; Tge0; xa9; tgd9;  MOVE 1, RED }\n");
+    EXPECT_EQ(WriteSetupBlock(KingsAndRooks(), SIDE_BLACK, 0, 0), "SETUP{\n \tRa0; Ke0; ra9; kd9;  MOVE 1, BLACK }\n");
+    EXPECT_EQ(WriteSetupBlock(KingsAndRooks(), SIDE_RED, 0, 3), "SETUP{\n \tXa0; Tge0; xa9; tgd9;  MOVE 1, RED }\n");
     Board initial{};
     CopyInitialBoard(initial);
     const std::string block = WriteSetupBlock(initial, SIDE_RED, 0, 0);
@@ -95,8 +93,8 @@ TEST(GameText, WxfTextOfAGameFile) {
     file.remarkList = {1, 0, 0};
     file.comments = {"x"};
     EXPECT_EQ(file.GetWxfMoves(), "1) C2.5! \t\n/*x*/\n" + std::string(14, ' ') + "H8+7 \t2) H2+3 \t");
-    EXPECT_EQ(file.GetWxfText(), "FORMAT\tWXF\n" + file.header.GetText() + "\nSTART{\n" + file.GetWxfMoves() +
-                                     " }END\n");
+    EXPECT_EQ(file.GetWxfText(),
+              "FORMAT\tWXF\n" + file.header.GetText() + "\nSTART{\n" + file.GetWxfMoves() + " }END\n");
     EXPECT_EQ(file.GetWxfSetup(), "") << "no block for the initial setup";
 
     // Writing stops at the first move that does not fit the board.

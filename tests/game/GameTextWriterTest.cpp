@@ -82,8 +82,9 @@ TEST_F(GameTextFixture, EveryKindAndSystemReadsBack) {
                 std::string error;
                 ASSERT_EQ(other.game->LoadGameText(text, 0, error), 1) << error << "\n" << text;
                 EXPECT_EQ(other.ui.questions, 0) << "no parse errors\n" << text;
-                ExpectSameGame(*game, *other.game, "kind " + std::to_string(kind) + " system " +
-                                                       std::to_string(system) + " round " + std::to_string(round));
+                ExpectSameGame(*game, *other.game,
+                               "kind " + std::to_string(kind) + " system " + std::to_string(system) + " round " +
+                                   std::to_string(round));
                 if (HasFailure()) return;
             }
         }
@@ -117,8 +118,8 @@ TEST_F(GameTextFixture, MoveSectionHoldsTheRedoTailAndStopsAtAResult) {
 }
 
 TEST_F(GameTextFixture, SetupBlockOfAPositionWithBlackToMove) {
-    SetUpBoard({"...k.....", ".........", ".........", ".........", ".........", ".........", ".........",
-                ".........", ".........", "R...K...."},
+    SetUpBoard({"...k.....", ".........", ".........", ".........", ".........", ".........", ".........", ".........",
+                ".........", "R...K...."},
                SIDE_BLACK);
     ASSERT_TRUE(Commit(MakeMoveCode(Sq(0, 3), Sq(1, 3))));
     ASSERT_TRUE(Commit(MakeMoveCode(Sq(9, 0), Sq(9, 3))));

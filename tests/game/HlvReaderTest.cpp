@@ -78,8 +78,8 @@ HlvBuilder FromGame(const PlayedGame &game, int current) {
         const PieceCode captured = position->board[MoveTo(move)];
         const uint8_t capturedByte =
             captured == EMPTY ? 7 : static_cast<uint8_t>(HLV_CODES[PieceTypeOf(captured)] | PieceSideOf(captured));
-        builder.moves.push_back({static_cast<uint8_t>(MoveFrom(move)), static_cast<uint8_t>(MoveTo(move)),
-                                 capturedByte});
+        builder.moves.push_back(
+            {static_cast<uint8_t>(MoveFrom(move)), static_cast<uint8_t>(MoveTo(move)), capturedByte});
         if (i < current) {
             position->MakeMove(move);
             std::swap(position->sideToMove, position->otherSide);

@@ -83,24 +83,26 @@ TEST(MoveReaders, TokensNameTheirSquares) {
         {"front cannon anywhere", CROWDED, SIDE_RED, 0, 0, "c+.1", M(5, 4, 5, 8)},
         {"rear cannon anywhere", CROWDED, SIDE_RED, 0, 0, "c-.1", M(7, 7, 7, 8)},
         {"front pawn of the later file", CROWDED, SIDE_RED, 0, 0, "p+.4", M(3, 6, 3, 5)},
-        {"middle pawn", BoardOf({"...ak....", ".........", "....P....", "......P..", "......P..",
-                                 "......P..", ".........", ".........", ".........", "....K...."}),
+        {"middle pawn",
+         BoardOf({"...ak....", ".........", "....P....", "......P..", "......P..", "......P..", ".........",
+                  ".........", ".........", "....K...."}),
          SIDE_RED, 0, 0, "p..4", M(4, 6, 4, 5)},
         {"rear pawn", CROWDED, SIDE_RED, 0, 0, "p-.4", M(4, 6, 4, 5)},
         {"advisor from its file, forward", CROWDED, SIDE_RED, 0, 0, "a5+4", M(8, 4, 7, 5)},
         {"king sideways", CROWDED, SIDE_RED, 0, 0, "k5.6", M(9, 4, 9, 3)},
         {"short algebraic", INITIAL, SIDE_RED, 1, 0, "che2", M(7, 7, 7, 4)},
         {"hint taken without a movement test", INITIAL, SIDE_RED, 1, 0, "rai1", M(9, 0, 8, 8)},
-        {"short algebraic rook hint", BoardOf({"...ak....", ".........", ".........", ".........", ".........",
-                                               ".........", ".........", ".........", "R.......R", "....K...."}),
+        {"short algebraic rook hint",
+         BoardOf({"...ak....", ".........", ".........", ".........", ".........", ".........", ".........",
+                  ".........", "R.......R", "....K...."}),
          SIDE_RED, 1, 0, "rie1", M(8, 8, 8, 4)},
-        {"short algebraic first rook that can go", BoardOf({"...ak....", ".........", ".........", ".........",
-                                                            ".........", ".........", ".........", ".........",
-                                                            "R.......R", "....K...."}),
+        {"short algebraic first rook that can go",
+         BoardOf({"...ak....", ".........", ".........", ".........", ".........", ".........", ".........",
+                  ".........", "R.......R", "....K...."}),
          SIDE_RED, 1, 0, "re1", M(8, 0, 8, 4)},
-        {"short algebraic rank hint", BoardOf({"...ak....", ".........", ".........", ".........",
-                                               "R........", ".........", ".........", ".........", "R........",
-                                               "....K...."}),
+        {"short algebraic rank hint",
+         BoardOf({"...ak....", ".........", ".........", ".........", "R........", ".........", ".........",
+                  ".........", "R........", "....K...."}),
          SIDE_RED, 1, 0, "r1a3", M(8, 0, 6, 0)},
         {"long algebraic", INITIAL, SIDE_RED, 2, 0, "ch2e2", M(7, 7, 7, 4)},
         {"ICCS", INITIAL, SIDE_RED, 3, 0, "h2e2", M(7, 7, 7, 4)},
@@ -176,8 +178,8 @@ TEST(MoveReaders, AfterAFailedTokenOnlyTheAlgebraicAndCoordinateReadersGoOn) {
 
 TEST(MoveReaders, PieceMoveTestFollowsTheMovementRules) {
     // Two red knights can both reach e2 by their jump, but one has its leg blocked.
-    const Board board = BoardOf({"...ak....", ".........", ".........", ".........", ".........",
-                                 ".........", ".........", ".N.......", ".P...N...", "....K...."});
+    const Board board = BoardOf({"...ak....", ".........", ".........", ".........", ".........", ".........",
+                                 ".........", ".N.......", ".P...N...", "....K...."});
     CGameFile file;
     file.board = board;
     EXPECT_TRUE(file.IsPieceMove(Sq(7, 1), Sq(8, 3)));
@@ -189,8 +191,8 @@ TEST(MoveReaders, PieceMoveTestFollowsTheMovementRules) {
 
     // The writer leaves out the hint when the other knight is blocked; the reader must take the free one.
     CGameFile read;
-    read.board = BoardOf({"...ak....", ".........", ".........", ".........", ".........", ".........",
-                          "..P......", "..N.N....", ".........", "....K...."});
+    read.board = BoardOf({"...ak....", ".........", ".........", ".........", ".........", ".........", "..P......",
+                          "..N.N....", ".........", "....K...."});
     read.tokens = {"hd4"};
     read.symbolSystem = 0;
     read.ReadAlgebraicMoves();
