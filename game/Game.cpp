@@ -71,7 +71,7 @@ CGame::CGame() : engine(std::make_unique<CEngine>()) {
     gameState = GAME_IN_PLAY;
     header.kind[SideIndex(SIDE_BLACK)] = PLAYER_ENGINE;
     ClearHintList();
-    databasePath = CurrentGameSettings().GetDatabasePath();
+    database.SetPath(CurrentGameSettings().GetDatabasePath());
 }
 
 CGame::~CGame() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/GameDatabase.h"
 #include "engine/Position.h"
 #include "engine/Types.h"
 #include "game/BoardSurface.h"
@@ -247,8 +248,8 @@ public:
     // The program's current user, who fills an empty human player's name at a new game (set by the window layer).
     CurrentUser currentUser;
 
-    // The game database's path (the database object itself is not part of the game yet).
-    std::string databasePath;
+    // The open game database, its path taken from the settings when the game is made.
+    CGameDatabase database;
 
     // The folder import's counters and stop flag.
     int importFilesSeen = 0;

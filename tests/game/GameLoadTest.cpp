@@ -188,3 +188,38 @@ TEST_F(GameLoadTest, DocumentLoadingFromAStream) {
     game->Serialize(badSetup, error);
     EXPECT_EQ(game->currentEntry, 1);
 }
+
+// What the document stores it reads back: moves, remarks, comments and a set-up start with black to move.
+TEST_F(GameLoadTest, DocumentRoundTrip) {
+    const std::string text = "FORMAT WXF\nSETUP{ Ke0; Rd0; ke9; pe6; MOVE 1, BLACK }\nSTART{ K5.6 R6+1 }END";
+    ASSERT_EQ(game->LoadGameText(text, 0, error), 1) << error;
+    ASSERT_TRUE(Commit(MakeMoveCode(Sq(0, 5), Sq(1, 5))));
+    game->plyRecords[1].remark = 3;
+    game->plyRecords[2].comment = "the king steps down";
+    std::ostringstream out;
+    ASSERT_TRUE(game->Serialize(out));
+
+    CSettings otherSettings;
+    ConfigureTestSettings(otherSettings);
+    auto other = std::make_unique<CGame>();
+    std::istringstream in(out.str());
+    ASSERT_TRUE(other->Serialize(in, error)) << error << "\n" << out.str();
+    EXPECT_TRUE(error.empty()) << error;
+    EXPECT_EQ(other->currentEntry, 3) << out.str();
+    EXPECT_EQ(other->board, game->board);
+    EXPECT_EQ(other->sideToMove, game->sideToMove);
+    EXPECT_EQ(other->standardStart, 0);
+    for (int ply = 0; ply < 3; ++ply) {
+        EXPECT_EQ(other->history[ply].move, game->history[ply].move) << ply;
+        EXPECT_EQ(other->GetMoveTextWithRemark(ply), game->GetMoveTextWithRemark(ply)) << ply;
+    }
+    EXPECT_EQ(other->GetPlyComment(2), "the king steps down");
+}
+
+TEST_F(GameLoadTest, TheDatabasePathComesFromTheSettings) {
+    settings.m_strName = "/nowhere/Games.gdb";
+    CGame made;
+    EXPECT_EQ(made.database.GetPath(), "/nowhere/Games.gdb");
+    EXPECT_EQ(g_pGame, &made);
+    EXPECT_EQ(g_pGameHeader, &made.header);
+}
