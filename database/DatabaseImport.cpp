@@ -162,14 +162,19 @@ int ImportFolder(CGameDatabase &database, const std::string &folder, const Impor
                  ImportCounters &counters, const std::atomic<int> &stop) {
     if (folder.empty()) return 0;
     const fs::path root(folder);
+    if (!database.games.Load() || !database.players.Load() || !database.events.Load()) {
+        counters.error = database.games.GetLastError() + database.players.GetLastError() +
+                         database.events.GetLastError();
+        return 1;
+    }
     database.BeginBatch();
-    if (database.games.Load() && database.GetGameCount() == 0) {
+    if (database.GetGameCount() == 0) {
         const fs::path note = root / NOTE_FILE;
         if (CGameDataFile::FileExists(note.string())) database.ImportNoteFile(note.string());
     }
     FolderImporter(database, options, counters, stop).Walk(root);
     if (!database.EndBatch()) {
-        if (options.status) options.status("ERROR: " + database.GetLastError());
+        counters.error = database.GetLastError();
         counters.gamesAdded = 0;
     }
     return 1;
@@ -185,8 +190,7 @@ int ConvertFolder(CGameDatabase &database, const std::string &folder, const Impo
                               "in log.txt",
                               counters.filesSeen, counters.gamesAdded, counters.gamesWithErrors,
                               FormatElapsed(std::time(nullptr) - counters.startTime).c_str());
-    if (!database.GetLastError().empty() && counters.gamesAdded == 0 && result)
-        text += "\nERROR: " + database.GetLastError();
+    if (!counters.error.empty()) text += "\nERROR: " + counters.error;
     if (options.status) options.status(text);
     return result;
 }

@@ -22,6 +22,9 @@ struct ImportCounters {
     int gamesAdded = 0;
     int gamesWithErrors = 0;
     std::time_t startTime = 0;
+    // Why the games could not be stored (the database cannot be read or its indexes not saved); empty when
+    // they could.
+    std::string error;
 };
 
 struct ImportOptions {
@@ -46,10 +49,11 @@ bool IsEventYearConsistent(const CGameHeader &header);
 // Imports every game file (".txt", ".hlv", ".ccf" or ".wxf" anywhere in its path) of the folder, and of its
 // sub-folders when asked, in name order; links are not followed. Into an empty database the folder's
 // "dbnote.rtf" becomes the note first. 0 for an empty folder name, else 1. Stops between files and games
-// when `stop` is raised. The indexes are saved once, at the end.
+// when `stop` is raised. The indexes are saved once, at the end; when that fails, or the database cannot be
+// read, counters.error says why and no game counts as added.
 int ImportFolder(CGameDatabase &database, const std::string &folder, const ImportOptions &options,
                  ImportCounters &counters, const std::atomic<int> &stop);
-// Resets the counters and the stop flag, imports, and shows the totals.
+// Resets the counters and the stop flag, imports, and shows the totals (and the error, when there is one).
 int ConvertFolder(CGameDatabase &database, const std::string &folder, const ImportOptions &options,
                   ImportCounters &counters, std::atomic<int> &stop);
 

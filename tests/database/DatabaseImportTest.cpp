@@ -115,10 +115,27 @@ TEST(DatabaseImport, NoteOnlyIntoAnEmptyDatabaseAndDuplicatesDiscarded) {
     first.Run(db, tree.root, false);
     second.Run(db, tree.root, false);
     EXPECT_EQ(second.counters.gamesAdded, 0);
+    EXPECT_EQ(second.statuses.back().find("ERROR: "), std::string::npos) << second.statuses.back();
     EXPECT_EQ(db.GetGameCount(), first.counters.gamesAdded + 1);
     const int notes = static_cast<int>(std::count_if(db.games.entries.begin(), db.games.entries.end(),
                                                      [](const GameIndexEntry &e) { return e.IsNote(); }));
     EXPECT_EQ(notes, 1);
+}
+
+// A database whose games index cannot be read takes no games and says why; its files stay as they were.
+TEST(DatabaseImport, DamagedDatabaseTakesNothing) {
+    ImportTree tree;
+    const std::string path = tree.scratch.File("games.gdb");
+    WriteText(CGameDatabase::IndexPath(path, 1), "not an index");
+    CGameDatabase db;
+    db.SetPath(path);
+    ImportRun run;
+    run.Run(db, tree.root, false);
+    EXPECT_EQ(run.counters.gamesAdded, 0);
+    EXPECT_NE(run.statuses.back().find("\nERROR: "), std::string::npos) << run.statuses.back();
+    const std::vector<uint8_t> bytes = FileBytes(CGameDatabase::IndexPath(path, 1));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "not an index");
+    EXPECT_FALSE(fs::exists(path));
 }
 
 TEST(DatabaseImport, ErrorReportGoesToTheLog) {
