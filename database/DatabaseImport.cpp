@@ -163,8 +163,8 @@ int ImportFolder(CGameDatabase &database, const std::string &folder, const Impor
     if (folder.empty()) return 0;
     const fs::path root(folder);
     if (!database.games.Load() || !database.players.Load() || !database.events.Load()) {
-        counters.error = database.games.GetLastError() + database.players.GetLastError() +
-                         database.events.GetLastError();
+        counters.error =
+            database.games.GetLastError() + database.players.GetLastError() + database.events.GetLastError();
         return 1;
     }
     database.BeginBatch();

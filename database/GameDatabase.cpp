@@ -165,8 +165,8 @@ int CGameDatabase::AddGame(const uint8_t *record, std::size_t length, int openin
     entry.redId = players.FindOrAdd(header.name[1], header.club[1], header.title[1], header.rating[1]);
     entry.blackId = players.FindOrAdd(header.name[0], header.club[0], header.title[0], header.rating[0]);
     entry.eventId = header.event.empty() ? -1
-                                         : events.FindOrAdd(header.event, header.place, header.eventNumber,
-                                                            header.date, header.secondDate);
+                                         : events.FindOrAdd(header.event, header.place, header.eventNumber, header.date,
+                                                            header.secondDate);
     entry.date = header.date;
     entry.check0 = CheckByte(bytes[0]);
     entry.check1 = CheckByte(bytes[4]);
@@ -278,8 +278,9 @@ int CGameDatabase::ReadGame(int i, CGameFile &file) {
 
 std::string CGameDatabase::ReadNote() {
     if (!Open()) return {};
-    const auto note = std::find_if(games.entries.begin(), games.entries.end(),
-                                   [](const GameIndexEntry &entry) { return entry.flags == GameIndexEntry::FLAG_NOTE; });
+    const auto note = std::find_if(games.entries.begin(), games.entries.end(), [](const GameIndexEntry &entry) {
+        return entry.flags == GameIndexEntry::FLAG_NOTE;
+    });
     if (note == games.entries.end() || note->recordId < 0) return {};
     std::vector<uint8_t> buffer(CGameDataFile::MAX_RECORD_SIZE);
     const int slots = data.ReadRecord(buffer, static_cast<uint32_t>(note->recordId));

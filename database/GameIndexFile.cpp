@@ -1,8 +1,8 @@
 #include "database/GameIndexFile.h"
 
 std::array<uint32_t, 8> GameIndexEntry::DuplicateKey() const {
-    return {uint32_t(redId), uint32_t(blackId), uint32_t(eventId), date,
-            uint32_t(check0), uint32_t(check1), firstTwoMoves, packed};
+    return {uint32_t(redId),  uint32_t(blackId), uint32_t(eventId), date,
+            uint32_t(check0), uint32_t(check1),  firstTwoMoves,     packed};
 }
 
 bool GameIndexEntry::Read(kes::BinaryReader &in) {

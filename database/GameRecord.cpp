@@ -255,8 +255,8 @@ bool ReadStartBoard(std::span<const uint8_t> record, std::size_t start, Board &b
         } else if (IsWellFormedPiece(cell & PIECE_LOW_BITS)) {
             board[square] = MakePieceCode(PieceSideOf(cell), PieceTypeOf(cell));
         } else {
-            error = "The record's start position holds a cell that is no piece (square " + std::to_string(square) +
-                    ").";
+            error =
+                "The record's start position holds a cell that is no piece (square " + std::to_string(square) + ").";
             return false;
         }
     }

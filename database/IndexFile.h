@@ -100,8 +100,8 @@ private:
         entries.resize(static_cast<std::size_t>(count));
         for (int32_t i = 0; i < count; ++i) {
             if (!entries[static_cast<std::size_t>(i)].Read(in))
-                return Fail(damaged + "it ends inside entry " + std::to_string(i + 1) + " of " +
-                            std::to_string(count) + ".");
+                return Fail(damaged + "it ends inside entry " + std::to_string(i + 1) + " of " + std::to_string(count) +
+                            ".");
         }
         return true;
     }

@@ -99,15 +99,32 @@ void CGameHeader::ReadRecordBlock(std::span<const uint8_t> in) {
     while (reader.ReadU8(tag)) {
         std::string *text = nullptr;
         switch (tag) {
-        case TAG_RED_NAME: text = &name[RED]; break;
-        case TAG_BLACK_NAME: text = &name[BLACK]; break;
-        case TAG_EVENT: text = &event; break;
-        case TAG_PLACE: text = &place; break;
-        case TAG_SPONSOR: text = &sponsor; break;
-        case TAG_ROUND: text = &round; break;
-        case TAG_AUTHOR: text = &author; break;
-        case TAG_COMMENT_FIELD: text = &comment; break;
-        default: break;
+        case TAG_RED_NAME:
+            text = &name[RED];
+            break;
+        case TAG_BLACK_NAME:
+            text = &name[BLACK];
+            break;
+        case TAG_EVENT:
+            text = &event;
+            break;
+        case TAG_PLACE:
+            text = &place;
+            break;
+        case TAG_SPONSOR:
+            text = &sponsor;
+            break;
+        case TAG_ROUND:
+            text = &round;
+            break;
+        case TAG_AUTHOR:
+            text = &author;
+            break;
+        case TAG_COMMENT_FIELD:
+            text = &comment;
+            break;
+        default:
+            break;
         }
         if (text) {
             if (!reader.ReadZString(*text)) return;
@@ -129,18 +146,41 @@ void CGameHeader::ReadRecordBlock(std::span<const uint8_t> in) {
         uint32_t value = 0;
         if (!reader.ReadU32(value)) return;
         switch (tag) {
-        case TAG_RED_TITLE: title[RED] = CodeOrZero(value); break;
-        case TAG_BLACK_TITLE: title[BLACK] = CodeOrZero(value); break;
-        case TAG_RED_RATING: rating[RED] = static_cast<int>(value); break;
-        case TAG_BLACK_RATING: rating[BLACK] = static_cast<int>(value); break;
-        case TAG_RESULT: result = CodeOrZero(value); break;
-        case TAG_EVENT_NUMBER: eventNumber = static_cast<int>(value); break;
-        case TAG_DATE: date = value; break;
-        case TAG_SECOND_DATE: secondDate = value; break;
-        case TAG_SECTION: section = static_cast<int>(value); break;
-        case TAG_STAGE: stage = static_cast<int>(value); break;
-        case TAG_BOARD: board = static_cast<int>(value); break;
-        default: break;
+        case TAG_RED_TITLE:
+            title[RED] = CodeOrZero(value);
+            break;
+        case TAG_BLACK_TITLE:
+            title[BLACK] = CodeOrZero(value);
+            break;
+        case TAG_RED_RATING:
+            rating[RED] = static_cast<int>(value);
+            break;
+        case TAG_BLACK_RATING:
+            rating[BLACK] = static_cast<int>(value);
+            break;
+        case TAG_RESULT:
+            result = CodeOrZero(value);
+            break;
+        case TAG_EVENT_NUMBER:
+            eventNumber = static_cast<int>(value);
+            break;
+        case TAG_DATE:
+            date = value;
+            break;
+        case TAG_SECOND_DATE:
+            secondDate = value;
+            break;
+        case TAG_SECTION:
+            section = static_cast<int>(value);
+            break;
+        case TAG_STAGE:
+            stage = static_cast<int>(value);
+            break;
+        case TAG_BOARD:
+            board = static_cast<int>(value);
+            break;
+        default:
+            break;
         }
     }
 }

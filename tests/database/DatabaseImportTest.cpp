@@ -148,7 +148,8 @@ TEST(DatabaseImport, ErrorReportGoesToTheLog) {
     const std::vector<uint8_t> bytes = FileBytes(tree.scratch.Path() / "log.txt");
     const std::string text(bytes.begin(), bytes.end());
     const std::string expected = "ERROR: EVENT's YEAR IN CONFLICT WITH GAME's DATE\n\tFile:\t\t" +
-                                 (tree.root / "multi.txt").string() + "\n\tGame order:\t2\n\tRed3(W)Black3, Cup, 10-03-1999)";
+                                 (tree.root / "multi.txt").string() +
+                                 "\n\tGame order:\t2\n\tRed3(W)Black3, Cup, 10-03-1999)";
     EXPECT_NE(text.find(expected), std::string::npos) << text;
 }
 
@@ -158,7 +159,7 @@ TEST(DatabaseImport, EventYearRule) {
         int year, month;
         bool accepted;
     } cases[] = {
-        {1998, 1998, 6, true}, {1998, 1999, 2, true}, {1998, 1999, 1, true},
+        {1998, 1998, 6, true},  {1998, 1999, 2, true},   {1998, 1999, 1, true},
         {1998, 1999, 3, false}, {1998, 1997, 12, false}, {0, 1999, 3, true},
     };
     for (const auto &c : cases) {

@@ -29,8 +29,8 @@ class ScratchFolder {
 public:
     ScratchFolder() {
         static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() /
-                ("kes-db-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        path_ =
+            fs::temp_directory_path() / ("kes-db-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::remove_all(path_);
         fs::create_directories(path_);
     }

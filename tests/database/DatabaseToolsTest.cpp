@@ -65,7 +65,8 @@ TEST(DatabaseTools, MergeValidation) {
     EXPECT_EQ(ValidateMerge(d.current, (folder / "." / "current.gdb").string()),
               "ERROR: You should select other database!\n");
     // Another data file that shares the current one's index files.
-    EXPECT_EQ(ValidateMerge(d.current, (folder / "current.dat").string()), "ERROR: You should select other database!\n");
+    EXPECT_EQ(ValidateMerge(d.current, (folder / "current.dat").string()),
+              "ERROR: You should select other database!\n");
     EXPECT_EQ(ValidateMerge(d.current, d.otherPath), "");
     std::atomic<int> stop{0};
     std::string last;
@@ -90,7 +91,8 @@ TEST(DatabaseTools, ExportValidation) {
         {1, 5, false, "", "", "ERROR: Text database file name is empty!\n"},
         {1, 5, true, scratch.File("none"), "", "ERROR: Folder name is invalid!\n"},
         {1, 5, true, scratch.Path().string(), "", ""},
-        {0, 9, true, "", "", "ERROR: Please check values of FROM and TO game indexes!\nERROR: Folder name is invalid!\n"},
+        {0, 9, true, "", "",
+         "ERROR: Please check values of FROM and TO game indexes!\nERROR: Folder name is invalid!\n"},
     };
     for (const auto &c : cases) {
         ExportOptions options;

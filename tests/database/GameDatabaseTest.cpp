@@ -276,11 +276,24 @@ TEST(GameDatabase, DamagedFiles) {
         file.write(reinterpret_cast<const char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     };
     const std::vector<Case> cases = {
-        {"truncated data file", [](TestDatabase &t) { fs::resize_file(t.path, fs::file_size(t.path) - 300); }, true, -1},
+        {"truncated data file", [](TestDatabase &t) { fs::resize_file(t.path, fs::file_size(t.path) - 300); }, true,
+         -1},
         {"data file cut inside its directory", [](TestDatabase &t) { fs::resize_file(t.path, 5000); }, false, 0},
-        {"bad magic of the games index", [&](TestDatabase &t) { patch(t.Index(1), 0, {1, 2, 3, 4}); }, false, 0},
-        {"count past the data", [&](TestDatabase &t) { patch(t.Index(1), 4, {0xFF, 0xFF, 0, 0}); }, false, 0},
-        {"negative count", [&](TestDatabase &t) { patch(t.Index(2), 4, {0xFF, 0xFF, 0xFF, 0xFF}); }, false, 5},
+        {"bad magic of the games index",
+         [&](TestDatabase &t) {
+             patch(t.Index(1), 0, {1, 2, 3, 4});
+         },
+         false, 0},
+        {"count past the data",
+         [&](TestDatabase &t) {
+             patch(t.Index(1), 4, {0xFF, 0xFF, 0, 0});
+         },
+         false, 0},
+        {"negative count",
+         [&](TestDatabase &t) {
+             patch(t.Index(2), 4, {0xFF, 0xFF, 0xFF, 0xFF});
+         },
+         false, 5},
         {"truncated players index", [](TestDatabase &t) { fs::resize_file(t.Index(2), fs::file_size(t.Index(2)) - 2); },
          false, 5},
         {"corrupt record chain",
@@ -291,9 +304,15 @@ TEST(GameDatabase, DamagedFiles) {
          },
          true, 4},
         {"index entry past the data",
-         [&](TestDatabase &t) { patch(t.Index(1), 8 + 37 * 2 + 16, {0x00, 0x00, 0x50, 0x00}); }, true, 4},
+         [&](TestDatabase &t) {
+             patch(t.Index(1), 8 + 37 * 2 + 16, {0x00, 0x00, 0x50, 0x00});
+         },
+         true, 4},
         {"player id past the players index",
-         [&](TestDatabase &t) { patch(t.Index(1), 8 + 37 * 3, {0x00, 0x10, 0, 0}); }, true, 5},
+         [&](TestDatabase &t) {
+             patch(t.Index(1), 8 + 37 * 3, {0x00, 0x10, 0, 0});
+         },
+         true, 5},
     };
     for (const Case &c : cases) {
         TestDatabase t;

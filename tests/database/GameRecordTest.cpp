@@ -262,13 +262,15 @@ TEST(GameRecord, DamagedRecords) {
 // A comment whose first byte looks like a header tag is not read into the header.
 TEST(GameRecord, HeaderEndsAtItsBlock) {
     CGameFile file = TinyGame();
-    file.header.comment = "\xCE" "Evil";
+    file.header.comment = "\xCE"
+                          "Evil";
     file.header.name[1] = "Li";
     CGameFile read;
     std::string error;
     ASSERT_TRUE(DecodeGameRecord(Encode(file), read, error)) << error;
     EXPECT_EQ(read.header.name[1], "Li");
-    EXPECT_EQ(read.header.comment, "\xCE" "Evil");
+    EXPECT_EQ(read.header.comment, "\xCE"
+                                   "Evil");
 }
 
 TEST(GameRecord, ThirdUnknownTagEndsTheHeader) {
