@@ -1,0 +1,199 @@
+#include "../engine/SearchTestSupport.h"
+
+#include "platform/EngineGate.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+using namespace searchtest;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Black (the human) to move in a quiet middle game; the engine plays red.
+const std::array<std::string_view, 10> MIDDLE_GAME = {
+    "r.eakae.r", ".........", ".cn....c.", "p.p.p.p.p", ".........",
+    "..P......", "P...P.P.P", ".C..C.N..", ".........", "R.EAKAE.R",
+};
+// Black to move with one legal move, the pawn from 81 to 82; red has a rook and a cannon to think with.
+const std::array<std::string_view, 10> ONE_REPLY = {
+    "...k.....", "........R", ".........", ".........", ".........",
+    ".........", ".........", ".......C.", ".........", "p...K....",
+};
+
+// Waits until the condition holds; fails the test after ten seconds.
+template <typename Condition> bool WaitFor(Condition condition) {
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+// The human's legal moves, from a copy so that the engine's own lists stay untouched.
+std::vector<MoveCode> LegalMoves(const CPosition &position) {
+    auto copy = std::make_unique<CPosition>(position);
+    copy->listBounds[1] = 0;
+    const int n = copy->GenerateLegalMoves(copy->sideToMove, 1, 1);
+    std::vector<MoveCode> moves;
+    for (int i = 0; i < n; ++i)
+        moves.push_back(copy->moveList[i] & MOVE_MASK);
+    return moves;
+}
+
+// After the human's move the engine takes the pondered answer when the move was the expected reply.
+int TakeAnswerAfter(CEngine &engine, MoveCode humanMove) {
+    engine.MakeMove(humanMove);
+    std::swap(engine.sideToMove, engine.otherSide);
+    engine.listBounds[1] = 0;
+    engine.GenerateLegalMoves(engine.sideToMove, 1, 1);
+    return engine.TakePonderMove();
+}
+
+class PonderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetGameClocks();
+        CSettings settings = TestSettings();
+        settings.m_nLimM = 6; // depth limit 3 once the search is the engine's own
+        settings.m_nLimD = 3;
+        engine = MakeEngine(settings);
+    }
+    void TearDown() override {
+        if (thread.joinable()) {
+            engine->StopAndWait();
+            thread.join();
+        }
+        ResetGameClocks();
+    }
+    void StartPondering() {
+        engine->ResetPonder();
+        // As the engine loop does it: busy from the start of the step to its end.
+        thread = std::thread([this] {
+            if (engine->gate)
+                engine->gate->Enter();
+            engine->Ponder();
+            if (engine->gate)
+                engine->gate->Leave();
+        });
+    }
+    bool PonderSearchRuns() {
+        return WaitFor([this] { return engine->ponderState.load() == 1 && engine->searchRunning.load() == 1; });
+    }
+
+    std::unique_ptr<CEngine> engine;
+    std::thread thread;
+};
+
+} // namespace
+
+TEST_F(PonderTest, SingleReplyIsPonderedWithoutAGuessAndAHitTakesTheAnswer) {
+    SetBoard(*engine, ONE_REPLY, SIDE_BLACK);
+    StartPondering();
+    // Red mates soon, so the ponder search may end by itself at any time.
+    ASSERT_TRUE(WaitFor([this] { return engine->expectedReply.load() == MakeMoveCode(81, 82); }));
+    EXPECT_EQ(engine->OnOpponentMove(MakeMoveCode(81, 82)), 1);
+    thread.join();
+    EXPECT_EQ(engine->ponderState.load(), 2u);
+    EXPECT_EQ(engine->gameSearches, 1u); // the ponder search alone: no guess
+    const MoveCode answer = engine->ponderAnswer.load();
+    ASSERT_NE(answer, NO_MOVE);
+    EXPECT_EQ(TakeAnswerAfter(*engine, MakeMoveCode(81, 82)), 1);
+    EXPECT_EQ(engine->chosenMove, answer);
+}
+
+TEST_F(PonderTest, AHitUnderATimeLimitStopsAtTheDeadlineOnTheTotalClock) {
+    engine->settings.m_nLimM = 5;
+    engine->settings.m_nLimT = 10;
+    engine->settings.m_nIncT = 1;
+    SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
+    StartPondering();
+    ASSERT_TRUE(PonderSearchRuns());
+    // Without the reply the search has no limit: a clock past the deadline (10 ticks ahead) does not stop it.
+    g_nClockTotal = 50;
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(engine->searchRunning.load(), 1u);
+    g_nClockTotal = 0;
+
+    const MoveCode expected = engine->expectedReply.load();
+    EXPECT_EQ(engine->OnOpponentMove(expected), 1);
+    EXPECT_EQ(engine->ponderState.load(), 1u);
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(engine->searchRunning.load(), 1u); // now the engine's own search, its deadline not yet come
+    g_nClockTotal = 10;
+    ASSERT_TRUE(WaitFor([this] { return engine->ponderState.load() == 2; }));
+    thread.join();
+    EXPECT_EQ(TakeAnswerAfter(*engine, expected), 1);
+}
+
+TEST_F(PonderTest, AMissStopsThePonderSearchAndDropsItsAnswer) {
+    SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
+    const std::vector<MoveCode> legal = LegalMoves(*engine);
+    StartPondering();
+    ASSERT_TRUE(PonderSearchRuns());
+    const MoveCode expected = engine->expectedReply.load();
+    const MoveCode other = legal[0] != expected ? legal[0] : legal[1];
+    EXPECT_EQ(engine->OnOpponentMove(other), 0);
+    thread.join();
+    EXPECT_EQ(engine->ponderState.load(), 2u);
+    EXPECT_EQ(TakeAnswerAfter(*engine, other), 0);
+}
+
+TEST_F(PonderTest, StopAndWaitEndsPonderingAtEveryStage) {
+    SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
+    // During the ponder search.
+    StartPondering();
+    ASSERT_TRUE(PonderSearchRuns());
+    engine->StopAndWait();
+    EXPECT_EQ(engine->searchRunning.load(), 0u);
+    thread.join();
+    EXPECT_EQ(engine->ponderState.load(), 2u);
+
+    // Raised before the step begins (a human move before the engine thread got to pondering): the searches
+    // inside the step do not clear it, so nothing runs on the stale position.
+    engine->StopAndWait();
+    StartPondering();
+    thread.join();
+    EXPECT_NE(engine->ponderState.load(), 1u);
+    EXPECT_EQ(engine->searchRunning.load(), 0u);
+}
+
+TEST_F(PonderTest, HoldAndResumeThroughTheGate) {
+    kes::EngineGate gate;
+    engine->gate = &gate;
+    SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
+    StartPondering();
+    ASSERT_TRUE(PonderSearchRuns());
+
+    // A suspend returns with the search held at a safe point; nothing moves until the resume.
+    gate.Suspend();
+    EXPECT_TRUE(gate.IsHeld());
+    const uint64_t nodes = engine->nodeTotal + engine->nodeCounter;
+    std::this_thread::sleep_for(20ms);
+    EXPECT_EQ(engine->nodeTotal + engine->nodeCounter, nodes);
+
+    // The expected reply is played while the search is held: after the resume it finishes as the engine's own.
+    const MoveCode expected = engine->expectedReply.load();
+    EXPECT_EQ(engine->OnOpponentMove(expected), 1);
+    EXPECT_EQ(gate.Resume(), 1u);
+    thread.join();
+    EXPECT_EQ(TakeAnswerAfter(*engine, expected), 1);
+}
+
+TEST_F(PonderTest, AStopGetsThroughAHold) {
+    kes::EngineGate gate;
+    engine->gate = &gate;
+    SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
+    StartPondering();
+    ASSERT_TRUE(PonderSearchRuns());
+    gate.Suspend();
+    engine->StopAndWait(); // returns although the gate stays suspended
+    thread.join();
+    EXPECT_EQ(engine->ponderState.load(), 2u);
+    EXPECT_EQ(gate.SuspendCount(), 1u);
+    gate.Resume();
+}
