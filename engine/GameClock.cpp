@@ -3,8 +3,7 @@
 std::atomic<uint32_t> g_nClockTotal{0};
 std::array<std::atomic<uint32_t>, 2> g_nClockSide{};
 
-void ResetGameClocks()
-{
+void ResetGameClocks() {
     g_nClockTotal = 0;
     g_nClockSide[0] = 0;
     g_nClockSide[1] = 0;

@@ -12,35 +12,28 @@ enum BlankedLine : int { BLANKED_DEPTH = 0, BLANKED_CURRENT, BLANKED_SCORE, BLAN
 
 } // namespace
 
-void CEngine::WriteReport(const std::string &line)
-{
+void CEngine::WriteReport(const std::string &line) {
     CReportLog &log = reportLog ? *reportLog : CReportLog::Instance();
     log.Write(line, settings.m_nLog != 0, settings.m_nLogA != 0);
 }
 
-void CEngine::ReportSearchStart()
-{
-    if (!settings.m_nLog)
-        return;
-    WriteReport(SearchStartLineText(static_cast<uint32_t>(currentEntry), searcherSide == SIDE_RED,
-                                    ponderState.load() == 1));
+void CEngine::ReportSearchStart() {
+    if (!settings.m_nLog) return;
+    WriteReport(
+        SearchStartLineText(static_cast<uint32_t>(currentEntry), searcherSide == SIDE_RED, ponderState.load() == 1));
 }
 
 void CEngine::ReportPvLine(int firstEntry, int count, int iterationNumber, int score, uint32_t ticks, uint64_t nodes,
-                           int final)
-{
-    if (!settings.m_nLog)
-        return;
+                           int final) {
+    if (!settings.m_nLog) return;
     std::string variation;
     for (int e = firstEntry; e < firstEntry + count && e >= 0 && e < HISTORY_SIZE; ++e)
         variation += FormatMove(settings, history[e].movingPiece, history[e].move) + " ";
     WriteReport(PvLogLineText(final != 0, static_cast<uint32_t>(iterationNumber), nodes, ticks, score, variation));
 }
 
-void CEngine::ReportSummary(int depth, int score, MoveCode move, uint32_t ticks, uint64_t nodes)
-{
-    if (!settings.m_nLog)
-        return;
+void CEngine::ReportSummary(int depth, int score, MoveCode move, uint32_t ticks, uint64_t nodes) {
+    if (!settings.m_nLog) return;
     const int from = MoveFrom(move);
     const PieceCode piece = from < BOARD_SIZE ? board[from] : static_cast<PieceCode>(EMPTY);
     WriteReport(SummaryLineText(static_cast<uint32_t>(depth), ticks, FormatMove(settings, piece, move), score, nodes));
@@ -48,8 +41,7 @@ void CEngine::ReportSummary(int depth, int score, MoveCode move, uint32_t ticks,
 
 // In a tournament game (any mode but find-solution) the lines of depth, current move, score and principal
 // variation are blanked once instead of written. Answers true when the caller may write its line.
-static bool MayWriteLine(CEngine &engine, int blanked, std::initializer_list<ThinkingLine> lines)
-{
+static bool MayWriteLine(CEngine &engine, int blanked, std::initializer_list<ThinkingLine> lines) {
     const bool tournament = (engine.settings.m_nLimM & 8) && engine.searchMode != SEARCH_SOLUTION;
     if (!tournament) {
         engine.linesBlanked[blanked] = false;
@@ -63,19 +55,15 @@ static bool MayWriteLine(CEngine &engine, int blanked, std::initializer_list<Thi
     return false;
 }
 
-void CEngine::ShowDepth(int iterationNumber, int deepest, int limit, int withDeepest)
-{
-    if (!paneReporting || !observer || !MayWriteLine(*this, BLANKED_DEPTH, {THINKING_DEPTH}))
-        return;
+void CEngine::ShowDepth(int iterationNumber, int deepest, int limit, int withDeepest) {
+    if (!paneReporting || !observer || !MayWriteLine(*this, BLANKED_DEPTH, {THINKING_DEPTH})) return;
     observer->SetThinkingLine(THINKING_DEPTH,
                               DepthLineText(static_cast<uint32_t>(iterationNumber), static_cast<uint32_t>(deepest),
                                             static_cast<uint32_t>(limit), withDeepest != 0));
 }
 
-void CEngine::ShowCurrentMove(PieceCode piece, MoveCode move, int number)
-{
-    if (!paneReporting || !observer || !MayWriteLine(*this, BLANKED_CURRENT, {THINKING_CURRENT}))
-        return;
+void CEngine::ShowCurrentMove(PieceCode piece, MoveCode move, int number) {
+    if (!paneReporting || !observer || !MayWriteLine(*this, BLANKED_CURRENT, {THINKING_CURRENT})) return;
     if (move == NO_MOVE) {
         observer->SetThinkingLine(THINKING_CURRENT, "");
         return;
@@ -84,10 +72,8 @@ void CEngine::ShowCurrentMove(PieceCode piece, MoveCode move, int number)
                                                                     FormatMove(settings, piece, move)));
 }
 
-void CEngine::ShowPrincipalVariation(int firstEntry, int count)
-{
-    if (!paneReporting || !observer ||
-        !MayWriteLine(*this, BLANKED_VARIATION, {THINKING_FIRST, THINKING_VARIATION}))
+void CEngine::ShowPrincipalVariation(int firstEntry, int count) {
+    if (!paneReporting || !observer || !MayWriteLine(*this, BLANKED_VARIATION, {THINKING_FIRST, THINKING_VARIATION}))
         return;
     std::string variation;
     const MoveCode expected = expectedReply.load();
@@ -96,43 +82,32 @@ void CEngine::ShowPrincipalVariation(int firstEntry, int count)
     std::string first;
     for (int e = firstEntry; e < firstEntry + count && e >= 0 && e < HISTORY_SIZE; ++e) {
         const std::string text = FormatMove(settings, history[e].movingPiece, history[e].move);
-        if (e == firstEntry)
-            first = text;
+        if (e == firstEntry) first = text;
         variation += text + " ";
     }
     observer->SetThinkingLine(THINKING_VARIATION, variation);
     observer->SetThinkingLine(THINKING_FIRST, MoveNumberText(pliesPlayed) + " " + first);
 }
 
-void CEngine::ShowScore(int score, int previousScore)
-{
-    if (!paneReporting || !observer || !MayWriteLine(*this, BLANKED_SCORE, {THINKING_SCORE}))
-        return;
+void CEngine::ShowScore(int score, int previousScore) {
+    if (!paneReporting || !observer || !MayWriteLine(*this, BLANKED_SCORE, {THINKING_SCORE})) return;
     observer->SetThinkingLine(THINKING_SCORE, ScoreLineText(score, previousScore));
 }
 
-void CEngine::ShowNodes(uint64_t nodes, uint32_t ticks)
-{
-    if (!paneReporting || !observer)
-        return;
+void CEngine::ShowNodes(uint64_t nodes, uint32_t ticks) {
+    if (!paneReporting || !observer) return;
     observer->SetThinkingLine(THINKING_NODES, NodesLineText(nodes, ticks));
 }
 
-void CEngine::SpyShowMove(MoveCode expected, MoveCode bestMove, MoveCode predictedReply)
-{
-    if (settings.m_nSpy && observer)
-        observer->SetMoveMarkers(expected, bestMove, predictedReply);
+void CEngine::SpyShowMove(MoveCode expected, MoveCode bestMove, MoveCode predictedReply) {
+    if (settings.m_nSpy && observer) observer->SetMoveMarkers(expected, bestMove, predictedReply);
 }
 
-void CEngine::SpyClearMoves()
-{
-    if (settings.m_nSpy && observer)
-        observer->ClearMoveMarkers();
+void CEngine::SpyClearMoves() {
+    if (settings.m_nSpy && observer) observer->ClearMoveMarkers();
 }
 
-void CEngine::ShowCoachHint()
-{
-    if (!settings.m_nCoa || !observer)
-        return;
+void CEngine::ShowCoachHint() {
+    if (!settings.m_nCoa || !observer) return;
     observer->SetCaptionText(CoachHintText(standardStart && currentEntry < 30, iterationScore));
 }

@@ -5,14 +5,11 @@
 #include <locale>
 #include <sstream>
 
-CReportLog::CReportLog(std::filesystem::path path, Clock clock) : path(std::move(path)), clock(std::move(clock))
-{
-    if (!this->clock)
-        this->clock = [] { return std::time(nullptr); };
+CReportLog::CReportLog(std::filesystem::path path, Clock clock) : path(std::move(path)), clock(std::move(clock)) {
+    if (!this->clock) this->clock = [] { return std::time(nullptr); };
 }
 
-std::string CReportLog::Banner(std::time_t when)
-{
+std::string CReportLog::Banner(std::time_t when) {
     std::tm local{};
 #ifdef _WIN32
     localtime_s(&local, &when);
@@ -25,15 +22,12 @@ std::string CReportLog::Banner(std::time_t when)
     return text.str();
 }
 
-void CReportLog::Write(const std::string &line, bool log, bool append)
-{
-    if (!log || line.empty())
-        return;
+void CReportLog::Write(const std::string &line, bool log, bool append) {
+    if (!log || line.empty()) return;
     std::lock_guard lock(mutex);
     const bool first = firstWrite;
     std::FILE *file = std::fopen(path.c_str(), first && !append ? "w" : "a");
-    if (!file)
-        return;
+    if (!file) return;
     firstWrite = false;
     if (first) {
         const std::string banner = Banner(clock());
@@ -44,8 +38,7 @@ void CReportLog::Write(const std::string &line, bool log, bool append)
     std::fclose(file);
 }
 
-CReportLog &CReportLog::Instance()
-{
+CReportLog &CReportLog::Instance() {
     static CReportLog log("log.txt");
     return log;
 }

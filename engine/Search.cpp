@@ -19,8 +19,7 @@ constexpr int LOSING_ONLY_ANSWER = 65535;
 const std::array<uint8_t, BOARD_SIZE> &RelationsOf(int palaceSquare) {
     const int index = palaceSquare >= 45 ? 1 : 0;
     for (int p = 0; p < 9; ++p)
-        if (PALACE_SQUARES[index * 9 + p] == palaceSquare)
-            return KING_RELATIONS[index][p];
+        if (PALACE_SQUARES[index * 9 + p] == palaceSquare) return KING_RELATIONS[index][p];
     return KING_RELATIONS[index][0];
 }
 
@@ -35,9 +34,9 @@ bool HasPiece(const CPosition &p, int square, int side, int type) {
 
 // Counts of the side to move's pieces used by the null move and the extensions.
 struct Material {
-    int m1; // rooks + knights
-    int m2; // rooks + cannons + knights
-    int m3; // m2 + pawns
+    int m1;  // rooks + knights
+    int m2;  // rooks + cannons + knights
+    int m3;  // m2 + pawns
     int all; // rooks + cannons + knights of both sides
 };
 
@@ -51,8 +50,8 @@ Material MaterialOf(const CEngine &e) {
     m.m1 = rooks + knights;
     m.m2 = rooks + cannons + knights;
     m.m3 = m.m2 + static_cast<int>(e.PieceCount(side, PAWN));
-    m.all = m.m2 + static_cast<int>(e.PieceCount(other, ROOK) + e.PieceCount(other, CANNON) +
-                                    e.PieceCount(other, KNIGHT));
+    m.all =
+        m.m2 + static_cast<int>(e.PieceCount(other, ROOK) + e.PieceCount(other, CANNON) + e.PieceCount(other, KNIGHT));
     return m;
 }
 
@@ -62,10 +61,8 @@ int Repetitions(const CEngine &e) {
     int count = 0;
     for (int entry = e.currentEntry - 1; entry >= 0; --entry) {
         const HistoryEntry &h = e.history[entry];
-        if (h.capturedPiece != EMPTY)
-            break;
-        if (h.positionKeyBefore == e.positionKey)
-            ++count;
+        if (h.capturedPiece != EMPTY) break;
+        if (h.positionKeyBefore == e.positionKey) ++count;
     }
     return count;
 }
@@ -100,18 +97,14 @@ void CEngine::RewardQuietMove(MoveCode move, int depth) {
 }
 
 int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptureExtension) {
-    if (stopSearch)
-        return alpha;
-    if (ply >= MAX_PLY - 1)
-        return beta;
+    if (stopSearch) return alpha;
+    if (ply >= MAX_PLY - 1) return beta;
     pvLength[ply - 1] = 0;
-    if (!HasRoomForMoves(*this))
-        return Evaluate(alpha, beta);
+    if (!HasRoomForMoves(*this)) return Evaluate(alpha, beta);
 
     ++nodeCounter;
     if (nodeCounter & 1024) {
-        if (StopTest(1))
-            return alpha;
+        if (StopTest(1)) return alpha;
     } else if (nodeCounter > 500000) {
         nodeTotal += nodeCounter;
         nodeCounter = 0;
@@ -131,15 +124,12 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
             slot->keyHigh != static_cast<uint32_t>(positionKey >> 32))
             continue;
         const MoveCode move = slot->moveScore & MOVE_MASK;
-        if (!secondary || hashMove[ply] == NO_MOVE || hashMove[ply] == 0)
-            hashMove[ply] = move;
+        if (!secondary || hashMove[ply] == NO_MOVE || hashMove[ply] == 0) hashMove[ply] = move;
         const int score = ScoreFromHash(static_cast<int16_t>(slot->moveScore >> 16));
         const int stored = static_cast<int>(slot->depthFlags & HASH_DEPTH_MASK);
         const uint32_t bound = slot->depthFlags & HASH_BOUND_MASK;
-        if (slot->depthFlags & HASH_MATE_THREAT)
-            threat = true;
-        if (bound == HASH_UPPER_BOUND && stored >= depth - reduction && score < beta)
-            skipNull = true;
+        if (slot->depthFlags & HASH_MATE_THREAT) threat = true;
+        if (bound == HASH_UPPER_BOUND && stored >= depth - reduction && score < beta) skipNull = true;
         if (stored >= depth && (bound == HASH_EXACT || (bound == HASH_LOWER_BOUND && score >= beta) ||
                                 (bound == HASH_UPPER_BOUND && score <= alpha))) {
             ++hashHits;
@@ -149,25 +139,21 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
 
     if (material.all < 3) {
         int score;
-        if (ProbeRecognizer(alpha, beta, depth, score))
-            return score;
+        if (ProbeRecognizer(alpha, beta, depth, score)) return score;
     }
 
     const bool inCheck = currentEntry > 0 && history[currentEntry - 1].checkFlags == 6;
-    const bool isPV = ply % 2 ? alpha == searchAlpha && beta == searchBeta
-                              : alpha == -searchBeta && beta == -searchAlpha;
+    const bool isPV =
+        ply % 2 ? alpha == searchAlpha && beta == searchBeta : alpha == -searchBeta && beta == -searchAlpha;
 
     if (inCheck || isPV) {
         if (isPV && (hashMove[ply] == NO_MOVE || hashMove[ply] == 0) && depth >= 36) {
             // Internal iterative deepening: a shallower search of this node supplies its first move.
             int score = Search(alpha, beta, depth - 24, 1, 0);
-            if (score <= alpha)
-                score = Search(-10000, beta, depth - 24, 1, 0);
-            if (score < beta && pvLength[ply - 1] > 0 && pvMoves[ply - 1][0] != 0)
-                hashMove[ply] = pvMoves[ply - 1][0];
+            if (score <= alpha) score = Search(-10000, beta, depth - 24, 1, 0);
+            if (score < beta && pvLength[ply - 1] > 0 && pvMoves[ply - 1][0] != 0) hashMove[ply] = pvMoves[ply - 1][0];
             pvLength[ply - 1] = 0;
-            if (stopSearch)
-                return alpha;
+            if (stopSearch) return alpha;
         }
     } else if (allowNull && !skipNull && material.m3 > 0 && ply + 3 < LIST_BOUND_COUNT) {
         const int start = listBounds[ply];
@@ -178,14 +164,12 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
         const int score = nullDepth >= PLY_UNIT ? -Search(-beta, 1 - beta, nullDepth, 0, 0) : -Quiesce(-beta, 1 - beta);
         std::swap(sideToMove, otherSide);
         --ply;
-        if (stopSearch)
-            return alpha;
+        if (stopSearch) return alpha;
         if (score >= beta) {
             StoreHash(HASH_LOWER_BOUND, depth, score, hashMove[ply], threat);
             return score;
         }
-        if (score <= static_cast<int>(ply) - 9999)
-            threat = true;
+        if (score <= static_cast<int>(ply) - 9999) threat = true;
     }
 
     const int alphaOnEntry = alpha;
@@ -195,8 +179,7 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
     int index = 0;
     for (;;) {
         const MoveCode move = inCheck ? NextEvasion(stage, index) : NextMove(stage, index);
-        if (move == NO_MOVE)
-            break;
+        if (move == NO_MOVE) break;
         // A single evasion: the picker's list holds it alone (or is empty when it was the hash move).
         const bool singleEvasion =
             inCheck && searched == 0 && listBounds[ply + 1] - listBounds[ply] + (index == listBounds[ply] ? 1 : 0) == 1;
@@ -204,8 +187,7 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
         const int to = MoveTo(move);
         const PieceCode mover = board[from];
         const int moverSide = sideToMove;
-        if (!MakeSearchMove(move))
-            continue;
+        if (!MakeSearchMove(move)) continue;
         HistoryEntry &entry = history[currentEntry - 1];
         if (!inCheck && IsKingAttackedAfterMove(from, to, moverSide)) {
             UnmakeSearchMove();
@@ -267,8 +249,7 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
                     ++futilityTests;
                     const int margin = depth < 36 ? 200 : 400;
                     const int lower = std::max(alpha - (depth < 36 ? 250 : 450), -10000);
-                    if (-Evaluate(-beta, -lower) + margin < alpha)
-                        cut = depth < 36 ? 24 : 36;
+                    if (-Evaluate(-beta, -lower) + margin < alpha) cut = depth < 36 ? 24 : 36;
                 }
             }
         }
@@ -278,8 +259,7 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
         }
         if (extension > 0) {
             extension = std::min(extension, 12);
-            if (ply > 2 * iteration)
-                extension /= 2;
+            if (ply > 2 * iteration) extension /= 2;
         }
         const int childDepth = depth - PLY_UNIT + extension - cut;
 
@@ -299,20 +279,16 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
             score = child(alpha, beta);
         } else {
             score = child(alpha, alpha + 1);
-            if (score > alpha && score < beta)
-                score = child(alpha, beta);
+            if (score > alpha && score < beta) score = child(alpha, beta);
         }
         ++searched;
         UnmakeSearchMove();
-        if (stopSearch)
-            return alpha;
-        if (score > alpha && score < beta)
-            UpdateVariation(move);
+        if (stopSearch) return alpha;
+        if (score > alpha && score < beta) UpdateVariation(move);
 
         if (score >= beta) {
             StoreHash(HASH_LOWER_BOUND, depth, score, move, threat);
-            if (victim == EMPTY)
-                RewardQuietMove(move, depth);
+            if (victim == EMPTY) RewardQuietMove(move, depth);
             return score;
         }
         if (score > alpha) {
@@ -321,15 +297,13 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
         }
     }
 
-    if (stopSearch)
-        return alpha;
+    if (stopSearch) return alpha;
     if (searched == 0) {
         const int score = static_cast<int>(ply) - 10001;
         StoreHash(HASH_EXACT, depth, score, NO_MOVE, threat);
         return score;
     }
-    if (best != NO_MOVE && board[MoveTo(best)] == EMPTY)
-        RewardQuietMove(best, depth);
+    if (best != NO_MOVE && board[MoveTo(best)] == EMPTY) RewardQuietMove(best, depth);
     StoreHash(alpha == alphaOnEntry ? HASH_UPPER_BOUND : HASH_EXACT, depth, alpha, best, threat);
     return alpha;
 }
@@ -354,8 +328,7 @@ template <typename Visit> void ForEachCaptureTarget(const CEngine &e, int type, 
             bool screen = false;
             for (int i = ray; i != end && i >= 0; i = table.entries[i].next) {
                 const MoveTableEntry &entry = table.entries[i];
-                if (e.board[entry.target] == EMPTY)
-                    continue;
+                if (e.board[entry.target] == EMPTY) continue;
                 if (type == CANNON && !screen) {
                     screen = true;
                     continue;
@@ -368,10 +341,8 @@ template <typename Visit> void ForEachCaptureTarget(const CEngine &e, int type, 
     }
     for (int i = table.first[from]; i >= 0; i = table.entries[i].next) {
         const MoveTableEntry &entry = table.entries[i];
-        if (entry.leg >= 0 && e.board[entry.leg] != EMPTY)
-            continue;
-        if (e.board[entry.target] != EMPTY)
-            visit(entry);
+        if (entry.leg >= 0 && e.board[entry.leg] != EMPTY) continue;
+        if (e.board[entry.target] != EMPTY) visit(entry);
     }
 }
 
@@ -384,13 +355,11 @@ template <int SIDE> int GenerateQuiescenceCapturesOf(CEngine &e) {
     bool kingCapture = false;
     for (int slot = 0; slot < PIECE_SLOTS && !kingCapture; ++slot) {
         const int from = e.pieceLists[S::INDEX][slot];
-        if (from >= BOARD_SIZE)
-            continue;
+        if (from >= BOARD_SIZE) continue;
         const int type = PieceTypeOf(e.board[from]);
         ForEachCaptureTarget(e, type, from, [&](const MoveTableEntry &entry) {
             const PieceCode cell = e.board[entry.target];
-            if (kingCapture || PieceSideOf(cell) != S::ENEMY)
-                return;
+            if (kingCapture || PieceSideOf(cell) != S::ENEMY) return;
             const int victim = PieceTypeOf(cell);
             if (victim == KING) {
                 kingCapture = true;
@@ -406,17 +375,14 @@ template <int SIDE> int GenerateQuiescenceCapturesOf(CEngine &e) {
                 }
                 added = static_cast<MoveListEntry>(12288 + std::min(value, 4095)) << 16 | entry.move;
             } else {
-                if (type == KING && e.IsPalaceSquareAttacked(entry.target, S::ENEMY))
-                    return;
+                if (type == KING && e.IsPalaceSquareAttacked(entry.target, S::ENEMY)) return;
                 added = S::Capture(entry, victim);
             }
-            if (end < MOVE_LIST_SIZE)
-                e.moveList[end++] = added;
+            if (end < MOVE_LIST_SIZE) e.moveList[end++] = added;
         });
     }
     e.listBounds[e.ply + 2] = end;
-    if (kingCapture)
-        return KING_CAPTURE_ANSWER;
+    if (kingCapture) return KING_CAPTURE_ANSWER;
     const int count = end - start;
     return count == 0 && leftOut ? LOSING_ONLY_ANSWER : count;
 }
@@ -429,8 +395,7 @@ int CEngine::GenerateQuiescenceCaptures() {
 }
 
 bool CEngine::IsPalaceSquareAttacked(int square, int bySide) const {
-    if (!OnBoard(square))
-        return false;
+    if (!OnBoard(square)) return false;
     // "Toward" leads from the square to the attacker's half, "away" to the defender's back rank.
     const int toward = bySide == SIDE_RED ? BOARD_COLUMNS : -BOARD_COLUMNS;
     const int row = SquareRow(square);
@@ -440,42 +405,33 @@ bool CEngine::IsPalaceSquareAttacked(int square, int bySide) const {
     // Toward the attacker along the column: an adjacent rook or pawn, a first piece that is a rook or king, or
     // a cannon right behind the first piece.
     const int near = square + toward;
-    if (is(near, ROOK) || is(near, PAWN))
-        return true;
+    if (is(near, ROOK) || is(near, PAWN)) return true;
     int first = -1;
     for (int s = near; OnBoard(s); s += toward) {
-        if (board[s] == EMPTY)
-            continue;
+        if (board[s] == EMPTY) continue;
         if (first < 0) {
             first = s;
-            if (is(s, ROOK) || is(s, KING))
-                return true;
+            if (is(s, ROOK) || is(s, KING)) return true;
             continue;
         }
-        if (is(s, CANNON))
-            return true;
+        if (is(s, CANNON)) return true;
         break;
     }
     // Along the row on both sides.
     for (int step : {-1, 1}) {
         const int adjacent = column + step;
-        if (adjacent < 0 || adjacent >= BOARD_COLUMNS)
-            continue;
-        if (is(square + step, ROOK) || is(square + step, PAWN))
-            return true;
+        if (adjacent < 0 || adjacent >= BOARD_COLUMNS) continue;
+        if (is(square + step, ROOK) || is(square + step, PAWN)) return true;
         bool screen = false;
         for (int c = adjacent; c >= 0 && c < BOARD_COLUMNS; c += step) {
             const int s = row * BOARD_COLUMNS + c;
-            if (board[s] == EMPTY)
-                continue;
+            if (board[s] == EMPTY) continue;
             if (!screen) {
-                if (is(s, ROOK))
-                    return true;
+                if (is(s, ROOK)) return true;
                 screen = true;
                 continue;
             }
-            if (is(s, CANNON))
-                return true;
+            if (is(s, CANNON)) return true;
             break;
         }
     }
@@ -484,11 +440,9 @@ bool CEngine::IsPalaceSquareAttacked(int square, int bySide) const {
     for (const auto &step : KNIGHT_STEPS) {
         const int r = row + step[0];
         const int c = column + step[1];
-        if (r < 0 || r >= BOARD_ROWS || c < 0 || c >= BOARD_COLUMNS || !is(r * BOARD_COLUMNS + c, KNIGHT))
-            continue;
+        if (r < 0 || r >= BOARD_ROWS || c < 0 || c >= BOARD_COLUMNS || !is(r * BOARD_COLUMNS + c, KNIGHT)) continue;
         const int leg = (row + (step[0] > 0 ? 1 : -1)) * BOARD_COLUMNS + column + (step[1] > 0 ? 1 : -1);
-        if (board[leg] == EMPTY)
-            return true;
+        if (board[leg] == EMPTY) return true;
     }
     // Away from the attacker, inside the palace rows only: an adjacent rook, or two squares away a cannon over
     // an occupied square or a rook over an empty one.
@@ -498,8 +452,7 @@ bool CEngine::IsPalaceSquareAttacked(int square, int bySide) const {
     const int away1 = square - toward;
     const int away2 = square - 2 * toward;
     if (inPalaceRows(away1)) {
-        if (is(away1, ROOK))
-            return true;
+        if (is(away1, ROOK)) return true;
         if (inPalaceRows(away2) &&
             ((is(away2, CANNON) && board[away1] != EMPTY) || (is(away2, ROOK) && board[away1] == EMPTY)))
             return true;
@@ -512,40 +465,31 @@ int CEngine::Quiesce(int alpha, int beta) {
     pvLength[ply - 1] = 0;
     const int stand = Evaluate(alpha, beta);
     if (stand > alpha) {
-        if (stand >= beta)
-            return stand;
+        if (stand >= beta) return stand;
         alpha = stand;
     }
     // At the bounds of the per-ply tables, the history or the move lists the static score stands.
-    if (ply + 2 >= MAX_PLY || !HasRoomForMoves(*this))
-        return stand;
+    if (ply + 2 >= MAX_PLY || !HasRoomForMoves(*this)) return stand;
 
     const int count = GenerateQuiescenceCaptures();
-    if (count == KING_CAPTURE_ANSWER)
-        return 10001 - static_cast<int>(ply);
-    if (count == LOSING_ONLY_ANSWER)
-        return alpha;
-    if (count == 0)
-        return stand;
+    if (count == KING_CAPTURE_ANSWER) return 10001 - static_cast<int>(ply);
+    if (count == LOSING_ONLY_ANSWER) return alpha;
+    if (count == 0) return stand;
 
     const int start = listBounds[ply];
     const int end = listBounds[ply + 1];
     for (;;) {
         int best = -1;
         for (int i = start; i < end; ++i)
-            if (moveList[i] != 0 && (best < 0 || moveList[i] > moveList[best]))
-                best = i;
-        if (best < 0)
-            break;
+            if (moveList[i] != 0 && (best < 0 || moveList[i] > moveList[best])) best = i;
+        if (best < 0) break;
         const MoveCode move = moveList[best] & MOVE_MASK;
         moveList[best] = 0;
-        if (!MakeSearchMove(move))
-            continue;
+        if (!MakeSearchMove(move)) continue;
         const int score = -Quiesce(-beta, -alpha);
         UnmakeSearchMove();
         if (score > alpha) {
-            if (score >= beta)
-                return score;
+            if (score >= beta) return score;
             alpha = score;
             UpdateVariation(move);
         }

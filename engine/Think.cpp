@@ -139,8 +139,7 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
     uint32_t completed = 0;
     int completedScore = score;
     while (iteration <= limit) {
-        if (StopTest(0))
-            break;
+        if (StopTest(0)) break;
         if (mode == SEARCH_ANALYSIS && settings.m_nAnLT && g_nClockSide[SideIndex(searcherSide)].load() >= deadline)
             break;
         ShowDepth(static_cast<int>(iteration), static_cast<int>(deepestPly), static_cast<int>(maxIterations), 1);
@@ -149,31 +148,26 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
         bool failedHigh = false;
         bool searchedOnce = false;
         for (;;) {
-            if (StopTest(0))
-                break;
+            if (StopTest(0)) break;
             if (searchedOnce) {
                 // A re-search: the line so far, marked as not final.
                 const int first = currentEntry;
                 int made = 0;
                 for (uint32_t i = 0; i < std::min<uint32_t>(pvLength[0], 2); ++i) {
                     const MoveCode move = pvMoves[0][i];
-                    if (!IsPseudoLegalMove(MoveFrom(move), MoveTo(move), sideToMove) || !MakeSearchMove(move))
-                        break;
+                    if (!IsPseudoLegalMove(MoveFrom(move), MoveTo(move), sideToMove) || !MakeSearchMove(move)) break;
                     ++made;
                 }
-                ReportPvLine(first, made, static_cast<int>(iteration), score, Ticks(*this), nodeTotal + nodeCounter,
-                             0);
+                ReportPvLine(first, made, static_cast<int>(iteration), score, Ticks(*this), nodeTotal + nodeCounter, 0);
                 for (int i = 0; i < made; ++i)
                     UnmakeSearchMove();
             }
             score = SearchRoot(searchAlpha, searchBeta, static_cast<int>(iteration) * PLY_UNIT + 6, mode);
             searchedOnce = true;
             if (score < searchBeta) {
-                if (score > searchAlpha || failedHigh)
-                    break;
+                if (score > searchAlpha || failedHigh) break;
                 failedLow = true;
-                if (failedHigh)
-                    searchBeta = 10000;
+                if (failedHigh) searchBeta = 10000;
                 searchAlpha = -10000;
                 iterationScore = -10000;
             } else {
@@ -183,27 +177,23 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
                 iterationScore = searchAlpha;
             }
         }
-        if (stopRequest)
-            break;
+        if (stopRequest) break;
         const bool iterationDone = stopSearch == 0;
         if (iterationDone) {
             completed = iteration;
             completedScore = score;
         }
-        if (searchAlpha < iterationScore && iterationScore < searchBeta)
-            lastExactScore = iterationScore;
+        if (searchAlpha < iterationScore && iterationScore < searchBeta) lastExactScore = iterationScore;
 
         // Plant the principal variation in the table and report it.
         const int first = currentEntry;
         int made = 0;
         for (uint32_t i = 0; i < pvLength[0]; ++i) {
             const MoveCode move = pvMoves[0][i];
-            if (!IsPseudoLegalMove(MoveFrom(move), MoveTo(move), sideToMove))
-                break;
+            if (!IsPseudoLegalMove(MoveFrom(move), MoveTo(move), sideToMove)) break;
             SetHashMove(move);
             const int mover = sideToMove;
-            if (!MakeSearchMove(move))
-                break;
+            if (!MakeSearchMove(move)) break;
             if (PieceTypeOf(history[currentEntry - 1].capturedPiece) == KING || IsInCheck(mover)) {
                 UnmakeSearchMove();
                 break;
@@ -223,8 +213,7 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
         if (pvLength[0] >= 2 && IsRealMove(pvMoves[0][1]) && predictedReplyCount < MAX_PLY)
             predictedReplyByIteration[predictedReplyCount++] = pvMoves[0][1];
 
-        if (StopTest(0))
-            break;
+        if (StopTest(0)) break;
         searchAlpha = score - ASPIRATION < -9999 ? -10000 : score - ASPIRATION;
         iterationScore = searchAlpha;
         searchBeta = std::min(score + ASPIRATION, 10000);
@@ -276,8 +265,7 @@ int CEngine::BuildRootMoves(int inBook, int useWeights) {
         int bestWeight = 0;
         for (int i = 0; i < n; ++i) {
             const MoveCode move = moveList[i] & MOVE_MASK;
-            if (!MakeSearchMove(move))
-                continue;
+            if (!MakeSearchMove(move)) continue;
             history[currentEntry - 1].checkFlags = IsInCheck(sideToMove) ? 6 : 10;
             const int score = RootQuiesce(-10000, 10000);
             moveList[i] = static_cast<MoveListEntry>(10000 - score) << 16 | move;
@@ -293,8 +281,7 @@ int CEngine::BuildRootMoves(int inBook, int useWeights) {
                         bestWeight = weight;
                     }
                 }
-                if (isBookMove && bookMoveCount < ROOT_MOVE_CAPACITY)
-                    bookMoves[bookMoveCount++] = move;
+                if (isBookMove && bookMoveCount < ROOT_MOVE_CAPACITY) bookMoves[bookMoveCount++] = move;
             }
             UnmakeSearchMove();
         }
@@ -308,8 +295,7 @@ int CEngine::BuildRootMoves(int inBook, int useWeights) {
 
 int CEngine::RootQuiesce(int alpha, int beta) {
     const int stand = Evaluate(alpha, beta);
-    if (stand >= beta)
-        return stand;
+    if (stand >= beta) return stand;
     alpha = std::max(alpha, stand);
     if (ply + 2 >= MAX_PLY || currentEntry + 1 >= HISTORY_SIZE ||
         listBounds[ply] + ROOT_MOVE_CAPACITY > MOVE_LIST_SIZE || GenerateCaptures() == 0)
@@ -319,23 +305,19 @@ int CEngine::RootQuiesce(int alpha, int beta) {
     for (;;) {
         int best = -1;
         for (int i = start; i < end; ++i)
-            if (moveList[i] != 0 && (best < 0 || moveList[i] > moveList[best]))
-                best = i;
-        if (best < 0)
-            break;
+            if (moveList[i] != 0 && (best < 0 || moveList[i] > moveList[best])) best = i;
+        if (best < 0) break;
         const MoveCode move = moveList[best] & MOVE_MASK;
         moveList[best] = 0;
         int score;
         if (PieceTypeOf(board[MoveTo(move)]) == KING) {
             score = 10000;
         } else {
-            if (!MakeSearchMove(move))
-                continue;
+            if (!MakeSearchMove(move)) continue;
             score = -RootQuiesce(-beta, -alpha);
             UnmakeSearchMove();
         }
-        if (score >= beta)
-            return score;
+        if (score >= beta) return score;
         alpha = std::max(alpha, score);
     }
     return alpha;
@@ -346,22 +328,18 @@ MoveCode CEngine::NextRootMove(int &iterator) {
         const MoveCode first = pvLength[0] > 0 ? pvMoves[0][0] : NO_MOVE;
         int n = 0;
         for (uint32_t i = 0; i < rootMoveCount; ++i)
-            if ((rootMoves[i] & MOVE_MASK) == first)
-                moveList[n++] = rootMoves[i];
+            if ((rootMoves[i] & MOVE_MASK) == first) moveList[n++] = rootMoves[i];
         for (uint32_t i = 0; i < rootMoveCount; ++i)
-            if ((rootMoves[i] & MOVE_MASK) != first)
-                moveList[n++] = rootMoves[i];
+            if ((rootMoves[i] & MOVE_MASK) != first) moveList[n++] = rootMoves[i];
         listBounds[1] = 0;
         listBounds[2] = n;
     }
-    if (iterator >= static_cast<int>(rootMoveCount))
-        return NO_MOVE;
+    if (iterator >= static_cast<int>(rootMoveCount)) return NO_MOVE;
     return moveList[iterator++] & MOVE_MASK;
 }
 
 int CEngine::SearchRoot(int alpha, int beta, int depth, uint32_t mode) {
-    if (stopRequest)
-        return 0;
+    if (stopRequest) return 0;
     ++nodeCounter;
     MoveCode best = NO_MOVE;
     int moveNumber = 1;
@@ -372,12 +350,9 @@ int CEngine::SearchRoot(int alpha, int beta, int depth, uint32_t mode) {
     for (;;) {
         const int index = iterator;
         const MoveCode move = NextRootMove(iterator);
-        if (move == NO_MOVE)
-            break;
-        if (stopSearch)
-            return alpha;
-        if (StopTest(0))
-            break;
+        if (move == NO_MOVE) break;
+        if (stopSearch) return alpha;
+        if (StopTest(0)) break;
         nodeTotal += nodeCounter;
         nodeCounter = 0;
         const uint64_t before = nodeTotal;
@@ -386,8 +361,7 @@ int CEngine::SearchRoot(int alpha, int beta, int depth, uint32_t mode) {
         const int to = MoveTo(move);
         const PieceCode mover = board[from];
         const int moverSide = sideToMove;
-        if (!MakeSearchMove(move))
-            continue;
+        if (!MakeSearchMove(move)) continue;
         const bool givesCheck = IsInCheck(sideToMove);
         history[currentEntry - 1].checkFlags = givesCheck ? 6 : 10;
         const PieceCode victim = history[currentEntry - 1].capturedPiece;
@@ -413,8 +387,7 @@ int CEngine::SearchRoot(int alpha, int beta, int depth, uint32_t mode) {
                 std::abs(PIECE_VALUES[PieceTypeOf(victim)] - PIECE_VALUES[PieceTypeOf(previous.capturedPiece)]) < 150)
                 extension += 9;
         }
-        if (PieceTypeOf(victim) == ADVISOR || PieceTypeOf(victim) == ELEPHANT)
-            extension += 4;
+        if (PieceTypeOf(victim) == ADVISOR || PieceTypeOf(victim) == ELEPHANT) extension += 4;
         const int childDepth = depth + std::min(extension, 0);
 
         auto child = [&](int a, int b) {
@@ -425,19 +398,16 @@ int CEngine::SearchRoot(int alpha, int beta, int depth, uint32_t mode) {
             score = child(alpha, beta);
         } else {
             score = child(alpha, alpha + 1);
-            if (score > alpha && score < beta)
-                score = child(alpha, beta);
+            if (score > alpha && score < beta) score = child(alpha, beta);
         }
         UnmakeSearchMove();
-        if (stopSearch || StopTest(0))
-            return alpha;
+        if (stopSearch || StopTest(0)) return alpha;
 
         if (score > alpha) {
             iterationScore = alpha;
             alpha = score;
             if (score >= beta) {
-                if (victim == EMPTY)
-                    RewardQuietMove(move, depth);
+                if (victim == EMPTY) RewardQuietMove(move, depth);
                 nodeTotal += nodeCounter;
                 nodeCounter = 0;
                 nodeCounts[index] = nodeTotal - before;
@@ -453,12 +423,10 @@ int CEngine::SearchRoot(int alpha, int beta, int depth, uint32_t mode) {
         ShowNodes(nodeTotal, Ticks(*this));
         nodeCounts[index] = nodeTotal - before;
     }
-    if (stopSearch || StopTest(0))
-        return alpha;
+    if (stopSearch || StopTest(0)) return alpha;
 
     if (best != NO_MOVE) {
-        if (board[MoveTo(best)] == EMPTY)
-            RewardQuietMove(best, depth);
+        if (board[MoveTo(best)] == EMPTY) RewardQuietMove(best, depth);
         const MoveCode reply = pvLength[0] >= 2 ? pvMoves[0][1] : NO_MOVE;
         SpyShowMove(mode == SEARCH_PONDER ? expectedReply.load() : NO_MOVE, best,
                     IsPseudoLegalMove(MoveFrom(reply), MoveTo(reply), otherSide) ? reply : NO_MOVE);

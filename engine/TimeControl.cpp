@@ -54,8 +54,7 @@ uint32_t TournamentDeadline(int levelMode, uint32_t used, int pliesPlayed) {
     } else if (levelMode & FOURTH_KIND) {
         // No time control: the budget as designed.
         const int m = (pliesPlayed + 1) / 2;
-        if (used < 9000 && m + 2 < 40)
-            return used + (9000 - used) / static_cast<uint32_t>(38 - m);
+        if (used < 9000 && m + 2 < 40) return used + (9000 - used) / static_cast<uint32_t>(38 - m);
         return used + 58;
     } else {
         return used;
@@ -95,8 +94,7 @@ static uint32_t MeasuringClock(const CEngine &e) {
 }
 
 uint32_t CEngine::StopTest(int inNodeSearch) {
-    if (gate)
-        gate->Hold(stopRequest);
+    if (gate) gate->Hold(stopRequest);
     uint32_t timeUp = 0;
     if (searchMode == SEARCH_ANALYSIS || searchMode == SEARCH_ANALYSIS_ON_FLY || searchMode == SEARCH_SOLUTION) {
         timeUp = 0;
@@ -129,12 +127,10 @@ void CEngine::StopAndWait() {
     // Raised even when no search runs, so that a search about to start inside a ponder step is stopped too;
     // every other search start clears it.
     stopRequest = 1;
-    if (gate)
-        gate->Interrupt();
+    if (gate) gate->Interrupt();
     while (searchRunning.load()) {
         stopRequest = 1;
-        if (gate)
-            gate->Interrupt();
+        if (gate) gate->Interrupt();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 }
@@ -157,12 +153,13 @@ void CEngine::Ponder() {
 
     listBounds[1] = 0;
     const int n = std::min(GenerateLegalMoves(sideToMove, 1, 1), ROOT_MOVE_CAPACITY);
-    if (n <= 0)
-        return;
+    if (n <= 0) return;
     std::array<MoveCode, ROOT_MOVE_CAPACITY> legal{};
     for (int i = 0; i < n; ++i)
         legal[i] = moveList[i] & MOVE_MASK;
-    auto isLegal = [&](MoveCode move) { return std::find(legal.begin(), legal.begin() + n, move) != legal.begin() + n; };
+    auto isLegal = [&](MoveCode move) {
+        return std::find(legal.begin(), legal.begin() + n, move) != legal.begin() + n;
+    };
 
     MoveCode expected = NO_MOVE;
     if (n == 1) {
@@ -176,13 +173,10 @@ void CEngine::Ponder() {
         const int limit = std::clamp(settings.m_nLimD - 3, 4, 6);
         IterativeDeepening(static_cast<uint32_t>(limit), SEARCH_GUESS, NO_MOVE);
         expected = chosenMove;
-        if (stopRequest)
-            return;
+        if (stopRequest) return;
     }
-    if (gate)
-        gate->Hold(stopRequest);
-    if (stopRequest || !isLegal(expected))
-        return;
+    if (gate) gate->Hold(stopRequest);
+    if (stopRequest || !isLegal(expected)) return;
 
     expectedReplyPiece = board[MoveFrom(expected)];
     expectedReply = expected;
@@ -204,23 +198,19 @@ void CEngine::Ponder() {
 
 int CEngine::OnOpponentMove(MoveCode move) {
     actualReply = move;
-    if (move == expectedReply.load())
-        return 1;
+    if (move == expectedReply.load()) return 1;
     uint32_t pondering = 1;
     if (ponderState.compare_exchange_strong(pondering, 2)) {
         stopRequest = 1;
-        if (gate)
-            gate->Interrupt();
+        if (gate) gate->Interrupt();
     }
     return 0;
 }
 
 int CEngine::TakePonderMove() {
-    if (ponderState.load() != 2 || expectedReply.load() != actualReply.load())
-        return 0;
+    if (ponderState.load() != 2 || expectedReply.load() != actualReply.load()) return 0;
     const MoveCode answer = ponderAnswer.load();
-    if (answer == NO_MOVE)
-        return 0;
+    if (answer == NO_MOVE) return 0;
     for (int i = listBounds[1]; i < listBounds[2]; ++i) {
         if ((moveList[i] & MOVE_MASK) == answer) {
             chosenMove = answer;

@@ -9,112 +9,95 @@ namespace {
 
 // Token texts 0-12 by system, laid out as the symbol table: rows are tokens, columns systems 0-4.
 constexpr const char *SYMBOLS[13][SYMBOL_SYSTEM_COUNT] = {
-    {"R", "R", "R", "X", "X"},   // 0 rook
-    {"C", "C", "C", "P", "P"},   // 1 cannon
-    {"H", "H", "N", "M", "M"},   // 2 knight
-    {"P", "P", "P", "B", "B"},   // 3 pawn
-    {"E", "E", "E", "T", "V"},   // 4 elephant
-    {"A", "A", "A", "S", "S"},   // 5 advisor
-    {"K", "K", "G", "Tg", "T"},  // 6 king
-    {"+", "+", "+", "t", "t"},   // 7 front
-    {".", "=", ".", "g", "g"},   // 8 middle
-    {"-", "-", "-", "s", "s"},   // 9 rear
-    {"+", "+", "+", ".", "."},   // 10 advance
-    {".", "=", ".", "-", "-"},   // 11 sideways
-    {"-", "-", "-", "/", "/"},   // 12 retreat
+    {"R", "R", "R", "X", "X"},  // 0 rook
+    {"C", "C", "C", "P", "P"},  // 1 cannon
+    {"H", "H", "N", "M", "M"},  // 2 knight
+    {"P", "P", "P", "B", "B"},  // 3 pawn
+    {"E", "E", "E", "T", "V"},  // 4 elephant
+    {"A", "A", "A", "S", "S"},  // 5 advisor
+    {"K", "K", "G", "Tg", "T"}, // 6 king
+    {"+", "+", "+", "t", "t"},  // 7 front
+    {".", "=", ".", "g", "g"},  // 8 middle
+    {"-", "-", "-", "s", "s"},  // 9 rear
+    {"+", "+", "+", ".", "."},  // 10 advance
+    {".", "=", ".", "-", "-"},  // 11 sideways
+    {"-", "-", "-", "/", "/"},  // 12 retreat
 };
 
 // Tokens 13-35, the same in every system.
 constexpr const char *SHARED_TOKENS[TOKEN_COUNT - 13] = {
-    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10",     // 13-23
-    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j",          // 24-33
-    "",  "",                                                   // 34, 35
+    "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", // 13-23
+    "a", "b", "c", "d", "e", "f", "g", "h", "i", "j",       // 24-33
+    "",  "",                                                // 34, 35
 };
 
 constexpr const char *SYMBOL_LETTERS[SYMBOL_SYSTEM_COUNT] = {
     "rchpeak+.-", "rchpeak+=-", "rcnpeag+.-", "xpmbtsg.-/", "xpmbtsv.-/",
 };
 
-int BuiltInSystem(int system)
-{
+int BuiltInSystem(int system) {
     return system >= 0 && system < SYMBOL_SYSTEM_COUNT ? system : 0;
 }
 
-std::string TokenText(int token, int system, const CSettings *user)
-{
-    if (token < 0 || token >= TOKEN_COUNT)
-        return {};
-    if (token >= 13)
-        return SHARED_TOKENS[token - 13];
+std::string TokenText(int token, int system, const CSettings *user) {
+    if (token < 0 || token >= TOKEN_COUNT) return {};
+    if (token >= 13) return SHARED_TOKENS[token - 13];
     if (system >= USER_SYMBOL_SYSTEM && user) {
-        if (token <= KING)
-            return user->GetUserPieceSymbol(token);
-        if (token <= TOKEN_REAR)
-            return user->GetUserPositionMarker(token - TOKEN_FRONT);
+        if (token <= KING) return user->GetUserPieceSymbol(token);
+        if (token <= TOKEN_REAR) return user->GetUserPositionMarker(token - TOKEN_FRONT);
         return user->GetUserMovementMarker(token - TOKEN_ADVANCE);
     }
     return SYMBOLS[token][BuiltInSystem(system)];
 }
 
 // File numbers as each side counts them: black from its right (column + 1), red from its right (9 - column).
-int FileNumber(int side, int column)
-{
+int FileNumber(int side, int column) {
     return side == SIDE_RED ? 9 - column : column + 1;
 }
 
-int FileLetter(int square)
-{
+int FileLetter(int square) {
     return TOKEN_LETTER + SquareColumn(square);
 }
 
-int RankDigit(int square)
-{
+int RankDigit(int square) {
     return 22 - SquareRow(square);
 }
 
-bool OnBoard(int square)
-{
+bool OnBoard(int square) {
     return square >= 0 && square < BOARD_SIZE;
 }
 
 } // namespace
 
-std::string CNotation::GetPieceSymbol(PieceCode piece, int system)
-{
+std::string CNotation::GetPieceSymbol(PieceCode piece, int system) {
     const int type = PieceTypeOf(piece);
     return type == EMPTY ? std::string() : SYMBOLS[type][BuiltInSystem(system)];
 }
 
-std::string CNotation::GetPositionMarker(int index, int system)
-{
+std::string CNotation::GetPositionMarker(int index, int system) {
     return index >= 0 && index < 3 ? SYMBOLS[TOKEN_FRONT + index][BuiltInSystem(system)] : "";
 }
 
-std::string CNotation::GetMovementMarker(int index, int system)
-{
+std::string CNotation::GetMovementMarker(int index, int system) {
     return index >= 0 && index < 3 ? SYMBOLS[TOKEN_ADVANCE + index][BuiltInSystem(system)] : "";
 }
 
-std::string CNotation::GetSymbolLetters(int system)
-{
+std::string CNotation::GetSymbolLetters(int system) {
     return SYMBOL_LETTERS[BuiltInSystem(system)];
 }
 
-int CNotation::FindPiece(std::string_view text, int system)
-{
+int CNotation::FindPiece(std::string_view text, int system) {
     for (int type = KING; type >= ROOK; --type) {
         std::string symbol = SYMBOLS[type][BuiltInSystem(system)];
         for (char &c : symbol)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (text.substr(0, symbol.size()) == symbol)
-            return type;
+        if (text.substr(0, symbol.size()) == symbol) return type;
     }
     return -1;
 }
 
 int CNotation::StandardMoveParts(PieceCode piece, MoveCode move, uint32_t flags,
-                                 std::array<int, MAX_MOVE_TOKENS> &tokens)
-{
+                                 std::array<int, MAX_MOVE_TOKENS> &tokens) {
     const int type = PieceTypeOf(piece);
     const int side = PieceSideOf(piece);
     const int from = MoveFrom(move);
@@ -143,8 +126,7 @@ int CNotation::StandardMoveParts(PieceCode piece, MoveCode move, uint32_t flags,
 }
 
 std::string CNotation::MoveToText(PieceCode piece, MoveCode move, uint32_t flags, int system, int kind,
-                                  const CSettings *user)
-{
+                                  const CSettings *user) {
     if ((move & 0x7F) >= 100) {
         switch (move) {
         case 101:
@@ -159,8 +141,7 @@ std::string CNotation::MoveToText(PieceCode piece, MoveCode move, uint32_t flags
     }
     const int from = MoveFrom(move);
     const int to = MoveTo(move);
-    if (piece == EMPTY || PieceTypeOf(piece) == EMPTY || !OnBoard(from) || !OnBoard(to))
-        return "(NA)";
+    if (piece == EMPTY || PieceTypeOf(piece) == EMPTY || !OnBoard(from) || !OnBoard(to)) return "(NA)";
 
     std::array<int, MAX_MOVE_TOKENS> tokens;
     tokens.fill(TOKEN_END);
@@ -171,8 +152,7 @@ std::string CNotation::MoveToText(PieceCode piece, MoveCode move, uint32_t flags
         break;
     case NOTATION_SHORT_ALGEBRAIC:
         tokens[n++] = PieceTypeOf(piece);
-        if (flags & NOTATION_AMBIGUOUS)
-            tokens[n++] = flags & NOTATION_SAME_FILE ? RankDigit(from) : FileLetter(from);
+        if (flags & NOTATION_AMBIGUOUS) tokens[n++] = flags & NOTATION_SAME_FILE ? RankDigit(from) : FileLetter(from);
         tokens[n++] = FileLetter(to);
         tokens[n++] = RankDigit(to);
         break;
@@ -188,41 +168,32 @@ std::string CNotation::MoveToText(PieceCode piece, MoveCode move, uint32_t flags
     default:
         break;
     }
-    if (n < MAX_MOVE_TOKENS)
-        tokens[n] = TOKEN_END;
+    if (n < MAX_MOVE_TOKENS) tokens[n] = TOKEN_END;
 
     std::string text;
     for (int token : tokens) {
-        if (token == TOKEN_END)
-            break;
-        if (token != TOKEN_NONE)
-            text += TokenText(token, system, user);
+        if (token == TOKEN_END) break;
+        if (token != TOKEN_NONE) text += TokenText(token, system, user);
     }
     return text;
 }
 
-std::string FormatMove(PieceCode piece, MoveCode move, uint32_t flags)
-{
-    if (!g_pSettings)
-        return CNotation::MoveToText(piece, move, flags, 0, NOTATION_STANDARD, nullptr);
+std::string FormatMove(PieceCode piece, MoveCode move, uint32_t flags) {
+    if (!g_pSettings) return CNotation::MoveToText(piece, move, flags, 0, NOTATION_STANDARD, nullptr);
     return FormatMove(*g_pSettings, piece, move, flags);
 }
 
-std::string FormatMove(const CSettings &settings, PieceCode piece, MoveCode move, uint32_t flags)
-{
+std::string FormatMove(const CSettings &settings, PieceCode piece, MoveCode move, uint32_t flags) {
     return CNotation::MoveToText(piece, move, flags, settings.m_nNoSy, settings.m_nNota, &settings);
 }
 
-uint32_t GetNotationFlags(const CPosition &position, MoveCode move)
-{
+uint32_t GetNotationFlags(const CPosition &position, MoveCode move) {
     const int from = MoveFrom(move);
     const int to = MoveTo(move);
-    if (!OnBoard(from) || !OnBoard(to))
-        return 0;
+    if (!OnBoard(from) || !OnBoard(to)) return 0;
     const PieceCode piece = position.board[from];
     const int type = PieceTypeOf(piece);
-    if (type == EMPTY)
-        return 0;
+    if (type == EMPTY) return 0;
     const PieceCode like = piece & PIECE_LOW_BITS;
     auto isLike = [&](int square) {
         const PieceCode other = position.board[square];
@@ -234,10 +205,8 @@ uint32_t GetNotationFlags(const CPosition &position, MoveCode move)
         const int column = SquareColumn(from);
         int first = -1, last = -1, count = 0;
         for (int square = column; square < BOARD_SIZE; square += BOARD_COLUMNS) {
-            if (!isLike(square))
-                continue;
-            if (first < 0)
-                first = square;
+            if (!isLike(square)) continue;
+            if (first < 0) first = square;
             last = square;
             ++count;
         }
@@ -252,12 +221,10 @@ uint32_t GetNotationFlags(const CPosition &position, MoveCode move)
     }
     const int side = PieceSideOf(piece);
     for (int square = 0; square < BOARD_SIZE; ++square) {
-        if (square == from || square == to || !isLike(square))
-            continue;
+        if (square == from || square == to || !isLike(square)) continue;
         if (position.IsPseudoLegalMove(square, to, side)) {
             flags |= NOTATION_AMBIGUOUS;
-            if (SquareColumn(square) == SquareColumn(from))
-                flags |= NOTATION_SAME_FILE;
+            if (SquareColumn(square) == SquareColumn(from)) flags |= NOTATION_SAME_FILE;
         }
     }
     return flags;

@@ -41,7 +41,7 @@ constexpr int MAX_MOVE_TOKENS = 10;
 constexpr uint32_t NOTATION_FRONT = 1;
 constexpr uint32_t NOTATION_MIDDLE = 2;
 constexpr uint32_t NOTATION_REAR = 4;
-constexpr uint32_t NOTATION_AMBIGUOUS = 8; // another like piece can reach the target
+constexpr uint32_t NOTATION_AMBIGUOUS = 8;  // another like piece can reach the target
 constexpr uint32_t NOTATION_SAME_FILE = 16; // and it stands on the mover's file
 
 // Turns moves into text in any notation kind and symbol system. Holds no data: the tables are constants.

@@ -2,41 +2,34 @@
 
 namespace kes {
 
-void EngineGate::Wait(std::unique_lock<std::mutex> &lock, const std::atomic<uint32_t> *stop)
-{
+void EngineGate::Wait(std::unique_lock<std::mutex> &lock, const std::atomic<uint32_t> *stop) {
     auto released = [&] { return count == 0 || (stop && stop->load() != 0); };
-    if (released())
-        return;
+    if (released()) return;
     held = true;
     stateChanged.notify_all();
     engineWake.wait(lock, released);
     held = false;
 }
 
-void EngineGate::Enter()
-{
+void EngineGate::Enter() {
     std::unique_lock lock(mutex);
     Wait(lock, nullptr);
     idle = false;
 }
 
-void EngineGate::Leave()
-{
+void EngineGate::Leave() {
     std::lock_guard lock(mutex);
     idle = true;
     stateChanged.notify_all();
 }
 
-void EngineGate::Hold(const std::atomic<uint32_t> &stop)
-{
-    if (!requested.load(std::memory_order_acquire))
-        return;
+void EngineGate::Hold(const std::atomic<uint32_t> &stop) {
+    if (!requested.load(std::memory_order_acquire)) return;
     std::unique_lock lock(mutex);
     Wait(lock, &stop);
 }
 
-uint32_t EngineGate::Suspend()
-{
+uint32_t EngineGate::Suspend() {
     std::unique_lock lock(mutex);
     const uint32_t previous = count++;
     requested = true;
@@ -44,8 +37,7 @@ uint32_t EngineGate::Suspend()
     return previous;
 }
 
-uint32_t EngineGate::Resume()
-{
+uint32_t EngineGate::Resume() {
     std::lock_guard lock(mutex);
     const uint32_t previous = count;
     count = 0;
@@ -54,26 +46,22 @@ uint32_t EngineGate::Resume()
     return previous;
 }
 
-void EngineGate::Interrupt()
-{
+void EngineGate::Interrupt() {
     std::lock_guard lock(mutex);
     engineWake.notify_all();
 }
 
-uint32_t EngineGate::SuspendCount() const
-{
+uint32_t EngineGate::SuspendCount() const {
     std::lock_guard lock(mutex);
     return count;
 }
 
-bool EngineGate::IsHeld() const
-{
+bool EngineGate::IsHeld() const {
     std::lock_guard lock(mutex);
     return held;
 }
 
-bool EngineGate::IsIdle() const
-{
+bool EngineGate::IsIdle() const {
     std::lock_guard lock(mutex);
     return idle;
 }

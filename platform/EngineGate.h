@@ -38,7 +38,7 @@ private:
     // Mirrors count > 0, so that a safe point with nothing to do costs one atomic load.
     std::atomic<bool> requested{false};
     mutable std::mutex mutex;
-    std::condition_variable engineWake; // the engine thread waits here while held
+    std::condition_variable engineWake;   // the engine thread waits here while held
     std::condition_variable stateChanged; // the user-interface thread waits here for held or idle
     uint32_t count = 0;
     bool held = false;

@@ -8,8 +8,7 @@
 
 namespace {
 
-std::string ReadFile(const std::filesystem::path &path)
-{
+std::string ReadFile(const std::filesystem::path &path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -18,8 +17,7 @@ std::string ReadFile(const std::filesystem::path &path)
 
 class ReportLogTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
                  ("kes-reportlog-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -29,8 +27,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
-    static std::time_t Noon()
-    {
+    static std::time_t Noon() {
         std::tm t{};
         t.tm_year = 2024 - 1900;
         t.tm_mon = 1;
@@ -47,13 +44,11 @@ protected:
 
 } // namespace
 
-TEST_F(ReportLogTest, BannerUsesFullEnglishNamesAndA24HourClock)
-{
+TEST_F(ReportLogTest, BannerUsesFullEnglishNamesAndA24HourClock) {
     EXPECT_EQ(CReportLog::Banner(Noon()), "\n\n<<<<<<<< Monday, 05 February 2024 13:07 >>>>>>>>\n\n");
 }
 
-TEST_F(ReportLogTest, FirstWriteEmptiesTheOldFileAndAddsTheBannerOnce)
-{
+TEST_F(ReportLogTest, FirstWriteEmptiesTheOldFileAndAddsTheBannerOnce) {
     std::ofstream(path) << "old run\n";
     CReportLog log(path, Noon);
     log.Write("first", true, false);
@@ -61,16 +56,14 @@ TEST_F(ReportLogTest, FirstWriteEmptiesTheOldFileAndAddsTheBannerOnce)
     EXPECT_EQ(ReadFile(path), CReportLog::Banner(Noon()) + "first\nsecond\n");
 }
 
-TEST_F(ReportLogTest, AppendKeepsTheOldFile)
-{
+TEST_F(ReportLogTest, AppendKeepsTheOldFile) {
     std::ofstream(path) << "old run\n";
     CReportLog log(path, Noon);
     log.Write("first", true, true);
     EXPECT_EQ(ReadFile(path), "old run\n" + CReportLog::Banner(Noon()) + "first\n");
 }
 
-TEST_F(ReportLogTest, NothingIsWrittenWithLogOffOrForAnEmptyLine)
-{
+TEST_F(ReportLogTest, NothingIsWrittenWithLogOffOrForAnEmptyLine) {
     std::ofstream(path) << "old run\n";
     CReportLog log(path, Noon);
     log.Write("ignored", false, false);
@@ -81,8 +74,7 @@ TEST_F(ReportLogTest, NothingIsWrittenWithLogOffOrForAnEmptyLine)
     EXPECT_EQ(ReadFile(path), CReportLog::Banner(Noon()) + "line\n");
 }
 
-TEST_F(ReportLogTest, AnUnwritableFileLosesTheLineWithoutHarm)
-{
+TEST_F(ReportLogTest, AnUnwritableFileLosesTheLineWithoutHarm) {
     CReportLog log(folder / "missing" / "log.txt", Noon);
     log.Write("lost", true, false);
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));

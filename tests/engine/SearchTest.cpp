@@ -23,25 +23,21 @@ bool Escapes(CPosition &p, int moves, bool checksOnly) {
     const int n = p.GenerateLegalMoves(p.sideToMove, 1, 0);
     for (int i = 0; i < n; ++i)
         replies[i] = p.moveList[i] & MOVE_MASK;
-    if (n == 0)
-        return false;
-    if (moves == 0)
-        return true;
+    if (n == 0) return false;
+    if (moves == 0) return true;
     for (int i = 0; i < n; ++i) {
         p.MakeMove(replies[i]);
         std::swap(p.sideToMove, p.otherSide);
         const bool mated = Mates(p, moves, checksOnly);
         std::swap(p.sideToMove, p.otherSide);
         p.TakeBackMove();
-        if (!mated)
-            return true;
+        if (!mated) return true;
     }
     return false;
 }
 
 bool Mates(CPosition &p, int moves, bool checksOnly) {
-    if (moves == 0)
-        return false;
+    if (moves == 0) return false;
     std::array<MoveCode, 128> candidates{};
     p.listBounds[1] = 0;
     const int n = p.GenerateLegalMoves(p.sideToMove, 1, 0);
@@ -51,12 +47,10 @@ bool Mates(CPosition &p, int moves, bool checksOnly) {
         p.MakeMove(candidates[i]);
         std::swap(p.sideToMove, p.otherSide);
         bool mate = false;
-        if (!checksOnly || p.IsInCheck(p.sideToMove))
-            mate = !Escapes(p, moves - 1, checksOnly);
+        if (!checksOnly || p.IsInCheck(p.sideToMove)) mate = !Escapes(p, moves - 1, checksOnly);
         std::swap(p.sideToMove, p.otherSide);
         p.TakeBackMove();
-        if (mate)
-            return true;
+        if (mate) return true;
     }
     return false;
 }
@@ -76,31 +70,52 @@ const MateCase MATE_CASES[] = {
     {"RookLadder1",
      {"....k....", "R........", ".........", ".........", "........R", ".........", ".........", ".........",
       ".........", "...K....."},
-     SIDE_RED, 1, 1, false},
+     SIDE_RED,
+     1,
+     1,
+     false},
     {"BlackRooks1",
      {".....k...", ".........", ".........", ".........", ".........", "r........", ".........", ".........",
       "........r", "....K...."},
-     SIDE_BLACK, 1, 1, false},
+     SIDE_BLACK,
+     1,
+     1,
+     false},
     {"RookLadder2",
      {"....k....", ".........", "R........", ".........", "........R", ".........", ".........", ".........",
       ".........", "...K....."},
-     SIDE_RED, 2, 2, false},
+     SIDE_RED,
+     2,
+     2,
+     false},
     {"RookAndKnight2",
      {"....k....", ".........", ".........", ".........", ".........", ".........", "..N......", ".........",
       "R........", "...K....."},
-     SIDE_RED, 2, 2, false},
+     SIDE_RED,
+     2,
+     2,
+     false},
     {"RooksAgainstAdvisors3",
      {"....k....", "....a....", "...a.....", ".........", ".........", ".........", ".........", "........R",
       "R........", "...K....."},
-     SIDE_RED, 3, 3, false},
+     SIDE_RED,
+     3,
+     3,
+     false},
     {"RooksAgainstKnight4",
      {"...k.a...", "....a....", "....e.n..", ".........", ".........", ".........", ".........", "R........",
       "........R", "....K...."},
-     SIDE_RED, 4, 2, true},
+     SIDE_RED,
+     4,
+     2,
+     true},
     {"RooksAgainstKnight5",
      {"...k.a...", "....a....", "....e.n..", ".........", ".........", ".........", ".........", "R........",
       "......R..", ".....K..."},
-     SIDE_RED, 5, 2, false},
+     SIDE_RED,
+     5,
+     2,
+     false},
 };
 
 } // namespace
@@ -110,10 +125,8 @@ TEST(SearchMates, FixturesHaveNoShorterMate) {
         auto engine = MakeEngine();
         SetBoard(*engine, c.rows, c.side);
         const int shorter = std::min(c.moves - 1, c.fullWidthUpTo);
-        if (shorter > 0)
-            EXPECT_FALSE(Mates(*engine, shorter, false)) << c.name;
-        if (c.moves <= c.fullWidthUpTo || c.checksOnly)
-            EXPECT_TRUE(Mates(*engine, c.moves, c.checksOnly)) << c.name;
+        if (shorter > 0) EXPECT_FALSE(Mates(*engine, shorter, false)) << c.name;
+        if (c.moves <= c.fullWidthUpTo || c.checksOnly) EXPECT_TRUE(Mates(*engine, c.moves, c.checksOnly)) << c.name;
     }
 }
 

@@ -112,9 +112,15 @@ TEST_F(ThinkTest, IterationLimitOfEachMode) {
         int levelMode, analysisDepthOn, analysisTimeOn;
         uint32_t limit;
     } cases[] = {
-        {SEARCH_MOVE, 6, 0, 0, 3},          {SEARCH_GUESS, 6, 0, 0, 3},    {SEARCH_OTHER_MOVE, 6, 0, 0, 3},
-        {SEARCH_MOVE, 5, 0, 0, 100},        {SEARCH_ANALYSIS, 6, 1, 0, 2}, {SEARCH_ANALYSIS, 6, 0, 1, 100},
-        {SEARCH_ANALYSIS_ON_FLY, 6, 0, 0, 100}, {SEARCH_SOLUTION, 6, 0, 0, 100}, {SEARCH_PONDER, 6, 0, 0, 100},
+        {SEARCH_MOVE, 6, 0, 0, 3},
+        {SEARCH_GUESS, 6, 0, 0, 3},
+        {SEARCH_OTHER_MOVE, 6, 0, 0, 3},
+        {SEARCH_MOVE, 5, 0, 0, 100},
+        {SEARCH_ANALYSIS, 6, 1, 0, 2},
+        {SEARCH_ANALYSIS, 6, 0, 1, 100},
+        {SEARCH_ANALYSIS_ON_FLY, 6, 0, 0, 100},
+        {SEARCH_SOLUTION, 6, 0, 0, 100},
+        {SEARCH_PONDER, 6, 0, 0, 100},
     };
     for (const Case &c : cases) {
         CSettings settings = TestSettings();
@@ -320,9 +326,9 @@ class LogTest : public ThinkTest {
 protected:
     void SetUp() override {
         ThinkTest::SetUp();
-        path = std::filesystem::temp_directory_path() /
-               ("kes-searchlog-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-                ".txt");
+        path =
+            std::filesystem::temp_directory_path() /
+            ("kes-searchlog-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".txt");
         std::filesystem::remove(path);
         log = std::make_unique<CReportLog>(path, [] { return std::time_t(0); });
     }
@@ -372,7 +378,10 @@ TEST_F(LogTest, OneSearchWritesStartVariationsAndSummary) {
         ++iterations;
     EXPECT_EQ(iterations, 3);
     ASSERT_LT(i, lines.size());
-    EXPECT_TRUE(std::regex_match(lines[i], std::regex(R"(     SUMMARY: Depth: 3  Time: 00:00\.0 Best move: [RCHPEAK][1-9][.+-][1-9]  Score: [+-]\d+\.\d\d  Nodes: \d+kN Speed: \d+ kNps)")))
+    EXPECT_TRUE(std::regex_match(
+        lines[i],
+        std::regex(
+            R"(     SUMMARY: Depth: 3  Time: 00:00\.0 Best move: [RCHPEAK][1-9][.+-][1-9]  Score: [+-]\d+\.\d\d  Nodes: \d+kN Speed: \d+ kNps)")))
         << lines[i];
     EXPECT_EQ(lines.size(), i + 3); // the summary's own two line breaks
 }
@@ -407,5 +416,6 @@ TEST_F(LogTest, ForcedBookAndInterruptedSearches) {
     EXPECT_EQ(lines[8], "");
     EXPECT_EQ(lines[9], "Search for move 1 of White side");
     EXPECT_EQ(lines[10], "     (Interrupted by user)");
-    EXPECT_EQ(lines[11], "     SUMMARY: Depth: 0  Time: 00:00.0 Best move: (NA)  Score: +0.00  Nodes: 0kN Speed: 1 kNps");
+    EXPECT_EQ(lines[11],
+              "     SUMMARY: Depth: 0  Time: 00:00.0 Best move: (NA)  Score: +0.00  Nodes: 0kN Speed: 1 kNps");
 }

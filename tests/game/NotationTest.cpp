@@ -9,35 +9,30 @@
 
 namespace {
 
-constexpr int Square(int row, int column)
-{
+constexpr int Square(int row, int column) {
     return row * 9 + column;
 }
 
-MoveCode Move(int from, int to)
-{
+MoveCode Move(int from, int to) {
     return MakeMoveCode(from, to);
 }
 
 // A position from ten rows of letters (as INITIAL_BOARD), red to move.
-std::unique_ptr<CPosition> MakePosition(const std::array<std::string_view, 10> &rows)
-{
+std::unique_ptr<CPosition> MakePosition(const std::array<std::string_view, 10> &rows) {
     auto position = std::make_unique<CPosition>();
     const Board board = detail::BoardFromRows(rows);
     EXPECT_TRUE(position->SetupFromBoard(board));
     return position;
 }
 
-std::string Text(const CPosition &position, MoveCode move, int system, int kind, const CSettings *user = nullptr)
-{
+std::string Text(const CPosition &position, MoveCode move, int system, int kind, const CSettings *user = nullptr) {
     const PieceCode piece = position.board[MoveFrom(move)];
     return CNotation::MoveToText(piece, move, GetNotationFlags(position, move), system, kind, user);
 }
 
 } // namespace
 
-TEST(Notation, CentralCannonInEveryKindAndSystem)
-{
+TEST(Notation, CentralCannonInEveryKindAndSystem) {
     CPosition position;
     const MoveCode move = Move(Square(7, 7), Square(7, 4));
     EXPECT_EQ(GetNotationFlags(position, move), NOTATION_AMBIGUOUS);
@@ -45,45 +40,48 @@ TEST(Notation, CentralCannonInEveryKindAndSystem)
         int system, kind;
         const char *text;
     } cases[] = {
-        {0, NOTATION_STANDARD, "C2.5"},       {1, NOTATION_STANDARD, "C2=5"},
-        {2, NOTATION_STANDARD, "C2.5"},       {3, NOTATION_STANDARD, "P2-5"},
-        {4, NOTATION_STANDARD, "P2-5"},       {0, NOTATION_SHORT_ALGEBRAIC, "Che2"},
-        {3, NOTATION_SHORT_ALGEBRAIC, "Phe2"}, {0, NOTATION_LONG_ALGEBRAIC, "Ch2e2"},
-        {0, NOTATION_ICCS, "h2e2"},           {4, NOTATION_ICCS, "h2e2"},
+        {0, NOTATION_STANDARD, "C2.5"},
+        {1, NOTATION_STANDARD, "C2=5"},
+        {2, NOTATION_STANDARD, "C2.5"},
+        {3, NOTATION_STANDARD, "P2-5"},
+        {4, NOTATION_STANDARD, "P2-5"},
+        {0, NOTATION_SHORT_ALGEBRAIC, "Che2"},
+        {3, NOTATION_SHORT_ALGEBRAIC, "Phe2"},
+        {0, NOTATION_LONG_ALGEBRAIC, "Ch2e2"},
+        {0, NOTATION_ICCS, "h2e2"},
+        {4, NOTATION_ICCS, "h2e2"},
         {0, 4, ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Text(position, move, c.system, c.kind), c.text) << c.system << "/" << c.kind;
 }
 
-TEST(Notation, StandardMovesOfBothSidesCountFilesFromTheirOwnRight)
-{
+TEST(Notation, StandardMovesOfBothSidesCountFilesFromTheirOwnRight) {
     CPosition position;
     const struct {
         int from, to, system;
         const char *text;
     } cases[] = {
-        {Square(9, 1), Square(7, 2), 0, "H8+7"},  // knight: target file, never a distance
+        {Square(9, 1), Square(7, 2), 0, "H8+7"}, // knight: target file, never a distance
         {Square(9, 1), Square(7, 2), 2, "N8+7"},
-        {Square(9, 0), Square(8, 0), 0, "R9+1"},  // rook: distance
-        {Square(9, 4), Square(8, 4), 0, "K5+1"},  // king forward by one
+        {Square(9, 0), Square(8, 0), 0, "R9+1"}, // rook: distance
+        {Square(9, 4), Square(8, 4), 0, "K5+1"}, // king forward by one
         {Square(9, 4), Square(8, 4), 2, "G5+1"},
         {Square(9, 4), Square(8, 4), 3, "Tg5.1"},
         {Square(9, 4), Square(8, 4), 4, "T5.1"},
-        {Square(9, 2), Square(7, 4), 0, "E7+5"},  // elephant: target file
+        {Square(9, 2), Square(7, 4), 0, "E7+5"}, // elephant: target file
         {Square(9, 2), Square(7, 4), 4, "V7.5"},
-        {Square(9, 3), Square(8, 4), 0, "A6+5"},  // advisor: target file
+        {Square(9, 3), Square(8, 4), 0, "A6+5"}, // advisor: target file
         {Square(6, 0), Square(5, 0), 0, "P9+1"},
-        {Square(2, 1), Square(2, 4), 0, "C2.5"},  // black cannon: files from black's right
-        {Square(0, 1), Square(2, 2), 0, "H2+3"},  // black knight advances to a larger row
+        {Square(2, 1), Square(2, 4), 0, "C2.5"}, // black cannon: files from black's right
+        {Square(0, 1), Square(2, 2), 0, "H2+3"}, // black knight advances to a larger row
         {Square(0, 0), Square(1, 0), 1, "R1+1"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Text(position, Move(c.from, c.to), c.system, NOTATION_STANDARD), c.text) << c.text;
 }
 
-TEST(Notation, RetreatsAndSidewaysMoves)
-{
+TEST(Notation, RetreatsAndSidewaysMoves) {
     auto position = MakePosition({
         "....k....",
         ".........",
@@ -104,8 +102,7 @@ TEST(Notation, RetreatsAndSidewaysMoves)
     EXPECT_EQ(Text(*position, Move(Square(8, 3), Square(9, 3)), 3, 0), "Tg6/1");
 }
 
-TEST(Notation, LikePiecesOnOneFileGetPositionMarkers)
-{
+TEST(Notation, LikePiecesOnOneFileGetPositionMarkers) {
     auto position = MakePosition({
         "....k....",
         ".........",
@@ -140,8 +137,7 @@ TEST(Notation, LikePiecesOnOneFileGetPositionMarkers)
     EXPECT_EQ(Text(*position, Move(Square(4, 4), Square(4, 3)), 0, 0), "P-.4");
 }
 
-TEST(Notation, ShortAlgebraicDisambiguatesByRankOnOneFileAndByFileOtherwise)
-{
+TEST(Notation, ShortAlgebraicDisambiguatesByRankOnOneFileAndByFileOtherwise) {
     auto position = MakePosition({
         "....k....",
         ".........",
@@ -168,8 +164,7 @@ TEST(Notation, ShortAlgebraicDisambiguatesByRankOnOneFileAndByFileOtherwise)
     EXPECT_EQ(Text(*position, alone, 0, NOTATION_STANDARD), "R+.5");
 }
 
-TEST(Notation, UserSystemWritesItsOwnSymbolsWholeWithSystemZeroNumbers)
-{
+TEST(Notation, UserSystemWritesItsOwnSymbolsWholeWithSystemZeroNumbers) {
     CSettings user;
     user.SetDefaults();
     user.m_nNoSy = 5;
@@ -188,8 +183,7 @@ TEST(Notation, UserSystemWritesItsOwnSymbolsWholeWithSystemZeroNumbers)
     EXPECT_EQ(FormatMove(defaults, position.board[Square(7, 7)], Move(Square(7, 7), Square(7, 4))), "C2=5");
 }
 
-TEST(Notation, FormatMoveFollowsTheSettingsKindAndSystem)
-{
+TEST(Notation, FormatMoveFollowsTheSettingsKindAndSystem) {
     CSettings settings;
     settings.SetDefaults();
     CPosition position;
@@ -202,8 +196,7 @@ TEST(Notation, FormatMoveFollowsTheSettingsKindAndSystem)
     EXPECT_EQ(FormatMove(position.board[Square(9, 1)], Move(Square(9, 1), Square(7, 2))), "Nc2");
 }
 
-TEST(Notation, ResultMarkersAndMovesWithoutAPiece)
-{
+TEST(Notation, ResultMarkersAndMovesWithoutAPiece) {
     const struct {
         PieceCode piece;
         MoveCode move;
@@ -223,22 +216,19 @@ TEST(Notation, ResultMarkersAndMovesWithoutAPiece)
             EXPECT_EQ(CNotation::MoveToText(c.piece, c.move, 0, 0, kind, nullptr), c.text) << c.move;
 }
 
-TEST(Notation, FindPieceTriesTheKingFirst)
-{
+TEST(Notation, FindPieceTriesTheKingFirst) {
     const struct {
         const char *text;
         int system, type;
     } cases[] = {
-        {"tg5.1", 3, KING}, {"t5.3", 3, ELEPHANT}, {"t5.1", 4, KING}, {"v3.5", 4, ELEPHANT},
-        {"h2+3", 0, KNIGHT}, {"n2+3", 2, KNIGHT},   {"g5+1", 2, KING}, {"m2.3", 3, KNIGHT},
-        {"z5+1", 0, -1},     {"", 0, -1},
+        {"tg5.1", 3, KING},  {"t5.3", 3, ELEPHANT}, {"t5.1", 4, KING},   {"v3.5", 4, ELEPHANT}, {"h2+3", 0, KNIGHT},
+        {"n2+3", 2, KNIGHT}, {"g5+1", 2, KING},     {"m2.3", 3, KNIGHT}, {"z5+1", 0, -1},       {"", 0, -1},
     };
     for (const auto &c : cases)
         EXPECT_EQ(CNotation::FindPiece(c.text, c.system), c.type) << c.text << " in " << c.system;
 }
 
-TEST(Notation, SymbolAccessors)
-{
+TEST(Notation, SymbolAccessors) {
     EXPECT_EQ(CNotation::GetPieceSymbol(MakePieceCode(SIDE_BLACK, KING), 3), "Tg");
     EXPECT_EQ(CNotation::GetPieceSymbol(EMPTY, 0), "");
     EXPECT_EQ(CNotation::GetPositionMarker(1, 1), "=");
@@ -246,8 +236,7 @@ TEST(Notation, SymbolAccessors)
     EXPECT_EQ(CNotation::GetSymbolLetters(4), "xpmbtsv.-/");
 }
 
-TEST(Notation, FlagsOffTheBoardAreZero)
-{
+TEST(Notation, FlagsOffTheBoardAreZero) {
     CPosition position;
     EXPECT_EQ(GetNotationFlags(position, MakeMoveCode(95, 3)), 0u);
     EXPECT_EQ(GetNotationFlags(position, MakeMoveCode(3, 120)), 0u);

@@ -18,21 +18,18 @@ struct FakeEngine {
     std::atomic<uint64_t> steps{0};
     std::thread thread;
 
-    void Start()
-    {
+    void Start() {
         thread = std::thread([this] {
             gate.Enter();
             while (!finish.load()) {
                 gate.Hold(stop);
-                if (stop.load())
-                    break;
+                if (stop.load()) break;
                 steps.fetch_add(1);
             }
             gate.Leave();
         });
     }
-    void Join()
-    {
+    void Join() {
         finish = true;
         gate.Resume();
         thread.join();
@@ -41,8 +38,7 @@ struct FakeEngine {
 
 } // namespace
 
-TEST(EngineGate, SuspendReturnsAtOnceWhileIdle)
-{
+TEST(EngineGate, SuspendReturnsAtOnceWhileIdle) {
     kes::EngineGate gate;
     EXPECT_EQ(gate.Suspend(), 0u);
     EXPECT_EQ(gate.Suspend(), 1u);
@@ -51,8 +47,7 @@ TEST(EngineGate, SuspendReturnsAtOnceWhileIdle)
     EXPECT_EQ(gate.SuspendCount(), 0u);
 }
 
-TEST(EngineGate, SuspendReturnsOnlyWhenTheEngineIsHeldAndNoStepRunsUntilResume)
-{
+TEST(EngineGate, SuspendReturnsOnlyWhenTheEngineIsHeldAndNoStepRunsUntilResume) {
     FakeEngine engine;
     engine.Start();
     while (engine.steps.load() < 100)
@@ -70,8 +65,7 @@ TEST(EngineGate, SuspendReturnsOnlyWhenTheEngineIsHeldAndNoStepRunsUntilResume)
     engine.Join();
 }
 
-TEST(EngineGate, AStopRequestGetsThroughAHold)
-{
+TEST(EngineGate, AStopRequestGetsThroughAHold) {
     FakeEngine engine;
     engine.Start();
     while (engine.steps.load() == 0)
@@ -86,8 +80,7 @@ TEST(EngineGate, AStopRequestGetsThroughAHold)
     engine.gate.Resume();
 }
 
-TEST(EngineGate, EnterWaitsWhileSuspended)
-{
+TEST(EngineGate, EnterWaitsWhileSuspended) {
     kes::EngineGate gate;
     std::atomic<bool> entered{false};
     gate.Suspend();

@@ -27,8 +27,7 @@ const std::array<std::string_view, 10> ONE_REPLY = {
 template <typename Condition> bool WaitFor(Condition condition) {
     const auto end = std::chrono::steady_clock::now() + 10s;
     while (!condition()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
+        if (std::chrono::steady_clock::now() > end) return false;
         std::this_thread::sleep_for(1ms);
     }
     return true;
@@ -74,11 +73,9 @@ protected:
         engine->ResetPonder();
         // As the engine loop does it: busy from the start of the step to its end.
         thread = std::thread([this] {
-            if (engine->gate)
-                engine->gate->Enter();
+            if (engine->gate) engine->gate->Enter();
             engine->Ponder();
-            if (engine->gate)
-                engine->gate->Leave();
+            if (engine->gate) engine->gate->Leave();
         });
     }
     bool PonderSearchRuns() {
