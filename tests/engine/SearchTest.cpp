@@ -125,8 +125,12 @@ TEST(SearchMates, FixturesHaveNoShorterMate) {
         auto engine = MakeEngine();
         SetBoard(*engine, c.rows, c.side);
         const int shorter = std::min(c.moves - 1, c.fullWidthUpTo);
-        if (shorter > 0) EXPECT_FALSE(Mates(*engine, shorter, false)) << c.name;
-        if (c.moves <= c.fullWidthUpTo || c.checksOnly) EXPECT_TRUE(Mates(*engine, c.moves, c.checksOnly)) << c.name;
+        if (shorter > 0) {
+            EXPECT_FALSE(Mates(*engine, shorter, false)) << c.name;
+        }
+        if (c.moves <= c.fullWidthUpTo || c.checksOnly) {
+            EXPECT_TRUE(Mates(*engine, c.moves, c.checksOnly)) << c.name;
+        }
     }
 }
 
