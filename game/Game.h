@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/DatabaseImport.h"
 #include "database/GameDatabase.h"
 #include "engine/Position.h"
 #include "engine/Types.h"
@@ -165,6 +166,24 @@ public:
     void EditPutPiece(PieceCode piece, int square);
     void EditRemovePiece(int square);
     void FreeEditSnapshots();
+
+    // --- Game database (GameRecords.cpp) ---
+    // Stores the game being played (every history entry, the redo tail included) in the open database: appended,
+    // or replacing entry replaceIndex (found by replaceRecordId when it has moved since). 1 when stored, 0 for a
+    // game without plies, a duplicate (checkDuplicates), a game too long for a record or a file error.
+    int AddToDatabase(int checkDuplicates, int replaceIndex, int32_t replaceRecordId = -1);
+    int AddGameFileToDatabase(const CGameFile &gameFile, int checkDuplicates);
+    // Decodes record id of the open database into the game file; 1/0 (the reason in database.GetLastError()).
+    int ReadDatabaseGame(CGameFile &gameFile, int32_t id);
+    // The folder import with the game's counters and stop flag; its error report goes to the report log while
+    // the "Log" setting is on.
+    int ConvertFolder(const StatusCallback &status, const std::string &folder, bool includeSubfolders,
+                      bool discardDuplicates);
+    int ImportFolder(const StatusCallback &status, const std::string &folder, bool includeSubfolders,
+                     bool discardDuplicates);
+    std::string GetDatabaseGameText(int i);
+    std::string GetGameTextById(int id);
+    int ExportGame(int i, const std::string &folder, int number, ExportNames &names);
 
     // --- Engine turn ---
     // Loads the opening book once and clears the picked square.

@@ -1,0 +1,79 @@
+#include "game/Game.h"
+
+#include "app/Settings.h"
+#include "database/GameRecord.h"
+#include "engine/ReportLog.h"
+#include "game/GameFile.h"
+
+namespace {
+
+ImportOptions MakeImportOptions(const StatusCallback &status, bool includeSubfolders, bool discardDuplicates) {
+    const CSettings &settings = CurrentGameSettings();
+    ImportOptions options;
+    options.includeSubfolders = includeSubfolders;
+    options.discardDuplicates = discardDuplicates;
+    options.log = &CReportLog::Instance();
+    options.logOn = settings.m_nLog != 0;
+    options.logAppend = settings.m_nLogA != 0;
+    options.status = status;
+    return options;
+}
+
+} // namespace
+
+int CGame::AddToDatabase(int checkDuplicates, int replaceIndex, int32_t replaceRecordId) {
+    EncodedGame encoded;
+    std::string error;
+    if (!EncodePlayedGame(*this, header, plyRecords, encoded, error)) return 0;
+    return database.AddEncodedGame(encoded, checkDuplicates, replaceIndex, replaceRecordId);
+}
+
+int CGame::AddGameFileToDatabase(const CGameFile &gameFile, int checkDuplicates) {
+    return ::AddGameFileToDatabase(database, gameFile, checkDuplicates);
+}
+
+int CGame::ReadDatabaseGame(CGameFile &gameFile, int32_t id) {
+    return database.ReadGameRecord(id, gameFile);
+}
+
+int CGame::ConvertFolder(const StatusCallback &status, const std::string &folder, bool includeSubfolders,
+                         bool discardDuplicates) {
+    ImportCounters counters;
+    const int result = ::ConvertFolder(
+        database, folder, MakeImportOptions(status, includeSubfolders, discardDuplicates), counters, importStop);
+    importFilesSeen = counters.filesSeen;
+    importGamesSeen = counters.gamesSeen;
+    importGamesAdded = counters.gamesAdded;
+    importGamesWithErrors = counters.gamesWithErrors;
+    importStartTime = counters.startTime;
+    return result;
+}
+
+int CGame::ImportFolder(const StatusCallback &status, const std::string &folder, bool includeSubfolders,
+                        bool discardDuplicates) {
+    ImportCounters counters;
+    counters.filesSeen = importFilesSeen;
+    counters.gamesSeen = importGamesSeen;
+    counters.gamesAdded = importGamesAdded;
+    counters.gamesWithErrors = importGamesWithErrors;
+    counters.startTime = importStartTime;
+    const int result = ::ImportFolder(database, folder, MakeImportOptions(status, includeSubfolders, discardDuplicates),
+                                      counters, importStop);
+    importFilesSeen = counters.filesSeen;
+    importGamesSeen = counters.gamesSeen;
+    importGamesAdded = counters.gamesAdded;
+    importGamesWithErrors = counters.gamesWithErrors;
+    return result;
+}
+
+std::string CGame::GetDatabaseGameText(int i) {
+    return ::GetDatabaseGameText(database, i);
+}
+
+std::string CGame::GetGameTextById(int id) {
+    return ::GetGameTextById(database, id);
+}
+
+int CGame::ExportGame(int i, const std::string &folder, int number, ExportNames &names) {
+    return ::ExportGame(database, i, folder, number, names);
+}

@@ -1,0 +1,68 @@
+#include "game/Game.h"
+
+#include "DatabaseTestSupport.h"
+#include "game/GameFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace database_test;
+
+namespace {
+
+// Plays a move as the document does: the game makes it, the sides swap.
+void PlayOn(CGame &game, MoveCode move) {
+    ASSERT_TRUE(game.MakeMove(move, ORIGIN_USER));
+    std::swap(game.sideToMove, game.otherSide);
+}
+
+// The game being played goes into the database with its remarks and comments, reads back into another game
+// with them (so replacing it writes them again), and replaces its own entry.
+TEST(GameObjectDatabase, StoreLoadAndReplaceKeepRemarks) {
+    ScratchFolder scratch;
+    const std::string path = scratch.File("games.gdb");
+    const std::vector<MoveCode> moves = {MakeMoveCode(64, 67), MakeMoveCode(1, 20), MakeMoveCode(82, 65)};
+    int32_t id = -1;
+    {
+        CGame game;
+        game.database.SetPath(path);
+        game.header.name = {"Wang", "Li"};
+        for (MoveCode move : moves)
+            PlayOn(game, move);
+        game.plyRecords[1].remark = 3;
+        game.plyRecords[2].comment = "a knight";
+        EXPECT_EQ(game.AddToDatabase(1, -1), 1) << game.database.GetLastError();
+        EXPECT_EQ(game.AddToDatabase(1, -1), 0);
+        ASSERT_EQ(game.database.GetGameCount(), 1);
+        id = game.database.games.entries[0].recordId;
+    }
+    CGame game;
+    game.database.SetPath(path);
+    CGameFile file;
+    ASSERT_EQ(game.ReadDatabaseGame(file, id), 1) << game.database.GetLastError();
+    std::string error;
+    ASSERT_EQ(game.LoadGameFile(file, error), 1) << error;
+    EXPECT_EQ(game.lastEntry, 3);
+    EXPECT_EQ(game.plyRecords[1].remark, 3);
+    EXPECT_EQ(game.plyRecords[2].comment, "a knight");
+    EXPECT_EQ(game.header.name[1], "Li");
+
+    PlayOn(game, MakeMoveCode(7, 24));
+    ASSERT_EQ(game.AddToDatabase(1, 0, id), 1) << game.database.GetLastError();
+    ASSERT_EQ(game.database.GetGameCount(), 1);
+    CGameFile replaced;
+    ASSERT_EQ(game.database.ReadGame(0, replaced), 1);
+    EXPECT_EQ(replaced.moveCount, 4);
+    EXPECT_EQ(replaced.remarks[1], 3);
+    EXPECT_EQ(replaced.comments[2], "a knight");
+    EXPECT_EQ(game.GetDatabaseGameText(0), replaced.GetWxfText());
+}
+
+TEST(GameObjectDatabase, GameWithoutPliesIsNotStored) {
+    ScratchFolder scratch;
+    CGame game;
+    game.database.SetPath(scratch.File("games.gdb"));
+    EXPECT_EQ(game.AddToDatabase(1, -1), 0);
+    EXPECT_FALSE(fs::exists(scratch.File("games1.gid")));
+}
+
+} // namespace
