@@ -238,8 +238,8 @@ TEST(GameRecord, DamagedRecords) {
         {"move from an empty square", [&](auto &b) { b[moves + 1] = 40; }, false},
         {"capture of an own piece", [&](auto &b) { b[moves] = 70; }, false},
         {"square above 89 ends the moves", [&](auto &b) { b[moves + 7] = 95; }, true},
-        {"cut inside the comment", [&](auto &b) { b.resize(b.size() - 3); }, false},
-        {"cut inside a move", [&](auto &b) { b.resize(moves + 1); }, false},
+        {"cut inside the comment", [&](auto &b) { b.erase(b.end() - 3, b.end()); }, false},
+        {"cut inside a move", [&](auto &b) { b.erase(b.begin() + std::ptrdiff_t(moves) + 1, b.end()); }, false},
     };
     for (const Case &c : cases) {
         std::vector<uint8_t> bytes = good;
