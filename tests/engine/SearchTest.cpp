@@ -162,3 +162,28 @@ TEST(SearchMates, EngineFindsTheMateWithItsScore) {
         EXPECT_EQ(engine->GenerateLegalMoves(engine->sideToMove, 1, 0), 0) << c.name;
     }
 }
+
+// A game near the end of the history: the search stops deepening where the history runs out instead of
+// writing past it, and still chooses a move.
+TEST(SearchBounds, NearlyFullHistoryIsSearchedWithinIt) {
+    for (int played : {HISTORY_SIZE - 40, HISTORY_SIZE - 3, HISTORY_SIZE - 2}) {
+        CSettings settings = TestSettings();
+        settings.m_nLimD = 6;
+        auto engine = MakeEngine(settings);
+        // Fill the history with knight moves back and forth, which leave the position as it was.
+        const MoveCode out = MakeMoveCode(82, 65), back = MakeMoveCode(65, 82);
+        const MoveCode outBlack = MakeMoveCode(1, 20), backBlack = MakeMoveCode(20, 1);
+        const MoveCode cycle[4] = {out, outBlack, back, backBlack};
+        for (int i = 0; i < played; ++i) {
+            ASSERT_TRUE(engine->MakeMove(cycle[i % 4]));
+            std::swap(engine->sideToMove, engine->otherSide);
+        }
+        engine->standardStart = 0;
+        const int result = engine->Think(SEARCH_MOVE, NO_MOVE);
+        EXPECT_EQ(engine->currentEntry, played);
+        if (played <= HISTORY_SIZE - 3) {
+            EXPECT_EQ(result, THINK_SEARCHED) << played;
+            EXPECT_NE(engine->chosenMove, NO_MOVE) << played;
+        }
+    }
+}
