@@ -125,7 +125,7 @@ int CEngine::IsDeadlinePassed() {
 
 void CEngine::StopAndWait() {
     // Raised even when no search runs, so that a search about to start inside a ponder step is stopped too;
-    // every other search start clears it.
+    // the start of every search or ponder step clears it.
     stopRequest = 1;
     if (gate) gate->Interrupt();
     while (searchRunning.load()) {
@@ -144,7 +144,9 @@ void CEngine::ResetPonder() {
 
 void CEngine::Ponder() {
     ponderAnswer = NO_MOVE;
-    // A stop raised at any time during this step ends it: the searches below do not clear it when they start.
+    // The step starts clean; a stop raised at any time during it ends it, because the searches below do not
+    // clear it when they start.
+    stopRequest = 0;
     keepStopRequest = true;
     struct Restore {
         bool &flag;

@@ -140,23 +140,37 @@ TEST_F(PonderTest, AMissStopsThePonderSearchAndDropsItsAnswer) {
     EXPECT_EQ(TakeAnswerAfter(*engine, other), 0);
 }
 
-TEST_F(PonderTest, StopAndWaitEndsPonderingAtEveryStage) {
+TEST_F(PonderTest, StopAndWaitEndsThePonderSearch) {
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
-    // During the ponder search.
     StartPondering();
     ASSERT_TRUE(PonderSearchRuns());
     engine->StopAndWait();
     EXPECT_EQ(engine->searchRunning.load(), 0u);
     thread.join();
     EXPECT_EQ(engine->ponderState.load(), 2u);
+}
 
-    // Raised before the step begins (a human move before the engine thread got to pondering): the searches
-    // inside the step do not clear it, so nothing runs on the stale position.
-    engine->StopAndWait();
+// A stop raised during the guess search ends the step without a ponder search, the guess's end and the start
+// of the ponder search notwithstanding. The gate freezes the guess so that the stop comes while it runs.
+TEST_F(PonderTest, AStopDuringTheGuessEndsTheStep) {
+    SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
+    kes::EngineGate gate;
+    engine->gate = &gate;
+    engine->settings.m_nLimD = 9; // a guess of six iterations
+    const uint32_t searchesBefore = engine->gameSearches;
     StartPondering();
+    ASSERT_TRUE(WaitFor([this] { return engine->ponderState.load() == 2 && engine->searchRunning.load() == 1; }));
+    gate.Suspend();
+    if (engine->ponderState.load() != 2) {
+        gate.Resume();
+        GTEST_SKIP() << "the guess search ended before it could be held";
+    }
+    engine->StopAndWait();
+    gate.Resume();
     thread.join();
-    EXPECT_NE(engine->ponderState.load(), 1u);
-    EXPECT_EQ(engine->searchRunning.load(), 0u);
+    EXPECT_EQ(engine->ponderState.load(), 2u);
+    EXPECT_EQ(engine->ponderAnswer.load(), NO_MOVE);
+    EXPECT_EQ(engine->gameSearches, searchesBefore + 1); // the guess alone
 }
 
 TEST_F(PonderTest, HoldAndResumeThroughTheGate) {
