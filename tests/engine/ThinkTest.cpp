@@ -419,3 +419,28 @@ TEST_F(LogTest, ForcedBookAndInterruptedSearches) {
     EXPECT_EQ(lines[11],
               "     SUMMARY: Depth: 0  Time: 00:00.0 Best move: (NA)  Score: +0.00  Nodes: 0kN Speed: 1 kNps");
 }
+
+TEST_F(ThinkTest, MoreThanEightyRootMovesAreAllKept) {
+    CSettings settings = TestSettings();
+    settings.m_nLimD = 2;
+    auto engine = MakeEngine(settings);
+    SetBoard(*engine,
+             {".....k...", "P........", "..N.....P", "....P....", "...C.....", ".R.......", ".......R.", ".....C...",
+              "......N..", "....K...."},
+             SIDE_RED);
+    engine->listBounds[1] = 0;
+    const int legal = engine->GenerateLegalMoves(SIDE_RED, 1, 1);
+    ASSERT_GT(legal, 80);
+    std::vector<MoveCode> moves;
+    for (int i = 0; i < legal; ++i)
+        moves.push_back(engine->moveList[i] & MOVE_MASK);
+    EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
+    EXPECT_EQ(engine->rootMoveCount, static_cast<uint32_t>(legal));
+    std::vector<MoveCode> root;
+    for (uint32_t i = 0; i < engine->rootMoveCount; ++i)
+        root.push_back(engine->rootMoves[i] & MOVE_MASK);
+    std::sort(moves.begin(), moves.end());
+    std::sort(root.begin(), root.end());
+    EXPECT_EQ(root, moves);
+    EXPECT_TRUE(std::binary_search(moves.begin(), moves.end(), engine->chosenMove));
+}
