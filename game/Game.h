@@ -190,13 +190,15 @@ public:
     void PrepareEngine();
     // The engine's turn in three steps, so that the window layer can copy the position on its own thread and
     // search on the engine thread: BeginEngineSearch (hint list, log line of the human's move, the pane's title,
-    // the position into the engine), the engine's Think, FinishEngineSearch (pending move, hint list).
+    // the position and a snapshot of the settings into the engine), the engine's Think, FinishEngineSearch
+    // (pending move, hint list).
     // RunEngineSearch does all three and answers Think's result.
     int RunEngineSearch(uint32_t mode, MoveCode avoid);
     void BeginEngineSearch();
     void FinishEngineSearch(int thinkResult);
     bool CanPonder() const;
-    // Pondering in the same three steps: BeginPonder (the pane's title, the position into the engine), the
+    // Pondering in the same three steps: BeginPonder (the pane's title, the position and the settings into the
+    // engine), the
     // engine's Ponder, FinishPonder (the pondered answer and the pending move).
     void Ponder();
     void BeginPonder();

@@ -23,6 +23,7 @@ void CGame::BeginEngineSearch() {
     }
     Ui().SetThinkingMode(computingMode);
     CopyPositionToEngine();
+    engine->TakeSettingsSnapshot();
 }
 
 void CGame::FinishEngineSearch(int thinkResult) {
@@ -52,6 +53,7 @@ void CGame::BeginPonder() {
     Ui().SetThinkingMode(computingMode);
     // A drag never lifts the piece off the game's board, so the copy is whole.
     CopyPositionToEngine();
+    engine->TakeSettingsSnapshot();
 }
 
 void CGame::FinishPonder() {

@@ -1,0 +1,62 @@
+#include "tests/game/GameTestSupport.h"
+
+#include "engine/Engine.h"
+#include "game/Game.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+class GamePonderTest : public ::testing::Test, public GameFixtureBase {};
+
+// Waits up to a few seconds for a condition that another thread makes true.
+template <typename Condition> bool WaitFor(Condition condition) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+} // namespace
+
+// The engine ponders on its own copy while the user-interface thread commits the expected reply to the game; the
+// search then ends under the engine's depth limit and its answer is a legal move after that reply.
+TEST_F(GamePonderTest, PonderHitGivesALegalAnswer) {
+    settings.m_nOpBk = 0;
+    settings.m_nPond = 1;
+    settings.m_nLimM = 2 | 4;
+    settings.m_nLimD = 6;
+    game->header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
+    ASSERT_TRUE(Commit(MakeMoveCode(Sq(7, 7), Sq(7, 4))));
+    ASSERT_TRUE(Commit(MakeMoveCode(Sq(0, 7), Sq(2, 6))));
+    ASSERT_TRUE(game->CanPonder());
+
+    CEngine &engine = game->GetEngine();
+    game->BeginPonder();
+    std::thread engineThread([&engine] { engine.Ponder(); });
+    const bool pondering = WaitFor([&engine] { return engine.ponderState.load() == 1; });
+    const MoveCode expected = engine.expectedReply.load();
+    if (pondering) {
+        ASSERT_TRUE(Commit(expected)) << "the game changes while the engine searches its copy";
+        EXPECT_EQ(engine.OnOpponentMove(expected), 1);
+    } else {
+        engine.stopRequest = 1;
+    }
+    if (!WaitFor([&engine] { return engine.ponderState.load() == 2; })) engine.stopRequest = 1;
+    engineThread.join();
+    ASSERT_TRUE(pondering) << "the ponder search never started";
+    game->FinishPonder();
+
+    EXPECT_EQ(game->chosenMove, game->ponderedAnswer);
+    EXPECT_EQ(game->choiceKind, ORIGIN_USER);
+    game->GenerateLegalMoves(game->sideToMove, 1, 1);
+    bool legal = false;
+    for (int index = game->listBounds[1]; index < game->listBounds[2]; ++index)
+        legal = legal || (game->moveList[index] & MOVE_MASK) == game->ponderedAnswer;
+    EXPECT_TRUE(legal) << game->ponderedAnswer;
+}
