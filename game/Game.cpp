@@ -3,7 +3,6 @@
 #include "app/Settings.h"
 #include "engine/GameClock.h"
 #include "engine/Engine.h"
-#include "engine/ReportLog.h"
 #include "game/GameFile.h"
 #include "game/Notation.h"
 #include "game/Remark.h"
@@ -205,7 +204,8 @@ void CGame::NewGame() {
     localtime_r(&now, &local);
     char line[96];
     std::strftime(line, sizeof line, "\n----------------------------------\nOpen A New Game At: %H:%M\n", &local);
-    CReportLog::Instance().Write(line, settings.m_nLog != 0, settings.m_nLogA != 0);
+    engine->TakeSettingsSnapshot();
+    engine->WriteReport(line);
     engine->ResetForNewGame();
 
     dragging = 0;

@@ -3,12 +3,16 @@
 #include "engine/GameClock.h"
 #include "engine/Engine.h"
 #include "engine/PositionKeys.h"
+#include "engine/ReportLog.h"
 #include "game/Game.h"
 #include "game/Notation.h"
 #include "game/Remark.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -254,4 +258,19 @@ TEST_F(GameTest, NewGameKeepsOrSwapsOrResetsThePlayers) {
     settings.m_nPlBH = 2;
     game->NewGame();
     EXPECT_EQ(game->header.kind[1], PLAYER_ENGINE) << "kept, not swapped again";
+}
+
+TEST_F(GameTest, NewGameWritesItsLineToTheEnginesReportLog) {
+    const auto path = std::filesystem::temp_directory_path() / "kes-game-test-log.txt";
+    std::filesystem::remove(path);
+    CReportLog log(path, [] { return std::time_t(0); });
+    game->engine->reportLog = &log;
+    settings.m_nLog = 1;
+    settings.m_nLogA = 0;
+    game->NewGame();
+    std::ifstream in(path);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\n----------------------------------\nOpen A New Game At: "), std::string::npos) << text;
+    game->engine->reportLog = nullptr;
+    std::filesystem::remove(path);
 }
