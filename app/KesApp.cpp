@@ -1,0 +1,82 @@
+#include "app/KesApp.h"
+
+#include "app/CommandIds.h"
+#include "app/KesDoc.h"
+#include "app/MainFrame.h"
+#include "platform/ProgramFolder.h"
+#include "platform/wx/Text.h"
+#include "platform/wx/WxProfile.h"
+
+#include <wx/msgdlg.h>
+#include <wx/stdpaths.h>
+
+std::string g_strProgramDir;
+std::function<int(const wxString &text, const wxString &caption, long style)> g_messageBoxHook;
+
+namespace {
+
+const char *const RECENT_FILES_PATH = "/Recent File List";
+
+} // namespace
+
+std::string ProgramDirOf(const std::string &executablePath) {
+    const std::size_t last = executablePath.find_last_of("/\\");
+    return last == std::string::npos ? std::string() : executablePath.substr(0, last + 1);
+}
+
+int KesMessageBox(const wxString &text, const wxString &caption, long style, wxWindow *parent) {
+    if (g_messageBoxHook) return g_messageBoxHook(text, caption, style);
+    return wxMessageBox(text, caption, style, parent);
+}
+
+CMainFrame *CreateKesWindows(kes::IProfile &profile, wxFileHistory *history, const wxString &file) {
+    auto *doc = new CKesDoc;
+    auto *frame = new CMainFrame(doc, profile, history);
+    const bool started = file.empty() ? doc->FileNew() : doc->OpenFile(file);
+    if (!started) {
+        frame->Destroy();
+        return nullptr;
+    }
+    frame->UpdateTitle();
+    return frame;
+}
+
+CKesApp::CKesApp() : fileHistory(10, ID_FILE_MRU_FIRST) {}
+
+CKesApp::~CKesApp() = default;
+
+bool CKesApp::OnInit() {
+    g_strProgramDir = ProgramDirOf(kes::FromWx(wxStandardPaths::Get().GetExecutablePath()));
+    helpFile = kes::ToWx(g_strProgramDir) + "Kesto.htb";
+    SetVendorName("Halvard");
+    SetAppName("KESTO");
+    profile = std::make_unique<kes::WxProfile>("Halvard", "KESTO");
+    wxConfigBase &config = profile->Config();
+    config.SetPath(RECENT_FILES_PATH);
+    fileHistory.Load(config);
+    config.SetPath("/");
+    settings.SetDocumentsFolder(kes::FromWx(wxStandardPaths::Get().GetDocumentsDir()));
+    settings.LoadAll(*profile);
+
+    // A game file named on the command line is opened; one that cannot be opened ends the program.
+    const wxString file = argc > 1 ? argv[1] : wxString();
+    CMainFrame *frame = CreateKesWindows(*profile, &fileHistory, file);
+    if (!frame) return false;
+    SetTopWindow(frame);
+    if (settings.m_nRePa) frame->Maximize(true);
+    frame->Show();
+    frame->Update();
+    return true;
+}
+
+int CKesApp::OnExit() {
+    if (profile) {
+        settings.Save(*profile);
+        wxConfigBase &config = profile->Config();
+        config.SetPath(RECENT_FILES_PATH);
+        fileHistory.Save(config);
+        config.SetPath("/");
+        profile->Flush();
+    }
+    return wxApp::OnExit();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "app/Settings.h"
+
+#include <wx/app.h>
+#include <wx/filehistory.h>
+#include <wx/string.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kes {
+class IProfile;
+class WxProfile;
+} // namespace kes
+class CMainFrame;
+
+// The program folder, with its trailing separator; empty when the executable's path has none.
+extern std::string g_strProgramDir;
+
+// The folder part of an executable's path, up to and including its last separator ('/' or '\').
+std::string ProgramDirOf(const std::string &executablePath);
+
+// Kes's message box. Tests answer it through the hook instead of a modal dialog.
+int KesMessageBox(const wxString &text, const wxString &caption, long style, wxWindow *parent = nullptr);
+extern std::function<int(const wxString &text, const wxString &caption, long style)> g_messageBoxHook;
+
+// The start-up from the document on: the document, the frame with its view (which starts the engine thread),
+// and the command line's file or a new game. Null, after telling the user why, when the file cannot be opened;
+// the program then ends.
+CMainFrame *CreateKesWindows(kes::IProfile &profile, wxFileHistory *history, const wxString &file);
+
+// The application of Kes: the program folder, the help file, the profile "Halvard"/"KESTO", the ten recent
+// files and the settings, loaded at start and saved at exit.
+class CKesApp : public wxApp {
+public:
+    CKesApp();
+    ~CKesApp() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+
+    CSettings &Settings() { return settings; }
+    const wxString &HelpFile() const { return helpFile; }
+    wxFileHistory &FileHistory() { return fileHistory; }
+
+private:
+    CSettings settings;
+    wxString helpFile;
+    std::unique_ptr<kes::WxProfile> profile;
+    wxFileHistory fileHistory;
+};

@@ -1,0 +1,283 @@
+#include "app/KesDoc.h"
+
+#include "app/KesApp.h"
+#include "game/GameFile.h"
+#include "platform/wx/Text.h"
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/filedlg.h>
+#include <wx/filehistory.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/msgdlg.h>
+#include <wx/numdlg.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+CKesDoc *g_pDoc = nullptr;
+
+namespace {
+
+const wxDataFormat &RtfFormat() {
+    static const wxDataFormat format("text/rtf");
+    return format;
+}
+
+std::filesystem::path ToPath(const wxString &path) {
+    return std::filesystem::path(path.utf8_string());
+}
+
+} // namespace
+
+std::string MakeRtfText(const std::string &text) {
+    std::string body;
+    const wxString wide = kes::ToWx(text);
+    for (wxString::const_iterator it = wide.begin(); it != wide.end(); ++it) {
+        const uint32_t c = static_cast<uint32_t>((*it).GetValue());
+        switch (c) {
+        case '\\':
+            body += "\\\\";
+            break;
+        case '{':
+            body += "\\{";
+            break;
+        case '}':
+            body += "\\}";
+            break;
+        case '\n':
+            body += "\\par ";
+            break;
+        case '\t':
+            body += "\\tab ";
+            break;
+        case '\r':
+            break;
+        default:
+            if (c < 0x80) {
+                body += static_cast<char>(c);
+            } else {
+                // RTF's \u takes a signed 16-bit number; characters beyond it go as a surrogate pair.
+                auto unicode = [&body](uint32_t unit) {
+                    body += "\\u" + std::to_string(static_cast<int16_t>(unit)) + "?";
+                };
+                if (c > 0xFFFF) {
+                    const uint32_t v = c - 0x10000;
+                    unicode(0xD800 + (v >> 10));
+                    unicode(0xDC00 + (v & 0x3FF));
+                } else {
+                    unicode(c);
+                }
+            }
+        }
+    }
+    return "{\\rtf1 " + body + "}";
+}
+
+CKesDoc::CKesDoc() {
+    g_pDoc = this;
+    Game().SetUi(this);
+    SetTitle("Untitled");
+}
+
+CKesDoc::~CKesDoc() {
+    CloseAtExit();
+    Game().SetUi(nullptr);
+    if (g_pDoc == this) g_pDoc = nullptr;
+}
+
+void CKesDoc::CloseAtExit() {
+    flow.CloseDocument();
+    flow.Shutdown();
+    flow.SetView(nullptr);
+}
+
+wxString CKesDoc::GetTitleName() const {
+    const wxString path = GetFilename();
+    return path.empty() ? GetTitle() : wxFileName(path).GetFullName();
+}
+
+void CKesDoc::FileChanged(const wxString &path) {
+    SetFilename(path, false);
+    SetTitle(path.empty() ? wxString("Untitled") : wxFileName(path).GetFullName());
+    if (!path.empty() && fileHistory) fileHistory->AddFileToHistory(path);
+}
+
+bool CKesDoc::FileNew() {
+    if (!SaveModified()) return false;
+    flow.NewDocument();
+    FileChanged("");
+    Modify(false);
+    return true;
+}
+
+bool CKesDoc::FileOpen(const wxString &path) {
+    if (!SaveModified()) return false;
+    return OpenFile(path);
+}
+
+bool CKesDoc::OpenFile(const wxString &path) {
+    const std::filesystem::path file = ToPath(path);
+    std::error_code code;
+    std::string failure;
+    std::string bytes;
+    if (!std::filesystem::is_regular_file(file, code)) {
+        failure = "The file does not exist or is not a file.";
+    } else if (const auto size = std::filesystem::file_size(file, code); code || size > GAME_FILE_MAX_BYTES) {
+        failure = code ? "The size of the file cannot be read." : "The file is too large to be a game file.";
+    } else {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        if (!in || in.bad())
+            failure = "The file cannot be read.";
+        else
+            bytes = all.str();
+    }
+    if (failure.empty()) {
+        std::istringstream in(bytes);
+        std::string error;
+        if (flow.LoadDocument(in, error)) {
+            FileChanged(path);
+            Modify(false);
+            if (!error.empty()) ShowMessage(error);
+            return true;
+        }
+        failure = error.empty() ? "The file holds no game that Kesto can read." : error;
+    }
+    KesMessageBox("Could not open the game file " + path + ".\n" + kes::ToWx(failure), "Kesto", wxOK | wxICON_ERROR,
+                  frame);
+    return false;
+}
+
+bool CKesDoc::SaveFile(const wxString &path) {
+    std::ostringstream text;
+    flow.SaveDocument(text);
+    const std::filesystem::path file = ToPath(path);
+    std::filesystem::path temporary = file;
+    temporary += ".tmp";
+    bool written = false;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        const std::string bytes = text.str();
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        written = static_cast<bool>(out);
+    }
+    std::error_code code;
+    if (written) std::filesystem::rename(temporary, file, code);
+    if (!written || code) {
+        std::filesystem::remove(temporary, code);
+        KesMessageBox("Could not save the game to " + path + ".", "Kesto", wxOK | wxICON_ERROR, frame);
+        return false;
+    }
+    FileChanged(path);
+    Modify(false);
+    return true;
+}
+
+bool CKesDoc::Save() {
+    if (GetFilename().empty()) return SaveAs();
+    return SaveFile(GetFilename());
+}
+
+bool CKesDoc::SaveAs() {
+    wxFileDialog dialog(frame, "Save As", wxEmptyString, GetTitleName(),
+                        "CCF Files (*.ccf)|*.ccf|WXF file (*.wxf)|*.wxf|Text file (*.txt)|*.txt",
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return false;
+    wxFileName name(dialog.GetPath());
+    if (!name.HasExt()) {
+        static const char *const EXTENSIONS[] = {"ccf", "wxf", "txt"};
+        const int index = dialog.GetFilterIndex();
+        name.SetExt(EXTENSIONS[index >= 0 && index < 3 ? index : 0]);
+    }
+    return SaveFile(name.GetFullPath());
+}
+
+bool CKesDoc::SaveModified() {
+    if (!IsModified()) return true;
+    const int answer = KesMessageBox("Save changes to " + GetTitleName() + "?", "Kesto",
+                                     wxYES_NO | wxCANCEL | wxICON_EXCLAMATION, frame);
+    if (answer == wxYES) return Save();
+    if (answer == wxNO) return true;
+    flow.DropHandOffGame();
+    return false;
+}
+
+void CKesDoc::CopyGame() {
+    const std::string text = Game().GetGameText();
+    const std::string rtf = MakeRtfText(text);
+    wxClipboardLocker locker;
+    if (!locker) return;
+    auto *data = new wxDataObjectComposite;
+    data->Add(new wxTextDataObject(kes::ToWx(text)), true);
+    auto *rich = new wxCustomDataObject(RtfFormat());
+    rich->SetData(rtf.size(), rtf.data());
+    data->Add(rich);
+    wxTheClipboard->SetData(data);
+}
+
+bool CKesDoc::CanPaste() const {
+    wxClipboardLocker locker;
+    return !!locker && (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT));
+}
+
+void CKesDoc::PasteGame() {
+    wxString text;
+    {
+        wxClipboardLocker locker;
+        if (!locker) return;
+        wxTextDataObject data;
+        if (!wxTheClipboard->GetData(data)) return;
+        text = data.GetText();
+    }
+    if (!text.empty()) LoadGameText(kes::FromWx(text));
+}
+
+bool CKesDoc::LoadGameText(const std::string &text) {
+    std::string error;
+    if (!flow.LoadGameText(text, error)) {
+        if (!error.empty()) ShowMessage(error);
+        return false;
+    }
+    if (!error.empty()) ShowMessage(error);
+    Modify(true);
+    return true;
+}
+
+std::string CKesDoc::GetGameRtf() {
+    return MakeRtfText(Game().GetGameText());
+}
+
+void CKesDoc::OnGameChanged() {
+    Game().UpdateOpeningStatus();
+}
+
+void CKesDoc::OnGameOverCommand() {
+    // The Game Over dialog shows LastGameOverCode(); until it exists the result stands in the game's header.
+}
+
+void CKesDoc::SetStatusText(const std::string &text) {
+    if (frame) frame->SetStatusText(kes::ToWx(text));
+}
+
+bool CKesDoc::ContinueAfterParseErrors() {
+    return KesMessageBox("The game text has errors. Take the game as far as it was read?\n" +
+                             wxString(MSG_ERROR_PARSING_NOTE),
+                         "Error parsing game", wxOK | wxCANCEL | wxICON_WARNING, frame) == wxOK;
+}
+
+int CKesDoc::SelectGame(int gameCount) {
+    if (g_messageBoxHook) return 1;
+    const long chosen = wxGetNumberFromUser(wxString::Format("The text holds %d games.", gameCount),
+                                            "Game number:", "Kesto", 1, 1, gameCount, frame);
+    return chosen < 1 ? -1 : static_cast<int>(chosen);
+}
+
+void CKesDoc::ShowMessage(const std::string &text) {
+    KesMessageBox(kes::ToWx(text), "Kesto", wxOK | wxICON_INFORMATION, frame);
+}

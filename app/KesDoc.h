@@ -1,0 +1,78 @@
+#pragma once
+
+#include "game/GameFlow.h"
+#include "game/GameUi.h"
+
+#include <wx/docview.h>
+#include <wx/string.h>
+
+#include <string>
+
+class wxFileHistory;
+class wxFrame;
+
+// The one document of Kes, for the whole run: the game flow with the one game and the engine thread, the
+// document's file, and the document's commands. New and Open reuse it.
+class CKesDoc : public wxDocument, public IGameUi {
+public:
+    CKesDoc();
+    ~CKesDoc() override;
+
+    CGameFlow &Flow() { return flow; }
+    CGame &Game() { return flow.Game(); }
+    void SetFileHistory(wxFileHistory *history) { fileHistory = history; }
+    void SetFrame(wxFrame *mainFrame) { frame = mainFrame; }
+    wxFrame *GetFrame() const { return frame; }
+
+    // New: asks to save a modified game, then starts a new game (or the handed-over game).
+    bool FileNew();
+    // Open: asks to save a modified game, then opens the file. False when the user cancelled or it failed.
+    bool FileOpen(const wxString &path);
+    // Reads a game file into the document; on failure tells the user why and leaves the game as it was.
+    bool OpenFile(const wxString &path);
+    // Writes the game to a file (through a temporary file beside it); tells the user when it fails.
+    bool SaveFile(const wxString &path);
+    bool Save() override;
+    bool SaveAs() override;
+    // "Do you want to save the changes?": true to go on (saved or not), false when the user cancelled, which
+    // also drops a handed-over game.
+    bool SaveModified();
+    bool OnSaveModified() override { return SaveModified(); }
+    // Stops the engine and joins its thread; the document is then inert.
+    void CloseAtExit();
+
+    // Clipboard.
+    void CopyGame();
+    void PasteGame();
+    bool CanPaste() const;
+    // A text game into the game; on failure tells the user why.
+    bool LoadGameText(const std::string &text);
+    // The game as rich text.
+    std::string GetGameRtf();
+
+    void OnGameChanged();
+    void OnGameOverCommand();
+    int LastGameOverCode() const { return flow.gameOverCode; }
+
+    // IGameUi.
+    void SetStatusText(const std::string &text) override;
+    bool ContinueAfterParseErrors() override;
+    int SelectGame(int gameCount) override;
+    void ShowMessage(const std::string &text) override;
+
+    // The file name the frame's title shows.
+    wxString GetTitleName() const;
+
+private:
+    void FileChanged(const wxString &path);
+
+    CGameFlow flow;
+    wxFileHistory *fileHistory = nullptr;
+    wxFrame *frame = nullptr;
+};
+
+// The rich text of a plain text: backslashes and braces escaped, line feeds as paragraphs, tabs, and
+// characters beyond ASCII as Unicode escapes.
+std::string MakeRtfText(const std::string &text);
+
+extern CKesDoc *g_pDoc;

@@ -1,0 +1,3 @@
+#include "app/KesApp.h"
+
+wxIMPLEMENT_APP(CKesApp);

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "engine/EngineObserver.h"
+#include "game/BoardSurface.h"
+#include "game/GameFlow.h"
+
+#include <wx/timer.h>
+#include <wx/window.h>
+
+#include <array>
+#include <mutex>
+#include <string>
+
+class CKesDoc;
+class wxDC;
+
+// The board window of Kes: draws the game through the board drawer, passes the mouse to the game's board input,
+// counts the game clocks, shows the engine's considered moves and animates its moves. It is the game flow's
+// window side and the engine's observer (whose calls it hands to the user-interface thread).
+class CKesView : public wxWindow, public IBoardSurface, public IGameFlowView, public IEngineObserver {
+public:
+    CKesView(wxWindow *parent, CKesDoc *doc);
+    ~CKesView() override;
+
+    CKesDoc *GetDocument() const { return doc; }
+
+    // The clock text of a side index: "  %d:%02d:%02d  " of the seconds its clock shows.
+    void UpdateClock(int sideIndex);
+    void FitBoard();
+    const std::array<MoveCode, 3> &MoveMarkers() const { return moveMarkers; }
+    const std::string &CaptionText() const { return captionText; }
+    // The board as shown: the game's, with a lifted piece taken off and an animation's cover.
+    Board ShownBoard() const;
+    // Renders the view as it is painted.
+    void Render(wxDC &dc);
+
+    // IBoardSurface.
+    int HitTest(BoardPoint point) const override;
+    void RedrawCell(int square) override;
+    void UpdateNow() override;
+    void SetLiftedSquare(int square) override;
+    void BeginDrag(PieceCode piece, BoardPoint point) override;
+    void MoveDrag(BoardPoint point) override;
+    void EndDrag() override;
+
+    // IGameFlowView.
+    void Post(std::function<void()> task) override;
+    void InvalidateSquare(int square) override;
+    void InvalidateBoard() override;
+    void AnimateMove(PieceCode piece, int from, int to, int coverSquare, PieceCode coverPiece) override;
+    void DrawSideToMove() override;
+    void RefreshMoveList() override;
+    void RefreshClocks() override;
+    void ClearThinkingLines() override;
+    void SetModified(bool modified) override;
+    void GameChanged() override;
+    void GameOverNotice(int code) override;
+    void Notice(FlowNotice notice) override;
+    bool IsBoardRotated() const override;
+    void SetBoardRotated(bool rotated) override;
+    void CancelBoardInput() override;
+
+    // IEngineObserver: SetMoveMarkers, ClearMoveMarkers and SetCaptionText may be called on any thread; they
+    // take effect on the user-interface thread.
+    void SetThinkingLine(ThinkingLine line, const std::string &text) override;
+    void SetMoveMarkers(uint32_t expectedReply, uint32_t bestMove, uint32_t predictedReply) override;
+    void ClearMoveMarkers() override;
+    void SetCaptionText(const std::string &text) override;
+
+private:
+    void OnPaint(wxPaintEvent &event);
+    void OnSize(wxSizeEvent &event);
+    void OnLeftDown(wxMouseEvent &event);
+    void OnMouseMove(wxMouseEvent &event);
+    void OnLeftUp(wxMouseEvent &event);
+    void OnContextMenu(wxContextMenuEvent &event);
+    void OnClockTimer(wxTimerEvent &event);
+    void OnHintTimer(wxTimerEvent &event);
+    void OnCaptureLost(wxMouseCaptureLostEvent &event);
+    void DrawCaptionBand(wxDC &dc);
+    void ApplyMoveMarkers(const std::array<MoveCode, 3> &markers);
+    void ApplyClearMarkers();
+    void ApplyCaptionText(const std::string &text);
+    void InvalidateMarkers();
+
+    CKesDoc *doc;
+    CellMarks legalTargets{};
+    MoveCode hintMove = NO_MOVE;
+    bool hintShown = false;
+    int hintTicks = 0;
+    std::array<MoveCode, 3> moveMarkers{NO_MOVE, NO_MOVE, NO_MOVE};
+    std::string captionText;
+    int liftedSquare = OFF_BOARD;
+    int coverSquare = OFF_BOARD;
+    PieceCode coverPiece = EMPTY;
+    wxTimer clockTimer;
+    wxTimer hintTimer;
+};
+
+extern CKesView *g_pView;

@@ -1,0 +1,467 @@
+// Kes through its real frame under Xvfb: mouse play against the engine, commands during thinking, clocks,
+// the command line's file, the clipboard, printing and the placement of the frame.
+#include "app/ClockBar.h"
+#include "app/CommandIds.h"
+#include "app/GameTextPrintout.h"
+#include "app/KesApp.h"
+#include "app/KesDoc.h"
+#include "app/KesView.h"
+#include "app/MainFrame.h"
+#include "app/Settings.h"
+#include "draw/BoardDrawer.h"
+#include "engine/Engine.h"
+#include "engine/GameClock.h"
+#include "platform/MemoryProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/display.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TestSettings : CSettings {
+    TestSettings() {
+        SetDefaults();
+        m_nHash = 0;
+        m_nHSz = 1;
+        m_nLog = 0;
+        m_nOpBk = 0;
+        m_nLimM = 2;
+        m_nLimD = 2;
+        m_nPond = 1;
+    }
+};
+
+bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(2);
+    }
+    return true;
+}
+
+void PumpFor(int ms) {
+    PumpUntil([] { return false; }, ms);
+}
+
+void ExpectBoardMatchesMoves(const CGame &game) {
+    CPosition replay;
+    replay.SetInitialPosition();
+    for (int entry = 0; entry < game.currentEntry; ++entry) {
+        const MoveCode move = game.history[entry].move;
+        if (IsResultMarker(move)) continue;
+        const int end = replay.GenerateSafeMoves(replay.sideToMove, 1);
+        bool legal = false;
+        for (int i = replay.listBounds[1]; i < end; ++i)
+            legal = legal || (replay.moveList[i] & MOVE_MASK) == move;
+        ASSERT_TRUE(legal) << "ply " << entry;
+        ASSERT_FALSE(game.GetMoveText(entry).empty()) << "ply " << entry;
+        replay.MakeMove(move);
+        std::swap(replay.sideToMove, replay.otherSide);
+    }
+    EXPECT_EQ(replay.board, game.board);
+    EXPECT_EQ(replay.sideToMove, game.sideToMove);
+}
+
+class KesFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Questions are answered "No" (do not save), messages "OK".
+        g_messageBoxHook = [this](const wxString &text, const wxString &caption, long style) {
+            messages.push_back(caption + ": " + text);
+            return (style & wxYES_NO) ? wxNO : wxOK;
+        };
+        g_pBoardDrawer->mirrored = 0;
+        g_pBoardDrawer->rotated = 0;
+    }
+    void TearDown() override {
+        if (frame) {
+            frame->GetDocument()->Modify(false);
+            frame->Close(true);
+            wxTheApp->ProcessIdle();
+        }
+        g_messageBoxHook = nullptr;
+        for (const auto &file : files)
+            std::filesystem::remove(file);
+    }
+
+    bool Start(const wxString &file = wxString()) {
+        frame = CreateKesWindows(profile, nullptr, file);
+        if (!frame) return false;
+        frame->SetSize(1000, 760);
+        frame->Show();
+        PumpFor(100);
+        return true;
+    }
+    CKesDoc &Doc() { return *frame->GetDocument(); }
+    CGameFlow &Flow() { return Doc().Flow(); }
+    CGame &Game() { return Doc().Game(); }
+    CKesView &View() { return *frame->GetView(); }
+
+    wxPoint CellCentre(int square) const {
+        const wxRect rect = g_pBoardDrawer->CellRect(g_pBoardDrawer->TransformSquare(square));
+        return rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2);
+    }
+    void Mouse(wxEventType type, const wxPoint &point) {
+        wxMouseEvent event(type);
+        event.SetPosition(point);
+        event.SetLeftDown(type != wxEVT_LEFT_UP);
+        event.SetEventObject(&View());
+        View().GetEventHandler()->ProcessEvent(event);
+    }
+    // A drag from one square to another with the mouse.
+    void DragMove(int from, int to) {
+        Mouse(wxEVT_LEFT_DOWN, CellCentre(from));
+        Mouse(wxEVT_MOTION, CellCentre(to));
+        Mouse(wxEVT_LEFT_UP, CellCentre(to));
+    }
+    std::string TempFile(const std::string &name) {
+        const std::string path = (std::filesystem::temp_directory_path() / ("kes-gui-" + name)).string();
+        files.push_back(path);
+        return path;
+    }
+
+    TestSettings settings;
+    kes::MemoryProfile profile;
+    CMainFrame *frame = nullptr;
+    std::vector<wxString> messages;
+    std::vector<std::string> files;
+};
+
+TEST_F(KesFrameTest, HumanMoveByMouseIsAnsweredByTheEngine) {
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Game().currentEntry, 0);
+    DragMove(64, 67); // red's cannon to the centre
+    ASSERT_GE(Game().currentEntry, 1);
+    EXPECT_EQ(Game().history[0].move, MakeMoveCode(64, 67));
+    ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry == 2; }, 30000));
+    ExpectBoardMatchesMoves(Game());
+    EXPECT_EQ(View().ShownBoard(), Game().board);
+    EXPECT_EQ(Game().sideToMove, SIDE_RED);
+
+    // A click-click move: press on the piece, release on it, press on the target.
+    const wxPoint from = CellCentre(70);
+    Mouse(wxEVT_LEFT_DOWN, from);
+    Mouse(wxEVT_LEFT_UP, from);
+    Mouse(wxEVT_LEFT_DOWN, CellCentre(61));
+    ASSERT_GE(Game().currentEntry, 3);
+    EXPECT_EQ(Game().history[2].move, MakeMoveCode(70, 61));
+    ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry == 4; }, 30000));
+    ExpectBoardMatchesMoves(Game());
+}
+
+TEST_F(KesFrameTest, PressesWhileBusyAndIllegalDropsMakeNoMove) {
+    ASSERT_TRUE(Start());
+    ++Flow().busy;
+    DragMove(64, 67);
+    --Flow().busy;
+    EXPECT_EQ(Game().currentEntry, 0);
+    DragMove(64, 74); // a cannon cannot go diagonally
+    EXPECT_EQ(Game().currentEntry, 0);
+    EXPECT_EQ(View().ShownBoard(), Game().board);
+}
+
+// The engine plays both sides with pondering on while New, Undo, Redo and Open come in during its thinking;
+// afterwards a human game with pondering gets the same treatment.
+TEST_F(KesFrameTest, CommandsDuringThinkingAndPondering) {
+    ASSERT_TRUE(Start());
+    const std::string saved = TempFile("saved.ccf");
+    Game().header.kind = {PLAYER_ENGINE, PLAYER_ENGINE};
+    Flow().PlayersChanged();
+    ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry >= 40 || Game().gameState != GAME_IN_PLAY; }, 120000));
+    ExpectBoardMatchesMoves(Game());
+    ASSERT_TRUE(Doc().SaveFile(saved));
+    const int savedPlies = Game().currentEntry;
+
+    settings.m_nLimD = 6;
+    auto restart = [&] {
+        Game().header.kind = {PLAYER_ENGINE, PLAYER_ENGINE};
+        if (Game().gameState != GAME_IN_PLAY) frame->RunCommand(ID_PAUSE_GAME);
+        if (Game().gameState != GAME_IN_PLAY) frame->RunCommand(ID_PAUSE_GAME);
+        Flow().PlayersChanged();
+        ASSERT_TRUE(PumpUntil([&] { return Flow().IsJobRunning(); }, 10000));
+        PumpFor(30);
+    };
+    restart();
+    frame->RunCommand(ID_EDIT_UNDO);
+    ExpectBoardMatchesMoves(Game());
+    restart();
+    frame->RunCommand(ID_EDIT_REDO);
+    ExpectBoardMatchesMoves(Game());
+    restart();
+    frame->RunCommand(ID_FILE_NEW);
+    EXPECT_EQ(Game().currentEntry, 0);
+    restart();
+    ASSERT_TRUE(Doc().FileOpen(saved));
+    EXPECT_EQ(Game().currentEntry, savedPlies);
+    EXPECT_EQ(Game().gameState, GAME_STOPPED);
+    EXPECT_EQ(settings.m_nLimM, 4);
+    ExpectBoardMatchesMoves(Game());
+
+    // Pondering: red human, black the engine.
+    settings.m_nLimM = 2;
+    settings.m_nLimD = 6;
+    frame->RunCommand(ID_FILE_NEW);
+    Game().header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
+    Flow().PlayersChanged();
+    DragMove(64, 67);
+    CEngine &engine = Game().GetEngine();
+    ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry == 2 && engine.ponderState.load() == 1; }, 30000));
+    frame->RunCommand(ID_EDIT_UNDO);
+    frame->RunCommand(ID_EDIT_REDO);
+    ExpectBoardMatchesMoves(Game());
+    frame->RunCommand(ID_PAUSE_GAME);
+    ASSERT_EQ(Game().gameState, GAME_IN_PLAY);
+    ASSERT_TRUE(PumpUntil([&] { return engine.ponderState.load() == 1; }, 30000));
+    ASSERT_TRUE(Doc().FileOpen(saved));
+    EXPECT_EQ(Game().currentEntry, savedPlies);
+    PumpFor(200);
+    EXPECT_FALSE(Flow().IsJobRunning());
+    ExpectBoardMatchesMoves(Game());
+}
+
+TEST_F(KesFrameTest, TournamentGameIsLostOnTimeByTheClockTimer) {
+    ASSERT_TRUE(Start());
+    settings.m_nLimM = 8 | 16;
+    Game().header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+    Flow().PlayersChanged();
+    DragMove(64, 67);
+    ASSERT_EQ(Game().currentEntry, 1);
+    g_nClockSide[0] = 598; // black has one second left
+    ASSERT_TRUE(PumpUntil([&] { return Game().header.result != 0; }, 5000));
+    EXPECT_EQ(Flow().gameOverCode, SIDE_RED);
+    EXPECT_EQ(Game().header.result, 3);
+    PumpFor(600);
+    EXPECT_EQ(g_pClockBar->ClockText(0), "  0:00:00  ");
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_EDIT_UNDO));
+}
+
+TEST_F(KesFrameTest, CommandLineFileOpensAndAnUnreadableOneEndsTheStart) {
+    const std::string path = TempFile("game.ccf");
+    {
+        ASSERT_TRUE(Start());
+        Game().header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+        Flow().PlayersChanged();
+        DragMove(64, 67);
+        DragMove(19, 22);
+        ASSERT_TRUE(Doc().SaveFile(path));
+        frame->Close(true);
+        frame = nullptr;
+        wxTheApp->ProcessIdle();
+    }
+    ASSERT_TRUE(Start(path));
+    EXPECT_EQ(Game().currentEntry, 2);
+    EXPECT_EQ(Game().history[1].move, MakeMoveCode(19, 22));
+    EXPECT_TRUE(frame->GetTitle().StartsWith("kes-gui-game.ccf"));
+    frame->Close(true);
+    frame = nullptr;
+    wxTheApp->ProcessIdle();
+
+    for (const std::string &bad : {std::string("/nonexistent/folder/none.ccf"), std::string("/tmp")}) {
+        messages.clear();
+        EXPECT_EQ(CreateKesWindows(profile, nullptr, bad), nullptr) << bad;
+        wxTheApp->ProcessIdle();
+        ASSERT_EQ(messages.size(), 1u) << bad;
+        EXPECT_TRUE(messages[0].Contains("Could not open the game file")) << messages[0];
+    }
+}
+
+TEST_F(KesFrameTest, CopyThenPasteLoadsTheSameGame) {
+    ASSERT_TRUE(Start());
+    Game().header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+    Flow().PlayersChanged();
+    DragMove(64, 67);
+    DragMove(19, 22);
+    DragMove(70, 61);
+    Game().plyRecords[1].remark = 2;
+    Game().plyRecords[2].comment = "a comment";
+    const std::string text = Game().GetGameText();
+    frame->RunCommand(ID_EDIT_COPY);
+    if (!Doc().CanPaste()) GTEST_SKIP() << "no clipboard on this display";
+    frame->RunCommand(ID_FILE_NEW);
+    EXPECT_EQ(Game().currentEntry, 0);
+    frame->RunCommand(ID_EDIT_PASTE);
+    ASSERT_EQ(Game().currentEntry, 3);
+    EXPECT_EQ(Game().plyRecords[1].remark, 2);
+    EXPECT_EQ(Game().plyRecords[2].comment, "a comment");
+    EXPECT_EQ(Game().gameState, GAME_STOPPED);
+    ExpectBoardMatchesMoves(Game());
+}
+
+TEST_F(KesFrameTest, OfferDrawAfterTwoPliesIsRefused) {
+    ASSERT_TRUE(Start());
+    Game().header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+    Flow().PlayersChanged();
+    DragMove(64, 67);
+    DragMove(19, 22);
+    frame->RunCommand(ID_OFFER_DRAW);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].Contains("Sorry, no draw"));
+    EXPECT_EQ(Game().header.result, 0);
+    frame->RunCommand(ID_RESIGN);
+    EXPECT_EQ(Flow().gameOverCode, SIDE_BLACK); // red, to move and human, resigned
+    EXPECT_EQ(Game().header.result, 5);
+}
+
+TEST_F(KesFrameTest, FlipAndRotateAreTicked) {
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(frame->IsCommandChecked(ID_FLIP_BOARD));
+    frame->RunCommand(ID_FLIP_BOARD);
+    EXPECT_TRUE(frame->IsCommandChecked(ID_FLIP_BOARD));
+    frame->RunCommand(ID_ROTATE_BOARD);
+    EXPECT_TRUE(frame->IsCommandChecked(ID_ROTATE_BOARD));
+    // The mouse still finds the right squares.
+    Game().header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+    Flow().PlayersChanged();
+    DragMove(64, 67);
+    ASSERT_EQ(Game().currentEntry, 1);
+    EXPECT_EQ(Game().history[0].move, MakeMoveCode(64, 67));
+}
+
+TEST_F(KesFrameTest, PlacementIsKeptInTheProfile) {
+    const wxRect work = wxDisplay(0u).GetClientArea();
+    profile.WriteInt("Frame", "Status", 1);
+    profile.WriteInt("Frame", "Top", 40);
+    profile.WriteInt("Frame", "Left", 50);
+    profile.WriteInt("Frame", "Bottom", 640);
+    profile.WriteInt("Frame", "Right", 850);
+    frame = CreateKesWindows(profile, nullptr, wxString());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetRect(), wxRect(50 + work.x, 40 + work.y, 800, 600));
+    frame->Show();
+    PumpFor(100);
+    frame->SetSize(wxRect(60 + work.x, 70 + work.y, 700, 500));
+    PumpFor(100);
+    frame->Close(true);
+    frame = nullptr;
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(profile.GetInt("Frame", "Status", -1), 1);
+    EXPECT_EQ(profile.GetInt("Frame", "Left", -1), 60);
+    EXPECT_EQ(profile.GetInt("Frame", "Top", -1), 70);
+    EXPECT_EQ(profile.GetInt("Frame", "Right", -1), 760);
+    EXPECT_EQ(profile.GetInt("Frame", "Bottom", -1), 570);
+}
+
+// A look at the running program: the board is drawn with its pieces and the clock pane beside it.
+TEST_F(KesFrameTest, FrameShowsBoardAndClocks) {
+    ASSERT_TRUE(Start());
+    Game().header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
+    Flow().PlayersChanged();
+    DragMove(64, 67);
+    ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry == 2; }, 30000));
+    PumpFor(300);
+    const wxSize size = View().GetClientSize();
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC dc(bitmap);
+        View().Render(dc);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    // The centre of red's king's cell is not the board's background colour around it.
+    const wxPoint king = CellCentre(85);
+    const wxRect cell = g_pBoardDrawer->CellRect(g_pBoardDrawer->TransformSquare(85));
+    EXPECT_NE(image.GetRed(king.x, king.y) * 65536 + image.GetGreen(king.x, king.y) * 256 +
+                  image.GetBlue(king.x, king.y),
+              image.GetRed(cell.x + 1, cell.y + 1) * 65536 + image.GetGreen(cell.x + 1, cell.y + 1) * 256 +
+                  image.GetBlue(cell.x + 1, cell.y + 1));
+    if (const char *shot = std::getenv("KES_SCREENSHOT")) {
+        wxScreenDC screen;
+        const wxRect rect = frame->GetScreenRect();
+        wxBitmap all(rect.GetSize());
+        wxMemoryDC dc(all);
+        dc.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+        dc.SelectObject(wxNullBitmap);
+        all.SaveFile(shot, wxBITMAP_TYPE_PNG);
+    }
+}
+
+} // namespace
+
+TEST(GameTextPrintout, PaginatesLongGames) {
+    std::string text = "FORMAT\tWXF\nGAME\tA long one\n";
+    for (int i = 1; i <= 150; ++i)
+        text += "\t" + std::to_string(i) + ". C2.5\tc8.5\n";
+    CGameTextPrintout printout(text);
+    wxBitmap page(850, 1100);
+    wxMemoryDC dc(page);
+    printout.Paginate(dc, wxSize(850, 1100), wxSize(100, 100));
+    // 9 inches of 10-point lines hold about 64 lines: three pages.
+    EXPECT_GE(printout.PageCount(), 3);
+    EXPECT_LE(printout.PageCount(), 4);
+    printout.SetDC(&dc);
+    EXPECT_TRUE(printout.OnPrintPage(1));
+    EXPECT_TRUE(printout.HasPage(printout.PageCount()));
+    EXPECT_FALSE(printout.HasPage(printout.PageCount() + 1));
+    printout.SetDC(nullptr);
+}
+
+TEST(MakeRtfText, EscapesTheSpecialCharacters) {
+    struct Case {
+        std::string text;
+        std::string rtf;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "{\\rtf1 plain}"},
+        {"a\\b{c}", "{\\rtf1 a\\\\b\\{c\\}}"},
+        {"1.\tC2.5\r\n", "{\\rtf1 1.\\tab C2.5\\par }"},
+        {"\xC3\xA9", "{\\rtf1 \\u233?}"},
+        {"\xE5\xB8\xA5", "{\\rtf1 \\u24101?}"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MakeRtfText(c.text), c.rtf) << c.text;
+}
+
+TEST(FramePlacement, FromTheSavedValues) {
+    const wxRect work(0, 0, 1280, 1024);
+    auto anywhere = [](const wxRect &) { return true; };
+    auto nowhere = [](const wxRect &) { return false; };
+    FramePlacement p = ComputeFramePlacement(-1, 10, 10, 500, 500, work, +anywhere);
+    EXPECT_TRUE(p.maximised);
+    EXPECT_TRUE(p.rect.IsEmpty());
+    p = ComputeFramePlacement(1, 20, 30, 620, 830, work, +anywhere);
+    EXPECT_FALSE(p.maximised);
+    EXPECT_EQ(p.rect, wxRect(30, 20, 800, 600));
+    p = ComputeFramePlacement(3, 20, 30, 620, 830, work, +anywhere);
+    EXPECT_TRUE(p.maximised);
+    // Left and top stay an icon's size inside the screen.
+    p = ComputeFramePlacement(1, 2000, 3000, 2600, 3800, work, +anywhere);
+    EXPECT_EQ(p.rect.GetPosition(), wxPoint(1280 - 32, 1024 - 32));
+    // A placement no display shows, or an empty one, is not used.
+    EXPECT_TRUE(ComputeFramePlacement(1, 20, 30, 620, 830, work, +nowhere).rect.IsEmpty());
+    EXPECT_TRUE(ComputeFramePlacement(1, 20, 30, 20, 830, work, +anywhere).rect.IsEmpty());
+}
+
+TEST(ClockLayout, FontSizeAndFaces) {
+    // A font whose "00:00:00" is 5 pixels wide and 1.5 high per point.
+    auto measure = [](int size) { return wxSize(5 * size, 3 * size / 2); };
+    ClockLayout tiny = LayoutClock(40, 20, measure);
+    EXPECT_EQ(tiny.fontSize, 10);
+    ClockLayout huge = LayoutClock(4000, 4000, measure);
+    EXPECT_EQ(huge.fontSize, 49);
+    // Half of 400 less 25 is 175: the face of size 33 is 173 wide, of size 34 178.
+    ClockLayout wide = LayoutClock(400, 400, measure);
+    EXPECT_EQ(wide.fontSize, 33);
+    EXPECT_GE(wide.blackFace.x, wide.redFace.GetRight() + 1);
+    EXPECT_EQ(wide.redSquare.GetRight() + 1, wide.redFace.x - 5);
+    EXPECT_EQ(wide.blueSquare.x, wide.blackFace.GetRight() + 1 + 5);
+    // The height limits: 40 high leaves 30, so a face of 1.5 x size + 8 stays at most 30 high.
+    ClockLayout flat = LayoutClock(4000, 40, measure);
+    EXPECT_EQ(flat.fontSize, 15);
+}

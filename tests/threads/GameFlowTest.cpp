@@ -1,0 +1,472 @@
+// The document's game flow on a real engine thread, without windows: the test thread is the user-interface
+// thread and runs what the engine thread posts.
+#include "app/Settings.h"
+#include "engine/GameClock.h"
+#include "engine/Engine.h"
+#include "game/GameFlow.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct TestSettings : CSettings {
+    TestSettings() {
+        SetDefaults();
+        m_nHash = 0;
+        m_nHSz = 1;
+        m_nLog = 0;
+        m_nOpBk = 0;
+        m_nLimM = 2; // depth limit only
+        m_nLimD = 2;
+        m_nPond = 1;
+        m_nThPr = 1;
+    }
+};
+
+// The user-interface side: posted tasks wait in a queue that the test pumps.
+struct QueueView : IGameFlowView {
+    std::mutex mutex;
+    std::condition_variable posted;
+    std::deque<std::function<void()>> tasks;
+    int searchStarts = 0;
+    std::vector<int> gameOvers;
+    std::vector<int> sounds;
+
+    void Post(std::function<void()> task) override {
+        {
+            std::lock_guard lock(mutex);
+            tasks.push_back(std::move(task));
+        }
+        posted.notify_one();
+    }
+    void Notice(FlowNotice notice) override {
+        if (notice == NOTICE_SEARCH_STARTED) ++searchStarts;
+    }
+    void GameOverNotice(int code) override { gameOvers.push_back(code); }
+    void PlaySoundEvent(int event) override { sounds.push_back(event); }
+
+    bool RunOne(int waitMs) {
+        std::function<void()> task;
+        {
+            std::unique_lock lock(mutex);
+            if (!posted.wait_for(lock, std::chrono::milliseconds(waitMs), [&] { return !tasks.empty(); })) return false;
+            task = std::move(tasks.front());
+            tasks.pop_front();
+        }
+        task();
+        return true;
+    }
+    // Runs posted tasks until the condition holds; false on timeout.
+    bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
+        const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (!done()) {
+            if (Clock::now() > end) return false;
+            RunOne(5);
+        }
+        return true;
+    }
+    void PumpFor(int ms) {
+        const auto end = Clock::now() + std::chrono::milliseconds(ms);
+        while (Clock::now() < end)
+            RunOne(5);
+    }
+};
+
+// Every made move is legal by the movement rules in the position it was made in, and the board and the side
+// to move are those that the history gives.
+void ExpectGameMatchesHistory(const CGame &game) {
+    CPosition replay;
+    replay.SetInitialPosition();
+    for (int entry = 0; entry < game.currentEntry; ++entry) {
+        const MoveCode move = game.history[entry].move;
+        if (IsResultMarker(move)) continue;
+        const int end = replay.GenerateSafeMoves(replay.sideToMove, 1);
+        bool legal = false;
+        for (int i = replay.listBounds[1]; i < end; ++i)
+            legal = legal || (replay.moveList[i] & MOVE_MASK) == move;
+        ASSERT_TRUE(legal) << "ply " << entry << " move " << move;
+        ASSERT_TRUE(replay.MakeMove(move));
+        std::swap(replay.sideToMove, replay.otherSide);
+    }
+    EXPECT_EQ(replay.board, game.board);
+    EXPECT_EQ(replay.sideToMove, game.sideToMove);
+}
+
+MoveCode RandomLegalMove(CGame &game, std::mt19937 &random) {
+    const int end = game.GenerateLegalMoves(game.sideToMove, 1, 0);
+    const int count = end - game.listBounds[1];
+    if (count <= 0) return NO_MOVE;
+    return game.moveList[game.listBounds[1] + static_cast<int>(random() % count)] & MOVE_MASK;
+}
+
+class GameFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        flow.SetView(&view);
+        flow.StartEngineThread(0);
+        flow.NewDocument();
+    }
+    void TearDown() override { flow.Shutdown(); }
+
+    CGame &Game() { return flow.Game(); }
+    void SetPlayers(int red, int black) {
+        Game().header.kind[SideIndex(SIDE_RED)] = red;
+        Game().header.kind[SideIndex(SIDE_BLACK)] = black;
+        flow.PlayersChanged();
+    }
+    void HumanMove(MoveCode move) {
+        Game().chosenMove = move;
+        Game().choiceKind = ORIGIN_USER;
+        flow.CompleteHumanMove();
+    }
+    bool EngineRunning() { return flow.IsJobRunning(); }
+
+    TestSettings settings;
+    QueueView view;
+    CGameFlow flow;
+};
+
+TEST_F(GameFlowTest, EngineAnswersTheHumanMove) {
+    HumanMove(MakeMoveCode(64, 67)); // the red cannon to the centre
+    ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry == 2; }, 30000));
+    ExpectGameMatchesHistory(Game());
+    EXPECT_EQ(Game().sideToMove, SIDE_RED);
+    EXPECT_FALSE(Game().GetMoveText(1).empty());
+    EXPECT_EQ(Game().plyRecords[1].origin, THINK_SEARCHED);
+}
+
+TEST_F(GameFlowTest, EnginePlaysBothSidesForFortyPlies) {
+    SetPlayers(PLAYER_ENGINE, PLAYER_ENGINE);
+    ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry >= 40 || Game().gameState != GAME_IN_PLAY; }, 120000));
+    ExpectGameMatchesHistory(Game());
+}
+
+// New, Undo, Redo, a loaded game, pauses and mode changes at random moments while the engine thinks and ponders:
+// nothing hangs, no stale result is played, and play goes on afterwards.
+TEST_F(GameFlowTest, CommandsDuringThinkingAndPonderingKeepTheGameWhole) {
+    std::mt19937 random(7);
+    int commands = 0;
+    const auto end = Clock::now() + std::chrono::seconds(12);
+    while (Clock::now() < end) {
+        view.PumpFor(static_cast<int>(random() % 40));
+        CGame &game = Game();
+        const bool humanToMove = game.gameState == GAME_IN_PLAY && !game.engineOff &&
+                                 game.header.kind[SideIndex(game.sideToMove)] == PLAYER_HUMAN;
+        switch (random() % 9) {
+        case 0:
+            flow.NewDocument();
+            break;
+        case 1:
+            flow.Undo();
+            break;
+        case 2:
+            flow.Redo();
+            break;
+        case 3: {
+            std::string error;
+            const std::string text = game.GetGameText();
+            ASSERT_TRUE(flow.LoadGameText(text, error)) << error;
+            break;
+        }
+        case 4:
+            flow.PauseGame();
+            break;
+        case 5:
+            flow.SetComputingMode(random() % 2 ? COMPUTE_NORMAL : COMPUTE_ANALYSIS_ON_FLY);
+            break;
+        case 6:
+            SetPlayers(random() % 2 ? PLAYER_HUMAN : PLAYER_ENGINE, PLAYER_ENGINE);
+            break;
+        default:
+            if (humanToMove) {
+                const MoveCode move = RandomLegalMove(game, random);
+                if (move != NO_MOVE) HumanMove(move);
+            }
+            break;
+        }
+        ++commands;
+        ExpectGameMatchesHistory(Game());
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(commands, 50);
+
+    // Play restarts and goes on.
+    flow.SetComputingMode(COMPUTE_NORMAL);
+    SetPlayers(PLAYER_ENGINE, PLAYER_ENGINE);
+    if (Game().gameState != GAME_IN_PLAY) flow.PauseGame();
+    if (Game().gameState != GAME_IN_PLAY) flow.PauseGame();
+    const int start = Game().currentEntry;
+    ASSERT_TRUE(
+        view.PumpUntil([&] { return Game().currentEntry >= start + 4 || Game().gameState != GAME_IN_PLAY; }, 60000));
+    ExpectGameMatchesHistory(Game());
+}
+
+TEST_F(GameFlowTest, PonderHitWhileTheSearchRunsPlaysItsResult) {
+    settings.m_nLimD = 6; // the engine ponders from depth 6 on
+    HumanMove(MakeMoveCode(64, 67));
+    CEngine &engine = Game().GetEngine();
+    ASSERT_TRUE(view.PumpUntil(
+        [&] { return Game().currentEntry == 2 && engine.ponderState.load() == 1 && engine.searchRunning.load(); },
+        30000));
+    const MoveCode expected = engine.expectedReply.load();
+    HumanMove(expected);
+    ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry == 4; }, 30000));
+    ExpectGameMatchesHistory(Game());
+    EXPECT_EQ(Game().history[2].move, expected);
+    EXPECT_EQ(Game().plyRecords[2].analysisMark, 2);
+}
+
+TEST_F(GameFlowTest, PonderMissStartsANewSearch) {
+    settings.m_nLimD = 6;
+    HumanMove(MakeMoveCode(64, 67));
+    CEngine &engine = Game().GetEngine();
+    ASSERT_TRUE(view.PumpUntil(
+        [&] { return Game().currentEntry == 2 && engine.ponderState.load() == 1 && engine.searchRunning.load(); },
+        30000));
+    std::mt19937 random(3);
+    MoveCode other;
+    do {
+        other = RandomLegalMove(Game(), random);
+    } while (other == engine.expectedReply.load());
+    HumanMove(other);
+    ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry == 4; }, 30000));
+    ExpectGameMatchesHistory(Game());
+    EXPECT_NE(Game().plyRecords[2].analysisMark, 2);
+}
+
+TEST_F(GameFlowTest, UndoDuringASearchNeverPlaysItsMove) {
+    settings.m_nLimD = 40; // a search that does not end by itself soon
+    HumanMove(MakeMoveCode(64, 67));
+    CEngine &engine = Game().GetEngine();
+    ASSERT_TRUE(view.PumpUntil([&] { return engine.searchRunning.load() != 0; }, 10000));
+    flow.Undo();
+    EXPECT_EQ(Game().currentEntry, 0);
+    EXPECT_EQ(Game().gameState, GAME_STOPPED);
+    ASSERT_TRUE(view.PumpUntil([&] { return !EngineRunning(); }, 10000));
+    view.PumpFor(200);
+    EXPECT_EQ(Game().currentEntry, 0);
+    EXPECT_EQ(Game().lastEntry, 1);
+    ExpectGameMatchesHistory(Game());
+}
+
+TEST_F(GameFlowTest, ModeSwitchStopsAnEndlessSearch) {
+    flow.SetComputingMode(COMPUTE_ANALYSIS_ON_FLY);
+    CEngine &engine = Game().GetEngine();
+    ASSERT_TRUE(view.PumpUntil([&] { return engine.searchRunning.load() != 0; }, 10000));
+    flow.SetComputingMode(COMPUTE_FIND_SOLUTION);
+    // The analysis search ends at once and the solution search that follows plays a move for red.
+    settings.m_nLimD = 2;
+    flow.SetComputingMode(COMPUTE_NORMAL);
+    ASSERT_TRUE(view.PumpUntil([&] { return !EngineRunning() && flow.IsIdle(); }, 10000));
+    EXPECT_EQ(Game().computingMode.load(), COMPUTE_NORMAL);
+}
+
+TEST_F(GameFlowTest, ForceOtherMoveReplacesTheEnginesMove) {
+    HumanMove(MakeMoveCode(64, 67));
+    ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry == 2; }, 30000));
+    const MoveCode first = Game().history[1].move;
+    ASSERT_TRUE(flow.CanForceOtherMove());
+    flow.ForceOtherMove();
+    ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry == 2 && !EngineRunning(); }, 30000));
+    EXPECT_NE(Game().history[1].move, first);
+    EXPECT_EQ(Game().computingMode.load(), COMPUTE_NORMAL);
+    ExpectGameMatchesHistory(Game());
+}
+
+// A computer to move without a legal move searches once and parks instead of searching again and again.
+TEST_F(GameFlowTest, NoLegalMoveParksTheEngine) {
+    Board board;
+    board.fill(EMPTY);
+    board[3] = MakePieceCode(SIDE_BLACK, KING);
+    board[85] = MakePieceCode(SIDE_RED, KING);
+    board[9] = MakePieceCode(SIDE_RED, ROOK);
+    CGame &game = Game();
+    game.currentEntry = 0;
+    game.lastEntry = 0;
+    ASSERT_TRUE(game.SetupFromBoard(board));
+    game.sideToMove = SIDE_BLACK;
+    game.otherSide = SIDE_RED;
+    game.header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
+    flow.PauseGame();
+    flow.PauseGame();
+    const int before = view.searchStarts;
+    view.PumpFor(1000);
+    EXPECT_LE(view.searchStarts - before, 1);
+    EXPECT_TRUE(flow.IsIdle());
+    EXPECT_FALSE(EngineRunning());
+}
+
+TEST_F(GameFlowTest, TheGameEndsDrawnAtTheNineHundredSixtiethPly) {
+    CGame &game = Game();
+    game.header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+    flow.PlayersChanged();
+    // Knights out and back: 960 plies.
+    const MoveCode cycle[4] = {MakeMoveCode(82, 65), MakeMoveCode(1, 20), MakeMoveCode(65, 82), MakeMoveCode(20, 1)};
+    for (int ply = 0; ply < DRAW_PLY_LIMIT; ++ply) {
+        ASSERT_TRUE(game.MakeMove(cycle[ply % 4], ORIGIN_USER));
+        std::swap(game.sideToMove, game.otherSide);
+    }
+    game.chosenMove = MakeMoveCode(64, 67);
+    EXPECT_FALSE(flow.CommitMove());
+    EXPECT_EQ(game.currentEntry, DRAW_PLY_LIMIT);
+    EXPECT_EQ(flow.gameOverCode, GAME_OVER_DRAW);
+    EXPECT_EQ(game.header.result, 2);
+    EXPECT_EQ(game.gameState, GAME_STOPPED);
+    ASSERT_FALSE(view.gameOvers.empty());
+    EXPECT_EQ(view.gameOvers.back(), GAME_OVER_DRAW);
+}
+
+TEST_F(GameFlowTest, TournamentGameIsLostOnTime) {
+    settings.m_nLimM = 8 | 16; // bullet: five minutes a side
+    CGame &game = Game();
+    game.header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+    HumanMove(MakeMoveCode(64, 67));
+    // Black, to move, has used 299.5 seconds.
+    g_nClockSide[0] = 599;
+    g_nClockTotal = 599;
+    EXPECT_EQ(flow.ClockSeconds(0), 1);
+    flow.ClockTick();
+    EXPECT_EQ(flow.gameOverCode, SIDE_RED);
+    EXPECT_EQ(game.header.result, 3);
+    EXPECT_EQ(flow.ClockSeconds(0), 0);
+    // The clocks stand still afterwards and the game is not ended again.
+    const uint32_t total = g_nClockTotal.load();
+    flow.ClockTick();
+    EXPECT_EQ(g_nClockTotal.load(), total);
+    EXPECT_EQ(view.gameOvers.size(), 1u);
+}
+
+TEST_F(GameFlowTest, ClocksCountOnlyWhileThereIsPlay) {
+    CGame &game = Game();
+    // Before the first move, with the human to move and no search, nothing counts.
+    for (int i = 0; i < 4; ++i)
+        flow.ClockTick();
+    EXPECT_EQ(g_nClockTotal.load(), 0u);
+    game.header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+    HumanMove(MakeMoveCode(64, 67));
+    EXPECT_EQ(flow.ClockTick(), -1); // the first half second: no new text
+    EXPECT_EQ(flow.ClockTick(), 0);  // black's clock text changes once a second
+    EXPECT_EQ(g_nClockSide[0].load(), 2u);
+    flow.PauseGame();
+    flow.ClockTick();
+    EXPECT_EQ(g_nClockSide[0].load(), 2u);
+}
+
+// Stepping over a result marker takes no turn: the side to move stays right both ways.
+TEST_F(GameFlowTest, NavigationOverAResultMarkerKeepsTheSideToMove) {
+    CGame &game = Game();
+    game.header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+    HumanMove(MakeMoveCode(64, 67));
+    HumanMove(MakeMoveCode(19, 22));
+    ASSERT_TRUE(game.MakeMove(MOVE_RED_WINS, ORIGIN_USER));
+    ASSERT_EQ(game.sideToMove, SIDE_RED);
+    flow.Undo();
+    EXPECT_EQ(game.currentEntry, 2);
+    EXPECT_EQ(game.sideToMove, SIDE_RED);
+    flow.Redo();
+    EXPECT_EQ(game.currentEntry, 3);
+    EXPECT_EQ(game.gameState, GAME_OVER);
+    EXPECT_EQ(game.sideToMove, SIDE_RED);
+    flow.GoToPly(0);
+    EXPECT_EQ(game.sideToMove, SIDE_RED);
+    EXPECT_EQ(game.gameState, GAME_STOPPED);
+    flow.GoToPly(3);
+    EXPECT_EQ(game.sideToMove, SIDE_RED);
+    EXPECT_EQ(game.gameState, GAME_OVER);
+    ExpectGameMatchesHistory(game);
+}
+
+TEST_F(GameFlowTest, OfferDrawIsAcceptedOnlyBeforeTheSecondPly) {
+    CGame &game = Game();
+    game.header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+    HumanMove(MakeMoveCode(64, 67));
+    HumanMove(MakeMoveCode(19, 22));
+    EXPECT_FALSE(flow.OfferDraw());
+    EXPECT_EQ(game.gameState, GAME_IN_PLAY);
+    flow.NewDocument();
+    EXPECT_TRUE(flow.OfferDraw());
+    EXPECT_EQ(flow.gameOverCode, GAME_OVER_DRAW);
+    EXPECT_EQ(game.header.result, 2);
+}
+
+} // namespace
+
+// The end-of-game test after a move, with the sides not yet swapped.
+TEST(GameEndTest, CodesAndSounds) {
+    TestSettings settings;
+    struct Case {
+        const char *name;
+        std::vector<std::pair<int, PieceCode>> pieces;
+        MoveCode move; // made by red before the test, or NO_MOVE
+        int redKind;
+        int expectedCode;
+        int expectedSound;
+    };
+    const PieceCode blackKing = MakePieceCode(SIDE_BLACK, KING);
+    const PieceCode redKing = MakePieceCode(SIDE_RED, KING);
+    const PieceCode redRook = MakePieceCode(SIDE_RED, ROOK);
+    const PieceCode blackPawn = MakePieceCode(SIDE_BLACK, PAWN);
+    const std::vector<Case> cases = {
+        // Black's king on 3 can go nowhere: 4 faces the red king, 12 is on the rook's row.
+        {"opponent without a move, human mover",
+         {{3, blackKing}, {85, redKing}, {9, redRook}},
+         NO_MOVE,
+         PLAYER_HUMAN,
+         SIDE_RED,
+         SOUND_HUMAN_VICTORY},
+        {"opponent without a move, computer mover",
+         {{3, blackKing}, {85, redKing}, {9, redRook}},
+         NO_MOVE,
+         PLAYER_ENGINE,
+         SIDE_RED,
+         SOUND_COMPUTER_VICTORY},
+        {"check",
+         {{4, blackKing}, {84, redKing}, {40, redRook}},
+         NO_MOVE,
+         PLAYER_HUMAN,
+         GAME_OVER_NONE,
+         SOUND_HUMAN_CHECK},
+        {"quiet move",
+         {{4, blackKing}, {84, redKing}, {38, redRook}},
+         NO_MOVE,
+         PLAYER_ENGINE,
+         GAME_OVER_NONE,
+         SOUND_COMPUTER_MOVE},
+        {"capture",
+         {{4, blackKing}, {84, redKing}, {36, redRook}, {27, blackPawn}},
+         MakeMoveCode(36, 27),
+         PLAYER_HUMAN,
+         GAME_OVER_NONE,
+         SOUND_HUMAN_CAPTURE},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CGameFlow flow;
+        CGame &game = flow.Game();
+        Board board;
+        board.fill(EMPTY);
+        for (const auto &[square, piece] : c.pieces)
+            board[square] = piece;
+        ASSERT_TRUE(game.SetupFromBoard(board));
+        game.sideToMove = SIDE_RED;
+        game.otherSide = SIDE_BLACK;
+        game.header.kind = {PLAYER_HUMAN, c.redKind};
+        if (c.move != NO_MOVE) {
+            ASSERT_TRUE(game.MakeMove(c.move, ORIGIN_USER));
+        }
+        int sound = 0;
+        EXPECT_EQ(flow.CheckGameEnd(sound), c.expectedCode);
+        EXPECT_EQ(sound, c.expectedSound);
+    }
+}
