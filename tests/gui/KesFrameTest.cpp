@@ -320,6 +320,39 @@ TEST_F(KesFrameTest, OfferDrawAfterTwoPliesIsRefused) {
     EXPECT_EQ(Game().header.result, 5);
 }
 
+TEST_F(KesFrameTest, StatusLineNamesTheOpening) {
+    settings.m_nOpBk = 1;
+    settings.m_nMGOp = 1;
+    ASSERT_TRUE(Start());
+    Game().header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+    Flow().PlayersChanged();
+    DragMove(64, 67);
+    PumpFor(100);
+    const wxString status = frame->GetStatusBar()->GetStatusText();
+    EXPECT_TRUE(status.Contains("Opening")) << status;
+}
+
+TEST_F(KesFrameTest, CancelledSavePromptKeepsTheGame) {
+    ASSERT_TRUE(Start());
+    Game().header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+    Flow().PlayersChanged();
+    DragMove(64, 67);
+    EXPECT_TRUE(Doc().IsModified());
+    g_messageBoxHook = [this](const wxString &text, const wxString &caption, long) {
+        messages.push_back(caption + ": " + text);
+        return wxCANCEL;
+    };
+    frame->RunCommand(ID_FILE_NEW);
+    EXPECT_EQ(Game().currentEntry, 1);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].Contains("Save changes"));
+    wxCloseEvent close(wxEVT_CLOSE_WINDOW);
+    close.SetCanVeto(true);
+    frame->GetEventHandler()->ProcessEvent(close);
+    EXPECT_TRUE(close.GetVeto());
+    EXPECT_TRUE(frame->IsShown());
+}
+
 TEST_F(KesFrameTest, FlipAndRotateAreTicked) {
     ASSERT_TRUE(Start());
     EXPECT_FALSE(frame->IsCommandChecked(ID_FLIP_BOARD));

@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "engine/GameClock.h"
 #include "engine/Engine.h"
+#include "game/GameFile.h"
 #include "game/GameFlow.h"
 
 #include <gtest/gtest.h>
@@ -398,6 +399,39 @@ TEST_F(GameFlowTest, OfferDrawIsAcceptedOnlyBeforeTheSecondPly) {
     EXPECT_TRUE(flow.OfferDraw());
     EXPECT_EQ(flow.gameOverCode, GAME_OVER_DRAW);
     EXPECT_EQ(game.header.result, 2);
+}
+
+// A game handed over by the database window or the book tree is loaded by the next new game, which leaves it
+// stopped and the engine held; dropping it (a cancelled save prompt) loads nothing.
+TEST_F(GameFlowTest, NewDocumentLoadsAHandedOverGame) {
+    CGame &game = Game();
+    game.header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+    HumanMove(MakeMoveCode(64, 67));
+    HumanMove(MakeMoveCode(19, 22));
+    const std::string text = game.GetGameText();
+    auto file = std::make_unique<CGameFile>();
+    ASSERT_TRUE(file->ParseText(text, 0, false));
+
+    flow.NewDocument();
+    flow.SetHandOffGame(std::move(file), 12, "/db/games.gdb");
+    flow.DropHandOffGame();
+    flow.NewDocument();
+    EXPECT_EQ(game.currentEntry, 0);
+
+    file = std::make_unique<CGameFile>();
+    ASSERT_TRUE(file->ParseText(text, 0, false));
+    flow.SetHandOffGame(std::move(file), 12, "/db/games.gdb");
+    flow.NewDocument();
+    EXPECT_FALSE(flow.HasHandOffGame());
+    EXPECT_EQ(game.currentEntry, 2);
+    EXPECT_EQ(game.history[1].move, MakeMoveCode(19, 22));
+    EXPECT_EQ(game.gameState, GAME_STOPPED);
+    EXPECT_TRUE(game.engineOff);
+    EXPECT_EQ(flow.handOffIndex, 12);
+    EXPECT_EQ(flow.handOffPath, "/db/games.gdb");
+    view.PumpFor(100);
+    EXPECT_FALSE(EngineRunning());
+    ExpectGameMatchesHistory(game);
 }
 
 } // namespace
