@@ -198,6 +198,19 @@ void CKesView::RefreshClocks() {
     UpdateClock(1);
 }
 
+void CKesView::ShowHint(MoveCode move) {
+    if (hintShown) {
+        if (IsBoardMove(hintMove)) g_pBoardDrawer->InvalidateMove(this, MoveFrom(hintMove), MoveTo(hintMove));
+        hintTimer.Stop();
+    }
+    hintMove = move;
+    hintShown = true;
+    if (IsBoardMove(hintMove)) g_pBoardDrawer->InvalidateMove(this, MoveFrom(hintMove), MoveTo(hintMove));
+    Update();
+    hintTicks = 0;
+    hintTimer.Start(1000);
+}
+
 void CKesView::OnHintTimer(wxTimerEvent &) {
     if (++hintTicks > 1 && hintShown) {
         hintShown = false;

@@ -27,6 +27,10 @@ public:
     // The clock text of a side index: "  %d:%02d:%02d  " of the seconds its clock shows.
     void UpdateClock(int sideIndex);
     void FitBoard();
+    // Shows the hint arrow for about two seconds.
+    void ShowHint(MoveCode move);
+    bool IsHintShown() const { return hintShown; }
+    MoveCode HintMove() const { return hintMove; }
     const std::array<MoveCode, 3> &MoveMarkers() const { return moveMarkers; }
     const std::string &CaptionText() const { return captionText; }
     // The board as shown: the game's, with a lifted piece taken off and an animation's cover.

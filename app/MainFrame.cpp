@@ -149,6 +149,8 @@ void CMainFrame::CreateMenus() {
     action->AppendSeparator();
     action->Append(ID_OFFER_DRAW, "Offer draw");
     action->Append(ID_RESIGN, "Resign");
+    action->AppendSeparator();
+    action->Append(ID_DISPLAY_HINT, "Display hint\tCtrl+H");
 
     auto *viewMenu = new wxMenu;
     viewMenu->AppendCheckItem(ID_VIEW_TOOLBAR, "&Standard Bar");
@@ -367,6 +369,12 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
     case ID_RESIGN:
         if (flow.CanResign()) flow.Resign();
         break;
+    case ID_DISPLAY_HINT:
+        if (flow.CanShowHint()) {
+            const MoveCode hint = flow.TakeHint();
+            if (hint != NO_MOVE) view->ShowHint(hint);
+        }
+        break;
     case ID_FLIP_BOARD:
         g_pBoardDrawer->mirrored ^= 1;
         view->Refresh(false);
@@ -448,6 +456,9 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent &event) {
         break;
     case ID_RESIGN:
         event.Enable(flow.CanResign());
+        break;
+    case ID_DISPLAY_HINT:
+        event.Enable(flow.CanShowHint());
         break;
     case ID_FLIP_BOARD:
         event.Check(g_pBoardDrawer->mirrored != 0);

@@ -722,6 +722,25 @@ void CGameFlow::MoveNow() {
     game.GetEngine().moveNowRequest = 1;
 }
 
+MoveCode CGameFlow::TakeHint() {
+    auto tryHint = [this]() -> MoveCode {
+        const int index = game.hintPosition;
+        const MoveCode hint = index >= 0 && index < HINT_LIST_SIZE ? game.hintMoves[index] & MOVE_MASK : NO_MOVE;
+        ++game.hintPosition;
+        if (hint == NO_MOVE) return NO_MOVE;
+        const int end = game.GenerateLegalMoves(game.sideToMove, 1, 0);
+        for (int i = game.listBounds[1]; i < end; ++i)
+            if ((game.moveList[i] & MOVE_MASK) == hint) return hint;
+        return NO_MOVE;
+    };
+    MoveCode hint = tryHint();
+    if (hint != NO_MOVE) return hint;
+    game.hintPosition = 0;
+    hint = tryHint();
+    if (hint == NO_MOVE) game.hintPosition = 0;
+    return hint;
+}
+
 void CGameFlow::PlayersChanged() {
     Suspend();
     RaiseInterrupt();
@@ -762,6 +781,10 @@ bool CGameFlow::CanPause() const {
 bool CGameFlow::CanOfferDraw() const {
     return game.gameState != GAME_OVER && game.header.kind[SideIndex(game.sideToMove)] == PLAYER_HUMAN &&
            IsPlayMode(game.computingMode);
+}
+
+bool CGameFlow::CanShowHint() const {
+    return game.hintCount > 0 && !IsTournamentGame();
 }
 
 bool CGameFlow::CanResign() const {

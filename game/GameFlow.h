@@ -177,6 +177,9 @@ public:
     bool OfferDraw();
     void Resign();
     void MoveNow();
+    // "Display hint": the next move of the engine's hint list that is legal now, starting over at the list's
+    // first entry when the one in turn is not; NO_MOVE when neither is.
+    MoveCode TakeHint();
     // Who plays a side changed (Player Bar, option sheet): the engine starts over.
     void PlayersChanged();
 
@@ -189,6 +192,7 @@ public:
     bool CanPause() const;
     bool CanOfferDraw() const;
     bool CanResign() const;
+    bool CanShowHint() const;
 
     // --- Clocks ---
     // One tick of the 500 ms clock timer: counts the side to move's time and ends a tournament game whose

@@ -353,6 +353,17 @@ TEST_F(KesFrameTest, CancelledSavePromptKeepsTheGame) {
     EXPECT_TRUE(frame->IsShown());
 }
 
+TEST_F(KesFrameTest, HintArrowShowsForAboutTwoSeconds) {
+    ASSERT_TRUE(Start());
+    DragMove(64, 67);
+    ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry == 2 && !Flow().IsJobRunning(); }, 30000));
+    ASSERT_TRUE(frame->IsCommandEnabled(ID_DISPLAY_HINT));
+    frame->RunCommand(ID_DISPLAY_HINT);
+    EXPECT_TRUE(View().IsHintShown());
+    EXPECT_EQ(View().HintMove(), Game().hintMoves[0]);
+    ASSERT_TRUE(PumpUntil([&] { return !View().IsHintShown(); }, 4000));
+}
+
 TEST_F(KesFrameTest, FlipAndRotateAreTicked) {
     ASSERT_TRUE(Start());
     EXPECT_FALSE(frame->IsCommandChecked(ID_FLIP_BOARD));

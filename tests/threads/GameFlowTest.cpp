@@ -401,6 +401,30 @@ TEST_F(GameFlowTest, OfferDrawIsAcceptedOnlyBeforeTheSecondPly) {
     EXPECT_EQ(game.header.result, 2);
 }
 
+// The hint list is read in turn; an entry no longer legal sends the reading back to the first entry, and a list
+// with nothing legal shows nothing and starts over.
+TEST_F(GameFlowTest, HintsCycleAndAStaleListStartsOver) {
+    CGame &game = Game();
+    const MoveCode a = MakeMoveCode(64, 67);
+    const MoveCode b = MakeMoveCode(70, 61);
+    const MoveCode illegal = MakeMoveCode(64, 74);
+    game.hintMoves.fill(NO_MOVE);
+    game.hintMoves[0] = a;
+    game.hintMoves[1] = b;
+    game.hintMoves[2] = illegal;
+    game.hintCount = 3;
+    game.hintPosition = 0;
+    EXPECT_EQ(flow.TakeHint(), a);
+    EXPECT_EQ(flow.TakeHint(), b);
+    EXPECT_EQ(flow.TakeHint(), a); // the illegal third entry: back to the first
+    EXPECT_EQ(game.hintPosition, 1);
+    game.hintMoves[0] = illegal;
+    game.hintMoves[1] = illegal;
+    game.hintPosition = 0;
+    EXPECT_EQ(flow.TakeHint(), NO_MOVE);
+    EXPECT_EQ(game.hintPosition, 0);
+}
+
 // A game handed over by the database window or the book tree is loaded by the next new game, which leaves it
 // stopped and the engine held; dropping it (a cancelled save prompt) loads nothing.
 TEST_F(GameFlowTest, NewDocumentLoadsAHandedOverGame) {
