@@ -851,6 +851,28 @@ void CGameFile::FinishReading(int tokenCount) {
     if (moveCount < tokenCount) ++errorCount;
 }
 
+// The loop of the readers whose tokens name the squares: a token that does not read stands as an unread move
+// (the other side is then to move); a move that cannot be played ends the reading.
+void CGameFile::ReadSquareMoves(SquareTokenReader readToken) {
+    moveCount = 0;
+    for (const std::string &token : tokens) {
+        if (moveCount >= GAME_FILE_MAX_MOVES) {
+            ++errorCount;
+            break;
+        }
+        int from = -1;
+        int to = -1;
+        if (!(this->*readToken)(token, from, to)) {
+            ++errorCount;
+            moves[moveCount++] = UNREAD_MOVE;
+            sideToMove = OtherSide(sideToMove);
+            continue;
+        }
+        if (!PlayReadMove(from, to)) break;
+    }
+    FinishReading(static_cast<int>(tokens.size()));
+}
+
 void CGameFile::ReadStandardMoves() {
     moveCount = 0;
     for (const std::string &token : tokens)
@@ -1083,23 +1105,7 @@ bool CGameFile::ReadAlgebraicToken(const std::string &token, int &from, int &to)
 }
 
 void CGameFile::ReadAlgebraicMoves() {
-    moveCount = 0;
-    for (const std::string &token : tokens) {
-        if (moveCount >= GAME_FILE_MAX_MOVES) {
-            ++errorCount;
-            break;
-        }
-        int from = -1;
-        int to = -1;
-        if (!ReadAlgebraicToken(token, from, to)) {
-            ++errorCount;
-            moves[moveCount++] = UNREAD_MOVE;
-            sideToMove = OtherSide(sideToMove);
-            continue;
-        }
-        if (!PlayReadMove(from, to)) break;
-    }
-    FinishReading(static_cast<int>(tokens.size()));
+    ReadSquareMoves(&CGameFile::ReadAlgebraicToken);
 }
 
 bool CGameFile::ReadCoordinateToken(const std::string &token, int &from, int &to) const {
@@ -1118,23 +1124,7 @@ bool CGameFile::ReadCoordinateToken(const std::string &token, int &from, int &to
 }
 
 void CGameFile::ReadCoordinateMoves() {
-    moveCount = 0;
-    for (const std::string &token : tokens) {
-        if (moveCount >= GAME_FILE_MAX_MOVES) {
-            ++errorCount;
-            break;
-        }
-        int from = -1;
-        int to = -1;
-        if (!ReadCoordinateToken(token, from, to)) {
-            ++errorCount;
-            moves[moveCount++] = UNREAD_MOVE;
-            sideToMove = OtherSide(sideToMove);
-            continue;
-        }
-        if (!PlayReadMove(from, to)) break;
-    }
-    FinishReading(static_cast<int>(tokens.size()));
+    ReadSquareMoves(&CGameFile::ReadCoordinateToken);
 }
 
 // ---------------------------------------------------------------------------------------------------------

@@ -169,6 +169,8 @@ private:
     bool ReadStandardToken(const std::string &token);
     bool ReadAlgebraicToken(const std::string &token, int &from, int &to) const;
     bool ReadCoordinateToken(const std::string &token, int &from, int &to) const;
+    using SquareTokenReader = bool (CGameFile::*)(const std::string &token, int &from, int &to) const;
+    void ReadSquareMoves(SquareTokenReader readToken);
     void FinishReading(int tokenCount);
     void FreeTexts();
 
