@@ -212,6 +212,23 @@ int CPosition::GeneratePseudoLegalMoves(int side, int list) {
     return listBounds[list + 1] - listBounds[list];
 }
 
+// Whether the line from square by step holds an attacker: the first piece on it when firstAttacks(piece,
+// distance) says so, or a piece with cannonBit behind that one screen.
+template <typename FirstAttacks>
+bool CPosition::RayAttacks(int square, int step, PieceCode cannonBit, FirstAttacks &&firstAttacks) const {
+    int n = CellsToEdge(square, step);
+    bool screened = false;
+    for (int distance = 1; distance <= n; ++distance) {
+        square += step;
+        PieceCode piece = board[square];
+        if (piece == EMPTY) continue;
+        if (screened) return (piece & cannonBit) != 0;
+        if (firstAttacks(piece, distance)) return true;
+        screened = true;
+    }
+    return false;
+}
+
 // Checks along the king's column: toward the enemy the first piece may be a rook, the enemy king or (adjacent)
 // a pawn; behind the palace only rooks; in both directions a cannon behind one screen.
 template <int SIDE> bool CPosition::ScanKingColumn(int king) const {
@@ -222,21 +239,11 @@ template <int SIDE> bool CPosition::ScanKingColumn(int king) const {
     constexpr PieceCode PAWN_BIT = KindBit(ENEMY, PAWN);
     constexpr PieceCode KING_BIT = KindBit(ENEMY, KING);
     for (int step : {FORWARD, -FORWARD}) {
-        int square = king;
-        int n = CellsToEdge(king, step);
-        bool screened = false;
-        for (int distance = 1; distance <= n; ++distance) {
-            square += step;
-            PieceCode cell = board[square];
-            if (cell == EMPTY) continue;
-            if (screened) {
-                if (cell & CANNON_BIT) return true;
-                break;
-            }
-            if (cell & ROOK_BIT) return true;
-            if (step == FORWARD && ((cell & KING_BIT) || (distance == 1 && (cell & PAWN_BIT)))) return true;
-            screened = true;
-        }
+        if (RayAttacks(king, step, CANNON_BIT, [step](PieceCode cell, int distance) {
+                if (cell & ROOK_BIT) return true;
+                return step == FORWARD && ((cell & KING_BIT) || (distance == 1 && (cell & PAWN_BIT)));
+            }))
+            return true;
     }
     return false;
 }
@@ -247,18 +254,9 @@ template <int SIDE> bool CPosition::ScanKingRow(int king, int step) const {
     constexpr PieceCode ROOK_BIT = KindBit(ENEMY, ROOK);
     constexpr PieceCode CANNON_BIT = KindBit(ENEMY, CANNON);
     constexpr PieceCode PAWN_BIT = KindBit(ENEMY, PAWN);
-    int square = king;
-    int n = CellsToEdge(king, step);
-    bool screened = false;
-    for (int distance = 1; distance <= n; ++distance) {
-        square += step;
-        PieceCode cell = board[square];
-        if (cell == EMPTY) continue;
-        if (screened) return (cell & CANNON_BIT) != 0;
-        if ((cell & ROOK_BIT) || (distance == 1 && (cell & PAWN_BIT))) return true;
-        screened = true;
-    }
-    return false;
+    return RayAttacks(king, step, CANNON_BIT, [](PieceCode cell, int distance) {
+        return (cell & ROOK_BIT) || (distance == 1 && (cell & PAWN_BIT));
+    });
 }
 
 template <int SIDE> bool CPosition::KnightChecks(int king) const {
@@ -301,34 +299,24 @@ template <int BY> bool CPosition::IsSquareAttackedBy(int square) const {
     int column = SquareColumn(square);
 
     for (int step : {-1, 1, -9, 9}) {
-        int n = CellsToEdge(square, step);
-        int cell = square;
-        bool screened = false;
-        for (int distance = 1; distance <= n; ++distance) {
-            cell += step;
-            PieceCode piece = board[cell];
-            if (piece == EMPTY) continue;
-            if (screened) {
-                if (piece & CANNON_BIT) return true;
-                break;
-            }
-            if (piece & ROOK_BIT) return true;
-            if (distance == 1) {
-                // A pawn beside the square counts whether or not it has crossed the river.
-                if ((piece & PAWN_BIT) && (step == 1 || step == -1 || step == -ADVANCE)) return true;
-                if (piece & KING_BIT) {
-                    if (step == -1 && column <= 5) return true;
-                    if (step == 1 && column >= 3) return true;
-                    // Ahead of the square the king steps back toward its base row; behind it, it steps
-                    // forward only while the square is on the palace rows.
-                    if (step == ADVANCE) return true;
-                    if (step == -ADVANCE && (BY == SIDE_RED ? square >= 66 : square < 24)) return true;
+        if (RayAttacks(square, step, CANNON_BIT, [this, square, step, column](PieceCode piece, int distance) {
+                if (piece & ROOK_BIT) return true;
+                if (distance == 1) {
+                    // A pawn beside the square counts whether or not it has crossed the river.
+                    if ((piece & PAWN_BIT) && (step == 1 || step == -1 || step == -ADVANCE)) return true;
+                    if (piece & KING_BIT) {
+                        if (step == -1 && column <= 5) return true;
+                        if (step == 1 && column >= 3) return true;
+                        // Ahead of the square the king steps back toward its base row; behind it, it steps
+                        // forward only while the square is on the palace rows.
+                        if (step == ADVANCE) return true;
+                        if (step == -ADVANCE && (BY == SIDE_RED ? square >= 66 : square < 24)) return true;
+                    }
                 }
-            }
-            // Facing kings: the king as the first piece on the column toward its own side.
-            if (step == -ADVANCE && (piece & KING_BIT) && (board[square] & TARGET_KING_BIT)) return true;
-            screened = true;
-        }
+                // Facing kings: the king as the first piece on the column toward its own side.
+                return step == -ADVANCE && (piece & KING_BIT) && (board[square] & TARGET_KING_BIT);
+            }))
+            return true;
     }
 
     if (ALLOWED_SQUARES[INDEX][square] & 4) {

@@ -184,6 +184,8 @@ private:
     template <int SIDE> bool IsInCheckOf() const;
     template <int BY> bool IsSquareAttackedBy(int square) const;
     template <int SIDE> bool IsKingAttackedAfterMoveOf(int from, int to) const;
+    template <typename FirstAttacks>
+    bool RayAttacks(int square, int step, PieceCode cannonBit, FirstAttacks &&firstAttacks) const;
     template <int SIDE> bool ScanKingColumn(int king) const;
     template <int SIDE> bool ScanKingRow(int king, int step) const;
     template <int SIDE> bool KnightChecks(int king) const;
