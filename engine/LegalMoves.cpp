@@ -31,6 +31,25 @@ void CPosition::RemoveListEntry(int list, int index) {
     --end;
 }
 
+// Makes each move of the list in turn and removes those that drop(move, entry of the move made) rejects; the
+// redo entry that the moves overwrite is kept, and the list is closed as the end of the generation.
+template <typename Drop> void CPosition::DropMadeMoves(int list, Drop &&drop) {
+    HistoryEntry saved = history[currentEntry];
+    int index = listBounds[list];
+    while (index < listBounds[list + 1]) {
+        MoveCode move = moveList[index] & MOVE_MASK;
+        MakeMove(move);
+        const bool dropped = drop(move, history[currentEntry - 1]);
+        TakeBackMove();
+        if (dropped)
+            RemoveListEntry(list, index);
+        else
+            ++index;
+    }
+    if (currentEntry < lastEntry) history[currentEntry] = saved;
+    listBounds[list + 2] = listBounds[list + 1];
+}
+
 int CPosition::GenerateLegalMoves(int side, int list, int strict) {
     return FilterLegalMoves(side, list, strict, true);
 }
@@ -50,13 +69,8 @@ int CPosition::FilterLegalMoves(int side, int list, int strict, bool repetitionR
     GeneratePseudoLegalMoves(side, list);
     int king = FindPalaceKing(side);
     bool inCheck = king >= 0 && IsSquareAttacked(king, enemy);
-    HistoryEntry saved = history[currentEntry];
 
-    int index = listBounds[list];
-    while (index < listBounds[list + 1]) {
-        MoveCode move = moveList[index] & MOVE_MASK;
-        MakeMove(move);
-        const HistoryEntry &made = history[currentEntry - 1];
+    DropMadeMoves(list, [&](MoveCode move, const HistoryEntry &made) {
         bool kingMoved = PieceTypeOf(made.movingPiece) == KING;
         bool drop = PieceTypeOf(made.capturedPiece) == KING;
         if (!drop) {
@@ -71,14 +85,8 @@ int CPosition::FilterLegalMoves(int side, int list, int strict, bool repetitionR
         if (!drop && repetitionRules && !inCheck) drop = CountRepetitions(2) >= 2;
         if (!drop && repetitionRules && !kingMoved)
             drop = CountRepetitions(HISTORY_SIZE) >= (strict ? 1 : 3) && IsInCheck(enemy);
-        TakeBackMove();
-        if (drop)
-            RemoveListEntry(list, index);
-        else
-            ++index;
-    }
-    if (currentEntry < lastEntry) history[currentEntry] = saved;
-    listBounds[list + 2] = listBounds[list + 1];
+        return drop;
+    });
     return listBounds[list + 1];
 }
 
@@ -110,12 +118,8 @@ int CPosition::GenerateBookMoves(int side, int list, int mirror, const COpeningB
     }
     int enemy = OtherSide(side);
     GeneratePseudoLegalMoves(side, list);
-    HistoryEntry saved = history[currentEntry];
 
-    int index = listBounds[list];
-    while (index < listBounds[list + 1]) {
-        MakeMove(moveList[index] & MOVE_MASK);
-        const HistoryEntry &made = history[currentEntry - 1];
+    DropMadeMoves(list, [&](MoveCode, const HistoryEntry &made) {
         bool drop = PieceTypeOf(made.capturedPiece) == KING || CountRepetitions(2) >= 2;
         if (!drop) {
             bool inBook =
@@ -127,13 +131,7 @@ int CPosition::GenerateBookMoves(int side, int list, int mirror, const COpeningB
             int ownKing = FindPalaceKing(side);
             drop = ownKing >= 0 && IsSquareAttacked(ownKing, enemy);
         }
-        TakeBackMove();
-        if (drop)
-            RemoveListEntry(list, index);
-        else
-            ++index;
-    }
-    if (currentEntry < lastEntry) history[currentEntry] = saved;
-    listBounds[list + 2] = listBounds[list + 1];
+        return drop;
+    });
     return listBounds[list + 1] - listBounds[list];
 }

@@ -193,6 +193,7 @@ private:
     bool ReturnsToSquareJustLeft() const;
     int FilterLegalMoves(int side, int list, int strict, bool repetitionRules);
     void RemoveListEntry(int list, int index);
+    template <typename Drop> void DropMadeMoves(int list, Drop &&drop);
     bool IsListRoom(int list) const { return list >= 0 && list + 2 < LIST_BOUND_COUNT; }
     bool AppendMove(int list, MoveCode move);
 };
