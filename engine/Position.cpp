@@ -65,14 +65,7 @@ bool IsValidSetup(std::span<const PieceCode, BOARD_SIZE> board) {
 CPosition::CPosition() {
     listBounds[1] = 0;
     listBounds[2] = 0;
-    CopyInitialBoard(board);
-    sideToMove = SIDE_RED;
-    otherSide = SIDE_BLACK;
-    currentEntry = 0;
-    lastEntry = 0;
-    BuildPieceLists();
-    standardStart = 1;
-    ComputeKeys();
+    SetInitialPosition();
     chosenMove = NO_MOVE;
     choiceKind = 0;
     history.fill(HistoryEntry{});
