@@ -175,6 +175,9 @@ public:
                              std::array<uint32_t, 16> &capturers, int &capturerCount);
     MoveCode NextMove(int &stage, int &index);
     MoveCode NextEvasion(int &stage, int &index);
+    // Takes the move of the highest order value left in [start, end) out of the list (the first of equals);
+    // false when none is left.
+    bool TakeBestMove(int start, int end, MoveCode &move);
 
     // --- Node search and quiescence ---
     int Search(int alpha, int beta, int depth, int allowNull, int noRecaptureExtension);

@@ -156,3 +156,13 @@ MoveCode CEngine::NextEvasion(int &stage, int &index) {
     std::swap(moveList[index], moveList[best]);
     return MoveOf(moveList[index++]);
 }
+
+bool CEngine::TakeBestMove(int start, int end, MoveCode &move) {
+    int best = -1;
+    for (int i = start; i < end; ++i)
+        if (moveList[i] != 0 && (best < 0 || moveList[i] > moveList[best])) best = i;
+    if (best < 0) return false;
+    move = moveList[best] & MOVE_MASK;
+    moveList[best] = 0;
+    return true;
+}

@@ -478,13 +478,8 @@ int CEngine::Quiesce(int alpha, int beta) {
 
     const int start = listBounds[ply];
     const int end = listBounds[ply + 1];
-    for (;;) {
-        int best = -1;
-        for (int i = start; i < end; ++i)
-            if (moveList[i] != 0 && (best < 0 || moveList[i] > moveList[best])) best = i;
-        if (best < 0) break;
-        const MoveCode move = moveList[best] & MOVE_MASK;
-        moveList[best] = 0;
+    MoveCode move = NO_MOVE;
+    while (TakeBestMove(start, end, move)) {
         if (!MakeSearchMove(move)) continue;
         const int score = -Quiesce(-beta, -alpha);
         UnmakeSearchMove();

@@ -302,13 +302,8 @@ int CEngine::RootQuiesce(int alpha, int beta) {
         return stand;
     const int start = listBounds[ply];
     const int end = listBounds[ply + 1];
-    for (;;) {
-        int best = -1;
-        for (int i = start; i < end; ++i)
-            if (moveList[i] != 0 && (best < 0 || moveList[i] > moveList[best])) best = i;
-        if (best < 0) break;
-        const MoveCode move = moveList[best] & MOVE_MASK;
-        moveList[best] = 0;
+    MoveCode move = NO_MOVE;
+    while (TakeBestMove(start, end, move)) {
         int score;
         if (PieceTypeOf(board[MoveTo(move)]) == KING) {
             score = 10000;
