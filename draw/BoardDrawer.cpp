@@ -139,6 +139,13 @@ void CBoardDrawer::DrawBoard(wxDC &dc, const PieceCode *board, MoveCode lastMove
     DrawBoardBackground(dc, outerRect, boardRect, look.texture, ColourFromRef(look.background),
                         ColourFromRef(look.grid), ColourFromRef(look.gridShadow), frame);
     if (look.coordinates) DrawBoardCoordinates(dc, outerRect, boardRect, mirrored, rotated);
+    DrawCells(dc, board, lastMove, highlighted, markers);
+}
+
+// Every cell with its piece, the last move's two squares, the highlighted square (-1: none) and the markers
+// (nullptr: none).
+void CBoardDrawer::DrawCells(wxDC &dc, const PieceCode *board, MoveCode lastMove, int highlighted,
+                             const std::uint32_t *markers) {
     int from = -1, to = -1;
     if ((lastMove & 127) <= 89) {
         to = static_cast<int>(lastMove & 127);
@@ -269,18 +276,7 @@ void CBoardDrawer::DrawSmallBoard(wxDC &dc, const wxRect &rect, const PieceCode 
     const BoardLook look = BoardLook::Current();
     DrawBoardBackground(dc, outerRect, boardRect, look.texture, ColourFromRef(look.background),
                         ColourFromRef(look.grid), ColourFromRef(look.gridShadow), frame);
-    int from = -1, to = -1;
-    if ((lastMove & 127) <= 89) {
-        to = static_cast<int>(lastMove & 127);
-        from = static_cast<int>(lastMove >> 7);
-    }
-    for (int s = 0; s < 90; ++s) {
-        const wxRect cell = CellRect(TransformSquare(s));
-        int flags = 0;
-        if (s == to) flags |= CELL_REACHED;
-        if (s == from) flags |= CELL_LEFT;
-        DrawCell(dc, board[s], cell.x, cell.y, flags, NO_MARKER);
-    }
+    DrawCells(dc, board, lastMove, -1, nullptr);
 }
 
 void DrawBoardBackground(wxDC &dc, const wxRect &outer, const wxRect &board, int texture, const wxColour &background,

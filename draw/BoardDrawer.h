@@ -125,6 +125,7 @@ public:
     int frame = 1;
 
 private:
+    void DrawCells(wxDC &dc, const PieceCode *board, MoveCode lastMove, int highlighted, const std::uint32_t *markers);
     void AddImage(const wxImage &image);
     void MoveImageTo(wxPoint position);
 
