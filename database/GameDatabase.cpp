@@ -129,17 +129,21 @@ void CGameDatabase::FreeRecord(int32_t recordId) {
 }
 
 // Appends the entry and saves; on a failed save everything added is taken back, the new record freed.
-int CGameDatabase::AppendEntry(const GameIndexEntry &entry, std::size_t playersBefore, std::size_t eventsBefore) {
+int CGameDatabase::RollBackNames(const NameListMark &mark, const std::string &message) {
+    players.entries.resize(mark.players);
+    events.entries.resize(mark.events);
+    return Fail(message);
+}
+
+int CGameDatabase::AppendEntry(const GameIndexEntry &entry, const NameListMark &mark) {
     games.entries.push_back(entry);
     if (duplicatesValid) ++duplicates[entry.DuplicateKey()];
     if (SaveIndexes()) return 1;
     const std::string error = lastError;
     games.entries.pop_back();
-    players.entries.resize(playersBefore);
-    events.entries.resize(eventsBefore);
     ForgetDuplicates();
     data.DeleteRecord(static_cast<uint32_t>(entry.recordId));
-    return Fail(error);
+    return RollBackNames(mark, error);
 }
 
 int CGameDatabase::AddGame(const uint8_t *record, std::size_t length, int openingIndex, uint32_t firstTwoMovesKey,
@@ -154,13 +158,7 @@ int CGameDatabase::AddGame(const uint8_t *record, std::size_t length, int openin
     if (header.name[1].empty()) header.name[1] = FIRST_PLAYER;
     if (header.name[0].empty()) header.name[0] = SECOND_PLAYER;
 
-    const std::size_t playersBefore = players.entries.size();
-    const std::size_t eventsBefore = events.entries.size();
-    const auto rollBack = [&](const std::string &message) {
-        players.entries.resize(playersBefore);
-        events.entries.resize(eventsBefore);
-        return Fail(message);
-    };
+    const NameListMark mark = MarkNameLists();
     GameIndexEntry entry;
     entry.redId = players.FindOrAdd(header.name[1], header.club[1], header.title[1], header.rating[1]);
     entry.blackId = players.FindOrAdd(header.name[0], header.club[0], header.title[0], header.rating[0]);
@@ -172,7 +170,7 @@ int CGameDatabase::AddGame(const uint8_t *record, std::size_t length, int openin
     entry.check1 = CheckByte(bytes[4]);
     entry.firstTwoMoves = firstTwoMovesKey;
     entry.packed = GameIndexEntry::Pack(header.result, static_cast<int>(layout.plyCount), openingIndex);
-    if (checkDuplicates && IsDuplicate(entry)) return rollBack("The game is already in the database.");
+    if (checkDuplicates && IsDuplicate(entry)) return RollBackNames(mark, "The game is already in the database.");
 
     // The entry to replace: a game entry, found again by its record id when the index has moved.
     const int count = games.Count();
@@ -188,9 +186,9 @@ int CGameDatabase::AddGame(const uint8_t *record, std::size_t length, int openin
     }
 
     const int32_t id = data.WriteRecord(bytes.data(), bytes.size());
-    if (id < 0) return rollBack(data.GetLastError());
+    if (id < 0) return RollBackNames(mark, data.GetLastError());
     entry.recordId = id;
-    if (replaceIndex < 0) return AppendEntry(entry, playersBefore, eventsBefore);
+    if (replaceIndex < 0) return AppendEntry(entry, mark);
 
     const GameIndexEntry old = games.entries[replaceIndex];
     games.entries[replaceIndex] = entry;
@@ -199,7 +197,7 @@ int CGameDatabase::AddGame(const uint8_t *record, std::size_t length, int openin
         const std::string message = lastError;
         games.entries[replaceIndex] = old;
         data.DeleteRecord(static_cast<uint32_t>(id));
-        return rollBack(message);
+        return RollBackNames(mark, message);
     }
     FreeRecord(old.recordId);
     return 1;
@@ -217,13 +215,7 @@ int CGameDatabase::CopyGameFrom(CGameDatabase &source, int i, int checkDuplicate
     if (i < 0 || i >= source.GetGameCount()) return Fail("There is no game " + std::to_string(i + 1) + " to copy.");
     GameIndexEntry entry = source.games.entries[i];
 
-    const std::size_t playersBefore = players.entries.size();
-    const std::size_t eventsBefore = events.entries.size();
-    const auto rollBack = [&](const std::string &message) {
-        players.entries.resize(playersBefore);
-        events.entries.resize(eventsBefore);
-        return Fail(message);
-    };
+    const NameListMark mark = MarkNameLists();
     if (!entry.IsNote()) {
         const auto &sourcePlayers = source.players.entries;
         const auto &sourceEvents = source.events.entries;
@@ -241,17 +233,18 @@ int CGameDatabase::CopyGameFrom(CGameDatabase &source, int i, int checkDuplicate
             entry.eventId = events.FindOrAdd(event.name, event.place, event.number, event.date, event.secondDate);
         }
         if (entry.redId < 0 || entry.blackId < 0)
-            return rollBack("Game " + std::to_string(i + 1) + " of \"" + source.GetPath() + "\" has no player name.");
+            return RollBackNames(mark, "Game " + std::to_string(i + 1) + " of \"" + source.GetPath() +
+                                           "\" has no player name.");
     }
-    if (checkDuplicates && IsDuplicate(entry)) return rollBack("The game is already in the database.");
+    if (checkDuplicates && IsDuplicate(entry)) return RollBackNames(mark, "The game is already in the database.");
 
     std::vector<uint8_t> buffer(CGameDataFile::MAX_RECORD_SIZE);
     const int slots = entry.recordId < 0 ? 0 : source.data.ReadRecord(buffer, static_cast<uint32_t>(entry.recordId));
-    if (slots <= 0) return rollBack(source.data.GetLastError());
+    if (slots <= 0) return RollBackNames(mark, source.data.GetLastError());
     const int32_t id = data.WriteRecord(buffer.data(), std::size_t(slots) * CGameDataFile::SLOT_SIZE);
-    if (id < 0) return rollBack(data.GetLastError());
+    if (id < 0) return RollBackNames(mark, data.GetLastError());
     entry.recordId = id;
-    return AppendEntry(entry, playersBefore, eventsBefore);
+    return AppendEntry(entry, mark);
 }
 
 int CGameDatabase::ReadGameRecord(int32_t id, CGameFile &file) {
@@ -307,7 +300,7 @@ int CGameDatabase::WriteNote(const std::string &text) {
     entry.eventId = 0;
     entry.recordId = id;
     entry.flags = GameIndexEntry::FLAG_NOTE;
-    return AppendEntry(entry, players.entries.size(), events.entries.size());
+    return AppendEntry(entry, MarkNameLists());
 }
 
 int CGameDatabase::ImportNoteFile(const std::string &fileName) {

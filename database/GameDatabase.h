@@ -103,7 +103,15 @@ private:
     bool IsDuplicate(const GameIndexEntry &entry);
     void ForgetDuplicates() { duplicatesValid = false; }
     bool IsRecordReferenced(int32_t recordId) const;
-    int AppendEntry(const GameIndexEntry &entry, std::size_t playersBefore, std::size_t eventsBefore);
+    // The lengths of the player and event lists before a game's names are added to them.
+    struct NameListMark {
+        std::size_t players = 0;
+        std::size_t events = 0;
+    };
+    NameListMark MarkNameLists() const { return {players.entries.size(), events.entries.size()}; }
+    // Takes the names added since the mark off again and fails with the message.
+    int RollBackNames(const NameListMark &mark, const std::string &message);
+    int AppendEntry(const GameIndexEntry &entry, const NameListMark &mark);
     void FreeRecord(int32_t recordId);
     int Fail(const std::string &message);
 
