@@ -30,9 +30,7 @@ int CEventIndexFile::FindOrAdd(std::string name, const std::string &place, int n
         if (!EqualsIgnoringAsciiCase(entry.name, name)) continue;
         // The stored spelling wins.
         name = entry.name;
-        if (entry.number == number && entry.date == date &&
-            (entry.place.empty() || place.empty() || EqualsIgnoringAsciiCase(entry.place, place)))
-            return static_cast<int>(i);
+        if (entry.number == number && entry.date == date && ClubsFit(entry.place, place)) return static_cast<int>(i);
     }
     entries.push_back({name, place, number, date, secondDate});
     return static_cast<int>(entries.size()) - 1;

@@ -11,3 +11,7 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     }
     return true;
 }
+
+bool ClubsFit(std::string_view a, std::string_view b) {
+    return a.empty() || b.empty() || EqualsIgnoringAsciiCase(a, b);
+}

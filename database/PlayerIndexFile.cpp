@@ -27,7 +27,7 @@ int CPlayerIndexFile::FindOrAdd(const std::string &name, const std::string &club
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const PlayerIndexEntry &entry = entries[i];
         if (!EqualsIgnoringAsciiCase(entry.name, name)) continue;
-        if (entry.club.empty() || club.empty() || EqualsIgnoringAsciiCase(entry.club, club)) return static_cast<int>(i);
+        if (ClubsFit(entry.club, club)) return static_cast<int>(i);
     }
     entries.push_back({name, club, title, rating});
     return static_cast<int>(entries.size()) - 1;
