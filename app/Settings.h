@@ -5,6 +5,16 @@
 #include <array>
 #include <string>
 
+// The bits of "LimM" (m_nLimM), the level mode: the limits of a search and the kind of game.
+constexpr int LEVEL_TIME = 1;          // a time limit per move ("LimT")
+constexpr int LEVEL_DEPTH = 2;         // a depth limit ("LimD")
+constexpr int LEVEL_NORMAL = 4;        // a normal game
+constexpr int LEVEL_TOURNAMENT = 8;    // a tournament game, of one of the kinds below
+constexpr int LEVEL_BULLET = 16;       // 5 minutes a side
+constexpr int LEVEL_BLITZ = 32;        // 15 minutes a side
+constexpr int LEVEL_STANDARD = 64;     // 40 moves in 2 hours, 20 more in 1 hour, the rest in 30 minutes
+constexpr int LEVEL_FOURTH_KIND = 128; // a kind that the options do not offer
+
 // The settings of Kes. Every value is the public member named after its profile key ("LimT" is m_nLimT, "RFoN"
 // is m_strRFoN, "S0".."S6" are m_strS[0..6]); all live in the profile section "General" but "Name", which lives
 // in "DB". Integers (flags, enumerations, counts and colours as 0x00BBGGRR) are 32-bit.

@@ -49,7 +49,7 @@ CSettings BenchSettings() {
     settings.m_nOpBk = 0;
     settings.m_nHash = 0;
     settings.m_nHSz = 16;
-    settings.m_nLimM = 6;
+    settings.m_nLimM = LEVEL_NORMAL | LEVEL_DEPTH;
     settings.m_nLimD = static_cast<int>(BENCH_DEPTH);
     return settings;
 }

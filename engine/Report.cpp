@@ -42,7 +42,7 @@ void CEngine::ReportSummary(int depth, int score, MoveCode move, uint32_t ticks,
 // In a tournament game (any mode but find-solution) the lines of depth, current move, score and principal
 // variation are blanked once instead of written. Answers true when the caller may write its line.
 static bool MayWriteLine(CEngine &engine, int blanked, std::initializer_list<ThinkingLine> lines) {
-    const bool tournament = (engine.settings.m_nLimM & 8) && engine.searchMode != SEARCH_SOLUTION;
+    const bool tournament = (engine.settings.m_nLimM & LEVEL_TOURNAMENT) && engine.searchMode != SEARCH_SOLUTION;
     if (!tournament) {
         engine.linesBlanked[blanked] = false;
         return true;

@@ -38,7 +38,8 @@ uint32_t Ticks(const CEngine &e) {
 
 int CEngine::Think(uint32_t mode, MoveCode avoid) {
     searchMode = mode;
-    const uint32_t levelLimit = (settings.m_nLimM & 2) ? static_cast<uint32_t>(std::max(settings.m_nLimD, 0)) : 100;
+    const uint32_t levelLimit =
+        (settings.m_nLimM & LEVEL_DEPTH) ? static_cast<uint32_t>(std::max(settings.m_nLimD, 0)) : 100;
     uint32_t limit = 100;
     switch (mode) {
     case SEARCH_MOVE:

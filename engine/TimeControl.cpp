@@ -12,15 +12,6 @@ namespace {
 
 constexpr uint32_t NO_DEADLINE = 268435455; // 2^28 - 1
 
-// Level mode bits ("LimM").
-constexpr int LIMIT_TIME = 1;
-constexpr int LIMIT_DEPTH = 2;
-constexpr int TOURNAMENT = 8;
-constexpr int BULLET = 16;
-constexpr int BLITZ = 32;
-constexpr int STANDARD = 64;
-constexpr int FOURTH_KIND = 128;
-
 // Ticks kept in hand before a time control, for committing the move.
 constexpr uint32_t CONTROL_MARGIN = 4;
 
@@ -32,13 +23,13 @@ uint32_t TournamentDeadline(int levelMode, uint32_t used, int pliesPlayed) {
     uint32_t budget = 0;
     uint32_t control = 0;
     const int ownMoves = pliesPlayed / 2;
-    if (levelMode & BULLET) {
+    if (levelMode & LEVEL_BULLET) {
         control = 600;
         budget = used < 300 ? 16 : used < 450 ? 8 : 4;
-    } else if (levelMode & BLITZ) {
+    } else if (levelMode & LEVEL_BLITZ) {
         control = 1800;
         budget = used < 900 ? 50 : used < 1350 ? 24 : 10;
-    } else if (levelMode & STANDARD) {
+    } else if (levelMode & LEVEL_STANDARD) {
         int movesToControl;
         if (ownMoves < 40) {
             control = 14400;
@@ -51,7 +42,7 @@ uint32_t TournamentDeadline(int levelMode, uint32_t used, int pliesPlayed) {
             movesToControl = 19; // the rest of the game in one period: spread it as over twenty moves
         }
         budget = used < control ? (control - used) / static_cast<uint32_t>(movesToControl + 1) : 0;
-    } else if (levelMode & FOURTH_KIND) {
+    } else if (levelMode & LEVEL_FOURTH_KIND) {
         // No time control: the budget as designed.
         const int m = (pliesPlayed + 1) / 2;
         if (used < 9000 && m + 2 < 40) return used + (9000 - used) / static_cast<uint32_t>(38 - m);
@@ -70,14 +61,14 @@ void CEngine::SetTimeBudget() {
         deadline = used + static_cast<uint32_t>(settings.m_nAnTi);
         return;
     }
-    if (!(mode & TOURNAMENT)) {
-        if ((mode & LIMIT_DEPTH) && !(mode & LIMIT_TIME))
+    if (!(mode & LEVEL_TOURNAMENT)) {
+        if ((mode & LEVEL_DEPTH) && !(mode & LEVEL_TIME))
             deadline = NO_DEADLINE;
         else
             deadline = static_cast<uint32_t>(settings.m_nLimT) + (settings.m_nIncT ? g_nClockTotal.load() : used);
         return;
     }
-    if (!(mode & (BULLET | BLITZ | STANDARD | FOURTH_KIND))) {
+    if (!(mode & (LEVEL_BULLET | LEVEL_BLITZ | LEVEL_STANDARD | LEVEL_FOURTH_KIND))) {
         // A tournament game of no known kind: the time per move.
         deadline = used + static_cast<uint32_t>(settings.m_nLimT);
         return;
@@ -88,7 +79,7 @@ void CEngine::SetTimeBudget() {
 // The clock a deadline is measured on: the searcher's own in a tournament game or without "IncT", else the
 // total clock.
 static uint32_t MeasuringClock(const CEngine &e) {
-    if ((e.settings.m_nLimM & TOURNAMENT) || !e.settings.m_nIncT)
+    if ((e.settings.m_nLimM & LEVEL_TOURNAMENT) || !e.settings.m_nIncT)
         return g_nClockSide[SideIndex(static_cast<int>(e.searcherSide))].load();
     return g_nClockTotal.load();
 }
@@ -104,7 +95,7 @@ uint32_t CEngine::StopTest(int inNodeSearch) {
         // The opponent played the expected reply: the search is the engine's own now.
         if (inNodeSearch)
             timeUp = IsLimitReached();
-        else if (settings.m_nLimM & LIMIT_TIME)
+        else if (settings.m_nLimM & LEVEL_TIME)
             timeUp = IsDeadlinePassed();
         else
             timeUp = static_cast<uint32_t>(settings.m_nLimD) < iteration;
@@ -114,7 +105,7 @@ uint32_t CEngine::StopTest(int inNodeSearch) {
 }
 
 int CEngine::IsLimitReached() {
-    if (searchMode == SEARCH_SOLUTION || !(settings.m_nLimM & LIMIT_TIME))
+    if (searchMode == SEARCH_SOLUTION || !(settings.m_nLimM & LEVEL_TIME))
         return static_cast<uint32_t>(settings.m_nLimD) < iteration;
     return IsDeadlinePassed();
 }

@@ -9,17 +9,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// "LimM" bits.
-constexpr int LIMIT_DEPTH = 2;
-constexpr int LIMIT_TOURNAMENT = 8;
-constexpr int LIMIT_BULLET = 16;
-constexpr int LIMIT_BLITZ = 32;
-constexpr int LIMIT_STANDARD = 64;
-
-} // namespace
-
 void CGame::PrepareEngine() {
     LoadOpeningBookOnce();
     pickedSquare = OFF_BOARD;
@@ -40,7 +29,7 @@ bool CGame::IsInBook() const {
 
 bool CGame::GetOpeningStatusText(std::string &text) {
     const CSettings &settings = CurrentGameSettings();
-    if (!settings.m_nMGOp || (settings.m_nLimM & LIMIT_TOURNAMENT) || !IsInBook()) return false;
+    if (!settings.m_nMGOp || (settings.m_nLimM & LEVEL_TOURNAMENT) || !IsInBook()) return false;
     GenerateBookMoves(sideToMove, 1, 1);
     if (listBounds[2] <= listBounds[1]) {
         text = "Ready";
@@ -70,21 +59,21 @@ bool CGame::CanPonder() const {
     if (engine->ponderState.load() != 0) return false;
     if (settings.m_nOpBk && IsPositionInBook()) return false;
     if (currentEntry < 1) return false;
-    return !(settings.m_nLimM & LIMIT_DEPTH) || settings.m_nLimD >= 6;
+    return !(settings.m_nLimM & LEVEL_DEPTH) || settings.m_nLimD >= 6;
 }
 
 bool CGame::IsTimeOver(int sideIndex, int &remainingSeconds) const {
     remainingSeconds = 0;
     const int limits = CurrentGameSettings().m_nLimM;
-    if (!(limits & LIMIT_TOURNAMENT) || sideIndex < 0 || sideIndex > 1) return false;
+    if (!(limits & LEVEL_TOURNAMENT) || sideIndex < 0 || sideIndex > 1) return false;
     const int used = static_cast<int>(g_nClockSide[sideIndex].load() / 2);
     const int moves = currentEntry / 2;
     int remaining;
-    if (limits & LIMIT_BULLET)
+    if (limits & LEVEL_BULLET)
         remaining = 300 - used;
-    else if (limits & LIMIT_BLITZ)
+    else if (limits & LEVEL_BLITZ)
         remaining = 900 - used;
-    else if (limits & LIMIT_STANDARD)
+    else if (limits & LEVEL_STANDARD)
         remaining = moves < 40 ? 7200 - used : moves < 60 ? 10800 - used : 12600 - used;
     else {
         // A kind without a limit: the time used stands in for the remaining time, and it never runs out.
