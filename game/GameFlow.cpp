@@ -15,10 +15,8 @@
 
 namespace {
 
-// "LimM" bit of a tournament game.
-constexpr int LIMIT_TOURNAMENT = 8;
 // "LimM" of a loaded game: a normal game with neither a time nor a depth limit.
-constexpr int LIMIT_LOADED_GAME = 4;
+constexpr int LIMIT_LOADED_GAME = LEVEL_NORMAL;
 
 bool IsBoardMove(MoveCode move) {
     return !IsResultMarker(move) && MoveFrom(move) < BOARD_SIZE && MoveTo(move) < BOARD_SIZE &&
@@ -749,7 +747,7 @@ void CGameFlow::PlayersChanged() {
 }
 
 bool CGameFlow::IsTournamentGame() const {
-    return (CurrentGameSettings().m_nLimM & LIMIT_TOURNAMENT) != 0;
+    return (CurrentGameSettings().m_nLimM & LEVEL_TOURNAMENT) != 0;
 }
 
 bool CGameFlow::CanUndo() const {

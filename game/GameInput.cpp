@@ -164,7 +164,7 @@ void CGame::MarkLegalTargets(CellMarks &markers, int square, const CellMarks *at
     ForEachListedMove(*this, [&](MoveCode move) {
         if (MoveFrom(move) == square) markers[MoveTo(move)] = type;
     });
-    if (settings.m_nMGOp && settings.m_nOpBk && !(settings.m_nLimM & 8) && IsPositionInBook()) {
+    if (settings.m_nMGOp && settings.m_nOpBk && !(settings.m_nLimM & LEVEL_TOURNAMENT) && IsPositionInBook()) {
         GenerateBookMoves(sideToMove, 1, 1);
         ForEachListedMove(*this, [&](MoveCode move) {
             if (MoveFrom(move) == square) markers[MoveTo(move)] |= MARK_BOOK;
