@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class CGameDatabase;
+
 // Which program a viewer game serves: the endgame viewer starts on an empty board with its endgame
 // criteria; the database browser starts from the initial position.
 enum class ViewerProgram { Yaxo, Lumo };
@@ -43,6 +45,10 @@ public:
     void RecountPieces();
     static int FirstSlotOfType(int type);
     static int SlotType(int slot);
+
+    // Lumo: loads game n of the database's games index (its header, comment, start board and moves) and stays
+    // at its last position; 1 when the game's record was read, else 0 with the game new.
+    int LoadGame(CGameDatabase &database, int n);
 
     // Moves. Nothing here swaps the side to move: the callers do.
     int MakeMove(MoveCode move);
