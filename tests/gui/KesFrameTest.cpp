@@ -13,6 +13,8 @@
 #include "engine/GameClock.h"
 #include "platform/MemoryProfile.h"
 
+#include "tests/support/GameReplayCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -59,25 +61,6 @@ bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
 
 void PumpFor(int ms) {
     PumpUntil([] { return false; }, ms);
-}
-
-void ExpectBoardMatchesMoves(const CGame &game) {
-    CPosition replay;
-    replay.SetInitialPosition();
-    for (int entry = 0; entry < game.currentEntry; ++entry) {
-        const MoveCode move = game.history[entry].move;
-        if (IsResultMarker(move)) continue;
-        const int end = replay.GenerateSafeMoves(replay.sideToMove, 1);
-        bool legal = false;
-        for (int i = replay.listBounds[1]; i < end; ++i)
-            legal = legal || (replay.moveList[i] & MOVE_MASK) == move;
-        ASSERT_TRUE(legal) << "ply " << entry;
-        ASSERT_FALSE(game.GetMoveText(entry).empty()) << "ply " << entry;
-        replay.MakeMove(move);
-        std::swap(replay.sideToMove, replay.otherSide);
-    }
-    EXPECT_EQ(replay.board, game.board);
-    EXPECT_EQ(replay.sideToMove, game.sideToMove);
 }
 
 class KesFrameTest : public ::testing::Test {
@@ -152,7 +135,7 @@ TEST_F(KesFrameTest, HumanMoveByMouseIsAnsweredByTheEngine) {
     ASSERT_GE(Game().currentEntry, 1);
     EXPECT_EQ(Game().history[0].move, MakeMoveCode(64, 67));
     ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry == 2; }, 30000));
-    ExpectBoardMatchesMoves(Game());
+    ExpectGameMatchesHistory(Game(), true);
     EXPECT_EQ(View().ShownBoard(), Game().board);
     EXPECT_EQ(Game().sideToMove, SIDE_RED);
 
@@ -164,7 +147,7 @@ TEST_F(KesFrameTest, HumanMoveByMouseIsAnsweredByTheEngine) {
     ASSERT_GE(Game().currentEntry, 3);
     EXPECT_EQ(Game().history[2].move, MakeMoveCode(70, 61));
     ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry == 4; }, 30000));
-    ExpectBoardMatchesMoves(Game());
+    ExpectGameMatchesHistory(Game(), true);
 }
 
 TEST_F(KesFrameTest, PressesWhileBusyAndIllegalDropsMakeNoMove) {
@@ -186,7 +169,7 @@ TEST_F(KesFrameTest, CommandsDuringThinkingAndPondering) {
     Game().header.kind = {PLAYER_ENGINE, PLAYER_ENGINE};
     Flow().PlayersChanged();
     ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry >= 40 || Game().gameState != GAME_IN_PLAY; }, 120000));
-    ExpectBoardMatchesMoves(Game());
+    ExpectGameMatchesHistory(Game(), true);
     ASSERT_TRUE(Doc().SaveFile(saved));
     const int savedPlies = Game().currentEntry;
 
@@ -201,10 +184,10 @@ TEST_F(KesFrameTest, CommandsDuringThinkingAndPondering) {
     };
     restart();
     frame->RunCommand(ID_EDIT_UNDO);
-    ExpectBoardMatchesMoves(Game());
+    ExpectGameMatchesHistory(Game(), true);
     restart();
     frame->RunCommand(ID_EDIT_REDO);
-    ExpectBoardMatchesMoves(Game());
+    ExpectGameMatchesHistory(Game(), true);
     restart();
     frame->RunCommand(ID_FILE_NEW);
     EXPECT_EQ(Game().currentEntry, 0);
@@ -213,7 +196,7 @@ TEST_F(KesFrameTest, CommandsDuringThinkingAndPondering) {
     EXPECT_EQ(Game().currentEntry, savedPlies);
     EXPECT_EQ(Game().gameState, GAME_STOPPED);
     EXPECT_EQ(settings.m_nLimM, 4);
-    ExpectBoardMatchesMoves(Game());
+    ExpectGameMatchesHistory(Game(), true);
 
     // Pondering: red human, black the engine.
     settings.m_nLimM = 2;
@@ -226,7 +209,7 @@ TEST_F(KesFrameTest, CommandsDuringThinkingAndPondering) {
     ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry == 2 && engine.ponderState.load() == 1; }, 30000));
     frame->RunCommand(ID_EDIT_UNDO);
     frame->RunCommand(ID_EDIT_REDO);
-    ExpectBoardMatchesMoves(Game());
+    ExpectGameMatchesHistory(Game(), true);
     frame->RunCommand(ID_PAUSE_GAME);
     ASSERT_EQ(Game().gameState, GAME_IN_PLAY);
     ASSERT_TRUE(PumpUntil([&] { return engine.ponderState.load() == 1; }, 30000));
@@ -234,7 +217,7 @@ TEST_F(KesFrameTest, CommandsDuringThinkingAndPondering) {
     EXPECT_EQ(Game().currentEntry, savedPlies);
     PumpFor(200);
     EXPECT_FALSE(Flow().IsJobRunning());
-    ExpectBoardMatchesMoves(Game());
+    ExpectGameMatchesHistory(Game(), true);
 }
 
 TEST_F(KesFrameTest, TournamentGameIsLostOnTimeByTheClockTimer) {
@@ -302,7 +285,7 @@ TEST_F(KesFrameTest, CopyThenPasteLoadsTheSameGame) {
     EXPECT_EQ(Game().plyRecords[1].remark, 2);
     EXPECT_EQ(Game().plyRecords[2].comment, "a comment");
     EXPECT_EQ(Game().gameState, GAME_STOPPED);
-    ExpectBoardMatchesMoves(Game());
+    ExpectGameMatchesHistory(Game(), true);
 }
 
 TEST_F(KesFrameTest, OfferDrawAfterTwoPliesIsRefused) {

@@ -6,6 +6,8 @@
 #include "game/GameFile.h"
 #include "game/GameFlow.h"
 
+#include "tests/support/GameReplayCheck.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -83,26 +85,6 @@ struct QueueView : IGameFlowView {
             RunOne(5);
     }
 };
-
-// Every made move is legal by the movement rules in the position it was made in, and the board and the side
-// to move are those that the history gives.
-void ExpectGameMatchesHistory(const CGame &game) {
-    CPosition replay;
-    replay.SetInitialPosition();
-    for (int entry = 0; entry < game.currentEntry; ++entry) {
-        const MoveCode move = game.history[entry].move;
-        if (IsResultMarker(move)) continue;
-        const int end = replay.GenerateSafeMoves(replay.sideToMove, 1);
-        bool legal = false;
-        for (int i = replay.listBounds[1]; i < end; ++i)
-            legal = legal || (replay.moveList[i] & MOVE_MASK) == move;
-        ASSERT_TRUE(legal) << "ply " << entry << " move " << move;
-        ASSERT_TRUE(replay.MakeMove(move));
-        std::swap(replay.sideToMove, replay.otherSide);
-    }
-    EXPECT_EQ(replay.board, game.board);
-    EXPECT_EQ(replay.sideToMove, game.sideToMove);
-}
 
 MoveCode RandomLegalMove(CGame &game, std::mt19937 &random) {
     const int end = game.GenerateLegalMoves(game.sideToMove, 1, 0);
