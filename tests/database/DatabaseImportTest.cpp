@@ -243,7 +243,7 @@ TEST(DatabaseExport, ResultWords) {
 TEST(DatabaseRoundTrip, MasterGames) {
     std::string why;
     const std::vector<CGameFile> games = CorpusGameFiles(why);
-    if (games.empty()) GTEST_SKIP() << why;
+    ASSERT_FALSE(games.empty()) << why;
     ScratchFolder scratch;
     {
         CGameDatabase db;

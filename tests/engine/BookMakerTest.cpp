@@ -94,8 +94,7 @@ TEST(BookMaker, TakesPositionsOfEnoughGamesWithinThePlies) {
 
 TEST(BookMaker, ShippedBookIsMadeFromTheCorpus) {
     const std::filesystem::path corpus = std::filesystem::path(KES_CORPUS_DIR) / "master-games.pgn";
-    if (!std::filesystem::exists(corpus))
-        GTEST_SKIP() << "the master-games corpus is not at " << corpus.string() << "; the shipped book is not checked";
+    ASSERT_TRUE(std::filesystem::exists(corpus)) << "the master-games corpus is not at " << corpus.string();
     std::vector<MasterGame> games;
     std::string error;
     ASSERT_TRUE(ReadMasterGamesFile(corpus, games, error)) << error;

@@ -72,7 +72,7 @@ bool IsSubsequence(const std::vector<MoveCode> &part, const std::vector<MoveCode
 // list is always the safe list with those moves taken out, in the same order.
 TEST(CorpusReplay, EveryMasterGameMoveIsLegal) {
     std::filesystem::path path = std::filesystem::path(KES_CORPUS_DIR) / "master-games.pgn";
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "corpus not found at " << path;
+    ASSERT_TRUE(std::filesystem::exists(path)) << "corpus not found at " << path;
     std::vector<CorpusGame> games = ReadCorpus(path);
     ASSERT_GT(games.size(), 1000u);
     size_t moves = 0;

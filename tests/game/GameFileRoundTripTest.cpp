@@ -151,8 +151,7 @@ TEST(GameFileRoundTrip, WxfTextOfAGameFileReadsBack) {
 
 TEST(GameFileRoundTrip, MasterGamesInEveryKindAndSystem) {
     const std::filesystem::path corpus = std::filesystem::path(KES_CORPUS_DIR) / "master-games.pgn";
-    if (std::string(KES_CORPUS_DIR).empty() || !std::filesystem::exists(corpus))
-        GTEST_SKIP() << "the master-games corpus is not at " << corpus << "; round trip over it skipped";
+    ASSERT_TRUE(std::filesystem::exists(corpus)) << "the master-games corpus is not at " << corpus;
     std::vector<MasterGame> games;
     std::string error;
     ASSERT_TRUE(ReadMasterGamesFile(corpus, games, error)) << error;
