@@ -1,0 +1,30 @@
+#include "bench/SearchBench.h"
+
+#include <gtest/gtest.h>
+
+// The node counts of the benchmark positions at the benchmark's depth are the search's signature: any change
+// of a search decision (ordering, pruning, extensions, evaluation, hash use) shows up in them.
+
+namespace {
+
+class SearchSignature : public testing::TestWithParam<SearchBenchPosition> {};
+
+TEST_P(SearchSignature, NodeCountAtBenchDepthIsPinned) {
+    const SearchBenchPosition &position = GetParam();
+    const CSettings settings = SearchBenchSettings();
+    auto engine = MakeSearchBenchEngine(settings);
+    ASSERT_TRUE(PrepareSearchBench(*engine, position));
+    ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
+    EXPECT_EQ(engine->depthReached, SEARCH_BENCH_DEPTH);
+    EXPECT_EQ(engine->nodeTotal, position.nodes);
+
+    // A second search of the same position on the same engine, its tables cleared, repeats the count exactly.
+    ASSERT_TRUE(PrepareSearchBench(*engine, position));
+    engine->Think(SEARCH_MOVE, NO_MOVE);
+    EXPECT_EQ(engine->nodeTotal, position.nodes);
+}
+
+INSTANTIATE_TEST_SUITE_P(BenchPositions, SearchSignature, testing::ValuesIn(SEARCH_BENCH_POSITIONS),
+                         [](const testing::TestParamInfo<SearchBenchPosition> &info) { return info.param.name; });
+
+} // namespace
