@@ -2,6 +2,7 @@
 // repeated) opened, listed and searched by player.
 #include "database/DatabaseImport.h"
 #include "database/GameDatabase.h"
+#include "database/GameList.h"
 #include "database/NameMatch.h"
 #include "engine/BookMaker.h"
 #include "game/GameFile.h"
@@ -128,6 +129,46 @@ void BM_List100k(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_List100k)->Unit(benchmark::kMillisecond);
+
+// The All Games list of the database window: the copy of the indexes its worker gets, and every row's texts.
+void BM_FillGameList100k(benchmark::State &state) {
+    const std::string &path = LargeDatabase();
+    if (path.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    CGameDatabase db;
+    db.SetPath(path);
+    db.Open();
+    for (auto _ : state) {
+        const GameListSource source = GameListSource::From(db);
+        GameListFill fill = FillGameList(source, {});
+        if (fill.rows.size() != std::size_t(LARGE_DATABASE_GAMES)) state.SkipWithError("rows missing");
+        benchmark::DoNotOptimize(fill.rows.data());
+    }
+    state.SetItemsProcessed(state.iterations() * LARGE_DATABASE_GAMES);
+}
+BENCHMARK(BM_FillGameList100k)->Unit(benchmark::kMillisecond);
+
+// A header click on the game list of 100,000 games: by the red player's name, then by the ID.
+void BM_SortGameList100k(benchmark::State &state) {
+    const std::string &path = LargeDatabase();
+    if (path.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    CGameDatabase db;
+    db.SetPath(path);
+    db.Open();
+    CGameListModel model;
+    model.SetRows(FillGameList(GameListSource::From(db), {}).rows);
+    for (auto _ : state) {
+        model.Sort(COLUMN_RED, true);
+        model.Sort(COLUMN_ID, true);
+        benchmark::DoNotOptimize(model.Rows().data());
+    }
+}
+BENCHMARK(BM_SortGameList100k)->Unit(benchmark::kMillisecond);
 
 // Every game of one player, as either side: the name matched ignoring ASCII case.
 void BM_SearchByPlayer100k(benchmark::State &state) {

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "database/GameIndexFile.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CGameDatabase;
+
+// The columns of a game list: the deletion mark (an image), the running number, the players and the result
+// from red's view, event, date, ply count, opening; the Search page adds the match count.
+enum GameListColumn : int {
+    COLUMN_MARK = 0,
+    COLUMN_ID,
+    COLUMN_RED,
+    COLUMN_RESULT,
+    COLUMN_BLACK,
+    COLUMN_EVENT,
+    COLUMN_TIME,
+    COLUMN_LENGTH,
+    COLUMN_OPENING,
+    COLUMN_MATCH,
+    GAME_LIST_COLUMNS
+};
+
+// How a column sorts: by the integer value of its text's leading digits, or by its text ignoring ASCII case.
+bool IsNumericColumn(int column);
+
+// One row: the games-index entry it shows and the texts of its columns (the mark column has none).
+struct GameListRow {
+    int gameIndex = -1;
+    std::array<std::string, GAME_LIST_COLUMNS> texts;
+};
+
+// What the rows are made from: a copy of the games index and the names it refers to, so that a worker can
+// format rows while the window's database changes.
+struct GameListSource {
+    struct Event {
+        std::string name;
+        int32_t number = 0;
+    };
+    std::vector<GameIndexEntry> games;
+    std::vector<std::string> players;
+    std::vector<Event> events;
+    // The players index's count, for the summary.
+    int playerCount = 0;
+
+    static GameListSource From(const CGameDatabase &database);
+};
+
+// Column texts. A result letter from red's view: 1, 2 "D"; 3, 4 "W"; 5, 6 "L"; otherwise empty.
+std::string ResultLetter(int result);
+// "%d-%02d-%02d" (year, month, day); empty for 0 or a date that is not valid.
+std::string ListDateText(uint32_t date);
+// The event name, with " %d" and its number when that is not 0; empty without an event or for an id
+// beyond the events.
+std::string EventText(const GameListSource &source, int32_t eventId);
+// The row of entry gameIndex with the running number id.
+GameListRow FormatGameRow(const GameListSource &source, int gameIndex, int id);
+
+// The All Games list: every entry but the note, numbered from 1, with the earliest and latest valid dates.
+struct GameListFill {
+    std::vector<GameListRow> rows;
+    uint32_t earliestDate = 0;
+    uint32_t latestDate = 0;
+    bool complete = false;
+};
+// Fills the rows in index order; stops (complete false) as soon as `cancelled` answers true. `progress`, when
+// given, is called with the number of rows so far plus one at every 16th entry.
+GameListFill FillGameList(const GameListSource &source, const std::function<bool()> &cancelled,
+                          const std::function<void(int found)> &progress = {});
+
+// "of %d (Enter a number to jump that record)".
+std::string RecordCountText(int rows);
+// "Total games:\t%d\nTotal players:\t%d\n", then the date range when a date was seen.
+std::string SummaryText(int rows, int players, uint32_t earliestDate, uint32_t latestDate);
+
+// A game list's rows, their order and the lookups of the list window.
+class CGameListModel {
+public:
+    void SetRows(std::vector<GameListRow> newRows);
+    const std::vector<GameListRow> &Rows() const { return rows; }
+    int Count() const { return static_cast<int>(rows.size()); }
+    const GameListRow &Row(int position) const { return rows[static_cast<std::size_t>(position)]; }
+    const std::string &Text(int position, int column) const;
+
+    // Sorts by a column: the sort column again flips the direction, another column sorts ascending. The
+    // mark column sorts by the marks that `isMarked` reports for a games-index entry.
+    void ClickColumn(int column, const std::function<bool(int gameIndex)> &isMarked = {});
+    // Sorts by the column in the direction given (equal rows keep their order).
+    void Sort(int column, bool ascending, const std::function<bool(int gameIndex)> &isMarked = {});
+    int SortColumn() const { return sortColumn; }
+    bool SortAscending() const { return ascending; }
+
+    // The row whose ID text equals `text` exactly; -1 when none does.
+    int FindById(std::string_view text) const;
+    // The row that shows entry gameIndex; -1 when none does.
+    int FindByGameIndex(int gameIndex) const;
+    // A row passes for a player when the name is empty or "*", or equals either player ignoring ASCII case.
+    bool HasPlayer(int position, std::string_view name) const;
+
+private:
+    std::vector<GameListRow> rows;
+    int sortColumn = -1;
+    bool ascending = true;
+};
+
+// Toggles the deletion mark of entry gameIndex and saves the games index at once: 1 when it is marked now,
+// 0 when not, -1 when the index could not be written (the mark stays as it was; the reason in the
+// database's last error).
+int ToggleDeletionMark(CGameDatabase &database, int gameIndex);
+
+// The database note as rich text: a note that is rich text already (it holds "{\rtf1" and every byte before
+// its first occurrence but the one directly before it is a control character or above 127) stands as it is;
+// any other text is escaped and wrapped as "{\rtf1 %s}", its line feeds as paragraphs and tabs as tabs.
+std::string NoteToRtf(std::string_view note);

@@ -1,0 +1,264 @@
+// The game list: row texts, the All Games fill, sorting, jumping to a record, the summary, the deletion
+// mark and the database note as rich text.
+#include "database/GameList.h"
+
+#include "DatabaseTestSupport.h"
+#include "database/DatabaseImport.h"
+#include "database/GameDatabase.h"
+#include "engine/OpeningNames.h"
+#include "game/GameHeader.h"
+
+#include <gtest/gtest.h>
+
+using namespace database_test;
+
+namespace {
+
+GameIndexEntry Entry(int32_t red, int32_t black, int32_t event, uint32_t date, int result, int plies, int opening) {
+    GameIndexEntry entry;
+    entry.redId = red;
+    entry.blackId = black;
+    entry.eventId = event;
+    entry.date = date;
+    entry.packed = GameIndexEntry::Pack(result, plies, opening);
+    return entry;
+}
+
+GameIndexEntry Note() {
+    GameIndexEntry entry;
+    entry.flags = GameIndexEntry::FLAG_NOTE;
+    return entry;
+}
+
+GameListSource Source() {
+    GameListSource source;
+    source.players = {"Hu Ronghua", "liu dahua", "Xu Yinchuan"};
+    source.events = {{"National", 0}, {"City Cup", 1998}, {"", 3}};
+    source.playerCount = 3;
+    return source;
+}
+
+TEST(GameList, ResultLetters) {
+    const char *expected[] = {"", "D", "D", "W", "W", "L", "L", ""};
+    for (int result = 0; result < 8; ++result)
+        EXPECT_EQ(ResultLetter(result), expected[result]) << result;
+}
+
+TEST(GameList, RowTexts) {
+    GameListSource source = Source();
+    struct Case {
+        const char *name;
+        GameIndexEntry entry;
+        int column;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"red player", Entry(0, 1, -1, 0, 3, 10, 0x1FF), COLUMN_RED, "Hu Ronghua"},
+        {"black player", Entry(0, 1, -1, 0, 3, 10, 0x1FF), COLUMN_BLACK, "liu dahua"},
+        {"player beyond the index", Entry(7, -3, -1, 0, 3, 10, 0x1FF), COLUMN_RED, ""},
+        {"result", Entry(0, 1, -1, 0, 5, 10, 0x1FF), COLUMN_RESULT, "L"},
+        {"event without a number", Entry(0, 1, 0, 0, 0, 10, 0x1FF), COLUMN_EVENT, "National"},
+        {"event with its number", Entry(0, 1, 1, 0, 0, 10, 0x1FF), COLUMN_EVENT, "City Cup 1998"},
+        {"no event", Entry(0, 1, -1, 0, 0, 10, 0x1FF), COLUMN_EVENT, ""},
+        {"event without a name", Entry(0, 1, 2, 0, 0, 10, 0x1FF), COLUMN_EVENT, ""},
+        {"event beyond the index", Entry(0, 1, 3, 0, 0, 10, 0x1FF), COLUMN_EVENT, ""},
+        {"date", Entry(0, 1, -1, PackDate(1998, 3, 7), 0, 10, 0x1FF), COLUMN_TIME, "1998-03-07"},
+        {"no date", Entry(0, 1, -1, 0, 0, 10, 0x1FF), COLUMN_TIME, ""},
+        {"month 13", Entry(0, 1, -1, PackDate(1998, 13, 7), 0, 10, 0x1FF), COLUMN_TIME, ""},
+        {"day 0", Entry(0, 1, -1, PackDate(1998, 3, 0), 0, 10, 0x1FF), COLUMN_TIME, ""},
+        {"length", Entry(0, 1, -1, 0, 0, 87, 0x1FF), COLUMN_LENGTH, "87"},
+        {"length modulo 1024", Entry(0, 1, -1, 0, 0, 1030, 0x1FF), COLUMN_LENGTH, "6"},
+        {"opening", Entry(0, 1, -1, 0, 0, 10, 7), COLUMN_OPENING, OPENING_NAMES[7]},
+        {"opening 0", Entry(0, 1, -1, 0, 0, 10, 0), COLUMN_OPENING, OPENING_NAMES[0]},
+        {"no opening", Entry(0, 1, -1, 0, 0, 10, 0x1FF), COLUMN_OPENING, ""},
+        {"opening beyond the names", Entry(0, 1, -1, 0, 0, 10, 41), COLUMN_OPENING, ""},
+        {"opening 510", Entry(0, 1, -1, 0, 0, 10, 510), COLUMN_OPENING, ""},
+        {"no mark text", Entry(0, 1, -1, 0, 0, 10, 0x1FF), COLUMN_MARK, ""},
+    };
+    for (const Case &c : cases) {
+        source.games = {c.entry};
+        const GameListRow row = FormatGameRow(source, 0, 12);
+        EXPECT_EQ(row.texts[std::size_t(c.column)], c.text) << c.name;
+        EXPECT_EQ(row.texts[COLUMN_ID], "12") << c.name;
+        EXPECT_EQ(row.gameIndex, 0) << c.name;
+    }
+    EXPECT_EQ(FormatGameRow(source, 5, 1).texts[COLUMN_ID], "");
+}
+
+TEST(GameList, FillSkipsTheNoteAndNumbersTheRows) {
+    GameListSource source = Source();
+    source.games = {Entry(0, 1, -1, PackDate(2001, 5, 1), 3, 10, 0x1FF), Note(),
+                    Entry(1, 2, -1, PackDate(1990, 1, 2), 1, 20, 0x1FF),
+                    Entry(2, 0, -1, PackDate(1990, 14, 2), 5, 30, 0x1FF), Entry(2, 1, -1, 0, 5, 40, 0x1FF)};
+    std::vector<int> progress;
+    const GameListFill fill = FillGameList(source, {}, [&](int found) { progress.push_back(found); });
+    ASSERT_TRUE(fill.complete);
+    ASSERT_EQ(fill.rows.size(), 4u);
+    const int indexes[] = {0, 2, 3, 4};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(fill.rows[std::size_t(i)].gameIndex, indexes[i]);
+        EXPECT_EQ(fill.rows[std::size_t(i)].texts[COLUMN_ID], std::to_string(i + 1));
+    }
+    EXPECT_EQ(fill.earliestDate, PackDate(1990, 1, 2));
+    EXPECT_EQ(fill.latestDate, PackDate(2001, 5, 1));
+    EXPECT_EQ(progress, std::vector<int>{1});
+    EXPECT_EQ(SummaryText(4, 3, fill.earliestDate, fill.latestDate),
+              "Total games:\t4\nTotal players:\t3\nFrom date:\t1990-01-02\nTo date:\t2001-05-01\n");
+
+    int asked = 0;
+    const GameListFill stopped = FillGameList(source, [&] { return ++asked > 2; });
+    EXPECT_FALSE(stopped.complete);
+    EXPECT_LE(stopped.rows.size(), 2u);
+}
+
+TEST(GameList, NoteOnlyDatabase) {
+    GameListSource source = Source();
+    source.games = {Note()};
+    const GameListFill fill = FillGameList(source, {});
+    EXPECT_TRUE(fill.complete);
+    EXPECT_TRUE(fill.rows.empty());
+    EXPECT_EQ(RecordCountText(0), "of 0 (Enter a number to jump that record)");
+    EXPECT_EQ(SummaryText(0, 0, fill.earliestDate, fill.latestDate), "Total games:\t0\nTotal players:\t0\n");
+}
+
+// Ten rows whose IDs sort differently as numbers and as texts, with names in mixed case.
+CGameListModel TenRows() {
+    const char *names[] = {"delta", "Alpha", "charlie", "Bravo", "echo", "alpha", "Foxtrot", "golf", "Hotel", "india"};
+    std::vector<GameListRow> rows;
+    for (int i = 0; i < 10; ++i) {
+        GameListRow row;
+        row.gameIndex = 100 + i;
+        row.texts[COLUMN_ID] = std::to_string(10 - i);
+        row.texts[COLUMN_RED] = names[i];
+        row.texts[COLUMN_MATCH] = std::to_string(i * 3 % 7) + (i % 2 ? "M" : "");
+        rows.push_back(row);
+    }
+    CGameListModel model;
+    model.SetRows(rows);
+    return model;
+}
+
+std::vector<std::string> Column(const CGameListModel &model, int column) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < model.Count(); ++i)
+        texts.push_back(model.Text(i, column));
+    return texts;
+}
+
+TEST(GameList, HeaderClicksSort) {
+    CGameListModel model = TenRows();
+    EXPECT_EQ(model.SortColumn(), -1);
+    model.ClickColumn(COLUMN_ID);
+    EXPECT_EQ(Column(model, COLUMN_ID), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+    EXPECT_TRUE(model.SortAscending());
+    model.ClickColumn(COLUMN_ID);
+    EXPECT_EQ(Column(model, COLUMN_ID), (std::vector<std::string>{"10", "9", "8", "7", "6", "5", "4", "3", "2", "1"}));
+    EXPECT_FALSE(model.SortAscending());
+    model.ClickColumn(COLUMN_RED);
+    EXPECT_TRUE(model.SortAscending());
+    // Ignoring case; the two alphas keep the order the descending ID sort gave them.
+    EXPECT_EQ(Column(model, COLUMN_RED), (std::vector<std::string>{"Alpha", "alpha", "Bravo", "charlie", "delta", "echo",
+                                                                    "Foxtrot", "golf", "Hotel", "india"}));
+    model.ClickColumn(COLUMN_RED);
+    EXPECT_EQ(model.Text(0, COLUMN_RED), "india");
+    EXPECT_EQ(model.Text(9, COLUMN_RED), "alpha");
+    model.ClickColumn(COLUMN_MATCH);
+    EXPECT_EQ(Column(model, COLUMN_MATCH),
+              (std::vector<std::string>{"0M", "0", "1M", "2M", "3", "3M", "4", "5", "6M", "6"}));
+    // Marks by games-index entry.
+    model.ClickColumn(COLUMN_MARK, [](int gameIndex) { return gameIndex == 104 || gameIndex == 101; });
+    EXPECT_EQ(model.Row(8).gameIndex + model.Row(9).gameIndex, 205);
+    // New rows keep the sort.
+    model.Sort(COLUMN_ID, true);
+    model.SetRows(TenRows().Rows());
+    EXPECT_EQ(model.Text(0, COLUMN_ID), "1");
+}
+
+TEST(GameList, JumpFindsTheIdWhereverItIsSorted) {
+    CGameListModel model = TenRows();
+    for (int column : {COLUMN_ID, COLUMN_RED, COLUMN_MATCH}) {
+        model.ClickColumn(column);
+        const int row = model.FindById("7");
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(model.Text(row, COLUMN_ID), "7");
+        EXPECT_EQ(model.Row(row).gameIndex, 103);
+        EXPECT_EQ(model.FindByGameIndex(103), row);
+    }
+    EXPECT_EQ(model.FindById(" 7"), -1);
+    EXPECT_EQ(model.FindById("07"), -1);
+    EXPECT_EQ(model.FindById("11"), -1);
+    EXPECT_EQ(model.FindById(""), -1);
+    EXPECT_EQ(model.FindByGameIndex(5), -1);
+}
+
+TEST(GameList, PlayerTest) {
+    CGameListModel model = TenRows();
+    const int row = model.FindById("10"); // red "delta", no black player
+    EXPECT_TRUE(model.HasPlayer(row, ""));
+    EXPECT_TRUE(model.HasPlayer(row, "*"));
+    EXPECT_TRUE(model.HasPlayer(row, "DELTA"));
+    EXPECT_FALSE(model.HasPlayer(row, "delt"));
+    EXPECT_FALSE(model.HasPlayer(row, "echo"));
+}
+
+TEST(GameList, NoteAsRichText) {
+    struct Case {
+        const char *name;
+        std::string note;
+        std::string rtf;
+    };
+    const Case cases[] = {
+        {"rich text", "{\\rtf1 x}", "{\\rtf1 x}"},
+        {"rich text after a line feed", "\n{\\rtf1 x}", "\n{\\rtf1 x}"},
+        {"one byte of any kind just before it", "x{\\rtf1 x}", "x{\\rtf1 x}"},
+        {"control bytes and high bytes before it", "\x01\xFFx{\\rtf1 x}", "\x01\xFFx{\\rtf1 x}"},
+        {"text before it", "ab{\\rtf1 x}", "{\\rtf1 ab\\{\\\\rtf1 x\\}}"},
+        {"plain lines", "\nFirst line\nSecond\tline", "{\\rtf1 \\par First line\\par Second\\tab line}"},
+        {"a path and braces", "C:\\db {old}", "{\\rtf1 C:\\\\db \\{old\\}}"},
+        {"carriage returns dropped", "a\r\nb", "{\\rtf1 a\\par b}"},
+        {"UTF-8", "caf\xC3\xA9", "{\\rtf1 caf\\u233?}"},
+        {"Windows code page", "caf\xE9", "{\\rtf1 caf\\'e9}"},
+        {"empty", "", "{\\rtf1 }"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NoteToRtf(c.note), c.rtf) << c.name;
+}
+
+TEST(GameList, MarkTwiceAndOnAnIndexThatCannotBeWritten) {
+    ScratchFolder folder;
+    const std::string path = folder.File("Marks.gdb");
+    CGameDatabase database;
+    database.SetPath(path);
+    ASSERT_TRUE(database.Create());
+    ASSERT_TRUE(database.Open());
+    for (uint32_t seed = 1; seed <= 2; ++seed)
+        ASSERT_TRUE(AddGameFileToDatabase(database, RandomGameFile(seed), 0)) << database.GetLastError();
+    const fs::path index = CGameDatabase::IndexPath(path, 1);
+    const std::vector<uint8_t> unmarked = FileBytes(index);
+
+    EXPECT_EQ(ToggleDeletionMark(database, 1), 1);
+    EXPECT_TRUE(database.games.entries[1].IsMarked());
+    const std::vector<uint8_t> marked = FileBytes(index);
+    EXPECT_NE(marked, unmarked);
+    CGameDatabase reread;
+    reread.SetPath(path);
+    ASSERT_TRUE(reread.Open());
+    EXPECT_TRUE(reread.games.entries[1].IsMarked());
+    EXPECT_FALSE(reread.games.entries[0].IsMarked());
+
+    EXPECT_EQ(ToggleDeletionMark(database, 1), 0);
+    EXPECT_FALSE(database.games.entries[1].IsMarked());
+    EXPECT_EQ(FileBytes(index), unmarked);
+
+    // The index cannot be replaced (a folder stands in its place): the mark stays as it was.
+    fs::remove(index);
+    fs::create_directories(index / "blocked");
+    EXPECT_EQ(ToggleDeletionMark(database, 0), -1);
+    EXPECT_FALSE(database.games.entries[0].IsMarked());
+    EXPECT_FALSE(database.GetLastError().empty());
+
+    EXPECT_EQ(ToggleDeletionMark(database, 2), -1);
+    EXPECT_EQ(ToggleDeletionMark(database, -1), -1);
+}
+
+} // namespace
