@@ -550,10 +550,12 @@ void CGameFlow::TurnBoardForHuman() {
     }
 }
 
-void CGameFlow::SetHandOffGame(std::unique_ptr<CGameFile> file, int index, const std::string &databasePath) {
+void CGameFlow::SetHandOffGame(std::unique_ptr<CGameFile> file, int index, const std::string &databasePath,
+                               int32_t recordId) {
     handOffGame = std::move(file);
     handOffIndex = index;
     handOffPath = databasePath;
+    handOffRecordId = recordId;
 }
 
 void CGameFlow::DropHandOffGame() {
@@ -573,6 +575,7 @@ void CGameFlow::NewDocument() {
         game.NewGame();
         handOffIndex = -1;
         handOffPath.clear();
+        handOffRecordId = -1;
     }
     gameOverCode = GAME_OVER_NONE;
     avoidMove = NO_MOVE;
@@ -618,6 +621,7 @@ bool CGameFlow::LoadDocument(std::istream &in, std::string &error) {
     handOffGame.reset();
     handOffIndex = -1;
     handOffPath.clear();
+    handOffRecordId = -1;
     if (g_pSettings) g_pSettings->m_nLimM = LIMIT_LOADED_GAME;
     if (!game.Serialize(in, error)) {
         // Nothing changed: play goes on as before.

@@ -156,8 +156,10 @@ public:
     // --- Document steps ---
     // A new game, or the handed-over game when there is one (the engine then stays held).
     void NewDocument();
-    // Takes a game to load at the next NewDocument (from the database window or the opening-book tree).
-    void SetHandOffGame(std::unique_ptr<CGameFile> file, int index, const std::string &databasePath);
+    // Takes a game to load at the next NewDocument (from the database window or the opening-book tree), with
+    // its games-index entry and record id in the database at databasePath (-1 for none).
+    void SetHandOffGame(std::unique_ptr<CGameFile> file, int index, const std::string &databasePath,
+                        int32_t recordId = -1);
     void DropHandOffGame();
     bool HasHandOffGame() const { return handOffGame != nullptr; }
     // Loads a game file: the game is stopped and the engine held. False, with the game unchanged, when it
@@ -212,6 +214,9 @@ public:
     bool interrupt = false;
     int handOffIndex = -1;
     std::string handOffPath;
+    // The record the handed-over game was read from: storing it again replaces that record's entry even
+    // when the entry has moved since.
+    int32_t handOffRecordId = -1;
 
     // The generation of the game that results belong to; raised by every change that makes a result stale.
     uint64_t Generation() const { return generation.load(); }
