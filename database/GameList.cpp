@@ -159,29 +159,28 @@ void CGameListModel::Sort(int column, bool up, const std::function<bool(int game
     if (column < 0 || column >= GAME_LIST_COLUMNS) return;
     sortColumn = column;
     ascending = up;
-    const auto ordered = [up](auto a, auto b) { return up ? a < b : b < a; };
-    if (column == COLUMN_MARK) {
-        const auto marked = [&isMarked](const GameListRow &row) { return isMarked && isMarked(row.gameIndex); };
-        std::stable_sort(rows.begin(), rows.end(), [&](const GameListRow &a, const GameListRow &b) {
-            return ordered(int(marked(a)), int(marked(b)));
-        });
-    } else if (IsNumericColumn(column)) {
-        // The numbers once, not at every comparison.
-        std::vector<std::pair<long, std::size_t>> keys(rows.size());
+    // The rows' order is sorted as positions, so that no row is moved but once.
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    if (column == COLUMN_MARK || IsNumericColumn(column)) {
+        std::vector<long> keys(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i)
-            keys[i] = {LeadingNumber(rows[i].texts[std::size_t(column)]), i};
-        std::stable_sort(keys.begin(), keys.end(), [&](const auto &a, const auto &b) { return ordered(a.first, b.first); });
-        std::vector<GameListRow> sorted;
-        sorted.reserve(rows.size());
-        for (const auto &key : keys)
-            sorted.push_back(std::move(rows[key.second]));
-        rows = std::move(sorted);
+            keys[i] = column == COLUMN_MARK ? long(isMarked && isMarked(rows[i].gameIndex))
+                                            : LeadingNumber(rows[i].texts[std::size_t(column)]);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return up ? keys[a] < keys[b] : keys[b] < keys[a]; });
     } else {
-        std::stable_sort(rows.begin(), rows.end(), [&](const GameListRow &a, const GameListRow &b) {
-            const int order = CompareTexts(a.texts[std::size_t(column)], b.texts[std::size_t(column)]);
-            return up ? order < 0 : order > 0;
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const int compared = CompareTexts(rows[a].texts[std::size_t(column)], rows[b].texts[std::size_t(column)]);
+            return up ? compared < 0 : compared > 0;
         });
     }
+    std::vector<GameListRow> sorted;
+    sorted.reserve(rows.size());
+    for (std::size_t i : order)
+        sorted.push_back(std::move(rows[i]));
+    rows = std::move(sorted);
 }
 
 int CGameListModel::FindById(std::string_view text) const {
