@@ -299,4 +299,8 @@ public:
     // Set while Ponder runs its searches, so that a stop request raised in between is not cleared by the next
     // search's start.
     bool keepStopRequest = false;
+    // Set when another thread hands the engine its work: the stop and move-now requests are then cleared only
+    // by that thread when it hands over a job, never by the engine at a search's start, so a request raised
+    // after the hand-over always ends the job it was meant for.
+    bool stopClearedByOwner = false;
 };

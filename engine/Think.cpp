@@ -64,7 +64,7 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
     choiceKind = 0;
     bestMoveCount = 0;
     predictedReplyCount = 0;
-    if (!keepStopRequest) {
+    if (!keepStopRequest && !stopClearedByOwner) {
         stopRequest = 0;
         moveNowRequest = 0;
     }

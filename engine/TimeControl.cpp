@@ -116,7 +116,7 @@ int CEngine::IsDeadlinePassed() {
 
 void CEngine::StopAndWait() {
     // Raised even when no search runs, so that a search about to start inside a ponder step is stopped too;
-    // the start of every search or ponder step clears it.
+    // the start of every search or ponder step clears it, or the owner when it hands over the next job.
     stopRequest = 1;
     if (gate) gate->Interrupt();
     while (searchRunning.load()) {
@@ -135,9 +135,9 @@ void CEngine::ResetPonder() {
 
 void CEngine::Ponder() {
     ponderAnswer = NO_MOVE;
-    // The step starts clean; a stop raised at any time during it ends it, because the searches below do not
-    // clear it when they start.
-    stopRequest = 0;
+    // The step starts clean (unless the owner cleared the request when it handed the step over); a stop raised
+    // at any time during it ends it, because the searches below do not clear it when they start.
+    if (!stopClearedByOwner) stopRequest = 0;
     keepStopRequest = true;
     struct Restore {
         bool &flag;

@@ -50,6 +50,8 @@ void CGameFlow::StartEngineThread(int startDelayMs) {
     if (engineThread.joinable()) return;
     game.PrepareEngine();
     game.GetEngine().gate = &gate;
+    // Only this thread clears the stop requests, when it hands over a job (StartJob).
+    game.GetEngine().stopClearedByOwner = true;
     suspended = true;
     gate.Suspend();
     engineThread = std::thread([this, startDelayMs] { EngineThreadMain(startDelayMs); });
@@ -68,6 +70,7 @@ void CGameFlow::Shutdown() {
     gate.Resume();
     engineThread.join();
     game.GetEngine().gate = nullptr;
+    game.GetEngine().stopClearedByOwner = false;
 }
 
 void CGameFlow::EngineThreadMain(int startDelayMs) {
@@ -90,6 +93,7 @@ void CGameFlow::EngineThreadMain(int startDelayMs) {
         if (quitting || job.generation != generation.load()) {
             result.dropped = true;
         } else {
+            if (handOverHook) handOverHook();
             ApplyPriority(job.priority);
             if (job.kind == JOB_PONDER)
                 engine.Ponder();
@@ -116,6 +120,7 @@ void CGameFlow::StartJob(const Job &job) {
     CEngine &engine = game.GetEngine();
     // The engine reads only its own copy of the settings while it searches.
     engine.TakeSettingsSnapshot();
+    // Cleared here, before the hand-over, and never by the engine thread: a stop raised from now on ends this job.
     engine.stopRequest = 0;
     engine.moveNowRequest = 0;
     jobRunning = true;

@@ -118,6 +118,9 @@ public:
     // Tells the thread to quit, stops its search, releases and joins it. Results still posted are dropped.
     void Shutdown();
     bool IsEngineThreadRunning() const { return engineThread.joinable(); }
+    // Tests: run on the engine thread after a job passed its checks and before its search starts, where a
+    // stop, quit or game change raised meanwhile must still end the job. Set before the thread starts.
+    void SetHandOverHook(std::function<void()> hook) { handOverHook = std::move(hook); }
 
     // --- Handshake ---
     // Stops what the engine thread does with the game in hand (its result will be dropped) and waits until the
@@ -271,4 +274,5 @@ private:
     bool jobRunning = false;
     JobKind runningKind = JOB_THINK;
     bool idled = false;
+    std::function<void()> handOverHook;
 };

@@ -6,6 +6,7 @@
 #include "game/GameFile.h"
 #include "game/GameFlow.h"
 
+#include "tests/support/Deadline.h"
 #include "tests/support/GameReplayCheck.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <mutex>
 #include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -226,6 +228,101 @@ TEST_F(GameFlowTest, PonderMissStartsANewSearch) {
     ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry == 4; }, 30000));
     ExpectGameMatchesHistory(Game());
     EXPECT_NE(Game().plyRecords[2].analysisMark, 2);
+}
+
+// A stop, quit or game change raised while the engine thread hands a ponder step over (after its checks, before
+// its search starts) must still end that step. The hook holds the engine thread at the hand-over for a random
+// moment while the test acts; the ponder searches have a depth no search reaches soon, so a lost stop hangs.
+class PonderHandOverStress : public ::testing::Test {
+protected:
+    enum Path { QUIT, MISS, HIT };
+
+    struct Run {
+        QueueView view;
+        CGameFlow flow;
+        std::atomic<int> handOvers{0};
+
+        Run(std::mt19937 &random) {
+            const unsigned seed = static_cast<unsigned>(random());
+            flow.SetHandOverHook([this, delay = std::mt19937(seed)]() mutable {
+                ++handOvers;
+                std::this_thread::sleep_for(std::chrono::microseconds(delay() % 400));
+            });
+            flow.SetView(&view);
+            flow.StartEngineThread(0);
+            flow.NewDocument();
+        }
+        CGame &Game() { return flow.Game(); }
+        void Move(MoveCode move) {
+            Game().chosenMove = move;
+            Game().choiceKind = ORIGIN_USER;
+            flow.CompleteHumanMove();
+        }
+        // Pumps posted results until the engine thread is at the next hand-over.
+        bool WaitForHandOver(int count) {
+            return view.PumpUntil([&] { return handOvers.load() >= count; }, 60000);
+        }
+    };
+
+    void RunPath(Path path, int iterations) {
+        settings.m_nLimD = 40;
+        std::mt19937 random(11 + path);
+        for (int i = 0; i < iterations; ++i) {
+            static const char *const NAMES[] = {"quit while pondering", "ponder miss", "ponder hit"};
+            const kes::test::Deadline deadline(std::chrono::seconds(60),
+                                               std::string(NAMES[path]) + " #" + std::to_string(i));
+            Run run(random);
+            CGame &game = run.Game();
+            // Two human moves, then the computer takes black: the engine ponders on red's turn.
+            game.header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+            run.flow.PlayersChanged();
+            run.Move(MakeMoveCode(64, 67));
+            run.Move(MakeMoveCode(19, 22));
+            game.header.kind[SideIndex(SIDE_BLACK)] = PLAYER_ENGINE;
+            run.flow.PlayersChanged();
+            ASSERT_TRUE(run.WaitForHandOver(1)) << NAMES[path] << " #" << i << ": no ponder step";
+            CEngine &engine = game.GetEngine();
+            switch (path) {
+            case QUIT:
+                break;
+            case MISS: {
+                run.Move(RandomLegalMove(game, random));
+                // The stale step ends and the new search starts; quitting then stops that search.
+                ASSERT_TRUE(run.view.PumpUntil([&] { return run.view.searchStarts > 0; }, 30000))
+                    << "ponder miss #" << i << ": the step on the old position never ended";
+                break;
+            }
+            case HIT: {
+                ASSERT_TRUE(run.view.PumpUntil(
+                    [&] { return engine.ponderState.load() == 1 && engine.searchRunning.load(); }, 30000));
+                run.Move(engine.expectedReply.load());
+                run.flow.MoveNow();
+                ASSERT_TRUE(run.view.PumpUntil([&] { return game.currentEntry == 4; }, 30000))
+                    << "ponder hit #" << i << ": the engine never answered";
+                ExpectGameMatchesHistory(game);
+                // Quit at the next step's hand-over.
+                ASSERT_TRUE(run.WaitForHandOver(2));
+                break;
+            }
+            }
+            run.flow.Shutdown();
+            if (HasFatalFailure()) return;
+        }
+    }
+
+    TestSettings settings;
+};
+
+TEST_F(PonderHandOverStress, QuitWhilePonderingAlwaysEnds) {
+    RunPath(QUIT, 200);
+}
+
+TEST_F(PonderHandOverStress, PonderMissAtTheHandOverStopsTheStaleStep) {
+    RunPath(MISS, 200);
+}
+
+TEST_F(PonderHandOverStress, PonderHitThenQuitAtTheNextHandOver) {
+    RunPath(HIT, 30);
 }
 
 TEST_F(GameFlowTest, UndoDuringASearchNeverPlaysItsMove) {
