@@ -1,6 +1,8 @@
 #include "app/ClockBar.h"
 
+#include "app/Settings.h"
 #include "draw/DrawRoutines.h"
+#include "game/Game.h"
 
 #include <wx/dcbuffer.h>
 
@@ -81,8 +83,15 @@ void CClockBar::OnSize(wxSizeEvent &event) {
 
 void CClockBar::OnPaint(wxPaintEvent &) {
     wxAutoBufferedPaintDC dc(this);
-    dc.SetBackground(wxBrush(GetBackgroundColour()));
-    dc.Clear();
+    // With "BgBm" the pane shows the texture behind its faces.
+    const int texture = CurrentGameSettings().m_nBgBm;
+    const CResPicture *picture = texture ? WindowTextureCache().Picture(texture) : nullptr;
+    if (picture) {
+        TilePicture(dc, wxRect(GetClientSize()), *picture);
+    } else {
+        dc.SetBackground(wxBrush(GetBackgroundColour()));
+        dc.Clear();
+    }
     auto face = [&](const wxRect &rect, const wxString &text) {
         FillBevel(dc, rect, 2, ColourFromRef(FACE_BACKGROUND), true);
         dc.SetFont(FaceFont(layout.fontSize));

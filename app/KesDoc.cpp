@@ -1,7 +1,9 @@
 #include "app/KesDoc.h"
 
 #include "app/KesApp.h"
+#include "app/ReportBar.h"
 #include "game/GameFile.h"
+#include "platform/ReportMailbox.h"
 #include "platform/wx/Text.h"
 
 #include <wx/clipbrd.h>
@@ -106,11 +108,20 @@ void CKesDoc::FileChanged(const wxString &path) {
     if (!path.empty() && fileHistory) fileHistory->AddFileToHistory(path);
 }
 
+void CKesDoc::FlushNote() {
+    if (g_pNoteEdit) g_pNoteEdit->FlushNote();
+}
+
+void CKesDoc::LoadNote() {
+    if (g_pNoteEdit) g_pNoteEdit->LoadNote();
+}
+
 bool CKesDoc::FileNew() {
     if (!SaveModified()) return false;
     flow.NewDocument();
     FileChanged("");
     Modify(false);
+    LoadNote();
     return true;
 }
 
@@ -143,6 +154,7 @@ bool CKesDoc::OpenFile(const wxString &path) {
         if (flow.LoadDocument(in, error)) {
             FileChanged(path);
             Modify(false);
+            LoadNote();
             if (!error.empty()) ShowMessage(error);
             return true;
         }
@@ -154,6 +166,7 @@ bool CKesDoc::OpenFile(const wxString &path) {
 }
 
 bool CKesDoc::SaveFile(const wxString &path) {
+    FlushNote();
     std::ostringstream text;
     flow.SaveDocument(text);
     const std::filesystem::path file = ToPath(path);
@@ -199,6 +212,7 @@ bool CKesDoc::SaveAs() {
 }
 
 bool CKesDoc::SaveModified() {
+    FlushNote();
     if (!IsModified()) return true;
     const int answer = KesMessageBox("Save changes to " + GetTitleName() + "?", "Kesto",
                                      wxYES_NO | wxCANCEL | wxICON_EXCLAMATION, frame);
@@ -209,6 +223,7 @@ bool CKesDoc::SaveModified() {
 }
 
 void CKesDoc::CopyGame() {
+    FlushNote();
     const std::string text = Game().GetGameText();
     const std::string rtf = MakeRtfText(text);
     wxClipboardLocker locker;
@@ -239,6 +254,7 @@ void CKesDoc::PasteGame() {
 }
 
 bool CKesDoc::LoadGameText(const std::string &text) {
+    FlushNote();
     std::string error;
     if (!flow.LoadGameText(text, error)) {
         if (!error.empty()) ShowMessage(error);
@@ -246,6 +262,7 @@ bool CKesDoc::LoadGameText(const std::string &text) {
     }
     if (!error.empty()) ShowMessage(error);
     Modify(true);
+    LoadNote();
     return true;
 }
 
@@ -259,6 +276,10 @@ void CKesDoc::OnGameChanged() {
 
 void CKesDoc::OnGameOverCommand() {
     // The Game Over dialog shows LastGameOverCode(); until it exists the result stands in the game's header.
+}
+
+void CKesDoc::SetThinkingMode(int computingMode) {
+    if (reportMailbox) reportMailbox->SetMode(computingMode);
 }
 
 void CKesDoc::SetStatusText(const std::string &text) {

@@ -10,6 +10,9 @@
 
 class wxFileHistory;
 class wxFrame;
+namespace kes {
+class ReportMailbox;
+}
 
 // The one document of Kes, for the whole run: the game flow with the one game and the engine thread, the
 // document's file, and the document's commands. New and Open reuse it.
@@ -50,12 +53,20 @@ public:
     // The game as rich text.
     std::string GetGameRtf();
 
+    // The game note into the game's header (before a save, new game, load or copy), and back into the editor
+    // after a change of game.
+    void FlushNote();
+    void LoadNote();
+    // Where the engine thread's report for the thinking pane goes (set by the view before the thread starts).
+    void SetReportMailbox(kes::ReportMailbox *mailbox) { reportMailbox = mailbox; }
+
     void OnGameChanged();
     void OnGameOverCommand();
     int LastGameOverCode() const { return flow.gameOverCode; }
 
     // IGameUi.
     void SetStatusText(const std::string &text) override;
+    void SetThinkingMode(int computingMode) override;
     bool ContinueAfterParseErrors() override;
     int SelectGame(int gameCount) override;
     void ShowMessage(const std::string &text) override;
@@ -69,6 +80,7 @@ private:
     CGameFlow flow;
     wxFileHistory *fileHistory = nullptr;
     wxFrame *frame = nullptr;
+    kes::ReportMailbox *reportMailbox = nullptr;
 };
 
 // The rich text of a plain text: backslashes and braces escaped, line feeds as paragraphs, tabs, and

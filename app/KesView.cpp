@@ -3,6 +3,8 @@
 #include "app/ClockBar.h"
 #include "app/CommandIds.h"
 #include "app/KesDoc.h"
+#include "app/Panes.h"
+#include "app/ReportBar.h"
 #include "app/Settings.h"
 #include "draw/BoardDrawer.h"
 #include "draw/DrawRoutines.h"
@@ -36,7 +38,8 @@ const CSettings &Settings() {
 
 CKesView::CKesView(wxWindow *parent, CKesDoc *document)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
-      doc(document), captionText("Welcome to Kesto"), clockTimer(this, ID_CLOCK_TIMER), hintTimer(this, ID_HINT_TIMER) {
+      doc(document), captionText("Welcome to Kesto"), clockTimer(this, ID_CLOCK_TIMER), hintTimer(this, ID_HINT_TIMER),
+      reportMailbox([this] { CallAfter([this] { DeliverReport(); }); }) {
     g_pView = this;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     legalTargets.fill(MARK_NONE);
@@ -54,6 +57,7 @@ CKesView::CKesView(wxWindow *parent, CKesDoc *document)
     clockTimer.Start(500);
     CGameFlow &flow = doc->Flow();
     flow.SetView(this);
+    doc->SetReportMailbox(&reportMailbox);
     flow.Game().GetEngine().observer = this;
     flow.StartEngineThread();
 }
@@ -65,6 +69,7 @@ CKesView::~CKesView() {
         // The engine thread must not report to a window that is gone.
         doc->CloseAtExit();
         doc->Game().GetEngine().observer = nullptr;
+        doc->SetReportMailbox(nullptr);
     }
     if (g_pView == this) g_pView = nullptr;
 }
@@ -244,7 +249,18 @@ void CKesView::ApplyCaptionText(const std::string &text) {
 }
 
 // The engine thread's calls are handed to the user-interface thread.
-void CKesView::SetThinkingLine(ThinkingLine, const std::string &) {}
+void CKesView::SetThinkingLine(ThinkingLine line, const std::string &text) {
+    reportMailbox.SetLine(line, text);
+}
+
+void CKesView::DeliverReport() {
+    const kes::ReportMailbox::Delivery delivery = reportMailbox.Take();
+    if (!g_pThinkingBar) return;
+    if (delivery.mode) g_pThinkingBar->SetMode(*delivery.mode);
+    for (int line = 0; line < kes::ReportMailbox::LINE_COUNT; ++line)
+        if (delivery.lines[static_cast<std::size_t>(line)])
+            g_pThinkingBar->SetLine(line, kes::ToWx(*delivery.lines[static_cast<std::size_t>(line)]));
+}
 
 void CKesView::SetMoveMarkers(uint32_t expectedReply, uint32_t bestMove, uint32_t predictedReply) {
     const std::array<MoveCode, 3> markers{expectedReply, bestMove, predictedReply};
@@ -329,10 +345,27 @@ void CKesView::DrawSideToMove() {
     RefreshRect(wxRect(board.GetRight() + 1, board.y, 32, board.height), false);
 }
 
-void CKesView::RefreshMoveList() {}
+void CKesView::RefreshMoveList() {
+    if (g_pMoveList) {
+        g_pMoveList->UpdateList();
+        g_pMoveList->EnsurePlyVisible(doc->Game().currentEntry - 1);
+    }
+    if (g_pScoreChart) g_pScoreChart->Refresh(false);
+}
+
+void CKesView::RefreshGameTitle() {
+    if (g_pTitleStatic) g_pTitleStatic->Refresh(false);
+}
 
 void CKesView::ClearThinkingLines() {
     ApplyClearMarkers();
+    // Lines still unread belong to the game before.
+    reportMailbox.Discard();
+    if (g_pThinkingBar) g_pThinkingBar->Clear();
+}
+
+void CKesView::SetThinkingState(ThinkingState state) {
+    if (g_pThinkingBar) g_pThinkingBar->SetState(state);
 }
 
 void CKesView::SetModified(bool modified) {

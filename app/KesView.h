@@ -3,6 +3,7 @@
 #include "engine/EngineObserver.h"
 #include "game/BoardSurface.h"
 #include "game/GameFlow.h"
+#include "platform/ReportMailbox.h"
 
 #include <wx/timer.h>
 #include <wx/window.h>
@@ -54,8 +55,10 @@ public:
     void AnimateMove(PieceCode piece, int from, int to, int coverSquare, PieceCode coverPiece) override;
     void DrawSideToMove() override;
     void RefreshMoveList() override;
+    void RefreshGameTitle() override;
     void RefreshClocks() override;
     void ClearThinkingLines() override;
+    void SetThinkingState(ThinkingState state) override;
     void SetModified(bool modified) override;
     void GameChanged() override;
     void GameOverNotice(int code) override;
@@ -70,6 +73,11 @@ public:
     void SetMoveMarkers(uint32_t expectedReply, uint32_t bestMove, uint32_t predictedReply) override;
     void ClearMoveMarkers() override;
     void SetCaptionText(const std::string &text) override;
+
+    // The engine thread's report for the thinking pane; delivered by one event however many lines it writes.
+    kes::ReportMailbox &ReportMailbox() { return reportMailbox; }
+    // Hands the mailbox's unread lines and mode to the thinking pane.
+    void DeliverReport();
 
 private:
     void OnPaint(wxPaintEvent &event);
@@ -99,6 +107,7 @@ private:
     PieceCode coverPiece = EMPTY;
     wxTimer clockTimer;
     wxTimer hintTimer;
+    kes::ReportMailbox reportMailbox;
 };
 
 extern CKesView *g_pView;

@@ -2,15 +2,20 @@
 
 #include "app/ClockBar.h"
 #include "app/CommandIds.h"
+#include "app/DockArt.h"
 #include "app/GameTextPrintout.h"
 #include "app/KesApp.h"
 #include "app/KesDoc.h"
 #include "app/KesView.h"
+#include "app/PaneLayout.h"
+#include "app/Panes.h"
+#include "app/ReportBar.h"
 #include "app/Settings.h"
 #include "draw/BoardDrawer.h"
 #include "platform/Profile.h"
 
 #include <wx/artprov.h>
+#include <wx/aui/auibar.h>
 #include <wx/button.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -28,6 +33,32 @@ constexpr int SHOW_NORMAL = 1;
 constexpr int SHOW_MAXIMISED = 3;
 
 const char *const FRAME_SECTION = "Frame";
+const char *const LAYOUT_SECTION = "WinState";
+// The version of the saved layout's form; a layout of another version is not used.
+constexpr int LAYOUT_VERSION = 1;
+
+// The docking sides a pane allows, as the docking commands count them.
+int PaneSides(const wxAuiPaneInfo &pane) {
+    int sides = 0;
+    if (pane.IsTopDockable()) sides |= DOCK_SIDE_TOP;
+    if (pane.IsLeftDockable()) sides |= DOCK_SIDE_LEFT;
+    if (pane.IsRightDockable()) sides |= DOCK_SIDE_RIGHT;
+    if (pane.IsBottomDockable()) sides |= DOCK_SIDE_BOTTOM;
+    return sides;
+}
+
+void SetPaneSides(wxAuiPaneInfo &pane, int sides) {
+    pane.TopDockable((sides & DOCK_SIDE_TOP) != 0)
+        .LeftDockable((sides & DOCK_SIDE_LEFT) != 0)
+        .RightDockable((sides & DOCK_SIDE_RIGHT) != 0)
+        .BottomDockable((sides & DOCK_SIDE_BOTTOM) != 0);
+}
+
+// The side bit of a docking command; 0 for "&Float", DOCK_SIDE_ANY for "Dock &Any".
+int CommandSide(int id) {
+    static const int SIDES[] = {0, DOCK_SIDE_TOP, DOCK_SIDE_LEFT, DOCK_SIDE_RIGHT, DOCK_SIDE_BOTTOM, DOCK_SIDE_ANY};
+    return SIDES[id - ID_PANE_FLOAT];
+}
 
 bool IsOnSomeDisplay(const wxRect &rect) {
     for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
@@ -80,15 +111,18 @@ CMainFrame::CMainFrame(CKesDoc *document, kes::IProfile &userProfile, wxFileHist
     doc->SetFrame(this);
     doc->SetFileHistory(history);
     CreateMenus();
-    CreateToolBarButtons();
     CreateStatusBar(1);
     SetStatusText("Ready");
 
     aui.SetManagedWindow(this);
+    aui.SetArtProvider(new CKesDockArt);
     view = new CKesView(this, doc);
-    clockBar = new CClockBar(this);
     aui.AddPane(view, wxAuiPaneInfo().Name("board").CenterPane());
-    aui.AddPane(clockBar, wxAuiPaneInfo().Name("clock").Caption("Clock").Right().BestSize(330, 80).MinSize(120, 40));
+    CreateToolBars();
+    CreatePanes();
+    DefaultLayout();
+    RestoreLayout();
+    ApplyCaptionStyle();
     aui.Update();
 
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
@@ -137,6 +171,10 @@ void CMainFrame::CreateMenus() {
     edit->AppendSeparator();
     edit->Append(ID_EDIT_COPY, "&Copy\tCtrl+C");
     edit->Append(ID_EDIT_PASTE, "&Paste\tCtrl+V");
+    edit->AppendSeparator();
+    edit->Append(ID_EDIT_REMARK, "&Edit  Remark && Commentary");
+    edit->Append(ID_CHANGE_REMARK, "Change Remark");
+    edit->Append(ID_GAME_NOTE, "Enter game note");
 
     auto *action = new wxMenu;
     action->AppendCheckItem(ID_COMPUTE_NORMAL, "&Normal computing");
@@ -153,8 +191,38 @@ void CMainFrame::CreateMenus() {
     action->Append(ID_DISPLAY_HINT, "Display hint\tCtrl+H");
 
     auto *viewMenu = new wxMenu;
-    viewMenu->AppendCheckItem(ID_VIEW_TOOLBAR, "&Standard Bar");
+    auto *toolbars = new wxMenu;
+    toolbars->AppendCheckItem(ID_VIEW_TOOLBAR, "&Standard Bar");
+    toolbars->AppendCheckItem(ID_VIEW_MOVE_CONTROL_BAR, "&Move Control Bar");
+    toolbars->AppendCheckItem(ID_VIEW_EDIT_BAR, "&Edit Bar");
+    viewMenu->AppendSubMenu(toolbars, "Toolbars");
     viewMenu->AppendCheckItem(ID_VIEW_CLOCK, "&Clock pane");
+    viewMenu->AppendCheckItem(ID_VIEW_REPORT, "&Report pane");
+    viewMenu->AppendCheckItem(ID_VIEW_THINKING, "&Thinking pane");
+    viewMenu->AppendCheckItem(ID_VIEW_SCORE, "Score pane");
+    auto *chart = new wxMenu;
+    chart->AppendCheckItem(ID_CHART_RED, "&Red side chart");
+    chart->AppendCheckItem(ID_CHART_BLUE, "&Blue side chart");
+    chart->AppendCheckItem(ID_CHART_NONE, "&None");
+    chart->AppendSeparator();
+    chart->AppendCheckItem(ID_CHART_PIES, "Guess &pies");
+    chart->AppendSeparator();
+    chart->AppendCheckItem(ID_CHART_ALL_MOVES, "&All moves range");
+    chart->AppendCheckItem(ID_CHART_TO_CURRENT, "To &current move");
+    chart->AppendSeparator();
+    chart->AppendCheckItem(ID_CHART_GRID, "&Grid");
+    viewMenu->AppendSubMenu(chart, "Score chart");
+    viewMenu->AppendSeparator();
+    auto *notation = new wxMenu;
+    notation->AppendCheckItem(ID_NOTATION_STANDARD, "Standa&rd Notation");
+    notation->AppendCheckItem(ID_NOTATION_SHORT, "&Short Notation");
+    notation->AppendCheckItem(ID_NOTATION_COMPUTER, "&Computer Notation");
+    notation->AppendCheckItem(ID_NOTATION_SHORT_COMPUTER, "Short C&omputer Notation");
+    notation->AppendSubMenu(MakeSymbolMenu(), "Notation Symbol");
+    viewMenu->AppendSubMenu(notation, "Notation");
+    viewMenu->AppendSubMenu(MakeColumnMenu(), "Column");
+    viewMenu->AppendCheckItem(ID_CAPTION_TEXT, "Caption text");
+    viewMenu->Append(ID_RESET_PANES, "Reset &all panes");
     viewMenu->AppendSeparator();
     viewMenu->AppendCheckItem(ID_FLIP_BOARD, "Flip board");
     viewMenu->AppendCheckItem(ID_ROTATE_BOARD, "Rotate board");
@@ -174,23 +242,182 @@ void CMainFrame::CreateMenus() {
     SetMenuBar(bar);
 }
 
-void CMainFrame::CreateToolBarButtons() {
-    wxToolBar *bar = CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL, ID_STANDARD_TOOLBAR);
+void CMainFrame::CreateToolBars() {
     const wxSize size(16, 16);
     auto art = [&](const wxArtID &id) { return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, size); };
-    bar->AddTool(ID_FILE_NEW, "New", art(wxART_NEW), "New");
-    bar->AddTool(ID_FILE_OPEN, "Open", art(wxART_FILE_OPEN), "Open");
-    bar->AddTool(ID_FILE_SAVE, "Save", art(wxART_FILE_SAVE), "Save");
-    bar->AddSeparator();
-    bar->AddTool(ID_GO_FIRST, "Goto first", art(wxART_GOTO_FIRST), "Goto first");
-    bar->AddTool(ID_EDIT_UNDO, "Undo", art(wxART_GO_BACK), "Undo");
-    bar->AddTool(ID_EDIT_REDO, "Redo", art(wxART_GO_FORWARD), "Redo");
-    bar->AddTool(ID_GO_LAST, "Goto last", art(wxART_GOTO_LAST), "Goto last");
-    bar->AddSeparator();
-    bar->AddTool(ID_FLIP_BOARD, "Flip board", art(wxART_REDO), "Flip board", wxITEM_CHECK);
-    bar->AddTool(ID_ROTATE_BOARD, "Rotate", art(wxART_REFRESH), "Rotate", wxITEM_CHECK);
-    bar->AddTool(ID_PAUSE_GAME, "Pause", art(wxART_STOP), "Pause", wxITEM_CHECK);
-    bar->Realize();
+    const long style = wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER;
+    standardBar = new wxAuiToolBar(this, ID_STANDARD_TOOLBAR, wxDefaultPosition, wxDefaultSize, style);
+    standardBar->AddTool(ID_FILE_NEW, "New", art(wxART_NEW), "New");
+    standardBar->AddTool(ID_FILE_OPEN, "Open", art(wxART_FILE_OPEN), "Open");
+    standardBar->AddTool(ID_FILE_SAVE, "Save", art(wxART_FILE_SAVE), "Save");
+    standardBar->AddSeparator();
+    standardBar->AddTool(ID_EDIT_COPY, "Copy", art(wxART_COPY), "Copy");
+    standardBar->AddTool(ID_EDIT_PASTE, "Paste", art(wxART_PASTE), "Paste");
+    standardBar->AddSeparator();
+    standardBar->AddTool(ID_FILE_PRINT, "Print", art(wxART_PRINT), "Print");
+    standardBar->AddTool(ID_APP_ABOUT, "About", art(wxART_INFORMATION), "About");
+    standardBar->Realize();
+
+    moveControlBar = new wxAuiToolBar(this, ID_MOVE_CONTROL_TOOLBAR, wxDefaultPosition, wxDefaultSize, style);
+    moveControlBar->AddTool(ID_GO_FIRST, "Goto first", art(wxART_GOTO_FIRST), "Goto first");
+    moveControlBar->AddTool(ID_EDIT_UNDO, "Undo", art(wxART_GO_BACK), "Undo");
+    moveControlBar->AddTool(ID_EDIT_REDO, "Redo", art(wxART_GO_FORWARD), "Redo");
+    moveControlBar->AddTool(ID_GO_LAST, "Goto last", art(wxART_GOTO_LAST), "Goto last");
+    moveControlBar->AddSeparator();
+    moveControlBar->AddTool(ID_MOVE_NOW, "Move now", art(wxART_EXECUTABLE_FILE), "Move now");
+    moveControlBar->AddTool(ID_PAUSE_GAME, "Pause", art(wxART_STOP), "Pause", wxITEM_CHECK);
+    moveControlBar->AddTool(ID_DISPLAY_HINT, "Hint", art(wxART_QUESTION), "Hint");
+    moveControlBar->AddSeparator();
+    moveControlBar->AddTool(ID_FLIP_BOARD, "Flip board", art(wxART_REDO), "Flip board", wxITEM_CHECK);
+    moveControlBar->AddTool(ID_ROTATE_BOARD, "Rotate", art(wxART_REFRESH), "Rotate", wxITEM_CHECK);
+    moveControlBar->Realize();
+
+    editBar = new wxAuiToolBar(this, ID_EDIT_TOOLBAR, wxDefaultPosition, wxDefaultSize, style);
+    editBar->AddTool(ID_EDIT_REMARK, "Remark", art(wxART_EDIT), "Edit remark and comment");
+    editBar->AddTool(ID_CHANGE_REMARK, "Turn Remark", art(wxART_TIP), "Turn Remark");
+    editBar->AddTool(ID_GAME_NOTE, "Game note", art(wxART_HELP_PAGE), "Game note");
+    editBar->Realize();
+
+    aui.AddPane(standardBar, wxAuiPaneInfo().Name("standard").Caption("Standard").ToolbarPane());
+    aui.AddPane(moveControlBar, wxAuiPaneInfo().Name("gamecontrol").Caption("Game control").ToolbarPane());
+    aui.AddPane(editBar, wxAuiPaneInfo().Name("editgame").Caption("Edit game").ToolbarPane());
+}
+
+void CMainFrame::CreatePanes() {
+    clockBar = new CClockBar(this);
+    reportBar = new CReportBar(this, doc);
+    thinkingBar = new CThinkingBar(this);
+    scoreBar = new CScoreChartBar(this);
+    aui.AddPane(clockBar, wxAuiPaneInfo().Name("clock").Caption("Clock"));
+    aui.AddPane(reportBar, wxAuiPaneInfo().Name("movelist").Caption("Move List"));
+    aui.AddPane(thinkingBar, wxAuiPaneInfo().Name("thinking").Caption("Thinking"));
+    aui.AddPane(scoreBar, wxAuiPaneInfo().Name("scorechart").Caption("Score Chart & Guess Pies"));
+}
+
+// The layout of the first start: the toolbars in one row at the top (the edit toolbar hidden), the clock, move
+// list and thinking panes in one column on the right, the score chart hidden between the last two.
+void CMainFrame::DefaultLayout() {
+    const CSettings &settings = CurrentGameSettings();
+    int display = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxSize border = GetSize() - GetClientSize();
+    const int width = FirstPaneWidth(area.width - border.x - 80);
+    const std::array<int, 4> heights = FirstPaneHeights(area.height - border.y);
+    // "DckV" 0: the side columns (an outer layer) take the full height; otherwise a bottom row takes the width.
+    const int sideLayer = settings.m_nDckV == 0 ? 1 : 0;
+    int position = 0;
+    for (wxAuiToolBar *bar : {standardBar, moveControlBar, editBar}) {
+        wxAuiPaneInfo &pane = aui.GetPane(bar);
+        pane.ToolbarPane().Top().Layer(3).Row(0).Position(position++).Show(bar != editBar);
+        SetPaneSides(pane, DOCK_SIDE_ANY);
+    }
+    struct Column {
+        wxWindow *window;
+        int height;
+        bool shown;
+    };
+    const Column column[] = {{clockBar, heights[0], true},
+                             {reportBar, heights[1], true},
+                             {scoreBar, heights[2], false},
+                             {thinkingBar, heights[3], true}};
+    position = 0;
+    for (const Column &entry : column) {
+        wxAuiPaneInfo &pane = aui.GetPane(entry.window);
+        pane.Right()
+            .Layer(sideLayer)
+            .Row(0)
+            .Position(position++)
+            .BestSize(width, entry.height)
+            .MinSize(60, 30)
+            .FloatingSize(width, std::max(entry.height, 120))
+            .Show(entry.shown)
+            .CloseButton(true)
+            .Floatable(true)
+            .Movable(true);
+        // The column shares its height in the proportion of the panes' heights.
+        pane.dock_proportion = std::max(1, entry.height) * 100;
+        SetPaneSides(pane,
+                     DOCK_SIDE_LEFT | DOCK_SIDE_RIGHT | DOCK_SIDE_BOTTOM | (settings.m_nDckT ? DOCK_SIDE_TOP : 0));
+    }
+}
+
+std::vector<std::string> CMainFrame::PaneNames() {
+    std::vector<std::string> names;
+    wxAuiPaneInfoArray &panes = aui.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        names.push_back(panes[i].name.utf8_string());
+    return names;
+}
+
+// The saved layout replaces the default one when "RePa" is 0 and the layout names exactly the frame's panes.
+bool CMainFrame::RestoreLayout() {
+    if (CurrentGameSettings().m_nRePa != 0) return false;
+    if (profile.GetInt(LAYOUT_SECTION, "Version", 0) != LAYOUT_VERSION) return false;
+    const std::string layout = profile.GetString(LAYOUT_SECTION, "Layout", "");
+    if (!VerifyPaneLayout(layout, PaneNames())) return false;
+    return aui.LoadPerspective(wxString::FromUTF8(layout), false);
+}
+
+void CMainFrame::SaveLayout() {
+    profile.WriteInt(LAYOUT_SECTION, "Version", LAYOUT_VERSION);
+    profile.WriteString(LAYOUT_SECTION, "Layout", aui.SavePerspective().utf8_string());
+}
+
+void CMainFrame::ApplyCaptionStyle() {
+    const bool caption = CurrentGameSettings().m_nCaTx != 0;
+    for (wxWindow *window : {static_cast<wxWindow *>(clockBar), static_cast<wxWindow *>(reportBar),
+                             static_cast<wxWindow *>(thinkingBar), static_cast<wxWindow *>(scoreBar)}) {
+        wxAuiPaneInfo &pane = aui.GetPane(window);
+        pane.CaptionVisible(caption).Gripper(!caption).GripperTop(true);
+    }
+}
+
+void CMainFrame::RepaintPanes() {
+    for (wxWindow *window : {static_cast<wxWindow *>(clockBar), static_cast<wxWindow *>(reportBar),
+                             static_cast<wxWindow *>(thinkingBar), static_cast<wxWindow *>(scoreBar)})
+        window->Refresh(true);
+    if (reportBar) reportBar->MoveList()->Refresh(true);
+    Refresh(true);
+}
+
+void CMainFrame::TogglePane(wxWindow *window) {
+    wxAuiPaneInfo &pane = aui.GetPane(window);
+    if (!pane.IsOk()) return;
+    pane.Show(!pane.IsShown());
+    aui.Update();
+}
+
+bool CMainFrame::IsPaneShown(wxWindow *window) {
+    const wxAuiPaneInfo &pane = aui.GetPane(window);
+    return pane.IsOk() && pane.IsShown();
+}
+
+void CMainFrame::DockingCommand(int id) {
+    CPaneBar *bar = CPaneBar::ContextPane();
+    if (!bar) return;
+    wxAuiPaneInfo &pane = aui.GetPane(bar);
+    if (!pane.IsOk()) return;
+    const int old = PaneSides(pane);
+    const int side = CommandSide(id);
+    const int sides = id == ID_PANE_FLOAT ? 0 : id == ID_PANE_DOCK_ANY ? DOCK_SIDE_ANY : old ^ side;
+    if (sides == old && !(sides == 0 && !pane.IsFloating())) return;
+    SetPaneSides(pane, sides);
+    if (sides == 0 && !pane.IsFloating()) {
+        const wxRect rect = bar->GetScreenRect();
+        pane.FloatingPosition(rect.GetPosition()).FloatingSize(rect.GetSize() + wxSize(8, 30)).Float();
+    }
+    aui.Update();
+}
+
+void CMainFrame::RefreshMoveList() {
+    if (reportBar) reportBar->MoveList()->UpdateList();
+    if (g_pScoreChart) g_pScoreChart->Refresh(false);
+}
+
+void CMainFrame::RefreshNotation() {
+    doc->Game().RefreshMoveTexts();
+    view->Refresh(false);
+    RefreshMoveList();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -235,6 +462,7 @@ void CMainFrame::OnClose(wxCloseEvent &event) {
     }
     doc->CloseAtExit();
     SavePlacement();
+    SaveLayout();
     Destroy();
 }
 
@@ -394,17 +622,90 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
         if (g_pSettings) g_pSettings->m_nSpy = !g_pSettings->m_nSpy;
         break;
     case ID_VIEW_TOOLBAR:
-        if (wxToolBar *bar = GetToolBar()) {
-            bar->Show(!bar->IsShown());
-            SendSizeEvent();
+        TogglePane(standardBar);
+        break;
+    case ID_VIEW_MOVE_CONTROL_BAR:
+        TogglePane(moveControlBar);
+        break;
+    case ID_VIEW_EDIT_BAR:
+        TogglePane(editBar);
+        break;
+    case ID_VIEW_CLOCK:
+        TogglePane(clockBar);
+        break;
+    case ID_VIEW_REPORT:
+        TogglePane(reportBar);
+        break;
+    case ID_VIEW_THINKING:
+        TogglePane(thinkingBar);
+        break;
+    case ID_VIEW_SCORE:
+        TogglePane(scoreBar);
+        break;
+    case ID_CHART_RED:
+    case ID_CHART_BLUE:
+        if (g_pSettings) g_pSettings->m_nChrtM = id - ID_CHART_RED;
+        if (g_pScoreChart) g_pScoreChart->Refresh();
+        break;
+    case ID_CHART_NONE:
+        if (g_pSettings) g_pSettings->m_nChrtM = 2;
+        if (g_pScoreChart) g_pScoreChart->Refresh();
+        break;
+    case ID_CHART_PIES:
+        if (g_pSettings) g_pSettings->m_nPieM = !g_pSettings->m_nPieM;
+        if (g_pScoreChart) g_pScoreChart->Refresh();
+        break;
+    case ID_CHART_GRID:
+        if (g_pSettings) g_pSettings->m_nChrtG = !g_pSettings->m_nChrtG;
+        if (g_pScoreChart) g_pScoreChart->Refresh();
+        break;
+    case ID_CHART_ALL_MOVES:
+    case ID_CHART_TO_CURRENT:
+        if (g_pScoreChart) g_pScoreChart->SetFullRange(id == ID_CHART_ALL_MOVES);
+        break;
+    case ID_NOTATION_STANDARD:
+    case ID_NOTATION_SHORT:
+    case ID_NOTATION_COMPUTER:
+    case ID_NOTATION_SHORT_COMPUTER:
+        if (g_pSettings) g_pSettings->m_nNota = id - ID_NOTATION_STANDARD;
+        RefreshNotation();
+        break;
+    case ID_EDIT_REMARK:
+        doc->FlushNote();
+        if (EditCurrentMoveRemark(this, game)) {
+            doc->Modify(true);
+            RefreshMoveList();
         }
         break;
-    case ID_VIEW_CLOCK: {
-        wxAuiPaneInfo &pane = aui.GetPane(clockBar);
-        pane.Show(!pane.IsShown());
-        aui.Update();
+    case ID_CHANGE_REMARK:
+        if (game.currentEntry > 0) {
+            PlyRecord &record = game.plyRecords[game.currentEntry - 1];
+            record.remark = (record.remark + 1) % REMARK_CODE_COUNT;
+            doc->Modify(true);
+            RefreshMoveList();
+        }
         break;
-    }
+    case ID_GAME_NOTE:
+        reportBar->ToggleNote();
+        break;
+    case ID_RESET_PANES:
+        if (g_pSettings) g_pSettings->m_nRePa = 2;
+        KesMessageBox("You need to restart Kesto", "Need restart", wxOK | wxICON_WARNING, view);
+        break;
+    case ID_CAPTION_TEXT:
+        if (g_pSettings) g_pSettings->m_nCaTx = !g_pSettings->m_nCaTx;
+        ApplyCaptionStyle();
+        aui.Update();
+        RepaintPanes();
+        break;
+    case ID_PANE_FLOAT:
+    case ID_PANE_DOCK_TOP:
+    case ID_PANE_DOCK_LEFT:
+    case ID_PANE_DOCK_RIGHT:
+    case ID_PANE_DOCK_BOTTOM:
+    case ID_PANE_DOCK_ANY:
+        DockingCommand(id);
+        break;
     case ID_GAME_CHANGED:
         doc->OnGameChanged();
         break;
@@ -412,6 +713,16 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
         doc->OnGameOverCommand();
         break;
     default:
+        if (id >= ID_SYMBOL_FIRST && id <= ID_SYMBOL_LAST) {
+            if (g_pSettings) g_pSettings->m_nNoSy = id - ID_SYMBOL_FIRST;
+            RefreshNotation();
+            break;
+        }
+        if (id >= ID_COLUMN_FIRST && id <= ID_COLUMN_LAST) {
+            if (g_pSettings) g_pSettings->m_nRSty = id - ID_COLUMN_FIRST;
+            RefreshMoveList();
+            break;
+        }
         event.Skip();
         return;
     }
@@ -476,13 +787,81 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent &event) {
         event.Check(settings.m_nSpy != 0);
         break;
     case ID_VIEW_TOOLBAR:
-        event.Check(GetToolBar() && GetToolBar()->IsShown());
+        event.Check(IsPaneShown(standardBar));
+        break;
+    case ID_VIEW_MOVE_CONTROL_BAR:
+        event.Check(IsPaneShown(moveControlBar));
+        break;
+    case ID_VIEW_EDIT_BAR:
+        event.Check(IsPaneShown(editBar));
         break;
     case ID_VIEW_CLOCK:
-        event.Check(aui.GetPane(clockBar).IsShown());
+        event.Check(IsPaneShown(clockBar));
         break;
+    case ID_VIEW_REPORT:
+        event.Check(IsPaneShown(reportBar));
+        break;
+    case ID_VIEW_THINKING:
+        event.Check(IsPaneShown(thinkingBar));
+        break;
+    case ID_VIEW_SCORE:
+        event.Check(IsPaneShown(scoreBar));
+        break;
+    case ID_CHART_RED:
+    case ID_CHART_BLUE:
+        event.Check(settings.m_nChrtM == id - ID_CHART_RED);
+        break;
+    case ID_CHART_NONE:
+        event.Check(settings.m_nChrtM == 2);
+        break;
+    case ID_CHART_PIES:
+        event.Check(settings.m_nPieM != 0);
+        break;
+    case ID_CHART_GRID:
+        event.Check(settings.m_nChrtG != 0);
+        break;
+    case ID_CHART_ALL_MOVES:
+    case ID_CHART_TO_CURRENT:
+        event.Check(g_pScoreChart && g_pScoreChart->IsFullRange() == (id == ID_CHART_ALL_MOVES));
+        break;
+    case ID_NOTATION_STANDARD:
+    case ID_NOTATION_SHORT:
+    case ID_NOTATION_COMPUTER:
+    case ID_NOTATION_SHORT_COMPUTER:
+        event.Check(settings.m_nNota == id - ID_NOTATION_STANDARD);
+        break;
+    case ID_EDIT_REMARK:
+    case ID_CHANGE_REMARK:
+        event.Enable(game.currentEntry > 0);
+        break;
+    case ID_CAPTION_TEXT:
+        event.Check(settings.m_nCaTx != 0);
+        break;
+    case ID_PANE_FLOAT:
+    case ID_PANE_DOCK_TOP:
+    case ID_PANE_DOCK_LEFT:
+    case ID_PANE_DOCK_RIGHT:
+    case ID_PANE_DOCK_BOTTOM:
+    case ID_PANE_DOCK_ANY: {
+        CPaneBar *bar = CPaneBar::ContextPane();
+        event.Enable(bar != nullptr);
+        if (!bar) break;
+        const int sides = PaneSides(aui.GetPane(bar));
+        if (id == ID_PANE_FLOAT)
+            event.Check(sides == 0);
+        else if (id == ID_PANE_DOCK_ANY)
+            event.Check(sides == DOCK_SIDE_ANY);
+        else
+            event.Check((sides & CommandSide(id)) != 0);
+        break;
+    }
     default:
-        event.Skip();
+        if (id >= ID_SYMBOL_FIRST && id <= ID_SYMBOL_LAST)
+            event.Check(settings.m_nNoSy == id - ID_SYMBOL_FIRST);
+        else if (id >= ID_COLUMN_FIRST && id <= ID_COLUMN_LAST)
+            event.Check(settings.m_nRSty == id - ID_COLUMN_FIRST);
+        else
+            event.Skip();
         break;
     }
 }

@@ -3,12 +3,20 @@
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
+#include <string>
+#include <vector>
+
 namespace kes {
 class IProfile;
 }
 class CClockBar;
 class CKesDoc;
 class CKesView;
+class CPaneBar;
+class CReportBar;
+class CScoreChartBar;
+class CThinkingBar;
+class wxAuiToolBar;
 class wxFileHistory;
 
 // Where the frame goes: the saved normal rectangle and show state of section "Frame", or maximised.
@@ -21,8 +29,9 @@ struct FramePlacement {
 FramePlacement ComputeFramePlacement(int status, int top, int left, int bottom, int right, const wxRect &workArea,
                                      bool (*onSomeDisplay)(const wxRect &rect));
 
-// The main window of Kes: menus, the standard toolbar, the status line, the board view and the clock pane. It
-// keeps its placement in the profile's section "Frame" and routes the commands to the document.
+// The main window of Kes: menus, the three toolbars, the status line, the board view and the four docking panes
+// (clock, move list, thinking, score chart) on the docking manager. It keeps its placement in the profile's
+// section "Frame" and the pane layout in "WinState", and routes the commands to the document.
 class CMainFrame : public wxFrame {
 public:
     CMainFrame(CKesDoc *doc, kes::IProfile &profile, wxFileHistory *history);
@@ -30,7 +39,21 @@ public:
 
     CKesView *GetView() const { return view; }
     CClockBar *GetClockBar() const { return clockBar; }
+    CReportBar *GetReportBar() const { return reportBar; }
+    CThinkingBar *GetThinkingBar() const { return thinkingBar; }
+    CScoreChartBar *GetScoreChartBar() const { return scoreBar; }
     CKesDoc *GetDocument() const { return doc; }
+    // The user's profile, for the windows that keep values there.
+    kes::IProfile &Profile() { return profile; }
+    wxAuiManager &Aui() { return aui; }
+    // The names of every managed pane and toolbar (a saved layout must name exactly these).
+    std::vector<std::string> PaneNames();
+    // The layout as saved at close (section "WinState").
+    void SaveLayout();
+    // Repaints the four panes with their frames (after "Caption text" or a change of "BgBm").
+    void RepaintPanes();
+    // Captions or grippers by "CaTx".
+    void ApplyCaptionStyle();
     // The placement as saved at close ("Status", "Top", "Left", "Bottom", "Right" of section "Frame").
     void SavePlacement();
     void UpdateTitle();
@@ -42,8 +65,16 @@ public:
 
 private:
     void CreateMenus();
-    void CreateToolBarButtons();
+    void CreateToolBars();
+    void CreatePanes();
+    void DefaultLayout();
+    bool RestoreLayout();
     void RestorePlacement();
+    void TogglePane(wxWindow *window);
+    bool IsPaneShown(wxWindow *window);
+    void DockingCommand(int id);
+    void RefreshNotation();
+    void RefreshMoveList();
 
     void OnClose(wxCloseEvent &event);
     void OnMoveOrSize(wxEvent &event);
@@ -58,5 +89,11 @@ private:
     wxAuiManager aui;
     CKesView *view = nullptr;
     CClockBar *clockBar = nullptr;
+    CReportBar *reportBar = nullptr;
+    CThinkingBar *thinkingBar = nullptr;
+    CScoreChartBar *scoreBar = nullptr;
+    wxAuiToolBar *standardBar = nullptr;
+    wxAuiToolBar *moveControlBar = nullptr;
+    wxAuiToolBar *editBar = nullptr;
     wxRect normalRect;
 };

@@ -425,7 +425,35 @@ def attacked_badge(colour, dark):
     return fn
 
 
+def state_icon(kind):
+    # The thinking pane's engine state, 16 x 16: idle (a grey disc), computing (a green disc with a gear-like
+    # ring), pondering (an amber disc with a pause sign).
+    def fn(dr, W):
+        c, r = W / 2, W * 0.42
+        if kind == "idle":
+            dr.ellipse([c - r, c - r, c + r, c + r], fill=(170, 170, 170, 255), outline=(90, 90, 90, 255), width=SS * 2)
+        elif kind == "computing":
+            dr.ellipse([c - r, c - r, c + r, c + r], fill=(40, 180, 60, 255), outline=(10, 90, 20, 255), width=SS * 2)
+            for k in range(8):
+                a = k * math.pi / 4
+                dr.line([(c + r * 0.35 * math.cos(a), c + r * 0.35 * math.sin(a)),
+                         (c + r * 0.8 * math.cos(a), c + r * 0.8 * math.sin(a))], fill=(255, 255, 255, 255), width=SS * 2)
+        else:
+            dr.ellipse([c - r, c - r, c + r, c + r], fill=(240, 170, 30, 255), outline=(140, 80, 0, 255), width=SS * 2)
+            for dx in (-0.25, 0.25):
+                dr.rectangle([c + (dx - 0.1) * r, c - 0.45 * r, c + (dx + 0.1) * r, c + 0.45 * r], fill=(255, 255, 255, 255))
+    img = Image.new("RGBA", (16 * SS, 16 * SS), (0, 0, 0, 0))
+    fn(ImageDraw.Draw(img), 16 * SS)
+    return img.resize((16, 16), Image.LANCZOS)
+
+
+def state_icons():
+    for ident, kind in [("176", "idle"), ("177", "computing"), ("178", "pondering")]:
+        save(flatten(state_icon(kind), (231, 231, 231)), "ICON", ident)
+
+
 def icons():
+    state_icons()
     save(flatten(icon(target_dot), WHITE), "ICON", "347")
     save(flatten(icon(illegal_cross), WHITE), "ICON", "180")
     save(flatten(icon(book_ring), WHITE), "ICON", "337")

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "game/MoveListLayout.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class CGameHeader;
+
+// The window-free parts of Kes's panes: where the thinking pane's lines go, the thinking pane's title, the game
+// title strip's texts, the move-list pane's three children, the first pane width and the check of a saved pane
+// layout.
+
+// The thinking pane's statics, in the pane's order.
+enum ThinkingStatic : int {
+    THINKING_TITLE_STATIC,
+    THINKING_ICON_STATIC,
+    THINKING_A, // depth
+    THINKING_B, // move being searched
+    THINKING_C, // first move of the variation with its number
+    THINKING_D, // variation
+    THINKING_E, // score
+    THINKING_F, // nodes and speed
+    THINKING_STATIC_COUNT
+};
+
+// The rectangles of the eight statics for a client area; a static with no width is still placed.
+std::array<ListRect, THINKING_STATIC_COUNT> LayoutThinkingPane(int width, int height);
+
+// The title line of a computing mode: "Kesto" (or "Tournament" with the "LimM" tournament bit), "Analysis",
+// "Analysis On Fly", "Find Solution", or empty.
+std::string ThinkingModeTitle(int computingMode, int levelMode);
+
+struct GameTitleTexts {
+    std::string players; // "%s %s %s": red, result mark, black
+    std::string event;
+};
+GameTitleTexts MakeGameTitleTexts(const CGameHeader &header);
+
+struct ReportPaneLayout {
+    ListRect title;
+    ListRect note;
+    ListRect list;
+};
+ReportPaneLayout LayoutReportPane(int width, int height, bool noteVisible);
+
+// The width of the docked panes at the first start, for the usable screen width of the frame's client area.
+int FirstPaneWidth(int usableWidth);
+// The heights in the docked column for the screen's client height h: clock 80, move list, score chart, thinking.
+std::array<int, 4> FirstPaneHeights(int height);
+
+// A saved pane layout (the docking manager's perspective string) is used only when every pane it names is one
+// of `names` and it names each of them: a damaged, foreign or stale layout is refused.
+bool VerifyPaneLayout(const std::string &layout, const std::vector<std::string> &names);

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "app/controls/Statics.h"
+#include "game/ScoreChartLayout.h"
+
+#include <wx/panel.h>
+
+#include <array>
+#include <string>
+
+class wxAuiManager;
+
+// Docking sides of a pane, as the docking commands count them.
+constexpr int DOCK_SIDE_TOP = 0x2000;
+constexpr int DOCK_SIDE_LEFT = 0x1000;
+constexpr int DOCK_SIDE_RIGHT = 0x4000;
+constexpr int DOCK_SIDE_BOTTOM = 0x8000;
+constexpr int DOCK_SIDE_ANY = 0xF000;
+
+// The base of Kes's docking panes: a click gives the focus to the pane's main child, the context menu offers
+// the docking commands (to the main window), and with "BgBm" a textured pane shows the texture behind its
+// children.
+class CPaneBar : public wxPanel {
+public:
+    CPaneBar(wxWindow *parent, int id, const wxString &title);
+    ~CPaneBar() override;
+
+    const wxString &Title() const { return title; }
+    void SetMainChild(wxWindow *child) { mainChild = child; }
+    wxWindow *MainChild() const { return mainChild; }
+    void SetTextured(bool on) { textured = on; }
+    bool IsTextured() const { return textured; }
+    // The window that gets the pane's commands (the main window, also while the pane floats).
+    wxWindow *CommandTarget() const { return commandTarget; }
+    // Stores the size as the pane's floating size, or its docked size on its side, and lays the frame out.
+    void SetPaneSize(const wxSize &size);
+    // Shows the docking menu at a client point; (-1, -1) from the keyboard opens 5 pixels inside.
+    void ShowDockingMenu(const wxPoint &screenPoint);
+    // The client point at which the menu of a screen point opens.
+    wxPoint DockingMenuPoint(const wxPoint &screenPoint) const;
+    // Sends a command to the main window.
+    void SendCommand(int id);
+
+    // The pane whose docking menu was opened last.
+    static CPaneBar *ContextPane();
+    // Makes a pane the context-menu pane as opening its menu does (tests, keyboard access).
+    static void SetContextPane(CPaneBar *pane);
+
+    // Also bound to the pane's children: a click focuses the main child, the context menu docks.
+    void OnLeftDown(wxMouseEvent &event);
+    void OnContextMenu(wxContextMenuEvent &event);
+
+protected:
+    void OnPaint(wxPaintEvent &event);
+    void OnSizeRepaint(wxSizeEvent &event);
+
+    wxString title;
+    wxWindow *mainChild = nullptr;
+    wxWindow *commandTarget = nullptr;
+    bool textured = false;
+};
+
+// The score chart: the engine's scores of one side's moves over the game, and the guess pies.
+class CScoreChart : public wxWindow {
+public:
+    CScoreChart(wxWindow *parent, int id);
+    ~CScoreChart() override;
+
+    void SetFullRange(bool on);
+    bool IsFullRange() const { return fullRange; }
+    // What a paint draws now.
+    ChartLayout CurrentLayout() const;
+    void Render(wxDC &dc);
+
+private:
+    void OnPaint(wxPaintEvent &event);
+    void OnContextMenu(wxContextMenuEvent &event);
+
+    bool fullRange = true;
+};
+
+class CScoreChartBar : public CPaneBar {
+public:
+    explicit CScoreChartBar(wxWindow *parent);
+    CScoreChart *Chart() const { return chart; }
+
+private:
+    CScoreChart *chart;
+};
+
+// The thinking pane: the computing mode, the engine's state icon and the six lines of the search report.
+class CThinkingBar : public CPaneBar {
+public:
+    explicit CThinkingBar(wxWindow *parent);
+    ~CThinkingBar() override;
+
+    void SetMode(int computingMode);
+    void Clear();
+    // 0 idle, 1 computing, 2 pondering; other values change nothing.
+    void SetState(int state);
+    // Line 0..5 (depth, current move, first move, variation, score, nodes).
+    void SetLine(int line, const wxString &text);
+    wxString LineText(int line) const;
+    wxString TitleText() const;
+    int StateIcon() const;
+    CIconStatic *Static(int index) const { return statics[static_cast<std::size_t>(index)]; }
+
+private:
+    void Relayout();
+
+    std::array<CIconStatic *, 8> statics{};
+};
+
+extern CThinkingBar *g_pThinkingBar;
+extern CScoreChart *g_pScoreChart;

@@ -1,0 +1,239 @@
+#include "app/ReportBar.h"
+
+#include "app/CommandIds.h"
+#include "app/KesDoc.h"
+#include "app/PaneLayout.h"
+#include "app/Settings.h"
+#include "app/controls/RemarkDlg.h"
+#include "draw/DrawRoutines.h"
+#include "platform/wx/Text.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+
+CReportBar *g_pReportBar = nullptr;
+CGameNoteEdit *g_pNoteEdit = nullptr;
+CGameTitleStatic *g_pTitleStatic = nullptr;
+CMoveListCtrl *g_pMoveList = nullptr;
+std::function<bool(CRemarkDlg &dialog)> g_remarkDialogHook;
+
+namespace {
+
+const CSettings &Settings() {
+    return CurrentGameSettings();
+}
+
+wxRect ToWx(const ListRect &r) {
+    return wxRect(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
+}
+
+} // namespace
+
+// The move list's view of Kes's game.
+class CReportBar::Source : public IMoveListSource {
+public:
+    explicit Source(CKesDoc *document) : doc(document) {}
+    int HistoryPlies() const override {
+        const CGame &game = doc->Game();
+        int plies = std::clamp(game.lastEntry, 0, HISTORY_SIZE);
+        // The list stops at the first ply without a text.
+        for (int i = 0; i < plies; ++i)
+            if (game.plyRecords[i].text.empty()) return i;
+        return plies;
+    }
+    int CurrentPly() const override { return doc->Game().currentEntry; }
+    std::string PlyText(int ply) const override { return doc->Game().GetMoveTextWithRemark(ply); }
+    std::string PlyComment(int ply) const override { return doc->Game().GetPlyComment(ply); }
+    bool IsNavigationLocked() const override { return doc->Flow().IsTournamentGame(); }
+    void GoToPly(int plies) override {
+        CGameFlow &flow = doc->Flow();
+        if (plies == flow.Game().currentEntry) return;
+        flow.GoToPly(plies);
+    }
+
+private:
+    CKesDoc *doc;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Title strip
+
+CGameTitleStatic::CGameTitleStatic(wxWindow *parent, int id)
+    : wxWindow(parent, id, wxDefaultPosition, wxSize(100, 40), wxFULL_REPAINT_ON_RESIZE) {
+    g_pTitleStatic = this;
+    SetName("Title");
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &CGameTitleStatic::OnPaint, this);
+    Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent &) {
+        if (auto *pane = dynamic_cast<CPaneBar *>(GetParent())) pane->SendCommand(ID_OPTION_PLAYERS);
+    });
+}
+
+CGameTitleStatic::~CGameTitleStatic() {
+    if (g_pTitleStatic == this) g_pTitleStatic = nullptr;
+}
+
+void CGameTitleStatic::OnPaint(wxPaintEvent &) {
+    wxAutoBufferedPaintDC dc(this);
+    Render(dc);
+}
+
+void CGameTitleStatic::Render(wxDC &dc) {
+    const wxSize size = GetClientSize();
+    TileTexture(dc, wxRect(size), 1, false, Settings().m_nBgBm);
+    if (!g_pGame) return;
+    const GameTitleTexts texts = MakeGameTitleTexts(g_pGame->GetHeader());
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    dc.SetTextForeground(*wxBLACK);
+    const int half = size.y / 2;
+    dc.SetFont(wxFont(wxFontInfo(14).FaceName("Arial")));
+    dc.DrawLabel(kes::ToWx(texts.players), wxRect(0, 0, size.x, half), wxALIGN_CENTER_HORIZONTAL | wxALIGN_TOP);
+    dc.SetFont(wxFont(wxFontInfo(12).FaceName("Arial")));
+    dc.DrawLabel(kes::ToWx(texts.event), wxRect(0, half, size.x, size.y - half),
+                 wxALIGN_CENTER_HORIZONTAL | wxALIGN_TOP);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Note editor
+
+CGameNoteEdit::CGameNoteEdit(wxWindow *parent, int id)
+    : wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                 wxTE_MULTILINE | wxVSCROLL | wxBORDER_SUNKEN) {
+    g_pNoteEdit = this;
+    SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent &event) {
+        event.Skip();
+        CallAfter([this] { FlushNote(); });
+    });
+}
+
+CGameNoteEdit::~CGameNoteEdit() {
+    if (g_pNoteEdit == this) g_pNoteEdit = nullptr;
+}
+
+void CGameNoteEdit::LoadNote() {
+    if (!g_pGame) return;
+    ChangeValue(kes::ToWx(g_pGame->GetHeader().comment));
+}
+
+bool CGameNoteEdit::FlushNote() {
+    if (!g_pGame) return false;
+    std::string text = kes::FromWx(GetValue());
+    std::string &comment = g_pGame->GetHeader().comment;
+    if (text == comment) return false;
+    // The editor may only have shown the stored bytes differently (not UTF-8): unchanged.
+    if (GetValue() == kes::ToWx(comment)) return false;
+    comment = std::move(text);
+    if (g_pDoc) g_pDoc->Modify(true);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The pane
+
+CReportBar::CReportBar(wxWindow *parent, CKesDoc *doc) : CPaneBar(parent, 4004, "Move List") {
+    g_pReportBar = this;
+    source = std::make_unique<Source>(doc);
+    titleStatic = new CGameTitleStatic(this, 4005);
+    moveList = new CMoveListCtrl(this, 4004, *source);
+    moveList->SetName("Report");
+    moveList->SetStyleProvider([] {
+        const CSettings &settings = Settings();
+        MoveListStyle style;
+        style.fontFace = kes::ToWx(settings.GetReportFontName());
+        style.fontPoints = settings.GetReportFontSize();
+        style.style = settings.m_nRSty;
+        style.use = settings.m_nRUse;
+        return style;
+    });
+    moveList->SetContextMenu(MakeMoveListMenu, CommandTarget());
+    g_pMoveList = moveList;
+    noteEdit = new CGameNoteEdit(this, 125);
+    noteEdit->Show(noteVisible);
+    SetMainChild(titleStatic);
+    titleStatic->Bind(wxEVT_LEFT_DOWN, &CPaneBar::OnLeftDown, static_cast<CPaneBar *>(this));
+    titleStatic->Bind(wxEVT_CONTEXT_MENU, &CPaneBar::OnContextMenu, static_cast<CPaneBar *>(this));
+    Bind(wxEVT_SIZE, [this](wxSizeEvent &event) {
+        Relayout();
+        event.Skip();
+    });
+}
+
+CReportBar::~CReportBar() {
+    if (g_pReportBar == this) g_pReportBar = nullptr;
+    if (g_pMoveList == moveList) g_pMoveList = nullptr;
+}
+
+void CReportBar::Relayout() {
+    const wxSize size = GetClientSize();
+    const ReportPaneLayout layout = LayoutReportPane(size.x, size.y, noteVisible);
+    titleStatic->SetSize(ToWx(layout.title));
+    titleStatic->Refresh(false);
+    noteEdit->SetSize(ToWx(layout.note));
+    moveList->SetSize(ToWx(layout.list));
+    moveList->Refresh(false);
+}
+
+void CReportBar::ToggleNote() {
+    if (noteVisible) noteEdit->FlushNote();
+    noteVisible = !noteVisible;
+    noteEdit->Show(noteVisible);
+    if (noteVisible) noteEdit->LoadNote();
+    Relayout();
+    if (noteVisible) noteEdit->SetFocus();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Menu and remark dialog
+
+std::unique_ptr<wxMenu> MakeMoveListMenu() {
+    auto menu = std::make_unique<wxMenu>();
+    menu->Append(ID_EDIT_COPY, "&Copy");
+    menu->Append(ID_EDIT_PASTE, "&Paste");
+    menu->AppendSeparator();
+    menu->Append(ID_EDIT_REMARK, "&Edit  Remark && Commentary");
+    menu->AppendSeparator();
+    menu->AppendCheckItem(ID_NOTATION_STANDARD, "Standa&rd Notation");
+    menu->AppendCheckItem(ID_NOTATION_SHORT, "&Short Notation");
+    menu->AppendCheckItem(ID_NOTATION_COMPUTER, "&Computer Notation");
+    menu->AppendCheckItem(ID_NOTATION_SHORT_COMPUTER, "Short C&omputer Notation");
+    menu->AppendSubMenu(MakeSymbolMenu(), "Notation Symbol");
+    menu->AppendSubMenu(MakeColumnMenu(), "Column");
+    return menu;
+}
+
+wxMenu *MakeSymbolMenu() {
+    auto *menu = new wxMenu;
+    static const char *const SYMBOLS[] = {
+        "Symbol 1 (K, A, E, R, C, H, P + . -)", "Symbol 2 (K, A, E, R, C, H, P + = -)",
+        "Symbol 3 (G, A, E, R, C, N, P + . -)", "Symbol 4 (Tg, S, T, X, P, M, B . - /)",
+        "Symbol 5 (T, S, V, X, P, M, B . - /)", "Symbol User Define"};
+    for (int i = 0; i < 6; ++i)
+        menu->AppendCheckItem(ID_SYMBOL_FIRST + i, SYMBOLS[i]);
+    return menu;
+}
+
+wxMenu *MakeColumnMenu() {
+    auto *menu = new wxMenu;
+    static const char *const COLUMNS[] = {"&None", "&Auto", "&One", "&Two", "&Four", "&Six", "&Eight"};
+    for (int i = 0; i < 7; ++i)
+        menu->AppendCheckItem(ID_COLUMN_FIRST + i, COLUMNS[i]);
+    return menu;
+}
+
+bool EditCurrentMoveRemark(wxWindow *parent, CGame &game) {
+    const int i = game.currentEntry - 1;
+    if (i < 0) return false;
+    const std::string caption =
+        std::to_string(i / 2 + 1) + "." + (i % 2 == 0 ? " " : "...") + game.GetMoveTextWithRemark(i);
+    CRemarkDlg dialog(parent);
+    dialog.SetMove(caption, game.plyRecords[i].remark, game.plyRecords[i].comment);
+    if (g_remarkDialogHook ? !g_remarkDialogHook(dialog) : dialog.ShowModal() != wxID_OK) return false;
+    RemarkCode remark = 0;
+    std::string comment;
+    dialog.GetRemark(remark, comment);
+    game.plyRecords[i].remark = remark;
+    game.plyRecords[i].comment = comment;
+    return true;
+}

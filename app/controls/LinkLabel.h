@@ -1,0 +1,31 @@
+#pragma once
+
+#include <wx/stattext.h>
+
+#include <functional>
+
+// A hyperlink label: its text underlined in the link colours, the URL as its tooltip, and a click that opens
+// the URL in the user's browser. The URL only ever goes to the system's browser launcher, never into a command.
+class CLinkLabel : public wxStaticText {
+public:
+    CLinkLabel(wxWindow *parent, int id, const wxString &text, const wxString &url = wxString());
+
+    // An empty URL takes the label's text.
+    void SetLinkURL(const wxString &url);
+    const wxString &GetLinkURL() const { return url; }
+    void SetUnderline(bool on);
+    void SetLinkCursor(const wxCursor &cursor);
+    bool IsFollowed() const { return followed; }
+    // Opens the URL; on failure tells the user. True when it was opened.
+    bool Follow();
+
+    // Tests replace the browser launcher.
+    static std::function<bool(const wxString &url)> s_launcher;
+
+private:
+    void ApplyLook();
+
+    wxString url;
+    bool followed = false;
+    bool underline = true;
+};

@@ -1,0 +1,165 @@
+#include "app/controls/Statics.h"
+
+#include "draw/DrawRoutines.h"
+#include "draw/ResPicture.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/tokenzr.h>
+
+namespace {
+
+int g_nextStaticId = 123;
+
+} // namespace
+
+wxArrayString WrapTextLines(wxDC &dc, const wxString &text, int width) {
+    wxArrayString lines;
+    wxStringTokenizer paragraphs(text, "\n", wxTOKEN_RET_EMPTY_ALL);
+    while (paragraphs.HasMoreTokens()) {
+        const wxString paragraph = paragraphs.GetNextToken();
+        wxString line;
+        wxStringTokenizer words(paragraph, " ", wxTOKEN_STRTOK);
+        while (words.HasMoreTokens()) {
+            const wxString word = words.GetNextToken();
+            const wxString candidate = line.empty() ? word : line + " " + word;
+            if (!line.empty() && dc.GetTextExtent(candidate).x > width) {
+                lines.Add(line);
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        lines.Add(line);
+    }
+    return lines;
+}
+
+CTextStatic::CTextStatic(wxWindow *parent, int id, const wxString &label) {
+    Create(parent, id, label);
+}
+
+bool CTextStatic::Create(wxWindow *parent, int id, const wxString &label) {
+    if (!wxWindow::Create(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE)) return false;
+    text = label;
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &CTextStatic::OnPaint, this);
+    return true;
+}
+
+void CTextStatic::SetFontFace(const wxString &face, int points) {
+    fontFace = face;
+    fontPoints = points;
+    Refresh(false);
+}
+
+void CTextStatic::SetTextColour(uint32_t colour) {
+    textColour = colour;
+    Refresh(false);
+}
+
+void CTextStatic::SetShadow(bool on, uint32_t colour) {
+    shadow = on;
+    shadowColour = colour;
+    Refresh(false);
+}
+
+void CTextStatic::SetTextFormat(int align, bool wrapLines) {
+    alignment = align;
+    wrap = wrapLines;
+    Refresh(false);
+}
+
+void CTextStatic::SetText(const wxString &label) {
+    if (label == text) return;
+    text = label;
+    Refresh(false);
+}
+
+void CTextStatic::PaintBackground(wxDC &dc, const wxRect &rect) {
+    // Transparent over the parent: the parent's background colour.
+    dc.SetBrush(wxBrush(GetParent() ? GetParent()->GetBackgroundColour() : GetBackgroundColour()));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(rect);
+}
+
+void CTextStatic::PaintText(wxDC &dc, const wxRect &rect) {
+    if (text.empty()) return;
+    wxFont font(wxFontInfo(fontPoints).FaceName(fontFace));
+    dc.SetFont(font);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    auto draw = [&](const wxRect &area, uint32_t colour) {
+        dc.SetTextForeground(ColourFromRef(colour));
+        if (wrap) {
+            const wxArrayString lines = WrapTextLines(dc, text, area.width);
+            int y = area.y;
+            const int height = dc.GetCharHeight();
+            for (const wxString &line : lines) {
+                if (y >= area.GetBottom()) break;
+                dc.DrawText(line, area.x, y);
+                y += height;
+            }
+        } else {
+            dc.DrawLabel(text, area, alignment);
+        }
+    };
+    wxDCClipper clip(dc, rect);
+    if (shadow) draw(wxRect(rect.x + 1, rect.y + 1, rect.width, rect.height), shadowColour);
+    draw(rect, textColour);
+}
+
+void CTextStatic::OnPaint(wxPaintEvent &) {
+    wxAutoBufferedPaintDC dc(this);
+    const wxRect rect(GetClientSize());
+    PaintBackground(dc, rect);
+    PaintText(dc, rect);
+}
+
+bool CIconStatic::Create(wxWindow *parent, int id) {
+    if (id < 1) id = g_nextStaticId++;
+    if (!CTextStatic::Create(parent, id)) return false;
+    shadow = false;
+    textColour = 0xFFFFFF;
+    Unbind(wxEVT_PAINT, &CIconStatic::OnPaint, this);
+    Bind(wxEVT_PAINT, &CIconStatic::OnIconPaint, this);
+    return true;
+}
+
+void CIconStatic::SetBackgroundRef(uint32_t colour) {
+    backgroundColour = colour;
+    Refresh(false);
+}
+
+bool CIconStatic::SetIcon(int resourceId) {
+    CResPicture picture;
+    if (!picture.Load(std::to_string(resourceId), "ICON")) return false;
+    icon = wxBitmap(picture.Image());
+    iconId = resourceId;
+    iconShown = icon.IsOk();
+    Refresh(false);
+    return iconShown;
+}
+
+void CIconStatic::PaintBackground(wxDC &dc, const wxRect &rect) {
+    if (backgroundKind != 0) {
+        TileTexture(dc, rect, bevel > 0 ? bevel : 1, true, backgroundKind);
+        return;
+    }
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(ColourFromRef(backgroundColour)));
+    dc.DrawRectangle(rect);
+    if (bevel > 0) DrawBevel(dc, rect, bevel, true);
+}
+
+void CIconStatic::OnIconPaint(wxPaintEvent &) {
+    wxAutoBufferedPaintDC dc(this);
+    const wxRect rect(GetClientSize());
+    PaintBackground(dc, rect);
+    if (iconShown && icon.IsOk()) {
+        const int y = rect.height > icon.GetHeight() ? (rect.height - icon.GetHeight()) / 2 : 0;
+        dc.DrawBitmap(icon, bevel + 2, y, true);
+        return;
+    }
+    wxRect inner = rect;
+    inner.Deflate(bevel + (wrap ? 2 : 0));
+    PaintText(dc, inner);
+}

@@ -1,0 +1,532 @@
+// Kes's panes through the real frame under Xvfb: the thinking pane while the engine plays, the move list with
+// its highlight, double click, redo tail and remarks, the game note through a save, the score chart, and the
+// pane layout kept in the profile.
+#include "app/ClockBar.h"
+#include "app/CommandIds.h"
+#include "app/KesApp.h"
+#include "app/KesDoc.h"
+#include "app/KesView.h"
+#include "app/MainFrame.h"
+#include "app/Panes.h"
+#include "app/ReportBar.h"
+#include "app/Settings.h"
+#include "app/controls/DataTip.h"
+#include "app/controls/RemarkDlg.h"
+#include "draw/BoardDrawer.h"
+#include "engine/Engine.h"
+#include "platform/MemoryProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/radiobut.h>
+#include <wx/settings.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TestSettings : CSettings {
+    TestSettings() {
+        SetDefaults();
+        m_nHash = 0;
+        m_nHSz = 1;
+        m_nLog = 0;
+        m_nOpBk = 0;
+        m_nLimM = 2;
+        m_nLimD = 2;
+        m_nPond = 0;
+    }
+};
+
+bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(2);
+    }
+    return true;
+}
+
+void PumpFor(int ms) {
+    PumpUntil([] { return false; }, ms);
+}
+
+std::string ArtefactPath(const std::string &name) {
+    const std::string folder = std::string(KES_PROGRAM_DIR) + "/../gui-artefacts";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return folder + "/" + name;
+}
+
+// The window as the X server shows it (GTK's screen device context can hand back an older picture).
+void SaveScreenshot(wxWindow *window, const std::string &name) {
+    window->Refresh();
+    window->Update();
+    PumpFor(150);
+    wxTheApp->ProcessIdle();
+    PumpFor(150);
+    const wxRect rect = window->GetScreenRect();
+    Display *display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    XImage *shot = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, static_cast<unsigned>(rect.width),
+                             static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
+    ASSERT_NE(shot, nullptr);
+    wxImage image(rect.width, rect.height);
+    for (int y = 0; y < rect.height; ++y)
+        for (int x = 0; x < rect.width; ++x) {
+            const unsigned long pixel = XGetPixel(shot, x, y);
+            image.SetRGB(x, y, (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
+        }
+    XDestroyImage(shot);
+    XCloseDisplay(display);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
+    image.SaveFile(ArtefactPath(name), wxBITMAP_TYPE_PNG);
+}
+
+wxImage RenderList(CMoveListCtrl &list) {
+    wxBitmap bitmap(list.GetClientSize());
+    {
+        wxMemoryDC dc(bitmap);
+        list.Render(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+class PanesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_messageBoxHook = [this](const wxString &text, const wxString &caption, long style) {
+            messages.push_back(caption + ": " + text);
+            return (style & wxYES_NO) ? wxNO : wxOK;
+        };
+        g_pBoardDrawer->mirrored = 0;
+        g_pBoardDrawer->rotated = 0;
+    }
+    void TearDown() override {
+        Close();
+        g_messageBoxHook = nullptr;
+        g_remarkDialogHook = nullptr;
+        for (const auto &file : files)
+            std::filesystem::remove(file);
+    }
+    bool Start() {
+        frame = CreateKesWindows(profile, nullptr, wxString());
+        if (!frame) return false;
+        frame->SetSize(1100, 780);
+        frame->Show();
+        PumpFor(100);
+        return true;
+    }
+    void Close() {
+        if (!frame) return;
+        frame->GetDocument()->Modify(false);
+        frame->Close(true);
+        wxTheApp->ProcessIdle();
+        frame = nullptr;
+    }
+    CKesDoc &Doc() { return *frame->GetDocument(); }
+    CGameFlow &Flow() { return Doc().Flow(); }
+    CGame &Game() { return Doc().Game(); }
+    CMoveListCtrl &List() { return *frame->GetReportBar()->MoveList(); }
+    wxAuiPaneInfo &Pane(wxWindow *window) { return frame->Aui().GetPane(window); }
+
+    // The engine plays red; black answers with its first legal move; at `plies` plies both sides are human.
+    void EnginePlays(int plies) {
+        Game().header.kind = {PLAYER_HUMAN, PLAYER_ENGINE};
+        Flow().PlayersChanged();
+        while (Game().currentEntry < plies) {
+            const int made = Game().currentEntry;
+            if (Game().sideToMove == SIDE_RED) {
+                ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry > made; }, 30000));
+                continue;
+            }
+            if (made == plies - 1) {
+                Game().header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+                Flow().PlayersChanged();
+            }
+            const int end = Game().GenerateLegalMoves(Game().sideToMove, 1, 0);
+            ASSERT_GT(end, Game().listBounds[1]);
+            Game().chosenMove = Game().moveList[static_cast<std::size_t>(Game().listBounds[1])] & MOVE_MASK;
+            Game().choiceKind = ORIGIN_USER;
+            Flow().CompleteHumanMove();
+            ASSERT_EQ(Game().currentEntry, made + 1);
+        }
+        PumpFor(50);
+    }
+    void DoubleClick(CMoveListCtrl &list, const wxPoint &point) {
+        wxMouseEvent event(wxEVT_LEFT_DCLICK);
+        event.SetPosition(point);
+        event.SetEventObject(&list);
+        list.GetEventHandler()->ProcessEvent(event);
+    }
+    std::string TempFile(const std::string &name) {
+        const std::string path = (std::filesystem::temp_directory_path() / ("kes-panes-" + name)).string();
+        files.push_back(path);
+        return path;
+    }
+
+    TestSettings settings;
+    kes::MemoryProfile profile;
+    CMainFrame *frame = nullptr;
+    std::vector<wxString> messages;
+    std::vector<std::string> files;
+};
+
+// The first start: clock, move list and thinking docked in one column on the right, the score chart and the
+// edit toolbar hidden.
+TEST_F(PanesTest, FirstStartShowsTheDefaultLayout) {
+    ASSERT_TRUE(Start());
+    for (wxWindow *pane :
+         {static_cast<wxWindow *>(frame->GetClockBar()), static_cast<wxWindow *>(frame->GetReportBar()),
+          static_cast<wxWindow *>(frame->GetThinkingBar())}) {
+        EXPECT_TRUE(Pane(pane).IsShown());
+        EXPECT_EQ(Pane(pane).dock_direction, wxAUI_DOCK_RIGHT);
+        EXPECT_FALSE(Pane(pane).IsFloating());
+    }
+    EXPECT_FALSE(Pane(frame->GetScoreChartBar()).IsShown());
+    EXPECT_FALSE(frame->Aui().GetPane("editgame").IsShown());
+    EXPECT_TRUE(frame->Aui().GetPane("standard").IsShown());
+    EXPECT_TRUE(frame->Aui().GetPane("gamecontrol").IsShown());
+    EXPECT_TRUE(frame->IsCommandChecked(ID_VIEW_REPORT));
+    EXPECT_FALSE(frame->IsCommandChecked(ID_VIEW_SCORE));
+    EXPECT_FALSE(frame->IsCommandChecked(ID_VIEW_EDIT_BAR));
+    // The clock stays low; the move list gets most of the column.
+    EXPECT_LT(frame->GetClockBar()->GetSize().y, frame->GetReportBar()->GetSize().y);
+    // The toggles.
+    frame->RunCommand(ID_VIEW_SCORE);
+    EXPECT_TRUE(Pane(frame->GetScoreChartBar()).IsShown());
+    frame->RunCommand(ID_VIEW_THINKING);
+    EXPECT_FALSE(Pane(frame->GetThinkingBar()).IsShown());
+    frame->RunCommand(ID_VIEW_THINKING);
+    EXPECT_TRUE(frame->IsCommandChecked(ID_VIEW_THINKING));
+}
+
+TEST_F(PanesTest, EngineGameFillsTheThinkingPaneAndTheMoveList) {
+    ASSERT_TRUE(Start());
+    EnginePlays(10);
+    ASSERT_EQ(Game().currentEntry, 10);
+    CThinkingBar &thinking = *frame->GetThinkingBar();
+    EXPECT_EQ(thinking.TitleText(), "Kesto");
+    int filled = 0;
+    for (int line = 0; line < 6; ++line)
+        filled += !thinking.LineText(line).Strip(wxString::both).empty();
+    EXPECT_GE(filled, 3);
+    EXPECT_NE(thinking.LineText(0).Strip(wxString::both), ""); // the depth
+    // The move list: 10 plies, the texts of the game, the current one highlighted.
+    CMoveListCtrl &list = List();
+    ASSERT_EQ(list.Layout().rects.size(), 10u);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(list.Texts()[i], Game().GetMoveTextWithRemark(i));
+    const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
+    wxImage image = RenderList(list);
+    const wxRect current = list.PlyRect(9);
+    auto isHighlight = [&](int x, int y) {
+        return image.GetRed(x, y) == highlight.Red() && image.GetGreen(x, y) == highlight.Green() &&
+               image.GetBlue(x, y) == highlight.Blue();
+    };
+    EXPECT_TRUE(isHighlight(current.GetRight() - 1, current.y + current.height / 2))
+        << current.x << "," << current.y << " " << current.width << "x" << current.height << " "
+        << image.GetRed(current.GetRight() - 1, current.y + current.height / 2) << " "
+        << image.GetGreen(current.GetRight() - 1, current.y + current.height / 2) << " "
+        << image.GetBlue(current.GetRight() - 1, current.y + current.height / 2) << " vs " << highlight.Red() << " "
+        << highlight.Green() << " " << highlight.Blue() << " size " << image.GetWidth();
+    const wxRect first = list.PlyRect(0);
+    EXPECT_FALSE(isHighlight(first.GetRight() - 1, first.y + first.height / 2));
+    SaveScreenshot(frame, "panes-engine-game.png");
+
+    // A double click on the third ply goes to the position after it.
+    const wxRect third = list.PlyRect(2);
+    DoubleClick(list, third.GetPosition() + wxSize(third.width / 2, third.height / 2));
+    EXPECT_EQ(Game().currentEntry, 3);
+    EXPECT_EQ(Game().lastEntry, 10);
+    // Off the plies nothing happens.
+    DoubleClick(list, wxPoint(2, list.GetClientSize().y - 3));
+    EXPECT_EQ(Game().currentEntry, 3);
+
+    // Back at the end, Undo twice: the last two plies stay, in grey.
+    frame->RunCommand(ID_GO_LAST);
+    frame->RunCommand(ID_EDIT_UNDO);
+    frame->RunCommand(ID_EDIT_UNDO);
+    EXPECT_EQ(Game().currentEntry, 8);
+    ASSERT_EQ(list.Layout().rects.size(), 10u);
+    image = RenderList(list);
+    // The darkest ink of a ply: black for the plies made, the grey-text colour for the redo tail.
+    const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    auto darkest = [&](int ply) {
+        const wxRect rect = list.PlyRect(ply);
+        int value = 255 * 3;
+        for (int y = rect.y; y < rect.GetBottom(); ++y)
+            for (int x = rect.x; x < rect.GetRight(); ++x)
+                value = std::min(value, image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y));
+        return value;
+    };
+    const int greyValue = grey.Red() + grey.Green() + grey.Blue();
+    EXPECT_NEAR(darkest(8), greyValue, 60) << greyValue;
+    EXPECT_NEAR(darkest(9), greyValue, 60);
+    EXPECT_LT(darkest(0), 100);
+    EXPECT_LT(darkest(7), 3 * 255); // the current ply: highlight-text on the highlight
+    // A double click on a greyed ply goes forward to it.
+    const wxRect tenth = list.PlyRect(9);
+    DoubleClick(list, tenth.GetPosition() + wxSize(tenth.width / 2, tenth.height / 2));
+    EXPECT_EQ(Game().currentEntry, 10);
+
+    // The remark dialog sets "!?" and a comment on the current move; the list shows it.
+    g_remarkDialogHook = [](CRemarkDlg &dialog) {
+        EXPECT_TRUE(dialog.RemarkButton(0)->GetValue());
+        dialog.RemarkButton(4)->SetValue(true);
+        dialog.CommentEdit()->SetValue("A fine move");
+        return true;
+    };
+    ASSERT_TRUE(frame->IsCommandEnabled(ID_EDIT_REMARK));
+    frame->RunCommand(ID_EDIT_REMARK);
+    EXPECT_EQ(Game().plyRecords[9].remark, 4);
+    EXPECT_EQ(Game().plyRecords[9].comment, "A fine move");
+    EXPECT_EQ(list.Texts()[9], Game().plyRecords[9].text + "!?");
+    EXPECT_TRUE(Doc().IsModified());
+    // Change Remark turns it to the next code.
+    frame->RunCommand(ID_CHANGE_REMARK);
+    EXPECT_EQ(list.Texts()[9], Game().plyRecords[9].text + "??");
+    // A commented move shows its comment in the data tip.
+    const wxRect commented = list.PlyRect(9);
+    wxMouseEvent move(wxEVT_MOTION);
+    move.SetPosition(commented.GetPosition() + wxSize(2, 2));
+    list.GetEventHandler()->ProcessEvent(move);
+    EXPECT_EQ(list.DataTip()->Text(), "A fine move");
+    SaveScreenshot(frame, "panes-remark.png");
+}
+
+TEST_F(PanesTest, ColumnStylesAndNotationCommands) {
+    ASSERT_TRUE(Start());
+    EnginePlays(6);
+    CMoveListCtrl &list = List();
+    for (int style = 0; style <= 6; ++style) {
+        frame->RunCommand(ID_COLUMN_FIRST + style);
+        EXPECT_EQ(settings.m_nRSty, style);
+        EXPECT_TRUE(frame->IsCommandChecked(ID_COLUMN_FIRST + style));
+        ASSERT_EQ(list.Layout().rects.size(), 6u);
+    }
+    frame->RunCommand(ID_COLUMN_FIRST + 3);
+    EXPECT_EQ(list.Layout().totalRows, 3);
+    const std::string before = list.Texts()[0];
+    frame->RunCommand(ID_NOTATION_COMPUTER);
+    EXPECT_EQ(settings.m_nNota, 2);
+    EXPECT_NE(list.Texts()[0], before);
+    EXPECT_TRUE(frame->IsCommandChecked(ID_NOTATION_COMPUTER));
+    frame->RunCommand(ID_NOTATION_STANDARD);
+    EXPECT_EQ(list.Texts()[0], before);
+    frame->RunCommand(ID_SYMBOL_FIRST + 2);
+    EXPECT_EQ(settings.m_nNoSy, 2);
+    EXPECT_TRUE(frame->IsCommandChecked(ID_SYMBOL_FIRST + 2));
+}
+
+TEST_F(PanesTest, GameNoteSurvivesSaveAndReopen) {
+    ASSERT_TRUE(Start());
+    CReportBar &report = *frame->GetReportBar();
+    EXPECT_FALSE(report.IsNoteVisible());
+    frame->RunCommand(ID_GAME_NOTE);
+    ASSERT_TRUE(report.IsNoteVisible());
+    EXPECT_TRUE(report.NoteEdit()->IsShown());
+    EXPECT_GT(report.NoteEdit()->GetSize().y, 20);
+    report.NoteEdit()->SetValue("Played in the park");
+    // Saving takes the note even while the editor keeps the focus.
+    const std::string path = TempFile("note.ccf");
+    ASSERT_TRUE(Doc().SaveFile(path));
+    EXPECT_EQ(Game().GetHeader().comment, "Played in the park");
+    SaveScreenshot(frame, "panes-note.png");
+    // A new game empties the note; opening the file brings it back.
+    ASSERT_TRUE(Doc().FileNew());
+    EXPECT_EQ(report.NoteEdit()->GetValue(), "");
+    ASSERT_TRUE(Doc().FileOpen(path));
+    EXPECT_EQ(report.NoteEdit()->GetValue(), "Played in the park");
+    EXPECT_FALSE(Doc().IsModified());
+    // Unchanged text marks nothing; a change marks the document once.
+    EXPECT_FALSE(report.NoteEdit()->FlushNote());
+    EXPECT_FALSE(Doc().IsModified());
+    report.NoteEdit()->SetValue("Played in the rain");
+    EXPECT_TRUE(report.NoteEdit()->FlushNote());
+    EXPECT_TRUE(Doc().IsModified());
+    frame->RunCommand(ID_GAME_NOTE);
+    EXPECT_FALSE(report.NoteEdit()->IsShown());
+}
+
+// A pane docked elsewhere and one floated keep their places in a second frame on the same profile; "Reset all
+// panes" brings the default back at the next start.
+TEST_F(PanesTest, LayoutIsKeptInTheProfile) {
+    settings.m_nRePa = 0;
+    ASSERT_TRUE(Start());
+    CPaneBar *report = frame->GetReportBar();
+    CPaneBar *thinking = frame->GetThinkingBar();
+    // "Dock Right" twice removes and restores the right side.
+    CPaneBar::SetContextPane(report);
+    EXPECT_TRUE(frame->IsCommandChecked(ID_PANE_DOCK_RIGHT));
+    frame->RunCommand(ID_PANE_DOCK_RIGHT);
+    EXPECT_FALSE(frame->IsCommandChecked(ID_PANE_DOCK_RIGHT));
+    EXPECT_FALSE(Pane(report).IsRightDockable());
+    frame->RunCommand(ID_PANE_DOCK_RIGHT);
+    EXPECT_TRUE(Pane(report).IsRightDockable());
+    // The move list goes to the left (as a drag would put it), the thinking pane floats.
+    Pane(report).Left();
+    frame->Aui().Update();
+    CPaneBar::SetContextPane(thinking);
+    frame->RunCommand(ID_PANE_FLOAT);
+    PumpFor(100);
+    EXPECT_TRUE(Pane(thinking).IsFloating());
+    EXPECT_TRUE(frame->IsCommandChecked(ID_PANE_FLOAT));
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_PANE_FLOAT) && !CPaneBar::ContextPane());
+    const wxPoint floatingAt = Pane(thinking).floating_pos;
+    SaveScreenshot(frame, "panes-moved.png");
+    Close();
+    EXPECT_NE(profile.GetString("WinState", "Layout", ""), "");
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Pane(frame->GetReportBar()).dock_direction, wxAUI_DOCK_LEFT);
+    EXPECT_TRUE(Pane(frame->GetThinkingBar()).IsFloating());
+    EXPECT_EQ(Pane(frame->GetThinkingBar()).floating_pos, floatingAt);
+    // "Dock Any" allows every side again.
+    CPaneBar::SetContextPane(frame->GetThinkingBar());
+    frame->RunCommand(ID_PANE_DOCK_ANY);
+    EXPECT_TRUE(frame->IsCommandChecked(ID_PANE_DOCK_ANY));
+    frame->RunCommand(ID_RESET_PANES);
+    EXPECT_EQ(settings.m_nRePa, 2);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back(), "Need restart: You need to restart Kesto");
+    Close();
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(Pane(frame->GetReportBar()).dock_direction, wxAUI_DOCK_RIGHT);
+    EXPECT_FALSE(Pane(frame->GetThinkingBar()).IsFloating());
+}
+
+// A saved layout that names a pane the frame lacks, or misses one, is not used.
+TEST_F(PanesTest, DamagedOrForeignLayoutIsIgnored) {
+    settings.m_nRePa = 0;
+    profile.WriteInt("WinState", "Version", 1);
+    for (const std::string &layout :
+         {std::string("layout2|name=board|name=clock;dir=4|"), std::string("garbage|||;;"),
+          std::string("layout2|name=board|name=clock|name=movelist;dir=4|name=thinking|name=scorechart|"
+                      "name=standard|name=gamecontrol|name=editgame|name=nosuchpane|")}) {
+        profile.WriteString("WinState", "Layout", layout);
+        ASSERT_TRUE(Start());
+        EXPECT_EQ(Pane(frame->GetReportBar()).dock_direction, wxAUI_DOCK_RIGHT) << layout;
+        EXPECT_TRUE(Pane(frame->GetThinkingBar()).IsShown()) << layout;
+        // The frame then saves its own layout at close.
+        Close();
+        profile.WriteString("WinState", "Layout", "");
+    }
+}
+
+TEST_F(PanesTest, CaptionTextAndTexture) {
+    ASSERT_TRUE(Start());
+    frame->RunCommand(ID_VIEW_SCORE);
+    EXPECT_FALSE(Pane(frame->GetReportBar()).HasCaption());
+    EXPECT_TRUE(Pane(frame->GetReportBar()).HasGripper());
+    frame->RunCommand(ID_CAPTION_TEXT);
+    EXPECT_TRUE(frame->IsCommandChecked(ID_CAPTION_TEXT));
+    EXPECT_TRUE(Pane(frame->GetReportBar()).HasCaption());
+    EXPECT_FALSE(Pane(frame->GetReportBar()).HasGripper());
+    EnginePlays(4);
+    SaveScreenshot(frame, "panes-all-four.png");
+    settings.m_nBgBm = 3;
+    frame->RepaintPanes();
+    SaveScreenshot(frame, "panes-all-four-textured.png");
+    frame->RunCommand(ID_CAPTION_TEXT);
+    EXPECT_FALSE(Pane(frame->GetReportBar()).HasCaption());
+    SaveScreenshot(frame, "panes-textured-grippers.png");
+}
+
+// Analysis on the fly judges every move made; the chart shows the guess pies with the scores.
+TEST_F(PanesTest, ScoreChartWithGuessPiesAfterAnalysisOnFly) {
+    settings.m_nPieM = 1;
+    settings.m_nChrtM = 0;
+    ASSERT_TRUE(Start());
+    frame->RunCommand(ID_VIEW_SCORE);
+    Game().header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+    Flow().PlayersChanged();
+    frame->RunCommand(ID_COMPUTE_ON_FLY);
+    for (int ply = 0; ply < 10; ++ply) {
+        // The analysis of the position runs until it is told to move on; its move is then played, or (every
+        // third ply) another legal move.
+        ASSERT_TRUE(PumpUntil([&] { return Game().GetEngine().searchRunning.load() != 0; }, 10000)) << ply;
+        PumpFor(60);
+        Game().GetEngine().moveNowRequest = 1;
+        ASSERT_TRUE(PumpUntil([&] { return !Flow().IsJobRunning() && Flow().IsIdle(); }, 10000)) << ply;
+        MoveCode move = Game().analysisBestMove;
+        const int end = Game().GenerateLegalMoves(Game().sideToMove, 1, 0);
+        ASSERT_GT(end, Game().listBounds[1]);
+        if (move == NO_MOVE || ply % 3 == 2) {
+            for (int i = Game().listBounds[1]; i < end; ++i)
+                if ((Game().moveList[static_cast<std::size_t>(i)] & MOVE_MASK) != move) {
+                    move = Game().moveList[static_cast<std::size_t>(i)] & MOVE_MASK;
+                    break;
+                }
+        }
+        Game().chosenMove = move;
+        Game().choiceKind = ORIGIN_USER;
+        Flow().CompleteHumanMove();
+        ASSERT_EQ(Game().currentEntry, ply + 1);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return Game().GetEngine().searchRunning.load() != 0; }, 10000));
+    PumpFor(60);
+    Game().GetEngine().moveNowRequest = 1;
+    ASSERT_TRUE(PumpUntil([&] { return Flow().IsIdle(); }, 30000));
+    const ChartLayout chart = g_pScoreChart->CurrentLayout();
+    EXPECT_GT(chart.judged[0] + chart.judged[1], 0);
+    EXPECT_FALSE(chart.pies.empty());
+    EXPECT_EQ(Pane(frame->GetScoreChartBar()).IsShown(), true);
+    frame->GetScoreChartBar()->SetPaneSize(wxSize(420, 300));
+    SaveScreenshot(frame, "panes-score-chart.png");
+    // The chart commands.
+    frame->RunCommand(ID_CHART_NONE);
+    EXPECT_EQ(settings.m_nChrtM, 2);
+    frame->RunCommand(ID_CHART_TO_CURRENT);
+    EXPECT_FALSE(g_pScoreChart->IsFullRange());
+    EXPECT_TRUE(frame->IsCommandChecked(ID_CHART_TO_CURRENT));
+    frame->RunCommand(ID_CHART_GRID);
+    EXPECT_EQ(settings.m_nChrtG, 0);
+}
+
+TEST(RemarkDialog, ShowsTheMoveAndGivesTheChoice) {
+    CRemarkDlg dialog(nullptr);
+    dialog.SetMove("3. C2.5", 4, "Sharp");
+    EXPECT_TRUE(dialog.RemarkButton(4)->GetValue());
+    EXPECT_EQ(dialog.MoveLabel()->GetLabel(), "Current move: 3. C2.5");
+    EXPECT_EQ(dialog.CommentEdit()->GetValue(), "Sharp");
+    dialog.Show();
+    PumpFor(100);
+    SaveScreenshot(&dialog, "remark-dialog.png");
+    dialog.RemarkButton(0)->SetValue(true);
+    RemarkCode remark = -1;
+    std::string comment;
+    dialog.GetRemark(remark, comment);
+    EXPECT_EQ(remark, 0);
+    EXPECT_EQ(comment, "Sharp");
+    // A damaged code shows as none.
+    dialog.SetMove("1. C2.5", 12, "");
+    dialog.GetRemark(remark, comment);
+    EXPECT_EQ(remark, 0);
+    dialog.Hide();
+}
+
+TEST(DataTip, PlacementNearTheScreenEdges) {
+    const wxRect screen(0, 0, 1000, 800);
+    EXPECT_EQ(PlaceDataTip(wxPoint(100, 100), wxSize(80, 20), screen), wxPoint(100, 116));
+    // Near the bottom right corner: left of the point and above it.
+    EXPECT_EQ(PlaceDataTip(wxPoint(990, 790), wxSize(80, 20), screen), wxPoint(1000 - 5 - 80, 790 - 25));
+}
+
+} // namespace
