@@ -1,7 +1,7 @@
 #include "app/KesDoc.h"
 
 #include "app/KesApp.h"
-#include "app/ReportBar.h"
+#include "app/GameNoteEdit.h"
 #include "game/GameFile.h"
 #include "platform/ReportMailbox.h"
 #include "platform/wx/Text.h"

@@ -1,5 +1,8 @@
 #include "app/ReportBar.h"
 
+#include "app/GameNoteEdit.h"
+#include "app/GameTitleStatic.h"
+
 #include "app/CommandIds.h"
 #include "app/KesDoc.h"
 #include "app/PaneLayout.h"
@@ -13,8 +16,6 @@
 #include <wx/settings.h>
 
 CReportBar *g_pReportBar = nullptr;
-CGameNoteEdit *g_pNoteEdit = nullptr;
-CGameTitleStatic *g_pTitleStatic = nullptr;
 CMoveListCtrl *g_pMoveList = nullptr;
 std::function<bool(CRemarkDlg &dialog)> g_remarkDialogHook;
 
@@ -55,79 +56,6 @@ public:
 private:
     CKesDoc *doc;
 };
-
-// ---------------------------------------------------------------------------------------------------------------
-// Title strip
-
-CGameTitleStatic::CGameTitleStatic(wxWindow *parent, int id)
-    : wxWindow(parent, id, wxDefaultPosition, wxSize(100, 40), wxFULL_REPAINT_ON_RESIZE) {
-    g_pTitleStatic = this;
-    SetName("Title");
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    Bind(wxEVT_PAINT, &CGameTitleStatic::OnPaint, this);
-    Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent &) {
-        if (auto *pane = dynamic_cast<CPaneBar *>(GetParent())) pane->SendCommand(ID_OPTION_PLAYERS);
-    });
-}
-
-CGameTitleStatic::~CGameTitleStatic() {
-    if (g_pTitleStatic == this) g_pTitleStatic = nullptr;
-}
-
-void CGameTitleStatic::OnPaint(wxPaintEvent &) {
-    wxAutoBufferedPaintDC dc(this);
-    Render(dc);
-}
-
-void CGameTitleStatic::Render(wxDC &dc) {
-    const wxSize size = GetClientSize();
-    TileTexture(dc, wxRect(size), 1, false, Settings().m_nBgBm);
-    if (!g_pGame) return;
-    const GameTitleTexts texts = MakeGameTitleTexts(g_pGame->GetHeader());
-    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
-    dc.SetTextForeground(*wxBLACK);
-    const int half = size.y / 2;
-    dc.SetFont(wxFont(wxFontInfo(14).FaceName("Arial")));
-    dc.DrawLabel(kes::ToWx(texts.players), wxRect(0, 0, size.x, half), wxALIGN_CENTER_HORIZONTAL | wxALIGN_TOP);
-    dc.SetFont(wxFont(wxFontInfo(12).FaceName("Arial")));
-    dc.DrawLabel(kes::ToWx(texts.event), wxRect(0, half, size.x, size.y - half),
-                 wxALIGN_CENTER_HORIZONTAL | wxALIGN_TOP);
-}
-
-// ---------------------------------------------------------------------------------------------------------------
-// Note editor
-
-CGameNoteEdit::CGameNoteEdit(wxWindow *parent, int id)
-    : wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                 wxTE_MULTILINE | wxVSCROLL | wxBORDER_SUNKEN) {
-    g_pNoteEdit = this;
-    SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent &event) {
-        event.Skip();
-        CallAfter([this] { FlushNote(); });
-    });
-}
-
-CGameNoteEdit::~CGameNoteEdit() {
-    if (g_pNoteEdit == this) g_pNoteEdit = nullptr;
-}
-
-void CGameNoteEdit::LoadNote() {
-    if (!g_pGame) return;
-    ChangeValue(kes::ToWx(g_pGame->GetHeader().comment));
-}
-
-bool CGameNoteEdit::FlushNote() {
-    if (!g_pGame) return false;
-    std::string text = kes::FromWx(GetValue());
-    std::string &comment = g_pGame->GetHeader().comment;
-    if (text == comment) return false;
-    // The editor may only have shown the stored bytes differently (not UTF-8): unchanged.
-    if (GetValue() == kes::ToWx(comment)) return false;
-    comment = std::move(text);
-    if (g_pDoc) g_pDoc->Modify(true);
-    return true;
-}
 
 // ---------------------------------------------------------------------------------------------------------------
 // The pane

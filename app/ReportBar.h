@@ -1,38 +1,17 @@
 #pragma once
 
-#include "app/Panes.h"
+#include "app/PaneBar.h"
 #include "app/controls/MoveListCtrl.h"
 
-#include <wx/textctrl.h>
 
 #include <functional>
 #include <memory>
 
 class CGame;
+class CGameNoteEdit;
+class CGameTitleStatic;
 class CKesDoc;
 class wxMenu;
-
-// The title strip over the move list: the players with the result, and the event (or the place and date).
-class CGameTitleStatic : public wxWindow {
-public:
-    CGameTitleStatic(wxWindow *parent, int id);
-    ~CGameTitleStatic() override;
-    void Render(wxDC &dc);
-
-private:
-    void OnPaint(wxPaintEvent &event);
-};
-
-// The game note: the game header's comment. The text goes into the header when the editor loses the focus and
-// before every save, new game, load and copy (FlushNote); it is reloaded after every change of game.
-class CGameNoteEdit : public wxTextCtrl {
-public:
-    CGameNoteEdit(wxWindow *parent, int id);
-    ~CGameNoteEdit() override;
-    void LoadNote();
-    // Stores a changed text as the header's comment and marks the document modified. True when it changed.
-    bool FlushNote();
-};
 
 // The move-list pane: the title strip, the note editor (hidden until asked for) and the notation list.
 class CReportBar : public CPaneBar {
@@ -70,6 +49,4 @@ bool EditCurrentMoveRemark(wxWindow *parent, CGame &game);
 extern std::function<bool(CRemarkDlg &dialog)> g_remarkDialogHook;
 
 extern CReportBar *g_pReportBar;
-extern CGameNoteEdit *g_pNoteEdit;
-extern CGameTitleStatic *g_pTitleStatic;
 extern CMoveListCtrl *g_pMoveList;

@@ -1,6 +1,6 @@
 #include "app/controls/DataTip.h"
 
-#include "app/controls/Statics.h"
+#include "app/controls/TextStatic.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>

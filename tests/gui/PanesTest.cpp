@@ -3,11 +3,15 @@
 // pane layout kept in the profile.
 #include "app/ClockBar.h"
 #include "app/CommandIds.h"
+#include "app/GameNoteEdit.h"
 #include "app/KesApp.h"
 #include "app/KesDoc.h"
 #include "app/KesView.h"
 #include "app/MainFrame.h"
-#include "app/Panes.h"
+#include "app/PaneBar.h"
+#include "app/ScoreChart.h"
+#include "app/ScoreChartBar.h"
+#include "app/ThinkingBar.h"
 #include "app/ReportBar.h"
 #include "app/Settings.h"
 #include "app/controls/DataTip.h"
@@ -207,6 +211,8 @@ TEST_F(PanesTest, FirstStartShowsTheDefaultLayout) {
     EXPECT_FALSE(frame->IsCommandChecked(ID_VIEW_EDIT_BAR));
     // The clock stays low; the move list gets most of the column.
     EXPECT_LT(frame->GetClockBar()->GetSize().y, frame->GetReportBar()->GetSize().y);
+    // A docking menu opened from the keyboard opens 5 pixels inside the pane.
+    EXPECT_EQ(frame->GetThinkingBar()->DockingMenuPoint(wxDefaultPosition), wxPoint(5, 5));
     // The toggles.
     frame->RunCommand(ID_VIEW_SCORE);
     EXPECT_TRUE(Pane(frame->GetScoreChartBar()).IsShown());

@@ -1,14 +1,6 @@
 #pragma once
 
-#include "app/controls/Statics.h"
-#include "game/ScoreChartLayout.h"
-
 #include <wx/panel.h>
-
-#include <array>
-#include <string>
-
-class wxAuiManager;
 
 // Docking sides of a pane, as the docking commands count them.
 constexpr int DOCK_SIDE_TOP = 0x2000;
@@ -59,57 +51,3 @@ protected:
     wxWindow *commandTarget = nullptr;
     bool textured = false;
 };
-
-// The score chart: the engine's scores of one side's moves over the game, and the guess pies.
-class CScoreChart : public wxWindow {
-public:
-    CScoreChart(wxWindow *parent, int id);
-    ~CScoreChart() override;
-
-    void SetFullRange(bool on);
-    bool IsFullRange() const { return fullRange; }
-    // What a paint draws now.
-    ChartLayout CurrentLayout() const;
-    void Render(wxDC &dc);
-
-private:
-    void OnPaint(wxPaintEvent &event);
-    void OnContextMenu(wxContextMenuEvent &event);
-
-    bool fullRange = true;
-};
-
-class CScoreChartBar : public CPaneBar {
-public:
-    explicit CScoreChartBar(wxWindow *parent);
-    CScoreChart *Chart() const { return chart; }
-
-private:
-    CScoreChart *chart;
-};
-
-// The thinking pane: the computing mode, the engine's state icon and the six lines of the search report.
-class CThinkingBar : public CPaneBar {
-public:
-    explicit CThinkingBar(wxWindow *parent);
-    ~CThinkingBar() override;
-
-    void SetMode(int computingMode);
-    void Clear();
-    // 0 idle, 1 computing, 2 pondering; other values change nothing.
-    void SetState(int state);
-    // Line 0..5 (depth, current move, first move, variation, score, nodes).
-    void SetLine(int line, const wxString &text);
-    wxString LineText(int line) const;
-    wxString TitleText() const;
-    int StateIcon() const;
-    CIconStatic *Static(int index) const { return statics[static_cast<std::size_t>(index)]; }
-
-private:
-    void Relayout();
-
-    std::array<CIconStatic *, 8> statics{};
-};
-
-extern CThinkingBar *g_pThinkingBar;
-extern CScoreChart *g_pScoreChart;

@@ -1,16 +1,9 @@
-#include "app/controls/Statics.h"
+#include "app/controls/TextStatic.h"
 
 #include "draw/DrawRoutines.h"
-#include "draw/ResPicture.h"
 
 #include <wx/dcbuffer.h>
 #include <wx/tokenzr.h>
-
-namespace {
-
-int g_nextStaticId = 123;
-
-} // namespace
 
 wxArrayString WrapTextLines(wxDC &dc, const wxString &text, int width) {
     wxArrayString lines;
@@ -112,54 +105,4 @@ void CTextStatic::OnPaint(wxPaintEvent &) {
     const wxRect rect(GetClientSize());
     PaintBackground(dc, rect);
     PaintText(dc, rect);
-}
-
-bool CIconStatic::Create(wxWindow *parent, int id) {
-    if (id < 1) id = g_nextStaticId++;
-    if (!CTextStatic::Create(parent, id)) return false;
-    shadow = false;
-    textColour = 0xFFFFFF;
-    Unbind(wxEVT_PAINT, &CIconStatic::OnPaint, this);
-    Bind(wxEVT_PAINT, &CIconStatic::OnIconPaint, this);
-    return true;
-}
-
-void CIconStatic::SetBackgroundRef(uint32_t colour) {
-    backgroundColour = colour;
-    Refresh(false);
-}
-
-bool CIconStatic::SetIcon(int resourceId) {
-    CResPicture picture;
-    if (!picture.Load(std::to_string(resourceId), "ICON")) return false;
-    icon = wxBitmap(picture.Image());
-    iconId = resourceId;
-    iconShown = icon.IsOk();
-    Refresh(false);
-    return iconShown;
-}
-
-void CIconStatic::PaintBackground(wxDC &dc, const wxRect &rect) {
-    if (backgroundKind != 0) {
-        TileTexture(dc, rect, bevel > 0 ? bevel : 1, true, backgroundKind);
-        return;
-    }
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(ColourFromRef(backgroundColour)));
-    dc.DrawRectangle(rect);
-    if (bevel > 0) DrawBevel(dc, rect, bevel, true);
-}
-
-void CIconStatic::OnIconPaint(wxPaintEvent &) {
-    wxAutoBufferedPaintDC dc(this);
-    const wxRect rect(GetClientSize());
-    PaintBackground(dc, rect);
-    if (iconShown && icon.IsOk()) {
-        const int y = rect.height > icon.GetHeight() ? (rect.height - icon.GetHeight()) / 2 : 0;
-        dc.DrawBitmap(icon, bevel + 2, y, true);
-        return;
-    }
-    wxRect inner = rect;
-    inner.Deflate(bevel + (wrap ? 2 : 0));
-    PaintText(dc, inner);
 }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "game/ScoreChartLayout.h"
+
+#include <wx/window.h>
+
+// The score chart: the engine's scores of one side's moves over the game, and the guess pies.
+class CScoreChart : public wxWindow {
+public:
+    CScoreChart(wxWindow *parent, int id);
+    ~CScoreChart() override;
+
+    void SetFullRange(bool on);
+    bool IsFullRange() const { return fullRange; }
+    // What a paint draws now.
+    ChartLayout CurrentLayout() const;
+    void Render(wxDC &dc);
+
+private:
+    void OnPaint(wxPaintEvent &event);
+    void OnContextMenu(wxContextMenuEvent &event);
+
+    bool fullRange = true;
+};
+
+extern CScoreChart *g_pScoreChart;

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "app/PaneBar.h"
+#include "app/ScoreChart.h"
+
+// The score-chart pane: the chart over its whole client area.
+class CScoreChartBar : public CPaneBar {
+public:
+    explicit CScoreChartBar(wxWindow *parent);
+    CScoreChart *Chart() const { return chart; }
+
+private:
+    CScoreChart *chart;
+};

@@ -1,0 +1,98 @@
+#include "app/ThinkingBar.h"
+
+#include "app/CommandIds.h"
+#include "app/PaneLayout.h"
+#include "app/Settings.h"
+#include "game/Game.h"
+
+CThinkingBar *g_pThinkingBar = nullptr;
+
+namespace {
+
+constexpr uint32_t LIGHT_GREY = 0xE7E7E7;
+// The statics' control ids, in the pane's order (title, icon, A..F).
+constexpr int STATIC_IDS[THINKING_STATIC_COUNT] = {4007, 4012, 4009, 4010, 4008, 4014, 4013, 4011};
+constexpr int STATE_ICONS[3] = {176, 177, 178};
+
+const CSettings &Settings() {
+    return CurrentGameSettings();
+}
+
+wxRect ToWx(const ListRect &r) {
+    return wxRect(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
+}
+
+} // namespace
+
+CThinkingBar::CThinkingBar(wxWindow *parent) : CPaneBar(parent, 4006, "Thinking") {
+    g_pThinkingBar = this;
+    SetTextured(true);
+    for (int i = 0; i < THINKING_STATIC_COUNT; ++i) {
+        auto *item = new CIconStatic;
+        item->Create(this, STATIC_IDS[i]);
+        item->SetBackgroundRef(LIGHT_GREY);
+        item->SetTextColour(0x000000);
+        item->SetBevel(1);
+        item->SetFontFace("Arial", i == THINKING_TITLE_STATIC ? 14 : 10);
+        if (i == THINKING_D) item->SetTextFormat(wxALIGN_LEFT | wxALIGN_TOP, true);
+        item->Bind(wxEVT_LEFT_DOWN, &CPaneBar::OnLeftDown, static_cast<CPaneBar *>(this));
+        item->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent &) { SendCommand(ID_OPTION_LEVEL); });
+        item->Bind(wxEVT_CONTEXT_MENU, &CPaneBar::OnContextMenu, static_cast<CPaneBar *>(this));
+        statics[static_cast<std::size_t>(i)] = item;
+    }
+    statics[THINKING_ICON_STATIC]->SetIcon(178);
+    SetMainChild(statics[THINKING_TITLE_STATIC]);
+    Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent &) { SendCommand(ID_OPTION_LEVEL); });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent &event) {
+        Relayout();
+        event.Skip();
+    });
+}
+
+CThinkingBar::~CThinkingBar() {
+    if (g_pThinkingBar == this) g_pThinkingBar = nullptr;
+}
+
+void CThinkingBar::Relayout() {
+    const wxSize size = GetClientSize();
+    const auto rects = LayoutThinkingPane(size.x, size.y);
+    for (int i = 0; i < THINKING_STATIC_COUNT; ++i) {
+        CIconStatic *item = statics[static_cast<std::size_t>(i)];
+        item->SetSize(ToWx(rects[static_cast<std::size_t>(i)]));
+        item->Show();
+    }
+}
+
+void CThinkingBar::SetMode(int computingMode) {
+    statics[THINKING_TITLE_STATIC]->SetText(ThinkingModeTitle(computingMode, Settings().m_nLimM));
+    statics[THINKING_TITLE_STATIC]->Update();
+}
+
+void CThinkingBar::Clear() {
+    for (int i = 0; i < THINKING_STATIC_COUNT; ++i)
+        if (i != THINKING_ICON_STATIC) statics[static_cast<std::size_t>(i)]->SetText(wxString());
+    statics[THINKING_TITLE_STATIC]->Update();
+}
+
+void CThinkingBar::SetState(int state) {
+    if (state < 0 || state > 2) return;
+    statics[THINKING_ICON_STATIC]->SetIcon(STATE_ICONS[state]);
+}
+
+void CThinkingBar::SetLine(int line, const wxString &text) {
+    if (line < 0 || line >= 6) return;
+    statics[static_cast<std::size_t>(THINKING_A + line)]->SetText(text);
+}
+
+wxString CThinkingBar::LineText(int line) const {
+    if (line < 0 || line >= 6) return {};
+    return statics[static_cast<std::size_t>(THINKING_A + line)]->GetText();
+}
+
+wxString CThinkingBar::TitleText() const {
+    return statics[THINKING_TITLE_STATIC]->GetText();
+}
+
+int CThinkingBar::StateIcon() const {
+    return statics[THINKING_ICON_STATIC]->IconId();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/PaneBar.h"
+#include "app/controls/IconStatic.h"
+
+#include <array>
+
+// The thinking pane: the computing mode, the engine's state icon and the six lines of the search report.
+class CThinkingBar : public CPaneBar {
+public:
+    explicit CThinkingBar(wxWindow *parent);
+    ~CThinkingBar() override;
+
+    void SetMode(int computingMode);
+    void Clear();
+    // 0 idle, 1 computing, 2 pondering; other values change nothing.
+    void SetState(int state);
+    // Line 0..5 (depth, current move, first move, variation, score, nodes).
+    void SetLine(int line, const wxString &text);
+    wxString LineText(int line) const;
+    wxString TitleText() const;
+    int StateIcon() const;
+    CIconStatic *Static(int index) const { return statics[static_cast<std::size_t>(index)]; }
+
+private:
+    void Relayout();
+
+    std::array<CIconStatic *, 8> statics{};
+};
+
+extern CThinkingBar *g_pThinkingBar;

@@ -1,0 +1,126 @@
+// The small controls: the icon static's ids, the data tip's delay and hiding, the link label, the Enter edit.
+#include "app/controls/DataTip.h"
+#include "app/controls/EnterEdit.h"
+#include "app/controls/LinkLabel.h"
+#include "app/controls/IconStatic.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <functional>
+
+namespace {
+
+bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(2);
+    }
+    return true;
+}
+
+class SmallControlsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        frame = new wxFrame(nullptr, wxID_ANY, "Controls", wxPoint(50, 50), wxSize(400, 300));
+        frame->Show();
+        PumpUntil([] { return false; }, 50);
+    }
+    void TearDown() override {
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+    wxFrame *frame = nullptr;
+};
+
+TEST_F(SmallControlsTest, IconStaticIdsAndIcons) {
+    auto *first = new CIconStatic;
+    first->Create(frame, 0);
+    auto *second = new CIconStatic;
+    second->Create(frame, -5);
+    auto *own = new CIconStatic;
+    own->Create(frame, 4007);
+    EXPECT_GE(first->GetId(), 123);
+    EXPECT_EQ(second->GetId(), first->GetId() + 1);
+    EXPECT_EQ(own->GetId(), 4007);
+    EXPECT_TRUE(own->SetIcon(177));
+    EXPECT_TRUE(own->IsIconShown());
+    EXPECT_EQ(own->IconId(), 177);
+    EXPECT_FALSE(own->SetIcon(99999));
+    EXPECT_EQ(own->IconId(), 177);
+}
+
+// The tip shows after the delay while the mouse rests on its point, and a key hides it.
+TEST_F(SmallControlsTest, DataTipShowsAfterTheDelayAndHidesOnAKey) {
+    CDataTip tip(frame);
+    tip.SetDelay(100);
+    const wxPoint point(60, 60);
+    wxUIActionSimulator sim;
+    sim.MouseMove(frame->ClientToScreen(point));
+    PumpUntil([] { return false; }, 100);
+    tip.Set(point, "A comment on the move");
+    EXPECT_FALSE(tip.IsShown());
+    if (wxGetMousePosition() != frame->ClientToScreen(point)) GTEST_SKIP() << "the pointer cannot be moved here";
+    ASSERT_TRUE(PumpUntil([&] { return tip.IsShown(); }, 3000));
+    EXPECT_EQ(CDataTip::Shown(), &tip);
+    EXPECT_GE(tip.ScreenRect().y, frame->ClientToScreen(point).y + 16);
+    // Within 2 pixels it stays.
+    sim.MouseMove(frame->ClientToScreen(point + wxSize(2, 2)));
+    PumpUntil([] { return false; }, 100);
+    EXPECT_TRUE(tip.IsShown());
+    // A key hides it.
+    wxKeyEvent key(wxEVT_KEY_DOWN);
+    key.m_keyCode = 'A';
+    frame->GetEventHandler()->ProcessEvent(key);
+    ASSERT_TRUE(PumpUntil([&] { return !tip.IsShown(); }, 3000));
+    EXPECT_EQ(CDataTip::Shown(), nullptr);
+    // Armed again, moving 3 pixels away hides it.
+    tip.Set(point + wxSize(1, 0), "Again");
+    sim.MouseMove(frame->ClientToScreen(point + wxSize(1, 0)));
+    ASSERT_TRUE(PumpUntil([&] { return tip.IsShown(); }, 3000));
+    sim.MouseMove(frame->ClientToScreen(point + wxSize(4, 0)));
+    ASSERT_TRUE(PumpUntil([&] { return !tip.IsShown(); }, 3000));
+}
+
+TEST_F(SmallControlsTest, LinkLabelOpensItsAddressOnlyThroughTheBrowser) {
+    wxString opened;
+    CLinkLabel::s_launcher = [&opened](const wxString &url) {
+        opened = url;
+        return true;
+    };
+    auto *label = new CLinkLabel(frame, wxID_ANY, "https://example.invalid/kes");
+    EXPECT_EQ(label->GetLinkURL(), "https://example.invalid/kes");
+    EXPECT_FALSE(label->IsFollowed());
+    EXPECT_TRUE(label->Follow());
+    EXPECT_EQ(opened, "https://example.invalid/kes");
+    EXPECT_TRUE(label->IsFollowed());
+    EXPECT_EQ(label->GetForegroundColour(), wxColour(0x55, 0x1A, 0x8B));
+    auto *named = new CLinkLabel(frame, wxID_ANY, "Home page", "https://example.invalid/");
+    EXPECT_EQ(named->GetLabel(), "Home page");
+    EXPECT_EQ(named->GetLinkURL(), "https://example.invalid/");
+    CLinkLabel::s_launcher = nullptr;
+}
+
+TEST_F(SmallControlsTest, EnterEditSendsItsCommandToTheParent) {
+    int received = 0;
+    frame->Bind(
+        wxEVT_MENU, [&received](wxCommandEvent &event) { received = event.GetId(); }, 1234);
+    auto *edit = new CEnterEdit(frame, wxID_ANY);
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, edit->GetId());
+    enter.SetEventObject(edit);
+    edit->GetEventHandler()->ProcessEvent(enter);
+    EXPECT_EQ(received, 0); // no command set
+    edit->SetCommandId(1234);
+    edit->GetEventHandler()->ProcessEvent(enter);
+    EXPECT_EQ(received, 1234);
+}
+
+} // namespace
