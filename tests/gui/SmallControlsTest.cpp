@@ -2,17 +2,22 @@
 #include "app/controls/DataTip.h"
 #include "app/controls/EnterEdit.h"
 #include "app/controls/LinkLabel.h"
+#include "app/controls/MoveListCtrl.h"
 #include "app/controls/IconStatic.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -124,3 +129,52 @@ TEST_F(SmallControlsTest, EnterEditSendsItsCommandToTheParent) {
 }
 
 } // namespace
+
+namespace {
+
+// A viewer's game as the move list sees it: plies with notes, no comments, its own navigation.
+class FakeViewerSource : public IMoveListSource {
+public:
+    int HistoryPlies() const override { return static_cast<int>(notes.size()); }
+    int CurrentPly() const override { return current; }
+    std::string PlyText(int ply) const override { return notes[static_cast<std::size_t>(ply)]; }
+    void GoToPly(int plies) override { current = plies; }
+    std::vector<std::string> notes = {"R5=4", "K4-5", "R4+2", "A5-4", "R4=6"};
+    int current = 5;
+};
+
+} // namespace
+
+// The viewers' variant: two plies a row in the default font, no data tip, a double click goes to a ply, the
+// menu offers Copy only and sends it to the viewer's window.
+TEST_F(SmallControlsTest, MoveListServesAViewerGame) {
+    FakeViewerSource source;
+    auto *list = new CMoveListCtrl(frame, 11, source);
+    list->SetStyleProvider([] {
+        MoveListStyle style;
+        style.style = 3;
+        return style;
+    });
+    list->SetContextMenu(
+        [] {
+            auto menu = std::make_unique<wxMenu>();
+            menu->Append(wxID_COPY, "&Copy");
+            return menu;
+        },
+        frame);
+    list->SetSize(10, 10, 300, 200);
+    list->UpdateList();
+    ASSERT_EQ(list->Layout().rects.size(), 5u);
+    EXPECT_EQ(list->Layout().totalRows, 3);
+    EXPECT_EQ(list->Layout().rects[1].top, list->Layout().rects[0].top);
+    EXPECT_GT(list->Layout().rects[2].top, list->Layout().rects[0].top);
+    const wxRect second = list->PlyRect(1);
+    wxMouseEvent click(wxEVT_LEFT_DCLICK);
+    click.SetPosition(second.GetPosition() + wxSize(second.width / 2, second.height / 2));
+    list->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(source.current, 2);
+    wxMouseEvent move(wxEVT_MOTION);
+    move.SetPosition(second.GetPosition() + wxSize(2, 2));
+    list->GetEventHandler()->ProcessEvent(move);
+    EXPECT_TRUE(list->DataTip()->Text().empty());
+}
