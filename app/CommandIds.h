@@ -88,6 +88,12 @@ enum KesCommand : int {
     ID_OPTION_LEVEL = 32921 - COMMAND_ID_SHIFT,
     ID_OPTION_GENERAL = 32922 - COMMAND_ID_SHIFT,
 
+    // Database.
+    ID_DB_BROWSE = 32886 - COMMAND_ID_SHIFT,
+    ID_DB_SAVE_GAME = 32885 - COMMAND_ID_SHIFT,
+    // Sent by the database window when it closes.
+    ID_DB_BROWSER_CLOSED = 323,
+
     // Posted by the document and the engine flow.
     ID_GAME_OVER = 32773 - COMMAND_ID_SHIFT,
     ID_GAME_CHANGED = 32809 - COMMAND_ID_SHIFT,

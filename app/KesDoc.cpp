@@ -2,6 +2,7 @@
 
 #include "app/KesApp.h"
 #include "app/GameNoteEdit.h"
+#include "database/ui/DBSheet.h"
 #include "game/GameFile.h"
 #include "platform/ReportMailbox.h"
 #include "platform/wx/Text.h"
@@ -92,6 +93,9 @@ CKesDoc::~CKesDoc() {
 }
 
 void CKesDoc::CloseAtExit() {
+    // The database window goes first: its workers stop before the game's database does.
+    if (databaseFrame) databaseFrame->Close(true);
+    databaseFrame = nullptr;
     flow.CloseDocument();
     flow.Shutdown();
     flow.SetView(nullptr);

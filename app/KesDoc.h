@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/ui/DatabaseWindowHost.h"
 #include "game/GameFlow.h"
 #include "game/GameUi.h"
 
@@ -8,6 +9,7 @@
 
 #include <string>
 
+class CPropertyFrame;
 class wxFileHistory;
 class wxFrame;
 namespace kes {
@@ -16,7 +18,7 @@ class ReportMailbox;
 
 // The one document of Kes, for the whole run: the game flow with the one game and the engine thread, the
 // document's file, and the document's commands. New and Open reuse it.
-class CKesDoc : public wxDocument, public IGameUi {
+class CKesDoc : public wxDocument, public IGameUi, public IDatabaseWindowHost {
 public:
     CKesDoc();
     ~CKesDoc() override;
@@ -71,6 +73,23 @@ public:
     int SelectGame(int gameCount) override;
     void ShowMessage(const std::string &text) override;
 
+    // The database window (KesDocDatabase.cpp). Browse opens the database and shows its window (one at a
+    // time); Save current game stores the game, in place of the handed-over game when it came from this
+    // database; the window's closing notice (command 323) forgets the window.
+    void BrowseDatabase();
+    void SaveGameToDatabase();
+    bool CanBrowseDatabase();
+    bool CanSaveGameToDatabase();
+    void OnDatabaseWindowClosed();
+    CPropertyFrame *DatabaseFrame() const { return databaseFrame; }
+
+    // IDatabaseWindowHost.
+    CGameDatabase &Database() override;
+    void OpenGame(int gameIndex) override;
+    void ShowError(const std::string &text) override;
+    void ShowHelp() override;
+    void DatabaseWindowClosed() override;
+
     // The file name the frame's title shows.
     wxString GetTitleName() const;
 
@@ -81,6 +100,7 @@ private:
     wxFileHistory *fileHistory = nullptr;
     wxFrame *frame = nullptr;
     kes::ReportMailbox *reportMailbox = nullptr;
+    CPropertyFrame *databaseFrame = nullptr;
 };
 
 // The rich text of a plain text: backslashes and braces escaped, line feeds as paragraphs, tabs, and

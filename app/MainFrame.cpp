@@ -233,6 +233,10 @@ void CMainFrame::CreateMenus() {
     viewMenu->AppendCheckItem(ID_ATTACKED_PIECES, "A&ttacked pieces");
     viewMenu->AppendCheckItem(ID_SPY, "Sp&y Computing");
 
+    auto *database = new wxMenu;
+    database->Append(ID_DB_BROWSE, "&Browse\tCtrl+Alt+B");
+    database->Append(ID_DB_SAVE_GAME, "&Save current game\tCtrl+Alt+S");
+
     auto *help = new wxMenu;
     help->Append(ID_APP_ABOUT, "&About Kesto...");
 
@@ -241,6 +245,7 @@ void CMainFrame::CreateMenus() {
     bar->Append(edit, "&Edit");
     bar->Append(action, "&Action");
     bar->Append(viewMenu, "&View");
+    bar->Append(database, "&Database");
     bar->Append(help, "&Help");
     SetMenuBar(bar);
 }
@@ -709,6 +714,15 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
     case ID_PANE_DOCK_ANY:
         DockingCommand(id);
         break;
+    case ID_DB_BROWSE:
+        if (doc->CanBrowseDatabase()) doc->BrowseDatabase();
+        break;
+    case ID_DB_SAVE_GAME:
+        if (doc->CanSaveGameToDatabase()) doc->SaveGameToDatabase();
+        break;
+    case ID_DB_BROWSER_CLOSED:
+        doc->OnDatabaseWindowClosed();
+        break;
     case ID_GAME_CHANGED:
         doc->OnGameChanged();
         break;
@@ -797,6 +811,12 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent &event) {
         break;
     case ID_VIEW_EDIT_BAR:
         event.Check(IsPaneShown(editBar));
+        break;
+    case ID_DB_BROWSE:
+        event.Enable(doc->CanBrowseDatabase());
+        break;
+    case ID_DB_SAVE_GAME:
+        event.Enable(doc->CanSaveGameToDatabase());
         break;
     case ID_VIEW_CLOCK:
         event.Check(IsPaneShown(clockBar));

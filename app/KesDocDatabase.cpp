@@ -1,0 +1,119 @@
+// The document's database-window commands: Browse, Save current game, and the window's closing notice.
+#include "app/CommandIds.h"
+#include "app/KesApp.h"
+#include "app/KesDoc.h"
+#include "database/GameDatabase.h"
+#include "database/NameMatch.h"
+#include "database/ui/DBSheet.h"
+#include "game/GameFile.h"
+#include "platform/wx/Text.h"
+
+#include <wx/frame.h>
+
+#include <memory>
+
+CGameDatabase &CKesDoc::Database() {
+    return Game().database;
+}
+
+bool CKesDoc::CanBrowseDatabase() {
+    return !Database().GetPath().empty();
+}
+
+bool CKesDoc::CanSaveGameToDatabase() {
+    return flow.handOffIndex >= 0 || (!databaseFrame && !Database().GetPath().empty());
+}
+
+void CKesDoc::BrowseDatabase() {
+    CGameDatabase &database = Database();
+    if (database.GetPath().empty()) return;
+    if (!database.Open()) {
+        KesMessageBox("Could not open the database " + kes::ToWx(database.GetPath()) + ".\n" +
+                          kes::ToWx(database.GetLastError()),
+                      "Kesto", wxOK | wxICON_ERROR, frame);
+        return;
+    }
+    if (!databaseFrame) {
+        databaseFrame = new CPropertyFrame(frame, *this, kes::ToWx(database.GetPath()));
+        databaseFrame->Centre();
+    }
+    if (!databaseFrame->IsShown()) databaseFrame->Show();
+    databaseFrame->Raise();
+}
+
+void CKesDoc::SaveGameToDatabase() {
+    CGameDatabase &database = Database();
+    const bool replacing = flow.handOffIndex >= 0 && !flow.handOffPath.empty() &&
+                           EqualsIgnoringAsciiCase(flow.handOffPath, database.GetPath());
+    // The entry replaced is found again by its record id, so a purge since it was opened cannot make another
+    // game the one replaced; afterwards the hand-off names the record now stored.
+    std::vector<int32_t> recordsBefore;
+    if (replacing && database.Open())
+        for (const GameIndexEntry &entry : database.games.entries)
+            recordsBefore.push_back(entry.recordId);
+    const int stored = Game().AddToDatabase(0, replacing ? flow.handOffIndex : -1,
+                                            replacing ? flow.handOffRecordId : -1);
+    if (!stored) {
+        KesMessageBox("Could not add current game into database!", "Kesto", wxOK | wxICON_ERROR, frame);
+        return;
+    }
+    if (replacing) {
+        const auto &entries = database.games.entries;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (i >= recordsBefore.size() || entries[i].recordId != recordsBefore[i]) {
+                flow.handOffIndex = static_cast<int>(i);
+                flow.handOffRecordId = entries[i].recordId;
+                break;
+            }
+        }
+    }
+    if (databaseFrame) databaseFrame->Sheet()->DatabaseChanged();
+    KesMessageBox(replacing ? "The current game is re-stored succesfully to database!"
+                            : "The current game is added succesfully to database!",
+                  "Kesto", wxOK | wxICON_INFORMATION, frame);
+}
+
+void CKesDoc::OnDatabaseWindowClosed() {
+    databaseFrame = nullptr;
+}
+
+void CKesDoc::OpenGame(int gameIndex) {
+    CGameDatabase &database = Database();
+    if (gameIndex < 0 || gameIndex >= database.GetGameCount()) return;
+    const GameIndexEntry entry = database.games.entries[std::size_t(gameIndex)];
+    if (entry.IsNote()) return;
+    auto file = std::make_unique<CGameFile>();
+    // A record that cannot be read is not handed over as an empty game.
+    if (!Game().ReadDatabaseGame(*file, entry.recordId)) {
+        ShowError("Could not read game " + std::to_string(gameIndex + 1) + " of the database.\n" +
+                  database.GetLastError());
+        return;
+    }
+    flow.SetHandOffGame(std::move(file), gameIndex, database.GetPath(), entry.recordId);
+    if (frame) {
+        wxCommandEvent command(wxEVT_MENU, ID_FILE_NEW);
+        command.SetEventObject(frame);
+        frame->ProcessWindowEvent(command);
+    }
+}
+
+void CKesDoc::ShowError(const std::string &text) {
+    KesMessageBox(kes::ToWx(text), "Kesto", wxOK | wxICON_ERROR, databaseFrame ? (wxWindow *)databaseFrame : frame);
+}
+
+void CKesDoc::ShowHelp() {
+    if (!frame) return;
+    wxCommandEvent command(wxEVT_MENU, wxID_HELP);
+    command.SetEventObject(frame);
+    frame->ProcessWindowEvent(command);
+}
+
+void CKesDoc::DatabaseWindowClosed() {
+    if (!frame) {
+        OnDatabaseWindowClosed();
+        return;
+    }
+    wxCommandEvent command(wxEVT_MENU, ID_DB_BROWSER_CLOSED);
+    command.SetEventObject(frame);
+    frame->ProcessWindowEvent(command);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <wx/dialog.h>
+
+#include <string>
+
+class wxRichTextCtrl;
+
+// "Database note": the database's note as rich text (a note that is not rich text already is shown line by
+// line), read only, with an OK button.
+class CDBNoteDlg : public wxDialog {
+public:
+    CDBNoteDlg(wxWindow *parent, const std::string &note);
+
+    wxRichTextCtrl *Editor() const { return editor; }
+
+private:
+    wxRichTextCtrl *editor = nullptr;
+};

@@ -1,0 +1,304 @@
+#include "database/ui/DBSheet.h"
+
+#include "database/GameDatabase.h"
+#include "database/ui/DBNoteDlg.h"
+#include "database/ui/DatabaseWindowHost.h"
+#include "database/ui/GameListCtrl.h"
+#include "database/ui/PreviewWnd.h"
+#include "platform/wx/Job.h"
+#include "platform/wx/Text.h"
+
+#include <wx/button.h>
+#include <wx/notebook.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <chrono>
+#include <mutex>
+
+namespace {
+
+std::function<void()> &FillStepHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// All Games
+
+void CDBPropertyPage1::SetFillStepHook(std::function<void()> hook) {
+    FillStepHook() = std::move(hook);
+}
+
+CDBPropertyPage1::CDBPropertyPage1(CDBSheet *owner) : CDBPage(owner->Pages()), sheet(owner) {
+    job = std::make_unique<kes::Job>(this);
+    list = new CGameListCtrl(this, 1154);
+    recordEdit = new wxTextCtrl(this, 1170, "0", wxDefaultPosition, wxSize(FromDIP(60), -1),
+                                wxTE_PROCESS_ENTER | wxTE_RIGHT);
+    recordEdit->SetToolTip("Enter a record number and press Enter to jump to it");
+    countText = new wxStaticText(this, 1168, "of");
+    statusText = new wxStaticText(this, 1167, "");
+    list->Setup(&sheet->Database(), sheet->Preview(), recordEdit);
+
+    auto *line = new wxBoxSizer(wxHORIZONTAL);
+    line->Add(new wxStaticText(this, wxID_ANY, "Record"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    line->Add(recordEdit, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    line->Add(countText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
+    line->Add(statusText, 1, wxALIGN_CENTER_VERTICAL);
+    auto *sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(list, 1, wxEXPAND | wxALL, 4);
+    sizer->Add(line, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    SetSizer(sizer);
+
+    recordEdit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent &) { JumpToRecord(); });
+    StartFill();
+}
+
+CDBPropertyPage1::~CDBPropertyPage1() {
+    StopJobs();
+}
+
+void CDBPropertyPage1::StopJobs() {
+    if (job) job->Stop();
+}
+
+bool CDBPropertyPage1::IsFilling() const {
+    return job && job->IsRunning();
+}
+
+wxString CDBPropertyPage1::CountText() const {
+    return countText->GetLabel();
+}
+
+wxString CDBPropertyPage1::StatusText() const {
+    return statusText->GetLabel();
+}
+
+void CDBPropertyPage1::StartFill() {
+    job->Stop();
+    // The worker lists a copy of the indexes: the window's database may change while it runs.
+    auto source = std::make_shared<GameListSource>(GameListSource::From(sheet->Database()));
+    statusText->SetLabel("Found: 0");
+    auto stepHook = FillStepHook();
+    job->Start([this, source, stepHook](const kes::JobContext &context) {
+        using Clock = std::chrono::steady_clock;
+        auto lastShown = Clock::now();
+        auto fill = std::make_shared<GameListFill>(FillGameList(
+            *source,
+            [&] {
+                if (stepHook) stepHook();
+                return context.IsCancelled();
+            },
+            [&](int found) {
+                // "Found: %d" at most every 50 ms: the count moves without flooding the window.
+                const auto now = Clock::now();
+                if (now - lastShown < std::chrono::milliseconds(50)) return;
+                lastShown = now;
+                context.Post([this, found] { statusText->SetLabel(wxString::Format("Found: %d", found)); });
+            }));
+        if (!fill->complete) return;
+        const int players = source->playerCount;
+        context.Post([this, fill, players] { FillDone(fill, players); });
+    });
+}
+
+void CDBPropertyPage1::FillDone(std::shared_ptr<GameListFill> fill, int players) {
+    const int rows = static_cast<int>(fill->rows.size());
+    list->SetRows(std::move(fill->rows));
+    countText->SetLabel(kes::ToWx(RecordCountText(rows)));
+    statusText->SetLabel("");
+    sheet->SetSummary(kes::ToWx(SummaryText(rows, players, fill->earliestDate, fill->latestDate)));
+    Layout();
+}
+
+void CDBPropertyPage1::JumpToRecord() {
+    list->JumpToRecord(recordEdit->GetValue());
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The sheet
+
+CDBSheet::CDBSheet(wxWindow *parent, IDatabaseWindowHost &windowHost) : wxPanel(parent), host(windowHost) {
+    pages = new wxNotebook(this, wxID_ANY);
+    auto *right = new wxPanel(this);
+    preview = new CPreviewWnd(right, host.MakePreviewPosition());
+    summary = new wxStaticText(right, 4100, "", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+    const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    summary->SetFont(font);
+    // Room for the four lines of the summary.
+    summary->SetMinSize(wxSize(-1, 4 * summary->GetCharHeight() + 6));
+    auto makeButton = [&](int id, const char *label) {
+        auto *button = new wxButton(right, id, label);
+        button->SetFont(font);
+        return button;
+    };
+    openButton = makeButton(ID_DB_OPEN, "Open");
+    markButton = makeButton(ID_DB_MARK, "Mark as deleting");
+    wxButton *noteButton = makeButton(ID_DB_NOTE, "Note");
+    wxButton *helpButton = makeButton(ID_DB_HELP, "Help");
+    wxButton *closeButton = makeButton(ID_DB_CLOSE, "Close");
+    markButton->Show(host.CanMarkGames());
+
+    auto *buttons = new wxGridSizer(2, 4, 4);
+    buttons->Add(openButton, 0, wxEXPAND);
+    buttons->Add(markButton, 0, wxEXPAND);
+    buttons->Add(noteButton, 0, wxEXPAND);
+    buttons->Add(helpButton, 0, wxEXPAND);
+    buttons->AddSpacer(0);
+    buttons->Add(closeButton, 0, wxEXPAND);
+    auto *column = new wxBoxSizer(wxVERTICAL);
+    column->Add(preview, 1, wxEXPAND | wxTOP, 4);
+    column->Add(summary, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
+    column->Add(buttons, 0, wxEXPAND | wxALL, 4);
+    right->SetSizer(column);
+
+    auto *sizer = new wxBoxSizer(wxHORIZONTAL);
+    sizer->Add(pages, 1, wxEXPAND | wxALL, 4);
+    sizer->Add(right, 0, wxEXPAND);
+    SetSizer(sizer);
+
+    allGames = new CDBPropertyPage1(this);
+    AddPage(allGames, "All Games");
+
+    right->Bind(wxEVT_BUTTON, &CDBSheet::OnButton, this);
+    pages->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CDBSheet::OnPageChanged, this);
+    SetMinSize(FromDIP(wxSize(760, 500)));
+}
+
+CGameDatabase &CDBSheet::Database() const {
+    return host.Database();
+}
+
+void CDBSheet::AddPage(CDBPage *page, const wxString &title) {
+    pages->AddPage(page, title);
+}
+
+void CDBSheet::SetSummary(const wxString &text) {
+    summary->SetLabel(text);
+}
+
+wxString CDBSheet::Summary() const {
+    return summary->GetLabel();
+}
+
+void CDBSheet::EnableGameButtons(bool enable) {
+    openButton->Enable(enable);
+    markButton->Enable(enable);
+}
+
+CDBPage *CDBSheet::ActivePage() const {
+    return dynamic_cast<CDBPage *>(pages->GetCurrentPage());
+}
+
+void CDBSheet::OnPageChanged(wxCommandEvent &event) {
+    // The preview, and so Open and Mark, follow the chosen row of the page in front.
+    CDBPage *page = ActivePage();
+    CGameListCtrl *list = page ? page->GameList() : nullptr;
+    if (list) list->SyncPreview();
+    EnableGameButtons(list != nullptr);
+    event.Skip();
+}
+
+void CDBSheet::OpenSelectedGame() {
+    CDBPage *page = ActivePage();
+    if (!page || !page->GameList()) return;
+    const int gameIndex = preview->GameIndex();
+    if (gameIndex < 0) return;
+    host.OpenGame(gameIndex);
+}
+
+void CDBSheet::ToggleMark() {
+    if (!host.CanMarkGames()) return;
+    CDBPage *page = ActivePage();
+    CGameListCtrl *list = page ? page->GameList() : nullptr;
+    if (!list || list->SelectedRow() < 0) return;
+    const int gameIndex = preview->GameIndex();
+    if (gameIndex < 0) return;
+    if (ToggleDeletionMark(Database(), gameIndex) < 0) {
+        const std::string &why = Database().GetLastError();
+        host.ShowError("Could not change the mark of the game: the games index could not be written." +
+                       (why.empty() ? std::string() : "\n" + why));
+    }
+    // Every list shows the mark as the index now holds it.
+    for (size_t i = 0; i < pages->GetPageCount(); ++i)
+        if (auto *other = dynamic_cast<CDBPage *>(pages->GetPage(i)); other && other->GameList())
+            other->GameList()->RefreshGame(gameIndex);
+}
+
+void CDBSheet::ShowNote() {
+    CDBNoteDlg dialog(this, Database().ReadNote());
+    dialog.ShowModal();
+}
+
+void CDBSheet::RunCommand(int id) {
+    switch (id) {
+    case ID_DB_OPEN:
+        OpenSelectedGame();
+        break;
+    case ID_DB_MARK:
+        ToggleMark();
+        break;
+    case ID_DB_NOTE:
+        ShowNote();
+        break;
+    case ID_DB_HELP:
+        host.ShowHelp();
+        break;
+    case ID_DB_CLOSE:
+        StopJobs();
+        if (wxWindow *frame = wxGetTopLevelParent(this)) frame->Close();
+        break;
+    default:
+        break;
+    }
+}
+
+void CDBSheet::OnButton(wxCommandEvent &event) {
+    RunCommand(event.GetId());
+}
+
+void CDBSheet::StopJobs() {
+    for (size_t i = 0; i < pages->GetPageCount(); ++i)
+        if (auto *page = dynamic_cast<CDBPage *>(pages->GetPage(i))) page->StopJobs();
+}
+
+void CDBSheet::DatabaseChanged() {
+    for (size_t i = 0; i < pages->GetPageCount(); ++i)
+        if (auto *page = dynamic_cast<CDBPage *>(pages->GetPage(i))) page->DatabaseChanged();
+    // The previewed game may have been replaced: read it again.
+    const int gameIndex = preview->GameIndex();
+    if (gameIndex >= 0) preview->LoadGame(Database(), gameIndex);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The frame
+
+CPropertyFrame::CPropertyFrame(wxWindow *parent, IDatabaseWindowHost &windowHost, const wxString &databasePath)
+    : wxFrame(parent, wxID_ANY, wxString::Format("Game database - [%s]", databasePath), wxDefaultPosition,
+              wxDefaultSize,
+              wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxFRAME_FLOAT_ON_PARENT |
+                  wxTAB_TRAVERSAL),
+      host(windowHost) {
+    SetName("CPropertyFrame");
+    sheet = new CDBSheet(this, host);
+    auto *sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(sheet, 1, wxEXPAND);
+    SetSizerAndFit(sizer);
+    // The list shows all its columns at first.
+    SetSize(FromDIP(wxSize(1180, 640)));
+    Bind(wxEVT_CLOSE_WINDOW, &CPropertyFrame::OnClose, this);
+}
+
+void CPropertyFrame::OnClose(wxCloseEvent &) {
+    if (closing) return;
+    closing = true;
+    // The workers stop and are waited for before any control goes, so none writes into a closed window.
+    sheet->StopJobs();
+    Hide();
+    Destroy();
+    host.DatabaseWindowClosed();
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "database/GameList.h"
+
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class CDBSheet;
+class CGameDatabase;
+class CGameListCtrl;
+class CPreviewWnd;
+class IDatabaseWindowHost;
+class wxButton;
+class wxNotebook;
+class wxStaticText;
+class wxTextCtrl;
+namespace kes {
+class Job;
+}
+
+// Command ids of the sheet's buttons.
+enum DatabaseWindowCommand : int {
+    ID_DB_OPEN = 4098,
+    ID_DB_CLOSE = 4099,
+    ID_DB_NOTE = 4101,
+    ID_DB_MARK = 4102,
+    ID_DB_HELP = 4103,
+};
+
+// A page of the sheet. Pages that list games give their list, on which Open and Mark act; every page stops
+// its workers when the window closes and lists anew when the database changed under it.
+class CDBPage : public wxPanel {
+public:
+    explicit CDBPage(wxWindow *parent) : wxPanel(parent) {}
+    // The page's game list; null for a page without one.
+    virtual CGameListCtrl *GameList() { return nullptr; }
+    virtual void StopJobs() {}
+    virtual void DatabaseChanged() {}
+};
+
+// "All Games": every game of the database, filled by a worker from a copy of the indexes; a record edit
+// jumps to a row by its ID; when the fill is done the sheet's summary gives the totals and the dates.
+class CDBPropertyPage1 : public CDBPage {
+public:
+    explicit CDBPropertyPage1(CDBSheet *sheet);
+    ~CDBPropertyPage1() override;
+
+    CGameListCtrl *GameList() override { return list; }
+    void StopJobs() override;
+    void DatabaseChanged() override { StartFill(); }
+
+    void StartFill();
+    bool IsFilling() const;
+    // Enter in the record edit.
+    void JumpToRecord();
+    wxTextCtrl *RecordEdit() const { return recordEdit; }
+    wxString CountText() const;
+    wxString StatusText() const;
+
+    // Tests: called by the worker before each row, to make a fill slow.
+    static void SetFillStepHook(std::function<void()> hook);
+
+private:
+    void FillDone(std::shared_ptr<GameListFill> fill, int players);
+
+    CDBSheet *sheet;
+    CGameListCtrl *list = nullptr;
+    wxTextCtrl *recordEdit = nullptr;
+    wxStaticText *countText = nullptr;
+    wxStaticText *statusText = nullptr;
+    std::unique_ptr<kes::Job> job;
+};
+
+// The database window's content: the pages on the left, the preview, the summary and the buttons "Open",
+// "Mark as deleting", "Note", "Help" and "Close" on the right.
+class CDBSheet : public wxPanel {
+public:
+    CDBSheet(wxWindow *parent, IDatabaseWindowHost &host);
+
+    // Adds a page; the sheet makes "All Games" itself.
+    void AddPage(CDBPage *page, const wxString &title);
+    wxNotebook *Pages() const { return pages; }
+    CDBPropertyPage1 *AllGamesPage() const { return allGames; }
+    CPreviewWnd *Preview() const { return preview; }
+    IDatabaseWindowHost &Host() const { return host; }
+    CGameDatabase &Database() const;
+
+    void SetSummary(const wxString &text);
+    wxString Summary() const;
+    // Open and Mark act on a game list's chosen game; a page without a list turns them off.
+    void EnableGameButtons(bool enable);
+    // The page in front, when it lists games.
+    CDBPage *ActivePage() const;
+
+    // The buttons' work.
+    void OpenSelectedGame();
+    void ToggleMark();
+    void ShowNote();
+    void RunCommand(int id);
+    // The window is closing: every page stops its workers and waits for them.
+    void StopJobs();
+    // A game was stored while the window is open: the pages list anew.
+    void DatabaseChanged();
+
+private:
+    void OnPageChanged(wxCommandEvent &event);
+    void OnButton(wxCommandEvent &event);
+
+    IDatabaseWindowHost &host;
+    wxNotebook *pages = nullptr;
+    CDBPropertyPage1 *allGames = nullptr;
+    CPreviewWnd *preview = nullptr;
+    wxStaticText *summary = nullptr;
+    wxButton *openButton = nullptr;
+    wxButton *markButton = nullptr;
+};
+
+// The database window: a small frame titled "Game database - [%s]" around the sheet. Closing it (its close
+// box or "Close") stops the workers, waits for them, and tells the host once.
+class CPropertyFrame : public wxFrame {
+public:
+    CPropertyFrame(wxWindow *parent, IDatabaseWindowHost &host, const wxString &databasePath);
+
+    CDBSheet *Sheet() const { return sheet; }
+
+private:
+    void OnClose(wxCloseEvent &event);
+
+    IDatabaseWindowHost &host;
+    CDBSheet *sheet = nullptr;
+    bool closing = false;
+};
+
+// "Database note": the note of the database as rich text, with an OK button.
+class CDBNoteDlg;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "database/PreviewPosition.h"
+
+#include <memory>
+#include <string>
+
+class CGameDatabase;
+
+// What the database window asks of the program that shows it. Kes hands an opened game to its document and
+// is told by command 323 that the window closed; a viewer loads the game into its own board.
+class IDatabaseWindowHost {
+public:
+    virtual ~IDatabaseWindowHost() = default;
+
+    // The database the window lists, opened by the host before the window is made.
+    virtual CGameDatabase &Database() = 0;
+    // The position the preview replays games on.
+    virtual std::unique_ptr<IReplayPosition> MakePreviewPosition() { return std::make_unique<CPreviewPosition>(); }
+    // "Open": the game of games-index entry gameIndex goes to the program's board.
+    virtual void OpenGame(int gameIndex) = 0;
+    // A failure the user must know of, in a message box with the error icon.
+    virtual void ShowError(const std::string &text) = 0;
+    // "Help".
+    virtual void ShowHelp() {}
+    // False where the window only reads the database (no deletion marks).
+    virtual bool CanMarkGames() const { return true; }
+    // The window has closed; called once.
+    virtual void DatabaseWindowClosed() = 0;
+};

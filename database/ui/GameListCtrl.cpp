@@ -1,0 +1,180 @@
+#include "database/ui/GameListCtrl.h"
+
+#include "database/GameDatabase.h"
+#include "database/ui/PreviewWnd.h"
+#include "platform/wx/Text.h"
+
+#include <wx/dcmemory.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+namespace {
+
+struct ColumnInfo {
+    const char *title;
+    int width;
+    wxListColumnFormat format;
+    // A text the column must show whole.
+    const char *sample;
+};
+
+constexpr ColumnInfo COLUMNS[GAME_LIST_COLUMNS] = {
+    {"", 14, wxLIST_FORMAT_CENTRE, ""},
+    {"ID", 38, wxLIST_FORMAT_RIGHT, "888888"},
+    {"1st player", 100, wxLIST_FORMAT_LEFT, "XXXXXXXXXXXX"},
+    {"R", 24, wxLIST_FORMAT_CENTRE, "W"},
+    {"2nd player", 100, wxLIST_FORMAT_LEFT, "XXXXXXXXXXXX"},
+    {"Event", 90, wxLIST_FORMAT_LEFT, "XXXXXXXXXXXX"},
+    {"Time", 68, wxLIST_FORMAT_LEFT, "8888-88-88"},
+    {"Length", 30, wxLIST_FORMAT_RIGHT, "888"},
+    {"Opening", 200, wxLIST_FORMAT_LEFT, ""},
+    {"Match", 30, wxLIST_FORMAT_RIGHT, "888M"},
+};
+
+constexpr int IMAGE_SIZE = 13;
+
+} // namespace
+
+CGameListCtrl::CGameListCtrl(wxWindow *parent, wxWindowID id, bool withMatchColumn)
+    : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
+                 wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES) {
+    MakeImages();
+    const int columns = withMatchColumn ? GAME_LIST_COLUMNS : COLUMN_MATCH;
+    for (int c = 0; c < columns; ++c) {
+        // Wide enough for the title (with the sort arrow) and the usual texts in this system's font.
+        const int titleWidth = COLUMNS[c].title[0] ? GetTextExtent(COLUMNS[c].title).x + 28 : 0;
+        const int sampleWidth = COLUMNS[c].sample[0] ? GetTextExtent(COLUMNS[c].sample).x + 12 : 0;
+        const int width = std::max(
+            {FromDIP(COLUMNS[c].width), titleWidth, sampleWidth, c == COLUMN_MARK ? IMAGE_SIZE + 10 : 0});
+        AppendColumn(COLUMNS[c].title, COLUMNS[c].format, width);
+    }
+    SetItemCount(0);
+    Bind(wxEVT_LIST_COL_CLICK, &CGameListCtrl::OnColumnClick, this);
+    Bind(wxEVT_LIST_ITEM_SELECTED, &CGameListCtrl::OnSelectionChanged, this);
+    Bind(wxEVT_LIST_ITEM_DESELECTED, &CGameListCtrl::OnSelectionChanged, this);
+}
+
+// Two 13-pixel images: a plain game (a small sheet) and a game marked for deletion (a red cross over it).
+void CGameListCtrl::MakeImages() {
+    images.Create(IMAGE_SIZE, IMAGE_SIZE, true, 2);
+    for (int marked = 0; marked < 2; ++marked) {
+        wxBitmap bitmap(IMAGE_SIZE, IMAGE_SIZE, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            dc.SetPen(wxPen(wxColour(128, 128, 128)));
+            dc.SetBrush(wxBrush(wxColour(250, 250, 240)));
+            dc.DrawRectangle(2, 1, 9, 11);
+            dc.DrawLine(4, 4, 9, 4);
+            dc.DrawLine(4, 6, 9, 6);
+            dc.DrawLine(4, 8, 9, 8);
+            if (marked) {
+                dc.SetPen(wxPen(wxColour(220, 0, 0), 2));
+                dc.DrawLine(1, 1, 12, 12);
+                dc.DrawLine(1, 11, 12, 0);
+            }
+        }
+        images.Add(bitmap, *wxWHITE);
+    }
+    SetImageList(&images, wxIMAGE_LIST_SMALL);
+}
+
+void CGameListCtrl::Setup(CGameDatabase *listed, CPreviewWnd *previewWindow, wxTextCtrl *edit) {
+    database = listed;
+    preview = previewWindow;
+    recordEdit = edit;
+}
+
+bool CGameListCtrl::IsMarked(int gameIndex) const {
+    if (!database || gameIndex < 0 || gameIndex >= database->GetGameCount()) return false;
+    return database->games.entries[std::size_t(gameIndex)].IsMarked();
+}
+
+wxString CGameListCtrl::OnGetItemText(long item, long column) const {
+    return kes::ToWx(model.Text(static_cast<int>(item), static_cast<int>(column)));
+}
+
+int CGameListCtrl::OnGetItemImage(long item) const {
+    return OnGetItemColumnImage(item, COLUMN_MARK);
+}
+
+int CGameListCtrl::OnGetItemColumnImage(long item, long column) const {
+    if (column != COLUMN_MARK || item < 0 || item >= model.Count()) return -1;
+    return IsMarked(model.Row(static_cast<int>(item)).gameIndex) ? 1 : 0;
+}
+
+void CGameListCtrl::SetRows(std::vector<GameListRow> rows) {
+    const int chosen = SelectedGameIndex();
+    model.SetRows(std::move(rows));
+    SetItemCount(model.Count());
+    const int row = chosen >= 0 ? model.FindByGameIndex(chosen) : -1;
+    SelectRow(row);
+    Refresh();
+}
+
+int CGameListCtrl::SelectedRow() const {
+    return static_cast<int>(GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+}
+
+int CGameListCtrl::SelectedGameIndex() const {
+    const int row = SelectedRow();
+    return row >= 0 && row < model.Count() ? model.Row(row).gameIndex : -1;
+}
+
+void CGameListCtrl::SelectRow(int row) {
+    const int old = SelectedRow();
+    if (old >= 0 && old != row) SetItemState(old, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    if (row >= 0 && row < model.Count()) {
+        SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        EnsureVisible(row);
+    }
+    SyncPreview();
+}
+
+void CGameListCtrl::ClickColumn(int column) {
+    if (column < 0 || column >= GetColumnCount()) return;
+    const int chosen = SelectedGameIndex();
+    model.ClickColumn(column, [this](int gameIndex) { return IsMarked(gameIndex); });
+    ShowSortIndicator(column, model.SortAscending());
+    // The chosen game stays chosen at its new place.
+    const int row = chosen >= 0 ? model.FindByGameIndex(chosen) : -1;
+    SelectRow(row);
+    Refresh();
+}
+
+void CGameListCtrl::OnColumnClick(wxListEvent &event) {
+    ClickColumn(event.GetColumn());
+}
+
+bool CGameListCtrl::JumpToRecord(const wxString &text) {
+    const int row = model.FindById(kes::FromWx(text));
+    if (row < 0) return false;
+    SelectRow(row);
+    SetFocus();
+    return true;
+}
+
+void CGameListCtrl::SyncPreview() {
+    if (!preview) return;
+    const int row = SelectedRow();
+    if (row < 0 || row >= model.Count()) {
+        preview->ForgetGame();
+        if (recordEdit) recordEdit->ChangeValue("0");
+        return;
+    }
+    const int gameIndex = model.Row(row).gameIndex;
+    if (gameIndex != preview->GameIndex() && database) preview->LoadGame(*database, gameIndex);
+    if (recordEdit) recordEdit->ChangeValue(kes::ToWx(model.Text(row, COLUMN_ID)));
+}
+
+void CGameListCtrl::OnSelectionChanged(wxListEvent &event) {
+    SyncPreview();
+    event.Skip();
+}
+
+void CGameListCtrl::RefreshGame(int gameIndex) {
+    const int row = model.FindByGameIndex(gameIndex);
+    if (row >= 0) RefreshItem(row);
+}

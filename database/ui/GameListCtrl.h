@@ -1,0 +1,61 @@
+#pragma once
+
+#include "database/GameList.h"
+
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+
+#include <functional>
+
+class CGameDatabase;
+class CPreviewWnd;
+class wxTextCtrl;
+
+// A game list of the database window: a virtual list over a row vector, with the columns of GameList.h
+// (the Search page shows the match column too). A click on a column header sorts by it, a second click
+// turns the order; choosing a row loads its game into the preview and shows its ID in the record edit.
+// Column 0 shows the deletion mark as the games index holds it now.
+class CGameListCtrl : public wxListCtrl {
+public:
+    CGameListCtrl(wxWindow *parent, wxWindowID id, bool withMatchColumn = false);
+
+    // The database listed, the preview that shows the chosen game, and the record edit (may be null).
+    void Setup(CGameDatabase *database, CPreviewWnd *preview, wxTextCtrl *recordEdit);
+
+    // Replaces the rows (the current sort is kept); the chosen game stays chosen when it is still listed.
+    void SetRows(std::vector<GameListRow> rows);
+    CGameListModel &Model() { return model; }
+    const CGameListModel &Model() const { return model; }
+
+    // Sorts by a column as a click on its header does.
+    void ClickColumn(int column);
+    // Selects the row whose ID is `text` and scrolls it into view; false when no row has that ID.
+    bool JumpToRecord(const wxString &text);
+    // Selects and shows a row (-1: no row).
+    void SelectRow(int row);
+    int SelectedRow() const;
+    // The games-index entry of the selected row, -1 for none.
+    int SelectedGameIndex() const;
+    // Brings the preview in step with the selected row (a page coming to the front).
+    void SyncPreview();
+    // Repaints the mark of a game.
+    void RefreshGame(int gameIndex);
+
+    bool IsMarked(int gameIndex) const;
+
+protected:
+    wxString OnGetItemText(long item, long column) const override;
+    int OnGetItemImage(long item) const override;
+    int OnGetItemColumnImage(long item, long column) const override;
+
+private:
+    void OnColumnClick(wxListEvent &event);
+    void OnSelectionChanged(wxListEvent &event);
+    void MakeImages();
+
+    CGameListModel model;
+    CGameDatabase *database = nullptr;
+    CPreviewWnd *preview = nullptr;
+    wxTextCtrl *recordEdit = nullptr;
+    wxImageList images;
+};

@@ -1,0 +1,410 @@
+// The database window through Kes's real frame under Xvfb, on a database imported from the master-games
+// corpus: Browse fills the All Games list, header clicks sort, a typed record number selects its game, the
+// preview steps through it, Mark writes the index, Open puts the game on the board and Save current game
+// stores it back; both ways of closing send the notice once, also during a slow fill. Screenshots of the
+// window with a game previewed and of the note dialog go to build/gui-artefacts.
+#include "app/CommandIds.h"
+#include "app/KesApp.h"
+#include "app/KesDoc.h"
+#include "app/MainFrame.h"
+#include "app/Settings.h"
+#include "database/DatabaseImport.h"
+#include "database/GameDatabase.h"
+#include "database/GameList.h"
+#include "database/ui/DBNoteDlg.h"
+#include "database/ui/DBSheet.h"
+#include "database/ui/GameListCtrl.h"
+#include "database/ui/PreviewWnd.h"
+#include "draw/BoardDrawer.h"
+#include "platform/MemoryProfile.h"
+
+#include "tests/database/DatabaseTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/filename.h>
+#include <wx/notebook.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+using namespace database_test;
+
+namespace {
+
+struct TestSettings : CSettings {
+    TestSettings() {
+        SetDefaults();
+        m_nHash = 0;
+        m_nHSz = 1;
+        m_nLog = 0;
+        m_nOpBk = 0;
+        m_nLimM = 2;
+        m_nLimD = 1;
+    }
+};
+
+bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(2);
+    }
+    return true;
+}
+
+void PumpFor(int ms) {
+    PumpUntil([] { return false; }, ms);
+}
+
+std::string ArtefactPath(const std::string &name) {
+    const std::string folder = std::string(KES_PROGRAM_DIR) + "/../gui-artefacts";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return folder + "/" + name;
+}
+
+void SaveScreenshot(wxWindow *window, const std::string &name) {
+    window->Raise();
+    window->Update();
+    PumpFor(150);
+    wxScreenDC screen;
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap shot(rect.GetSize());
+    {
+        wxMemoryDC dc(shot);
+        dc.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    }
+    shot.SaveFile(ArtefactPath(name), wxBITMAP_TYPE_PNG);
+}
+
+// The corpus imported once per run, with dates on some games; each test works on a copy of its files.
+struct CorpusDatabase {
+    ScratchFolder folder;
+    std::string path;
+    std::string why;
+    int games = 0;
+    uint32_t earliest = 0;
+    uint32_t latest = 0;
+
+    CorpusDatabase() {
+        std::vector<CGameFile> files = CorpusGameFiles(why);
+        if (files.empty()) return;
+        path = folder.File("Corpus.gdb");
+        CGameDatabase database;
+        database.SetPath(path);
+        database.Create();
+        database.BeginBatch();
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (i % 5 == 0) files[i].header.date = PackDate(1980 + int(i % 37), 1 + int(i % 12), 1 + int(i % 28));
+            if (AddGameFileToDatabase(database, files[i], 0)) {
+                ++games;
+                const uint32_t date = files[i].header.date;
+                if (date != 0 && (earliest == 0 || date < earliest)) earliest = date;
+                if (date > latest) latest = date;
+            }
+        }
+        if (!database.EndBatch()) path.clear();
+        if (!database.WriteNote("\nThe master games.\n{braces} and a tab:\there")) path.clear();
+    }
+};
+
+const CorpusDatabase &Corpus() {
+    static CorpusDatabase corpus;
+    return corpus;
+}
+
+class DatabaseWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (Corpus().path.empty()) GTEST_SKIP() << "no corpus database: " << Corpus().why;
+        for (int n : {0, 1, 2, 3}) {
+            const fs::path from = n == 0 ? fs::path(Corpus().path) : fs::path(CGameDatabase::IndexPath(Corpus().path, n));
+            fs::copy_file(from, folder.Path() / from.filename());
+        }
+        path = folder.File("Corpus.gdb");
+        g_messageBoxHook = [this](const wxString &text, const wxString &caption, long style) {
+            messages.push_back(caption + ": " + text);
+            return (style & wxYES_NO) ? wxNO : wxOK;
+        };
+        frame = CreateKesWindows(profile, nullptr, wxString());
+        ASSERT_NE(frame, nullptr);
+        frame->SetSize(900, 700);
+        frame->Show();
+        frame->Bind(
+            wxEVT_MENU,
+            [this](wxCommandEvent &event) {
+                ++closedNotices;
+                event.Skip();
+            },
+            ID_DB_BROWSER_CLOSED);
+        Doc().Game().database.SetPath(path);
+        PumpFor(50);
+    }
+    void TearDown() override {
+        CDBPropertyPage1::SetFillStepHook({});
+        if (frame) {
+            Doc().Modify(false);
+            frame->Close(true);
+            wxTheApp->ProcessIdle();
+        }
+        g_messageBoxHook = nullptr;
+    }
+
+    CKesDoc &Doc() { return *frame->GetDocument(); }
+    CDBSheet *Sheet() { return Doc().DatabaseFrame() ? Doc().DatabaseFrame()->Sheet() : nullptr; }
+    CDBPropertyPage1 *Page() { return Sheet()->AllGamesPage(); }
+    CGameListCtrl *List() { return Page()->GameList(); }
+    CPreviewWnd *Preview() { return Sheet()->Preview(); }
+
+    bool Browse() {
+        frame->RunCommand(ID_DB_BROWSE);
+        if (!Sheet()) return false;
+        return PumpUntil([&] { return !Page()->IsFilling(); }, 20000);
+    }
+    void ClickHeader(int column) {
+        wxListEvent event(wxEVT_LIST_COL_CLICK, List()->GetId());
+        event.m_col = column;
+        event.SetEventObject(List());
+        List()->GetEventHandler()->ProcessEvent(event);
+    }
+    std::vector<int> Ids() {
+        std::vector<int> ids;
+        for (int i = 0; i < List()->GetItemCount(); ++i)
+            ids.push_back(std::stoi(List()->GetItemText(i, COLUMN_ID).ToStdString()));
+        return ids;
+    }
+
+    ScratchFolder folder;
+    std::string path;
+    TestSettings settings;
+    kes::MemoryProfile profile;
+    CMainFrame *frame = nullptr;
+    std::vector<wxString> messages;
+    int closedNotices = 0;
+};
+
+TEST_F(DatabaseWindowTest, BrowseSortJumpMarkOpenAndStoreBack) {
+    ASSERT_TRUE(frame->IsCommandEnabled(ID_DB_BROWSE));
+    ASSERT_TRUE(Browse());
+    ASSERT_NE(Doc().DatabaseFrame(), nullptr);
+    EXPECT_EQ(Doc().DatabaseFrame()->GetTitle(), "Game database - [" + path + "]");
+
+    // The list, the count and the summary.
+    const int games = Corpus().games;
+    ASSERT_EQ(List()->GetItemCount(), games);
+    EXPECT_EQ(Page()->CountText(), RecordCountText(games));
+    EXPECT_EQ(Page()->StatusText(), "");
+    const int players = Doc().Game().database.players.Count();
+    EXPECT_EQ(Sheet()->Summary(), SummaryText(games, players, Corpus().earliest, Corpus().latest));
+    EXPECT_NE(Sheet()->Summary().Find("From date:\t"), wxNOT_FOUND);
+
+    // Header clicks: the ID numerically, both ways; then the red player by name ignoring case.
+    ClickHeader(COLUMN_ID);
+    std::vector<int> ids = Ids();
+    EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end()));
+    EXPECT_EQ(ids.front(), 1);
+    ClickHeader(COLUMN_ID);
+    ids = Ids();
+    EXPECT_EQ(ids.front(), games);
+    EXPECT_TRUE(std::is_sorted(ids.rbegin(), ids.rend()));
+    ClickHeader(COLUMN_RED);
+    for (int i = 1; i < List()->GetItemCount(); ++i)
+        ASSERT_LE(List()->GetItemText(i - 1, COLUMN_RED).Lower(), List()->GetItemText(i, COLUMN_RED).Lower()) << i;
+
+    // Typing a record number and Enter selects that game wherever the sort has put it.
+    wxTextCtrl *edit = Page()->RecordEdit();
+    edit->SetFocus();
+    edit->SelectAll();
+    PumpFor(50);
+    wxUIActionSimulator keys;
+    keys.Text("12");
+    keys.Char(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return List()->SelectedRow() >= 0; }, 3000)) << edit->GetValue();
+    const int row = List()->SelectedRow();
+    EXPECT_EQ(List()->GetItemText(row, COLUMN_ID), "12");
+    const int gameIndex = List()->Model().Row(row).gameIndex;
+    EXPECT_EQ(Preview()->GameIndex(), gameIndex);
+    CGameDatabase &database = Doc().Game().database;
+    const GameIndexEntry entry = database.games.entries[std::size_t(gameIndex)];
+
+    // The preview shows the game's last position and steps through it.
+    auto &position = dynamic_cast<CPreviewPosition &>(Preview()->Position());
+    EXPECT_EQ(position.PlyCount(), entry.PlyCount());
+    EXPECT_TRUE(position.AtEnd());
+    const Board end = position.board;
+    Preview()->RunCommand(CPreviewWnd::CMD_FIRST);
+    EXPECT_TRUE(position.AtStart());
+    EXPECT_TRUE(IsInitialBoard(position.board));
+    Preview()->RunCommand(CPreviewWnd::CMD_FORWARD);
+    EXPECT_EQ(position.currentEntry, 1);
+    Preview()->RunCommand(CPreviewWnd::CMD_BACK);
+    Preview()->RunCommand(CPreviewWnd::CMD_BACK);
+    EXPECT_EQ(position.currentEntry, 0);
+    Preview()->RunCommand(CPreviewWnd::CMD_LAST);
+    EXPECT_EQ(position.board, end);
+    for (int i = 0; i < 6; ++i)
+        Preview()->RunCommand(CPreviewWnd::CMD_BACK);
+    Preview()->RunCommand(CPreviewWnd::CMD_FLIP);
+    EXPECT_TRUE(Preview()->IsFlipped());
+    SaveScreenshot(Doc().DatabaseFrame(), "database-window.png");
+
+    // "Preview" off: a white box crossed by its diagonals in place of the board, until it is on again.
+    const auto whiteShare = [&] {
+        wxBitmap bitmap(200, 220, 24);
+        {
+            wxMemoryDC dc(bitmap);
+            Preview()->DrawBoardArea(dc, wxRect(0, 0, 200, 220));
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        int white = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                white += image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 255 && image.GetBlue(x, y) == 255;
+        return double(white) / (image.GetWidth() * image.GetHeight());
+    };
+    EXPECT_LT(whiteShare(), 0.1);
+    Preview()->RunCommand(CPreviewWnd::CMD_PREVIEW);
+    EXPECT_FALSE(CPreviewWnd::IsPreviewShown());
+    EXPECT_GT(whiteShare(), 0.6);
+    Preview()->RunCommand(CPreviewWnd::CMD_PREVIEW);
+    EXPECT_TRUE(CPreviewWnd::IsPreviewShown());
+    EXPECT_LT(whiteShare(), 0.1);
+    Preview()->RunCommand(CPreviewWnd::CMD_FLIP);
+    Preview()->RunCommand(CPreviewWnd::CMD_LAST);
+
+    // Mark: the index file changes at once, and the row shows the mark; a second Mark takes it off.
+    const fs::path indexFile = CGameDatabase::IndexPath(path, 1);
+    const std::vector<uint8_t> before = FileBytes(indexFile);
+    Sheet()->RunCommand(ID_DB_MARK);
+    EXPECT_TRUE(List()->IsMarked(gameIndex));
+    EXPECT_NE(FileBytes(indexFile), before);
+    {
+        CGameDatabase reread;
+        reread.SetPath(path);
+        ASSERT_TRUE(reread.Open());
+        EXPECT_TRUE(reread.games.entries[std::size_t(gameIndex)].IsMarked());
+    }
+    Sheet()->RunCommand(ID_DB_MARK);
+    EXPECT_FALSE(List()->IsMarked(gameIndex));
+    EXPECT_EQ(FileBytes(indexFile), before);
+
+    // Open: the game goes to the main board, at its end.
+    Sheet()->RunCommand(ID_DB_OPEN);
+    CGame &game = Doc().Game();
+    EXPECT_EQ(game.lastEntry, entry.PlyCount());
+    EXPECT_EQ(game.currentEntry, entry.PlyCount());
+    EXPECT_EQ(Doc().Flow().handOffIndex, gameIndex);
+    for (int square = 0; square < BOARD_SIZE; ++square)
+        ASSERT_EQ(game.board[square] & 31, end[square] & 31) << square;
+
+    // Save current game stores it back in place (a new record, the same entry) and the window lists anew.
+    ASSERT_TRUE(frame->IsCommandEnabled(ID_DB_SAVE_GAME));
+    messages.clear();
+    frame->RunCommand(ID_DB_SAVE_GAME);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Kesto: The current game is re-stored succesfully to database!");
+    EXPECT_EQ(database.GetGameCount(), games + 1); // the games and the note
+    const GameIndexEntry stored = database.games.entries[std::size_t(gameIndex)];
+    EXPECT_NE(stored.recordId, entry.recordId);
+    EXPECT_EQ(stored.PlyCount(), entry.PlyCount());
+    EXPECT_EQ(Doc().Flow().handOffRecordId, stored.recordId);
+    ASSERT_TRUE(PumpUntil([&] { return !Page()->IsFilling(); }, 20000));
+    EXPECT_EQ(List()->GetItemCount(), games);
+    EXPECT_EQ(List()->SelectedGameIndex(), gameIndex);
+
+    // "Close": the notice once, and the window is gone.
+    Sheet()->RunCommand(ID_DB_CLOSE);
+    PumpFor(50);
+    EXPECT_EQ(closedNotices, 1);
+    EXPECT_EQ(Doc().DatabaseFrame(), nullptr);
+}
+
+TEST_F(DatabaseWindowTest, CloseBoxAndCloseEachSendTheNoticeOnce) {
+    ASSERT_TRUE(Browse());
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_DB_SAVE_GAME)); // no handed-over game while the window is open
+    Doc().DatabaseFrame()->Close(); // the close box
+    PumpFor(50);
+    EXPECT_EQ(closedNotices, 1);
+    EXPECT_EQ(Doc().DatabaseFrame(), nullptr);
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_DB_SAVE_GAME));
+
+    ASSERT_TRUE(Browse());
+    // Browse again while it is open shows the same window.
+    CPropertyFrame *window = Doc().DatabaseFrame();
+    frame->RunCommand(ID_DB_BROWSE);
+    EXPECT_EQ(Doc().DatabaseFrame(), window);
+    Sheet()->RunCommand(ID_DB_CLOSE);
+    PumpFor(50);
+    EXPECT_EQ(closedNotices, 2);
+    EXPECT_EQ(Doc().DatabaseFrame(), nullptr);
+}
+
+TEST_F(DatabaseWindowTest, ClosingDuringASlowFill) {
+    std::atomic<int> steps{0};
+    CDBPropertyPage1::SetFillStepHook([&steps] {
+        ++steps;
+        std::this_thread::sleep_for(std::chrono::microseconds(300));
+    });
+    frame->RunCommand(ID_DB_BROWSE);
+    ASSERT_NE(Sheet(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return steps > 50; }, 5000));
+    EXPECT_TRUE(Page()->IsFilling());
+    Doc().DatabaseFrame()->Close();
+    const int stepsAtClose = steps;
+    PumpFor(100);
+    EXPECT_EQ(closedNotices, 1);
+    EXPECT_EQ(Doc().DatabaseFrame(), nullptr);
+    // The worker stopped at its next test and nothing came after.
+    EXPECT_LE(steps, stepsAtClose + 1);
+    EXPECT_LT(steps, Corpus().games);
+}
+
+TEST_F(DatabaseWindowTest, ADamagedRecordShowsWhyAndIsNotOpened) {
+    ASSERT_TRUE(Browse());
+    CGameDatabase &database = Doc().Game().database;
+    // Entry 3 names a record id that is no record.
+    database.games.entries[3].recordId = 1 << 28;
+    ClickHeader(COLUMN_ID);
+    List()->SelectRow(List()->Model().FindByGameIndex(3));
+    EXPECT_EQ(Preview()->GameIndex(), 3);
+    EXPECT_FALSE(Preview()->Position().LoadError().empty());
+    const int pliesBefore = Doc().Game().lastEntry;
+    messages.clear();
+    Sheet()->RunCommand(ID_DB_OPEN);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].Find("Could not read game 4"), wxNOT_FOUND);
+    EXPECT_EQ(Doc().Game().lastEntry, pliesBefore);
+    EXPECT_EQ(Doc().Flow().handOffIndex, -1);
+    SaveScreenshot(Doc().DatabaseFrame(), "database-window-damaged.png");
+}
+
+TEST_F(DatabaseWindowTest, NoteDialog) {
+    ASSERT_TRUE(Browse());
+    {
+        CDBNoteDlg plain(Sheet(), Doc().Game().database.ReadNote());
+        const wxString text = plain.Editor()->GetValue();
+        EXPECT_NE(text.Find("The master games."), wxNOT_FOUND) << text;
+        EXPECT_NE(text.Find("{braces}"), wxNOT_FOUND) << text;
+        EXPECT_NE(text.Find("\there"), wxNOT_FOUND) << text;
+    }
+    const std::string rich = "\n{\\rtf1\\ansi {\\b Master games} of the twentieth century.\\par Second line\\par}";
+    CDBNoteDlg dialog(Sheet(), rich);
+    const wxString text = dialog.Editor()->GetValue();
+    EXPECT_NE(text.Find("Master games of the twentieth century."), wxNOT_FOUND) << text;
+    EXPECT_EQ(text.Find("rtf1"), wxNOT_FOUND) << text;
+    dialog.Show();
+    SaveScreenshot(&dialog, "database-note.png");
+    dialog.Hide();
+}
+
+} // namespace
