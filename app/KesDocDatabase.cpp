@@ -89,6 +89,9 @@ void CKesDoc::OpenGame(int gameIndex) {
                   database.GetLastError());
         return;
     }
+    if (file->errorCount > 0)
+        ShowError("The record of game " + std::to_string(gameIndex + 1) +
+                  " is damaged: only the moves before the damage are opened.");
     flow.SetHandOffGame(std::move(file), gameIndex, database.GetPath(), entry.recordId);
     if (frame) {
         wxCommandEvent command(wxEVT_MENU, ID_FILE_NEW);

@@ -35,7 +35,10 @@ int CPreviewPosition::LoadGame(CGameDatabase &database, int index) {
     loadError.clear();
     auto file = std::make_unique<CGameFile>();
     if (!database.ReadGame(index, *file)) return Fail(database.GetLastError());
-    return LoadGameFile(*file);
+    const int loaded = LoadGameFile(*file);
+    if (loaded && file->errorCount > 0)
+        loadError = "The game's record is damaged: only the moves before the damage are shown.";
+    return loaded;
 }
 
 int CPreviewPosition::LoadRecord(std::span<const uint8_t> record) {
@@ -43,7 +46,10 @@ int CPreviewPosition::LoadRecord(std::span<const uint8_t> record) {
     auto file = std::make_unique<CGameFile>();
     std::string error;
     if (!DecodeGameRecord(record, *file, error)) return Fail(error);
-    return LoadGameFile(*file);
+    const int loaded = LoadGameFile(*file);
+    // A record read only in part: the moves before the damage, and why the rest is missing.
+    if (loaded && file->errorCount > 0) loadError = error.empty() ? "The game's record is damaged." : error;
+    return loaded;
 }
 
 int CPreviewPosition::LoadGameFile(const CGameFile &file) {

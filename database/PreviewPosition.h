@@ -17,7 +17,8 @@ public:
     virtual ~IReplayPosition() = default;
 
     // Loads entry `index` of the database's games index and goes to its last ply: 1 when loaded, else 0 with
-    // the reason in LoadError and no game on the board. The index is kept either way.
+    // the reason in LoadError and no game on the board. The index is kept either way. A game read only in
+    // part (a damaged record) is loaded as far as it was read, and LoadError says so.
     virtual int LoadGame(CGameDatabase &database, int index) = 0;
     // The entry last asked for, -1 for none.
     virtual int GameIndex() const = 0;

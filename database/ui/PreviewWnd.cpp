@@ -199,9 +199,13 @@ void CPreviewWnd::DrawBoardArea(wxDC &dc, const wxRect &whole) {
     drawer.DrawSmallBoard(dc, board, position->Cells(), NO_MOVE);
     const std::string &error = position->LoadError();
     if (!error.empty()) {
-        // A game that cannot be read: its board stays empty and says why.
+        // A game that cannot be read: its board stays empty and says why; one read in part says so below its
+        // pieces.
+        const bool empty = std::all_of(position->Cells(), position->Cells() + BOARD_SIZE,
+                                       [](PieceCode cell) { return cell == EMPTY; });
         wxRect box = board;
         box.Deflate(board.width / 10, board.height / 3);
+        if (!empty) box.y = board.GetBottom() - box.height - 2;
         dc.SetPen(*wxBLACK_PEN);
         dc.SetBrush(*wxWHITE_BRUSH);
         dc.DrawRectangle(box);

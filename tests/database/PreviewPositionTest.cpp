@@ -85,10 +85,12 @@ TEST(PreviewPosition, RecordTable) {
     setUp[81] = MakePieceCode(SIDE_RED, ROOK);
     setUp[3] = MakePieceCode(SIDE_BLACK, ADVISOR);
 
+    // A damaged record gives an error and either an empty board or the plies read before the damage.
+    enum Outcome { READ, DAMAGED_MOVES, REFUSED };
     struct Case {
         const char *name;
         std::vector<uint8_t> record;
-        int loaded;
+        Outcome outcome;
         int plies;
     };
     std::vector<uint8_t> longHeader = Record([](kes::BinaryWriter &w) { End(w); });
@@ -99,8 +101,8 @@ TEST(PreviewPosition, RecordTable) {
     std::vector<uint8_t> notARecord = Record([](kes::BinaryWriter &w) { End(w); });
     notARecord[8] = 7;
     const Case cases[] = {
-        {"two plies", Record([](kes::BinaryWriter &w) { RookShuffle(w, 2), End(w); }), 1, 2},
-        {"no moves", Record([](kes::BinaryWriter &w) { End(w); }), 1, 0},
+        {"two plies", Record([](kes::BinaryWriter &w) { RookShuffle(w, 2), End(w); }), READ, 2},
+        {"no moves", Record([](kes::BinaryWriter &w) { End(w); }), READ, 0},
         {"remark and comment tags between the moves", Record([](kes::BinaryWriter &w) {
              Move(w, 81, 72);
              w.WriteU8(GameRecord::TAG_REMARK), w.WriteU32(3);
@@ -110,40 +112,53 @@ TEST(PreviewPosition, RecordTable) {
              Move(w, 72, 81);
              End(w);
          }),
-         1, 3},
+         READ, 3},
         {"a square above 89 ends the moves", Record([](kes::BinaryWriter &w) {
              RookShuffle(w, 3);
              Move(w, 95, 10);
              RookShuffle(w, 2);
              End(w);
          }),
-         1, 3},
-        {"no end tag", Record([](kes::BinaryWriter &w) { RookShuffle(w, 5); }), 1, 5},
-        {"a move cut by the end", Record([](kes::BinaryWriter &w) { RookShuffle(w, 2), w.WriteU8(81); }), 0, 0},
+         READ, 3},
+        {"no end tag", Record([](kes::BinaryWriter &w) { RookShuffle(w, 5); }), READ, 5},
+        {"a move cut by the end", Record([](kes::BinaryWriter &w) { RookShuffle(w, 2), w.WriteU8(81); }), DAMAGED_MOVES,
+         2},
         {"a comment without its terminator", Record([](kes::BinaryWriter &w) {
              RookShuffle(w, 2);
              w.WriteU8(GameRecord::TAG_COMMENT);
              w.WriteBytes(reinterpret_cast<const uint8_t *>("unterminated"), 12);
          }),
-         0, 0},
-        {"a header block longer than the record", longHeader, 0, 0},
-        {"not a game record", notARecord, 0, 0},
-        {"a move from an empty square", Record([](kes::BinaryWriter &w) { Move(w, 40, 31), End(w); }), 0, 0},
-        {"a set-up board", Record([](kes::BinaryWriter &w) { Move(w, 81, 0), Move(w, 4, 13), End(w); }, &setUp), 1,
-         2},
-        {"a set-up board that is no position", Record([](kes::BinaryWriter &w) { End(w); }, &noKings), 0, 0},
-        {"empty", {}, 0, 0},
+         DAMAGED_MOVES, 2},
+        {"a header block longer than the record", longHeader, REFUSED, 0},
+        {"not a game record", notARecord, REFUSED, 0},
+        {"a move from an empty square", Record([](kes::BinaryWriter &w) { RookShuffle(w, 1), Move(w, 40, 31), End(w); }),
+         DAMAGED_MOVES, 1},
+        {"1200 moves", Record([](kes::BinaryWriter &w) { RookShuffle(w, 1200), End(w); }), DAMAGED_MOVES,
+         HISTORY_SIZE},
+        {"a set-up board", Record([](kes::BinaryWriter &w) { Move(w, 81, 0), Move(w, 4, 13), End(w); }, &setUp),
+         READ, 2},
+        {"a set-up board that is no position", Record([](kes::BinaryWriter &w) { End(w); }, &noKings), REFUSED, 0},
+        {"empty", {}, REFUSED, 0},
     };
     for (const Case &c : cases) {
         auto preview = NewPreview();
-        EXPECT_EQ(preview->LoadRecord(c.record), c.loaded) << c.name << ": " << preview->LoadError();
-        EXPECT_EQ(preview->PlyCount(), c.plies) << c.name;
+        const int loaded = preview->LoadRecord(c.record);
         EXPECT_TRUE(preview->AtEnd()) << c.name;
-        if (c.loaded) {
+        EXPECT_LE(preview->PlyCount(), HISTORY_SIZE) << c.name;
+        if (c.outcome == READ) {
+            EXPECT_EQ(loaded, 1) << c.name << ": " << preview->LoadError();
             EXPECT_TRUE(preview->LoadError().empty()) << c.name;
-            EXPECT_EQ(preview->positionKey, ComputeBoardKey(preview->board)) << c.name;
         } else {
             EXPECT_FALSE(preview->LoadError().empty()) << c.name;
+        }
+        if (c.outcome == REFUSED) {
+            EXPECT_EQ(loaded, 0) << c.name;
+        }
+        if (loaded) {
+            EXPECT_EQ(preview->PlyCount(), c.plies) << c.name;
+            EXPECT_EQ(preview->positionKey, ComputeBoardKey(preview->board)) << c.name;
+        } else {
+            EXPECT_EQ(preview->PlyCount(), 0) << c.name;
             EXPECT_TRUE(BoardIsEmpty(*preview)) << c.name;
             EXPECT_FALSE(preview->TakeBackPly()) << c.name;
             EXPECT_FALSE(preview->ReplayNextPly()) << c.name;
@@ -169,18 +184,6 @@ TEST(PreviewPosition, SetUpBoardRebuildsListsCountsAndKeys) {
     auto fresh = NewPreview();
     fresh->SetupFromBoard(setUp);
     EXPECT_EQ(StateOf(*preview), StateOf(*fresh));
-}
-
-// A record of more moves than a game holds shows at most a game's worth; it is never replayed past the
-// history.
-TEST(PreviewPosition, LongRecordStopsAtAThousandPlies) {
-    auto preview = NewPreview();
-    const int loaded = preview->LoadRecord(Record([](kes::BinaryWriter &w) { RookShuffle(w, 1200), End(w); }));
-    EXPECT_LE(preview->PlyCount(), HISTORY_SIZE);
-    if (loaded)
-        EXPECT_EQ(preview->PlyCount(), HISTORY_SIZE);
-    else
-        EXPECT_FALSE(preview->LoadError().empty());
 }
 
 TEST(PreviewPosition, StepsEqualAFreshReplay) {
