@@ -114,7 +114,7 @@ struct CorpusDatabase {
             }
         }
         if (!database.EndBatch()) path.clear();
-        if (!database.WriteNote("\nThe master games.\n{braces} and a tab:\there")) path.clear();
+        if (!database.WriteNote("\nThe master games.\n{braces} and a tab:\there, caf\xC3\xA9")) path.clear();
     }
 };
 
@@ -404,6 +404,7 @@ TEST_F(DatabaseWindowTest, NoteDialog) {
         EXPECT_NE(text.Find("The master games."), wxNOT_FOUND) << text;
         EXPECT_NE(text.Find("{braces}"), wxNOT_FOUND) << text;
         EXPECT_NE(text.Find("\there"), wxNOT_FOUND) << text;
+        EXPECT_NE(text.Find(wxString::FromUTF8("caf\xC3\xA9")), wxNOT_FOUND) << text;
     }
     const std::string rich = "\n{\\rtf1\\ansi {\\b Master games} of the twentieth century.\\par Second line\\par}";
     CDBNoteDlg dialog(Sheet(), rich);
