@@ -47,8 +47,9 @@ ClockLayout LayoutClock(int width, int height, const std::function<wxSize(int fo
     return layout;
 }
 
-CClockBar::CClockBar(wxWindow *parent) : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxSize(300, 40)) {
+CClockBar::CClockBar(wxWindow *parent) : CPaneBar(parent, 4001, "Clock") {
     g_pClockBar = this;
+    SetTextured(true);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CClockBar::OnPaint, this);
     Bind(wxEVT_SIZE, &CClockBar::OnSize, this);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <wx/panel.h>
+#include "app/PaneBar.h"
+
 #include <wx/string.h>
 
 #include <functional>
@@ -18,7 +19,7 @@ ClockLayout LayoutClock(int width, int height, const std::function<wxSize(int fo
 
 // The "Clock" pane: red's clock face on the left and black's on the right, green on black, each with a small
 // square of its side's colour. It only shows the texts that the board view's clock timer gives it.
-class CClockBar : public wxPanel {
+class CClockBar : public CPaneBar {
 public:
     explicit CClockBar(wxWindow *parent);
     ~CClockBar() override;

@@ -5,6 +5,8 @@
 #include <wx/popupwin.h>
 #include <wx/timer.h>
 
+#include <functional>
+
 // Where a tip of `size` goes for a point on a screen: at the point's x (moved left so that it keeps 5 pixels
 // from the right edge), 16 pixels below the point, or above it (its height plus 5) when it would leave the
 // screen at the bottom.
@@ -31,6 +33,8 @@ public:
 
     // The tip shown at the moment, if any.
     static CDataTip *Shown();
+    // Where the mouse is on the screen (tests put their own pointer here).
+    static std::function<wxPoint()> s_mousePosition;
 
 private:
     void OnTimer(wxTimerEvent &event);

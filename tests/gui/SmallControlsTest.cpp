@@ -10,7 +10,6 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
-#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -63,23 +62,30 @@ TEST_F(SmallControlsTest, IconStaticIdsAndIcons) {
     EXPECT_EQ(own->IconId(), 177);
 }
 
-// The tip shows after the delay while the mouse rests on its point, and a key hides it.
+// The tip shows after the delay while the mouse rests on its point, stays within 2 pixels, and hides on a key
+// and when the mouse moves further. The pointer is the test's own: parallel tests share the display's.
 TEST_F(SmallControlsTest, DataTipShowsAfterTheDelayAndHidesOnAKey) {
+    wxPoint mouse;
+    CDataTip::s_mousePosition = [&mouse] { return mouse; };
     CDataTip tip(frame);
     tip.SetDelay(100);
     const wxPoint point(60, 60);
-    wxUIActionSimulator sim;
-    sim.MouseMove(frame->ClientToScreen(point));
-    PumpUntil([] { return false; }, 100);
+    auto moveTo = [&](const wxPoint &client) {
+        mouse = frame->ClientToScreen(client);
+        wxMouseEvent motion(wxEVT_MOTION);
+        motion.SetPosition(client);
+        motion.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(motion);
+    };
+    moveTo(point);
     tip.Set(point, "A comment on the move");
     EXPECT_FALSE(tip.IsShown());
-    if (wxGetMousePosition() != frame->ClientToScreen(point)) GTEST_SKIP() << "the pointer cannot be moved here";
     ASSERT_TRUE(PumpUntil([&] { return tip.IsShown(); }, 3000));
     EXPECT_EQ(CDataTip::Shown(), &tip);
     EXPECT_GE(tip.ScreenRect().y, frame->ClientToScreen(point).y + 16);
     // Within 2 pixels it stays.
-    sim.MouseMove(frame->ClientToScreen(point + wxSize(2, 2)));
-    PumpUntil([] { return false; }, 100);
+    moveTo(point + wxSize(2, 2));
+    PumpUntil([] { return false; }, 50);
     EXPECT_TRUE(tip.IsShown());
     // A key hides it.
     wxKeyEvent key(wxEVT_KEY_DOWN);
@@ -87,12 +93,19 @@ TEST_F(SmallControlsTest, DataTipShowsAfterTheDelayAndHidesOnAKey) {
     frame->GetEventHandler()->ProcessEvent(key);
     ASSERT_TRUE(PumpUntil([&] { return !tip.IsShown(); }, 3000));
     EXPECT_EQ(CDataTip::Shown(), nullptr);
-    // Armed again, moving 3 pixels away hides it.
+    // Armed again, 3 pixels away hides it.
+    moveTo(point + wxSize(1, 0));
     tip.Set(point + wxSize(1, 0), "Again");
-    sim.MouseMove(frame->ClientToScreen(point + wxSize(1, 0)));
     ASSERT_TRUE(PumpUntil([&] { return tip.IsShown(); }, 3000));
-    sim.MouseMove(frame->ClientToScreen(point + wxSize(4, 0)));
+    moveTo(point + wxSize(4, 0));
     ASSERT_TRUE(PumpUntil([&] { return !tip.IsShown(); }, 3000));
+    // The mouse gone before the delay: no tip.
+    moveTo(point);
+    tip.Set(point, "Late");
+    mouse += wxSize(10, 10);
+    PumpUntil([] { return false; }, 250);
+    EXPECT_FALSE(tip.IsShown());
+    CDataTip::s_mousePosition = nullptr;
 }
 
 TEST_F(SmallControlsTest, LinkLabelOpensItsAddressOnlyThroughTheBrowser) {
