@@ -286,6 +286,11 @@ void CMainFrame::CreateToolBars() {
     editBar->AddTool(ID_GAME_NOTE, "Game note", art(wxART_HELP_PAGE), "Game note");
     editBar->Realize();
 
+    // A floating toolbar's window is a frame of its own, where commands stop: they go to this frame directly.
+    for (wxAuiToolBar *bar : {standardBar, moveControlBar, editBar}) {
+        bar->Bind(wxEVT_MENU, [this](wxCommandEvent &event) { GetEventHandler()->ProcessEvent(event); });
+        bar->Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent &event) { GetEventHandler()->ProcessEvent(event); });
+    }
     aui.AddPane(standardBar, wxAuiPaneInfo().Name("standard").Caption("Standard").ToolbarPane());
     aui.AddPane(moveControlBar, wxAuiPaneInfo().Name("gamecontrol").Caption("Game control").ToolbarPane());
     aui.AddPane(editBar, wxAuiPaneInfo().Name("editgame").Caption("Edit game").ToolbarPane());

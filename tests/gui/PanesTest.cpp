@@ -211,6 +211,17 @@ TEST_F(PanesTest, FirstStartShowsTheDefaultLayout) {
     EXPECT_FALSE(frame->IsCommandChecked(ID_VIEW_EDIT_BAR));
     // The clock stays low; the move list gets most of the column.
     EXPECT_LT(frame->GetClockBar()->GetSize().y, frame->GetReportBar()->GetSize().y);
+    // A toolbar's commands reach the frame also while the toolbar floats.
+    wxAuiPaneInfo &gameControl = frame->Aui().GetPane("gamecontrol");
+    gameControl.Float();
+    frame->Aui().Update();
+    wxCommandEvent flip(wxEVT_MENU, ID_FLIP_BOARD);
+    gameControl.window->GetEventHandler()->ProcessEvent(flip);
+    EXPECT_EQ(g_pBoardDrawer->mirrored, 1);
+    gameControl.window->GetEventHandler()->ProcessEvent(flip);
+    EXPECT_EQ(g_pBoardDrawer->mirrored, 0);
+    gameControl.Dock();
+    frame->Aui().Update();
     // A docking menu opened from the keyboard opens 5 pixels inside the pane.
     EXPECT_EQ(frame->GetThinkingBar()->DockingMenuPoint(wxDefaultPosition), wxPoint(5, 5));
     // The toggles.
