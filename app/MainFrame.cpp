@@ -135,6 +135,16 @@ CMainFrame::CMainFrame(CKesDoc *document, kes::IProfile &userProfile, wxFileHist
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this);
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST);
     Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
+    // Floating panes restored before the frame was shown stay above it.
+    Bind(wxEVT_SHOW, [this](wxShowEvent &event) {
+        event.Skip();
+        if (!event.IsShown()) return;
+        CallAfter([this] {
+            wxAuiPaneInfoArray &panes = aui.GetAllPanes();
+            for (size_t i = 0; i < panes.GetCount(); ++i)
+                if (panes[i].IsFloating() && panes[i].frame) panes[i].frame->Raise();
+        });
+    });
     DragAcceptFiles(true);
     RestorePlacement();
     UpdateTitle();
