@@ -1,5 +1,6 @@
 #include "database/ui/DBSheet.h"
 
+#include "app/controls/EnterEdit.h"
 #include "database/GameDatabase.h"
 #include "database/ui/DBNoteDlg.h"
 #include "database/ui/DatabaseWindowHost.h"
@@ -37,8 +38,9 @@ void CDBPropertyPage1::SetFillStepHook(std::function<void()> hook) {
 CDBPropertyPage1::CDBPropertyPage1(CDBSheet *owner) : CDBPage(owner->Pages()), sheet(owner) {
     job = std::make_unique<kes::Job>(this);
     list = new CGameListCtrl(this, 1154);
-    recordEdit = new wxTextCtrl(this, 1170, "0", wxDefaultPosition, wxSize(FromDIP(60), -1),
-                                wxTE_PROCESS_ENTER | wxTE_RIGHT);
+    recordEdit = new CEnterEdit(this, 1170, "0");
+    recordEdit->SetCommandId(ID_DB_JUMP_TO_RECORD);
+    recordEdit->SetMinSize(wxSize(FromDIP(60), -1));
     recordEdit->SetToolTip("Enter a record number and press Enter to jump to it");
     countText = new wxStaticText(this, 1168, "of");
     statusText = new wxStaticText(this, 1167, "");
@@ -54,7 +56,7 @@ CDBPropertyPage1::CDBPropertyPage1(CDBSheet *owner) : CDBPage(owner->Pages()), s
     sizer->Add(line, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     SetSizer(sizer);
 
-    recordEdit->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent &) { JumpToRecord(); });
+    Bind(wxEVT_MENU, [this](wxCommandEvent &) { JumpToRecord(); }, ID_DB_JUMP_TO_RECORD);
     StartFill();
 }
 

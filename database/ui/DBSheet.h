@@ -10,6 +10,7 @@
 #include <string>
 
 class CDBSheet;
+class CEnterEdit;
 class CGameDatabase;
 class CGameListCtrl;
 class CPreviewWnd;
@@ -29,6 +30,8 @@ enum DatabaseWindowCommand : int {
     ID_DB_NOTE = 4101,
     ID_DB_MARK = 4102,
     ID_DB_HELP = 4103,
+    // The record edit's Enter: jump to the record.
+    ID_DB_JUMP_TO_RECORD = 111,
 };
 
 // A page of the sheet. Pages that list games give their list, on which Open and Mark act; every page stops
@@ -57,7 +60,7 @@ public:
     bool IsFilling() const;
     // Enter in the record edit.
     void JumpToRecord();
-    wxTextCtrl *RecordEdit() const { return recordEdit; }
+    CEnterEdit *RecordEdit() const { return recordEdit; }
     wxString CountText() const;
     wxString StatusText() const;
 
@@ -69,7 +72,7 @@ private:
 
     CDBSheet *sheet;
     CGameListCtrl *list = nullptr;
-    wxTextCtrl *recordEdit = nullptr;
+    CEnterEdit *recordEdit = nullptr;
     wxStaticText *countText = nullptr;
     wxStaticText *statusText = nullptr;
     std::unique_ptr<kes::Job> job;

@@ -137,7 +137,7 @@ void CGameListCtrl::ClickColumn(int column) {
     if (column < 0 || column >= GetColumnCount()) return;
     const int chosen = SelectedGameIndex();
     model.ClickColumn(column, [this](int gameIndex) { return IsMarked(gameIndex); });
-    ShowSortIndicator(column, model.SortAscending());
+    header.SetSortColumn(column, model.SortAscending());
     // The chosen game stays chosen at its new place.
     const int row = chosen >= 0 ? model.FindByGameIndex(chosen) : -1;
     SelectRow(row);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controls/SortHeaderCtrl.h"
 #include "database/GameList.h"
 
 #include <wx/imaglist.h>
@@ -58,4 +59,5 @@ private:
     CPreviewWnd *preview = nullptr;
     wxTextCtrl *recordEdit = nullptr;
     wxImageList images;
+    CSortHeaderCtrl header{this};
 };

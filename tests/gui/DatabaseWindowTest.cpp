@@ -11,6 +11,7 @@
 #include "database/DatabaseImport.h"
 #include "database/GameDatabase.h"
 #include "database/GameList.h"
+#include "app/controls/EnterEdit.h"
 #include "database/ui/DBNoteDlg.h"
 #include "database/ui/DBSheet.h"
 #include "database/ui/GameListCtrl.h"
