@@ -55,10 +55,14 @@ void CPaneBar::SetPaneSize(const wxSize &size) {
     if (!manager) return;
     wxAuiPaneInfo &pane = manager->GetPane(this);
     if (!pane.IsOk()) return;
-    if (pane.IsFloating())
+    if (pane.IsFloating()) {
         pane.FloatingSize(size);
-    else
+    } else {
         pane.BestSize(size);
+        // Panes sharing a column share its height in proportion (the frame's first layout uses the same scale).
+        const bool column = pane.dock_direction == wxAUI_DOCK_LEFT || pane.dock_direction == wxAUI_DOCK_RIGHT;
+        pane.dock_proportion = std::max(1, column ? size.y : size.x) * 100;
+    }
     manager->Update();
 }
 

@@ -214,8 +214,7 @@ void CGameFlow::OnEngineResult(const Result &result) {
     }
     game.FinishEngineSearch(result.thinkResult);
     if (result.job.computingMode == COMPUTE_ANALYSIS_ON_FLY) {
-        if (game.currentEntry > 0)
-            game.plyRecords[game.currentEntry - 1].analysisMark = LastMove() == game.analysisBestMove ? 2 : 1;
+        // The analysis's move (analysisBestMove) judges the move made next in this position (CompleteHumanMove).
         if (game.sideToMove == result.job.side) {
             Idle();
         } else {
@@ -397,7 +396,23 @@ void CGameFlow::CompleteHumanMove() {
     const int stateBefore = game.gameState;
     const int lastEntry = game.currentEntry - 1;
     const bool bookOrNone = lastEntry < 0 || game.plyRecords[lastEntry].origin == THINK_BOOK;
+    // Analysis on the fly judges the move against the analysis of the position it is made in: the finished one,
+    // or the one running now, stopped here with the best move it has.
+    MoveCode judged = NO_MOVE;
+    if (game.computingMode == COMPUTE_ANALYSIS_ON_FLY) {
+        if (jobRunning && runningKind == JOB_THINK) {
+            const bool searching = engine.searchRunning.load() != 0;
+            HaltEngine();
+            if (searching) judged = engine.chosenMove;
+        } else {
+            judged = game.analysisBestMove;
+        }
+        game.analysisBestMove = NO_MOVE;
+    }
+    const int madeBefore = game.currentEntry;
     CommitMove();
+    if (judged != NO_MOVE && game.currentEntry == madeBefore + 1)
+        game.plyRecords[game.currentEntry - 1].analysisMark = LastMove() == (judged & MOVE_MASK) ? 2 : 1;
 
     if (game.computingMode == COMPUTE_ANALYSIS_ON_FLY) {
         game.engineOff = 1;

@@ -475,19 +475,24 @@ TEST_F(PanesTest, ScoreChartWithGuessPiesAfterAnalysisOnFly) {
     Game().header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
     Flow().PlayersChanged();
     frame->RunCommand(ID_COMPUTE_ON_FLY);
+    // Red's moves are made after the analysis of their position ended (move now): the analysis's own move, or
+    // every other time another legal move. Black's moves are made while the analysis still runs.
     for (int ply = 0; ply < 10; ++ply) {
-        // The analysis of the position runs until it is told to move on; its move is then played, or (every
-        // third ply) another legal move.
         ASSERT_TRUE(PumpUntil([&] { return Game().GetEngine().searchRunning.load() != 0; }, 10000)) << ply;
-        PumpFor(60);
-        Game().GetEngine().moveNowRequest = 1;
-        ASSERT_TRUE(PumpUntil([&] { return !Flow().IsJobRunning() && Flow().IsIdle(); }, 10000)) << ply;
-        MoveCode move = Game().analysisBestMove;
+        PumpFor(80);
+        MoveCode move = NO_MOVE;
+        if (ply % 2 == 0) {
+            Game().GetEngine().moveNowRequest = 1;
+            ASSERT_TRUE(PumpUntil([&] { return !Flow().IsJobRunning() && Flow().IsIdle(); }, 10000)) << ply;
+            move = Game().analysisBestMove;
+            ASSERT_NE(move, NO_MOVE) << ply;
+        }
         const int end = Game().GenerateLegalMoves(Game().sideToMove, 1, 0);
         ASSERT_GT(end, Game().listBounds[1]);
-        if (move == NO_MOVE || ply % 3 == 2) {
+        if (move == NO_MOVE || ply % 4 == 2) {
+            const MoveCode best = move;
             for (int i = Game().listBounds[1]; i < end; ++i)
-                if ((Game().moveList[static_cast<std::size_t>(i)] & MOVE_MASK) != move) {
+                if ((Game().moveList[static_cast<std::size_t>(i)] & MOVE_MASK) != best) {
                     move = Game().moveList[static_cast<std::size_t>(i)] & MOVE_MASK;
                     break;
                 }
@@ -496,13 +501,19 @@ TEST_F(PanesTest, ScoreChartWithGuessPiesAfterAnalysisOnFly) {
         Game().choiceKind = ORIGIN_USER;
         Flow().CompleteHumanMove();
         ASSERT_EQ(Game().currentEntry, ply + 1);
+        if (ply % 2 == 0)
+            EXPECT_EQ(Game().plyRecords[static_cast<std::size_t>(ply)].analysisMark, ply % 4 == 2 ? 1 : 2);
+        else
+            EXPECT_NE(Game().plyRecords[static_cast<std::size_t>(ply)].analysisMark, 0);
     }
     ASSERT_TRUE(PumpUntil([&] { return Game().GetEngine().searchRunning.load() != 0; }, 10000));
     PumpFor(60);
     Game().GetEngine().moveNowRequest = 1;
     ASSERT_TRUE(PumpUntil([&] { return Flow().IsIdle(); }, 30000));
     const ChartLayout chart = g_pScoreChart->CurrentLayout();
-    EXPECT_GT(chart.judged[0] + chart.judged[1], 0);
+    EXPECT_EQ(chart.judged[0], 5);
+    EXPECT_EQ(chart.matched[0], 3);
+    EXPECT_EQ(chart.judged[1], 5);
     EXPECT_FALSE(chart.pies.empty());
     EXPECT_EQ(Pane(frame->GetScoreChartBar()).IsShown(), true);
     frame->GetScoreChartBar()->SetPaneSize(wxSize(420, 300));
