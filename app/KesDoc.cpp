@@ -5,6 +5,8 @@
 #include "database/ui/DBSheet.h"
 #include "game/GameFile.h"
 #include "platform/ReportMailbox.h"
+#include "platform/Rtf.h"
+#include "platform/wx/RichClipboard.h"
 #include "platform/wx/Text.h"
 
 #include <wx/clipbrd.h>
@@ -25,11 +27,6 @@ CKesDoc *g_pDoc = nullptr;
 
 namespace {
 
-const wxDataFormat &RtfFormat() {
-    static const wxDataFormat format("text/rtf");
-    return format;
-}
-
 std::filesystem::path ToPath(const wxString &path) {
     return std::filesystem::path(path.utf8_string());
 }
@@ -37,47 +34,7 @@ std::filesystem::path ToPath(const wxString &path) {
 } // namespace
 
 std::string MakeRtfText(const std::string &text) {
-    std::string body;
-    const wxString wide = kes::ToWx(text);
-    for (wxString::const_iterator it = wide.begin(); it != wide.end(); ++it) {
-        const uint32_t c = static_cast<uint32_t>((*it).GetValue());
-        switch (c) {
-        case '\\':
-            body += "\\\\";
-            break;
-        case '{':
-            body += "\\{";
-            break;
-        case '}':
-            body += "\\}";
-            break;
-        case '\n':
-            body += "\\par ";
-            break;
-        case '\t':
-            body += "\\tab ";
-            break;
-        case '\r':
-            break;
-        default:
-            if (c < 0x80) {
-                body += static_cast<char>(c);
-            } else {
-                // RTF's \u takes a signed 16-bit number; characters beyond it go as a surrogate pair.
-                auto unicode = [&body](uint32_t unit) {
-                    body += "\\u" + std::to_string(static_cast<int16_t>(unit)) + "?";
-                };
-                if (c > 0xFFFF) {
-                    const uint32_t v = c - 0x10000;
-                    unicode(0xD800 + (v >> 10));
-                    unicode(0xDC00 + (v & 0x3FF));
-                } else {
-                    unicode(c);
-                }
-            }
-        }
-    }
-    return "{\\rtf1 " + body + "}";
+    return kes::WriteRtf(kes::RichDocument::FromPlainText(text));
 }
 
 CKesDoc::CKesDoc() {
@@ -228,16 +185,7 @@ bool CKesDoc::SaveModified() {
 
 void CKesDoc::CopyGame() {
     FlushNote();
-    const std::string text = Game().GetGameText();
-    const std::string rtf = MakeRtfText(text);
-    wxClipboardLocker locker;
-    if (!locker) return;
-    auto *data = new wxDataObjectComposite;
-    data->Add(new wxTextDataObject(kes::ToWx(text)), true);
-    auto *rich = new wxCustomDataObject(RtfFormat());
-    rich->SetData(rtf.size(), rtf.data());
-    data->Add(rich);
-    wxTheClipboard->SetData(data);
+    kes::CopyRichText(kes::RichDocument::FromPlainText(Game().GetGameText()));
 }
 
 bool CKesDoc::CanPaste() const {
