@@ -1,9 +1,12 @@
 #include "app/KesDoc.h"
 
+#include "app/GameEditDlg.h"
 #include "app/KesApp.h"
 #include "app/GameNoteEdit.h"
+#include "app/controls/PrintRichEdit.h"
 #include "database/ui/DBSheet.h"
 #include "game/GameFile.h"
+#include "platform/FileIo.h"
 #include "platform/ReportMailbox.h"
 #include "platform/Rtf.h"
 #include "platform/wx/RichClipboard.h"
@@ -220,6 +223,60 @@ bool CKesDoc::LoadGameText(const std::string &text) {
 
 std::string CKesDoc::GetGameRtf() {
     return MakeRtfText(Game().GetGameText());
+}
+
+void CKesDoc::EditTextGame() {
+    CGameEditDlg dialog(this, frame);
+    dialog.EditText(Game().GetGameText());
+}
+
+void CKesDoc::AppendGame() {
+    wxFileDialog dialog(frame, "Append to file", wxEmptyString, wxEmptyString, "*.ccf|*.ccf", wxFD_SAVE);
+    if (dialog.ShowModal() != wxID_OK) return;
+    wxFileName name(dialog.GetPath());
+    if (!name.HasExt()) name.SetExt("ccf");
+    AppendGameToFile(name.GetFullPath());
+}
+
+bool CKesDoc::AppendGameToFile(const wxString &path) {
+    std::filesystem::path file = ToPath(path);
+    std::error_code code;
+    // A link is followed, so the file it names gets the game.
+    if (std::filesystem::is_symlink(file, code)) file = std::filesystem::weakly_canonical(file, code);
+    std::vector<uint8_t> bytes;
+    std::string error;
+    bool ok = true;
+    if (std::filesystem::exists(file, code))
+        ok = std::filesystem::is_regular_file(file, code) && kes::ReadFileBytes(file, bytes, error);
+    if (ok) {
+        const std::string text = "\n" + Game().GetGameText();
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        ok = kes::WriteFileAtomically(file, bytes, error);
+    }
+    if (!ok) KesMessageBox("Couldn't open the file to append!", "Kesto", wxOK | wxICON_EXCLAMATION, frame);
+    return ok;
+}
+
+void CKesDoc::PrintGame(bool preview) {
+    if (!frame) return;
+    // A hidden print editor holds the game text while it prints.
+    auto *editor = new CPrintRichEdit(frame, 2000, wxDefaultPosition, wxSize(1, 1), wxRE_MULTILINE, true);
+    editor->Hide();
+    kes::RichDocument text;
+    kes::ReadRtf(GetGameRtf(), text);
+    std::vector<int> stops;
+    for (int i = 1; i <= 32; ++i)
+        stops.push_back(i * 288);
+    text.SetTabStops(stops);
+    text.SetFont("Courier New", 20);
+    editor->SetDocument(text);
+    editor->SetPageSize(12240, 15840);
+    editor->SetMargins(1800, 1440, 1800, 1440);
+    if (preview)
+        editor->Preview(frame, "Kesto", "Print Preview");
+    else
+        editor->Print(frame, "Kesto");
+    editor->Destroy();
 }
 
 void CKesDoc::OnGameChanged() {

@@ -54,6 +54,15 @@ public:
     bool LoadGameText(const std::string &text);
     // The game as rich text.
     std::string GetGameRtf();
+    // The Game Edit dialog on the game's text.
+    void EditTextGame();
+    // Asks for a file and appends the game to it.
+    void AppendGame();
+    // Appends a line feed and the game text to a file, creating it when missing, as one step: on failure the
+    // file is left as it was and the user is told. False on failure.
+    bool AppendGameToFile(const wxString &path);
+    // Prints the game as text, or shows its print preview.
+    void PrintGame(bool preview);
 
     // The game note into the game's header (before a save, new game, load or copy), and back into the editor
     // after a change of game.

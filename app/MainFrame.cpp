@@ -3,7 +3,6 @@
 #include "app/ClockBar.h"
 #include "app/CommandIds.h"
 #include "app/DockArt.h"
-#include "app/GameTextPrintout.h"
 #include "app/KesApp.h"
 #include "app/KesDoc.h"
 #include "app/KesView.h"
@@ -164,6 +163,7 @@ void CMainFrame::CreateMenus() {
     file->Append(ID_FILE_OPEN, "&Open...\tCtrl+O");
     file->Append(ID_FILE_SAVE, "&Save\tCtrl+S");
     file->Append(ID_FILE_SAVE_AS, "Save &As...");
+    file->Append(ID_FILE_APPEND, "A&ppend");
     file->AppendSeparator();
     file->Append(ID_FILE_PRINT, "&Print...\tCtrl+P");
     file->Append(ID_FILE_PRINT_PREVIEW, "Print Pre&view");
@@ -188,6 +188,7 @@ void CMainFrame::CreateMenus() {
     edit->Append(ID_EDIT_REMARK, "&Edit  Remark && Commentary");
     edit->Append(ID_CHANGE_REMARK, "Change Remark");
     edit->Append(ID_GAME_NOTE, "Enter game note");
+    edit->Append(ID_EDIT_TEXT_GAME, "&Edit Text Game");
 
     auto *action = new wxMenu;
     action->AppendCheckItem(ID_COMPUTE_NORMAL, "&Normal computing");
@@ -552,24 +553,18 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
     case ID_FILE_SAVE_AS:
         doc->SaveAs();
         break;
-    case ID_FILE_PRINT: {
-        wxPrinter printer;
-        CGameTextPrintout printout(game.GetGameText());
-        printer.Print(this, &printout, true);
+    case ID_FILE_PRINT:
+        doc->PrintGame(false);
         break;
-    }
-    case ID_FILE_PRINT_PREVIEW: {
-        const std::string text = game.GetGameText();
-        auto *preview = new wxPrintPreview(new CGameTextPrintout(text), new CGameTextPrintout(text));
-        if (!preview->IsOk()) {
-            delete preview;
-            break;
-        }
-        auto *frame = new wxPreviewFrame(preview, this, "Print Preview");
-        frame->Initialize();
-        frame->Show();
+    case ID_FILE_PRINT_PREVIEW:
+        doc->PrintGame(true);
         break;
-    }
+    case ID_FILE_APPEND:
+        doc->AppendGame();
+        break;
+    case ID_EDIT_TEXT_GAME:
+        doc->EditTextGame();
+        break;
     case ID_FILE_PRINT_SETUP: {
         wxPageSetupDialog dialog(this);
         dialog.ShowModal();

@@ -2,7 +2,6 @@
 // the command line's file, the clipboard, printing and the placement of the frame.
 #include "app/ClockBar.h"
 #include "app/CommandIds.h"
-#include "app/GameTextPrintout.h"
 #include "app/KesApp.h"
 #include "app/KesDoc.h"
 #include "app/KesView.h"
@@ -420,24 +419,6 @@ TEST_F(KesFrameTest, FrameShowsBoardAndClocks) {
 }
 
 } // namespace
-
-TEST(GameTextPrintout, PaginatesLongGames) {
-    std::string text = "FORMAT\tWXF\nGAME\tA long one\n";
-    for (int i = 1; i <= 150; ++i)
-        text += "\t" + std::to_string(i) + ". C2.5\tc8.5\n";
-    CGameTextPrintout printout(text);
-    wxBitmap page(850, 1100);
-    wxMemoryDC dc(page);
-    printout.Paginate(dc, wxSize(850, 1100), wxSize(100, 100));
-    // 9 inches of 10-point lines hold about 64 lines: three pages.
-    EXPECT_GE(printout.PageCount(), 3);
-    EXPECT_LE(printout.PageCount(), 4);
-    printout.SetDC(&dc);
-    EXPECT_TRUE(printout.OnPrintPage(1));
-    EXPECT_TRUE(printout.HasPage(printout.PageCount()));
-    EXPECT_FALSE(printout.HasPage(printout.PageCount() + 1));
-    printout.SetDC(nullptr);
-}
 
 TEST(MakeRtfText, EscapesTheSpecialCharacters) {
     struct Case {

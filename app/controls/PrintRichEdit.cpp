@@ -1,0 +1,151 @@
+#include "app/controls/PrintRichEdit.h"
+
+#include "platform/Rtf.h"
+#include "platform/wx/RichClipboard.h"
+#include "platform/wx/RichTextAdapter.h"
+
+#include <wx/cmndata.h>
+#include <wx/print.h>
+#include <wx/printdlg.h>
+
+#include <algorithm>
+
+namespace {
+
+int TwipsToMm(int twips) {
+    return (twips * 254 + 7200) / 14400;
+}
+
+wxColour ColourOf(unsigned long bgr) {
+    return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
+}
+
+} // namespace
+
+CRichEditPrintout::CRichEditPrintout(const wxRichTextBuffer &buffer, const wxString &header, int left, int top,
+                                     int right, int bottom, int firstPageOffset)
+    : wxRichTextPrintout(header.empty() ? wxString("Printout") : header),
+      copy(std::make_unique<wxRichTextBuffer>(buffer)) {
+    // The first page's extra room is space above its first paragraph.
+    if (firstPageOffset > 0 && copy->GetChildCount() > 0) {
+        if (auto *first = wxDynamicCast(copy->GetChild(0), wxRichTextParagraph)) {
+            wxRichTextAttr attr = first->GetAttributes();
+            attr.SetParagraphSpacingBefore(attr.GetParagraphSpacingBefore() + kes::TwipsToTenthsMm(firstPageOffset));
+            first->SetAttributes(attr);
+        }
+    }
+    copy->Invalidate(wxRICHTEXT_ALL);
+    SetRichTextBuffer(copy.get());
+    SetMargins(kes::TwipsToTenthsMm(top), kes::TwipsToTenthsMm(bottom), kes::TwipsToTenthsMm(left),
+               kes::TwipsToTenthsMm(right));
+    wxRichTextHeaderFooterData data;
+    if (!header.empty()) data.SetHeaderText(header, wxRICHTEXT_PAGE_ALL, wxRICHTEXT_PAGE_LEFT);
+    data.SetMargins(kes::TwipsToTenthsMm(top) / 2, 0);
+    data.SetFont(wxFont(wxFontInfo(10).Family(wxFONTFAMILY_SWISS)));
+    SetHeaderFooterData(data);
+}
+
+int CRichEditPrintout::PageCount() {
+    int minPage = 0, maxPage = 0, from = 0, to = 0;
+    GetPageInfo(&minPage, &maxPage, &from, &to);
+    return maxPage;
+}
+
+CPrintRichEdit::CPrintRichEdit(wxWindow *parent, wxWindowID id, const wxPoint &pos, const wxSize &size, long style,
+                               bool createdAtRunTime)
+    : wxRichTextCtrl(parent, id, wxEmptyString, pos, size, style) {
+    if (createdAtRunTime) SetBackgroundColour(ColourOf(RUN_TIME_RICH_EDIT_COLOUR));
+}
+
+bool CPrintRichEdit::SetText(const std::string &rtf) {
+    if (!kes::LooksLikeRtf(rtf)) {
+        SetDocument(kes::RichDocument::FromPlainText(rtf));
+        return true;
+    }
+    kes::RichDocument document;
+    const kes::RtfReadResult result = kes::ReadRtf(rtf, document);
+    SetDocument(document);
+    return result.ok;
+}
+
+void CPrintRichEdit::SetDocument(const kes::RichDocument &document) {
+    kes::FillRichTextCtrl(*this, document);
+}
+
+kes::RichDocument CPrintRichEdit::GetDocument() {
+    return kes::ReadRichTextCtrl(*this);
+}
+
+std::string CPrintRichEdit::GetRtf() {
+    return kes::WriteRtf(GetDocument());
+}
+
+void CPrintRichEdit::SetMargins(int left, int top, int right, int bottom) {
+    marginLeft = left;
+    marginTop = top;
+    marginRight = right;
+    marginBottom = bottom;
+}
+
+void CPrintRichEdit::SetPageSize(int width, int height) {
+    pageWidth = width;
+    pageHeight = height;
+}
+
+void CPrintRichEdit::SetFirstPageOffset(int offset) {
+    firstPageOffset = offset;
+}
+
+CRichEditPrintout *CPrintRichEdit::CreatePrintout(const wxString &header) const {
+    return new CRichEditPrintout(const_cast<CPrintRichEdit *>(this)->GetBuffer(), header, marginLeft, marginTop,
+                                 marginRight, marginBottom, firstPageOffset);
+}
+
+wxPrintDialogData CPrintRichEdit::PrintDialogData() const {
+    wxPrintData print;
+    const int width = TwipsToMm(std::min(pageWidth, pageHeight));
+    const int height = TwipsToMm(std::max(pageWidth, pageHeight));
+    if (width == 216 && height == 279)
+        print.SetPaperId(wxPAPER_LETTER);
+    else if (width == 210 && height == 297)
+        print.SetPaperId(wxPAPER_A4);
+    else {
+        print.SetPaperId(wxPAPER_NONE);
+        print.SetPaperSize(wxSize(width, height));
+    }
+    print.SetOrientation(pageWidth > pageHeight ? wxLANDSCAPE : wxPORTRAIT);
+    return wxPrintDialogData(print);
+}
+
+bool CPrintRichEdit::Print(wxWindow *parent, const wxString &header) {
+    wxPrintDialogData data = PrintDialogData();
+    wxPrinter printer(&data);
+    std::unique_ptr<CRichEditPrintout> printout(CreatePrintout(header));
+    return printer.Print(parent, printout.get(), true);
+}
+
+bool CPrintRichEdit::Preview(wxWindow *parent, const wxString &header, const wxString &title) {
+    wxPrintDialogData data = PrintDialogData();
+    auto *preview = new wxPrintPreview(CreatePrintout(header), CreatePrintout(header), &data);
+    if (!preview->IsOk()) {
+        delete preview;
+        return false;
+    }
+    auto *frame = new CRichEditPreviewFrame(preview, parent, title, wxDefaultPosition, wxSize(700, 820));
+    frame->Centre(wxBOTH);
+    frame->Initialize();
+    frame->Show();
+    return true;
+}
+
+void CPrintRichEdit::Copy() {
+    if (!HasSelection()) return;
+    const wxRichTextRange range = GetSelectionRange();
+    kes::CopyRichText(kes::ReadRichTextRange(*this, range.GetStart(), range.GetEnd()));
+}
+
+void CPrintRichEdit::Cut() {
+    if (!CanCut()) return;
+    Copy();
+    DeleteSelection();
+}

@@ -1,0 +1,13 @@
+#include "app/controls/RemarkEdit.h"
+
+#include <algorithm>
+
+bool CRemarkEdit::InsertBitmap(const wxBitmap &bitmap, int width, int height) {
+    if (!bitmap.IsOk()) return false;
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    wxRichTextAttr attr;
+    // The buffer measures pictures in tenths of a millimetre.
+    if (width > 0) attr.GetTextBoxAttr().GetWidth().SetValue(std::max(1, width / 10), wxTEXT_ATTR_UNITS_TENTHS_MM);
+    if (height > 0) attr.GetTextBoxAttr().GetHeight().SetValue(std::max(1, height / 10), wxTEXT_ATTR_UNITS_TENTHS_MM);
+    return WriteImage(bitmap.ConvertToImage(), wxBITMAP_TYPE_PNG, attr);
+}
