@@ -4,6 +4,7 @@
 #include "platform/wx/RichClipboard.h"
 #include "platform/wx/RichTextAdapter.h"
 
+#include <wx/clipbrd.h>
 #include <wx/cmndata.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
@@ -148,4 +149,26 @@ void CPrintRichEdit::Cut() {
     if (!CanCut()) return;
     Copy();
     DeleteSelection();
+}
+
+void CPrintRichEdit::Paste() {
+    if (!IsEditable()) return;
+    bool ownFormat = false;
+    {
+        wxClipboardLocker locker;
+        ownFormat = !!locker &&
+                    wxTheClipboard->IsSupported(wxDataFormat(wxRichTextBufferDataObject::GetRichTextBufferFormatId()));
+    }
+    const auto rtf = ownFormat ? std::nullopt : kes::ReadClipboardRtf();
+    kes::RichDocument document;
+    if (!rtf || (!kes::ReadRtf(*rtf, document).ok && document.PlainText().empty())) {
+        wxRichTextCtrl::Paste();
+        return;
+    }
+    wxRichTextBuffer pasted;
+    kes::FillRichTextBuffer(pasted, document);
+    // The model's last paragraph has no end of its own: it joins the text after the caret.
+    pasted.SetPartialParagraph(true);
+    if (HasSelection()) DeleteSelection();
+    GetFocusObject()->InsertParagraphsWithUndo(&GetBuffer(), GetInsertionPoint(), pasted, this, 0);
 }

@@ -64,6 +64,8 @@ public:
 
     void Copy() override;
     void Cut() override;
+    // Rich text that other programs put on the clipboard (RTF) comes in with its formats and pictures.
+    void Paste() override;
 
 protected:
     int marginLeft = 1800;

@@ -113,6 +113,10 @@ void CTextGameEdit::Copy() {
     kes::CopyRichText(document);
 }
 
+void CTextGameEdit::Paste() {
+    wxRichTextCtrl::Paste();
+}
+
 std::string CTextGameEdit::GetText() {
     return GetDocument().PlainText();
 }

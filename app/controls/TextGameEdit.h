@@ -24,6 +24,8 @@ public:
     void ReplaceSel(const std::string &text);
     // The selection with its formats, or with nothing selected the whole text without colours.
     void Copy() override;
+    // Pastes text only: the editor's own font and colours stay.
+    void Paste() override;
     // The whole text without formats or pictures.
     std::string GetText();
 

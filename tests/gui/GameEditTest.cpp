@@ -7,6 +7,7 @@
 #include "app/Settings.h"
 #include "app/controls/LayoutAnchors.h"
 #include "app/controls/PrintRichEdit.h"
+#include "app/controls/RemarkEdit.h"
 #include "app/controls/TextGameEdit.h"
 #include "game/GameFile.h"
 #include "platform/MemoryProfile.h"
@@ -272,6 +273,33 @@ TEST(TextGameEdit, ReplaceSelKeepsTheSelectionAndCopyGivesPlainText) {
     EXPECT_EQ(copied.PlainText(), "FORMAT");
     ASSERT_FALSE(copied.paragraphs[0].runs.empty());
     EXPECT_TRUE(copied.paragraphs[0].runs[0].format.bold);
+}
+
+TEST(RemarkEdit, PastesRichTextOfOtherProgramsWithItsFormats) {
+    wxFrame frame(nullptr, wxID_ANY, "notes", wxDefaultPosition, wxSize(600, 400));
+    auto *edit = new CRemarkEdit(&frame, wxID_ANY);
+    frame.Show();
+    edit->SetText("{\\rtf1 note: }");
+    edit->SetInsertionPoint(edit->GetLastPosition());
+    const std::string foreign = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                                "\\f0 plain {\\b\\cf1 bold red}\\par second}";
+    {
+        wxClipboardLocker locker;
+        if (!locker) GTEST_SKIP() << "no clipboard on this display";
+        auto *data = new wxDataObjectComposite;
+        data->Add(new wxTextDataObject("plain bold red\nsecond"), true);
+        auto *rich = new wxCustomDataObject(kes::RtfDataFormat());
+        rich->SetData(foreign.size(), foreign.data());
+        data->Add(rich);
+        wxTheClipboard->SetData(data);
+    }
+    edit->Paste();
+    const kes::RichDocument document = edit->GetDocument();
+    EXPECT_EQ(document.PlainText(), "note: plain bold red\nsecond");
+    bool boldRed = false;
+    for (const auto &run : document.paragraphs[0].runs)
+        boldRed = boldRed || (run.text == "bold red" && run.format.bold && run.format.colour == 0x0000FFu);
+    EXPECT_TRUE(boldRed) << edit->GetRtf();
 }
 
 TEST(LayoutAnchors, EditorStretchesAndButtonsStay) {
