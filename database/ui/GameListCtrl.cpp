@@ -157,7 +157,8 @@ bool CGameListCtrl::JumpToRecord(const wxString &text) {
 }
 
 void CGameListCtrl::SyncPreview() {
-    if (!preview) return;
+    // Only the list of the page in front speaks for the preview (a list behind refilled keeps quiet).
+    if (!preview || !IsShownOnScreen()) return;
     const int row = SelectedRow();
     if (row < 0 || row >= model.Count()) {
         preview->ForgetGame();

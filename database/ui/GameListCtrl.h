@@ -37,7 +37,8 @@ public:
     int SelectedRow() const;
     // The games-index entry of the selected row, -1 for none.
     int SelectedGameIndex() const;
-    // Brings the preview in step with the selected row (a page coming to the front).
+    // Brings the preview in step with the selected row (a page coming to the front); nothing while the list
+    // is not shown.
     void SyncPreview();
     // Repaints the mark of a game.
     void RefreshGame(int gameIndex);

@@ -338,6 +338,57 @@ TEST_F(DatabaseWindowTest, BrowseSortJumpMarkOpenAndStoreBack) {
     EXPECT_EQ(Doc().DatabaseFrame(), nullptr);
 }
 
+// A list page that another issue's pages stand for: the preview, Open and Mark follow the page in front.
+class SecondListPage : public CDBPage {
+public:
+    explicit SecondListPage(CDBSheet *sheet) : CDBPage(sheet->Pages()) {
+        list = new CGameListCtrl(this, wxID_ANY, true);
+        list->Setup(&sheet->Database(), sheet->Preview(), nullptr);
+        auto *sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(list, 1, wxEXPAND);
+        SetSizer(sizer);
+    }
+    CGameListCtrl *GameList() override { return list; }
+    CGameListCtrl *list;
+};
+
+TEST_F(DatabaseWindowTest, ThePreviewFollowsThePageInFront) {
+    ASSERT_TRUE(Browse());
+    auto *second = new SecondListPage(Sheet());
+    Sheet()->AddPage(second, "Second");
+    auto *plain = new CDBPage(Sheet()->Pages());
+    Sheet()->AddPage(plain, "Plain");
+    std::vector<GameListRow> rows(List()->Model().Rows().begin() + 5, List()->Model().Rows().begin() + 8);
+    second->list->SetRows(rows);
+    EXPECT_EQ(Preview()->GameIndex(), -1);
+
+    List()->SelectRow(List()->Model().FindByGameIndex(2));
+    EXPECT_EQ(Preview()->GameIndex(), 2);
+    Sheet()->Pages()->SetSelection(1);
+    PumpFor(30);
+    EXPECT_EQ(Preview()->GameIndex(), -1); // nothing chosen on this page
+    const std::vector<uint8_t> index = FileBytes(CGameDatabase::IndexPath(path, 1));
+    Sheet()->RunCommand(ID_DB_MARK);
+    EXPECT_EQ(FileBytes(CGameDatabase::IndexPath(path, 1)), index);
+    second->list->SelectRow(1);
+    EXPECT_EQ(Preview()->GameIndex(), rows[1].gameIndex);
+    // A list behind that is filled anew does not take the preview.
+    List()->SetRows(List()->Model().Rows());
+    EXPECT_EQ(Preview()->GameIndex(), rows[1].gameIndex);
+
+    Sheet()->Pages()->SetSelection(2);
+    PumpFor(30);
+    EXPECT_FALSE(Sheet()->FindWindow(ID_DB_OPEN)->IsEnabled());
+    EXPECT_FALSE(Sheet()->FindWindow(ID_DB_MARK)->IsEnabled());
+    Sheet()->Pages()->SetSelection(0);
+    PumpFor(30);
+    EXPECT_TRUE(Sheet()->FindWindow(ID_DB_OPEN)->IsEnabled());
+    EXPECT_EQ(Preview()->GameIndex(), 2);
+    Sheet()->RunCommand(ID_DB_MARK);
+    EXPECT_TRUE(List()->IsMarked(2));
+    EXPECT_TRUE(second->list->IsMarked(2));
+}
+
 TEST_F(DatabaseWindowTest, CloseBoxAndCloseEachSendTheNoticeOnce) {
     ASSERT_TRUE(Browse());
     EXPECT_FALSE(frame->IsCommandEnabled(ID_DB_SAVE_GAME)); // no handed-over game while the window is open
