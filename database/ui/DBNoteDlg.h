@@ -4,7 +4,7 @@
 
 #include <string>
 
-class wxRichTextCtrl;
+class CPrintRichEdit;
 
 // "Database note": the database's note as rich text (a note that is not rich text already is shown line by
 // line), read only, with an OK button.
@@ -12,8 +12,8 @@ class CDBNoteDlg : public wxDialog {
 public:
     CDBNoteDlg(wxWindow *parent, const std::string &note);
 
-    wxRichTextCtrl *Editor() const { return editor; }
+    CPrintRichEdit *Editor() const { return editor; }
 
 private:
-    wxRichTextCtrl *editor = nullptr;
+    CPrintRichEdit *editor = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "database/GameDatabase.h"
 #include "database/GameList.h"
 #include "app/controls/EnterEdit.h"
+#include "app/controls/PrintRichEdit.h"
 #include "database/ui/DBNoteDlg.h"
 #include "database/ui/DBSheet.h"
 #include "database/ui/GameListCtrl.h"
@@ -463,6 +464,10 @@ TEST_F(DatabaseWindowTest, NoteDialog) {
     const wxString text = dialog.Editor()->GetValue();
     EXPECT_NE(text.Find("Master games of the twentieth century."), wxNOT_FOUND) << text;
     EXPECT_EQ(text.Find("rtf1"), wxNOT_FOUND) << text;
+    // "Master games" is bold.
+    wxRichTextAttr bold;
+    ASSERT_TRUE(dialog.Editor()->GetStyle(text.Find("Master games") + 2, bold));
+    EXPECT_EQ(bold.GetFontWeight(), wxFONTWEIGHT_BOLD);
     dialog.Show();
     SaveScreenshot(&dialog, "database-note.png");
     dialog.Hide();
