@@ -390,6 +390,65 @@ TEST_F(DatabaseWindowTest, ThePreviewFollowsThePageInFront) {
     EXPECT_TRUE(second->list->IsMarked(2));
 }
 
+// A purge between Open and Save current game moves the game's entry: the game is found by its record and
+// replaced there, no other game is touched. A game that did not come from the database is added.
+TEST_F(DatabaseWindowTest, SaveCurrentGameAfterAPurgeAndForANewGame) {
+    ASSERT_TRUE(Browse());
+    CGameDatabase &database = Doc().Game().database;
+    ClickHeader(COLUMN_ID);
+    List()->SelectRow(List()->Model().FindByGameIndex(10));
+    Sheet()->RunCommand(ID_DB_OPEN);
+    ASSERT_EQ(Doc().Flow().handOffIndex, 10);
+    const GameIndexEntry opened = database.games.entries[10];
+    Sheet()->RunCommand(ID_DB_CLOSE);
+    PumpFor(30);
+    ASSERT_TRUE(database.SetMarked(4, true));
+    ASSERT_EQ(database.PurgeMarkedGames(), 1);
+    const int count = database.GetGameCount();
+    const GameIndexEntry neighbour = database.games.entries[10]; // the game that moved into index 10
+
+    messages.clear();
+    frame->RunCommand(ID_DB_SAVE_GAME);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Kesto: The current game is re-stored succesfully to database!");
+    EXPECT_EQ(database.GetGameCount(), count);
+    EXPECT_EQ(database.games.entries[10].recordId, neighbour.recordId);
+    EXPECT_NE(database.games.entries[9].recordId, opened.recordId);
+    EXPECT_EQ(database.games.entries[9].redId, opened.redId);
+    EXPECT_EQ(database.games.entries[9].PlyCount(), opened.PlyCount());
+    EXPECT_EQ(Doc().Flow().handOffIndex, 9);
+    EXPECT_EQ(Doc().Flow().handOffRecordId, database.games.entries[9].recordId);
+    // A second Save replaces the same game again.
+    frame->RunCommand(ID_DB_SAVE_GAME);
+    EXPECT_EQ(database.GetGameCount(), count);
+    EXPECT_EQ(database.games.entries[10].recordId, neighbour.recordId);
+
+    // A new game without moves cannot be stored; one pasted in is added at the end.
+    frame->RunCommand(ID_FILE_NEW);
+    EXPECT_EQ(Doc().Flow().handOffIndex, -1);
+    messages.clear();
+    frame->RunCommand(ID_DB_SAVE_GAME);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Kesto: Could not add current game into database!");
+    EXPECT_EQ(database.GetGameCount(), count);
+    ASSERT_TRUE(Doc().LoadGameText("1. C2.5 h8+7 2. H2+3 r9.8"));
+    messages.clear();
+    frame->RunCommand(ID_DB_SAVE_GAME);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Kesto: The current game is added succesfully to database!");
+    EXPECT_EQ(database.GetGameCount(), count + 1);
+    EXPECT_EQ(database.games.entries.back().PlyCount(), 4);
+}
+
+TEST_F(DatabaseWindowTest, ADatabaseThatCannotBeOpenedIsNotBrowsed) {
+    Doc().Game().database.SetPath(folder.File("Missing.gdb"));
+    messages.clear();
+    frame->RunCommand(ID_DB_BROWSE);
+    EXPECT_EQ(Doc().DatabaseFrame(), nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].Find("Could not open the database"), wxNOT_FOUND);
+}
+
 TEST_F(DatabaseWindowTest, CloseBoxAndCloseEachSendTheNoticeOnce) {
     ASSERT_TRUE(Browse());
     EXPECT_FALSE(frame->IsCommandEnabled(ID_DB_SAVE_GAME)); // no handed-over game while the window is open
