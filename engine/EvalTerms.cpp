@@ -1,5 +1,7 @@
 #include "engine/EvalTerms.h"
 
+#include "engine/BoardGeometry.h"
+
 #include <cstdlib>
 
 // Every term is written once, for red as the board stands. Black's terms are the same in black's view: rows
@@ -17,7 +19,7 @@ template <int SIDE> struct View {
 
     // Board square of a square in this side's view (and back: the mapping is its own inverse).
     static constexpr int Square(int view) {
-        return RED ? view : (9 - SquareRow(view)) * BOARD_COLUMNS + SquareColumn(view);
+        return RED ? view : BOARD_GEOMETRY.mirrored[view];
     }
 
     const CPosition &p;
@@ -41,12 +43,51 @@ template <int SIDE> struct View {
     }
 };
 
+// A knight's jumps from a view square, as board squares (leg and target), each with 1 when it lands in the
+// enemy half (view rows 0-4); by side index and view square.
+struct KnightJump {
+    uint8_t leg;
+    uint8_t target;
+    uint8_t forward;
+};
+struct KnightJumps {
+    std::array<KnightJump, 8> jumps;
+    int count;
+};
+using KnightJumpTable = std::array<std::array<KnightJumps, BOARD_SIZE>, 2>;
+
+constexpr KnightJumpTable KNIGHT_JUMPS = [] {
+    constexpr int JUMPS[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
+    KnightJumpTable table{};
+    for (int index = 0; index < 2; ++index) {
+        auto board = [index](int view) {
+            return index == 1 ? view : (9 - SquareRow(view)) * BOARD_COLUMNS + SquareColumn(view);
+        };
+        for (int k = 0; k < BOARD_SIZE; ++k) {
+            KnightJumps &jumps = table[index][k];
+            jumps.count = 0;
+            const int row = SquareRow(k);
+            const int column = SquareColumn(k);
+            for (const auto &j : JUMPS) {
+                const int r = row + j[0];
+                const int c = column + j[1];
+                if (r < 0 || r > 9 || c < 0 || c > 8) continue;
+                const int leg = j[0] == 2 || j[0] == -2 ? k + 9 * (j[0] / 2) : k + j[1] / 2;
+                jumps.jumps[jumps.count++] = {static_cast<uint8_t>(board(leg)),
+                                              static_cast<uint8_t>(board(r * BOARD_COLUMNS + c)),
+                                              static_cast<uint8_t>(r <= 4 ? 1 : 0)};
+            }
+        }
+    }
+    return table;
+}();
+
 int Row(int view) {
-    return SquareRow(view);
+    return RowOf(view);
 }
 
 int Column(int view) {
-    return SquareColumn(view);
+    return ColumnOf(view);
 }
 
 // Pieces strictly between two squares of one row or one column; `ownPawnsTwice` counts own pawns in the own
@@ -114,37 +155,38 @@ template <int SIDE> void CannonTerms(const View<SIDE> &v, EvalWork &w) {
 template <int SIDE> int ColumnReach(const View<SIDE> &v, int rook, int step, int &enemyHalf, int &last) {
     int count = 0;
     last = rook;
-    for (int s = rook + step; s >= 0 && s < BOARD_SIZE; s += step) {
-        bool edge = Row(s) == 0 || Row(s) == 9;
-        bool counts;
-        if (!v.Empty(s)) {
-            counts = v.Enemy(s);
-        } else if (!edge) {
-            counts = true;
-        } else if (s != rook + step) {
-            counts = false;
-        } else {
-            // An empty edge square right next to the rook counts; for black not on red's back rank.
-            counts = View<SIDE>::RED || Row(s) == 9;
+    // The edge row (0 or 9) is the last square of the column in either direction.
+    const int cells = step > 0 ? 9 - Row(rook) : Row(rook);
+    int s = rook;
+    for (int i = 1; i <= cells; ++i) {
+        s += step;
+        const PieceCode cell = v.Cell(s);
+        if (cell == EMPTY && i == cells) {
+            // An empty edge square counts only right next to the rook; for black not on red's back rank.
+            if (i != 1 || !(View<SIDE>::RED || Row(s) == 9)) break;
+        } else if (cell != EMPTY && !(cell & View<SIDE>::THEM)) {
+            break;
         }
-        if (counts) {
-            ++count;
-            last = s;
-            if (Row(s) <= 4) ++enemyHalf;
-        }
-        if (!v.Empty(s)) break;
+        ++count;
+        last = s;
+        if (Row(s) <= 4) ++enemyHalf;
+        if (cell != EMPTY) break;
     }
     return count;
 }
 
 template <int SIDE> int RowReach(const View<SIDE> &v, int rook, int step) {
     int count = 0;
-    for (int s = rook + step; s >= 0 && s < BOARD_SIZE && Row(s) == Row(rook); s += step) {
-        if (v.Empty(s)) {
+    const int cells = step > 0 ? 8 - Column(rook) : Column(rook);
+    int s = rook;
+    for (int i = 0; i < cells; ++i) {
+        s += step;
+        const PieceCode cell = v.Cell(s);
+        if (cell == EMPTY) {
             ++count;
             continue;
         }
-        if (v.Enemy(s)) ++count;
+        if (cell & View<SIDE>::THEM) ++count;
         break;
     }
     return count;
@@ -214,11 +256,6 @@ template <int SIDE> bool RookReaches(const EvalWork &w, int view) {
 template <int SIDE> void KnightTerms(const View<SIDE> &v, EvalWork &w) {
     constexpr int I = View<SIDE>::INDEX;
     constexpr int E = View<SIDE>::ENEMY;
-    struct Jump {
-        int rows;
-        int columns;
-    };
-    static constexpr Jump JUMPS[8] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
     int king = v.EnemyKing();
     int knights[2];
     int count = 0;
@@ -231,15 +268,12 @@ template <int SIDE> void KnightTerms(const View<SIDE> &v, EvalWork &w) {
         int column = Column(k);
         int moves = 0;
         int forward = 0;
-        for (const Jump &j : JUMPS) {
-            int r = row + j.rows;
-            int c = column + j.columns;
-            if (r < 0 || r > 9 || c < 0 || c > 8) continue;
-            int leg = std::abs(j.rows) == 2 ? k + 9 * (j.rows / 2) : k + j.columns / 2;
-            int target = r * BOARD_COLUMNS + c;
-            if (!v.Empty(leg) || v.Own(target)) continue;
+        const KnightJumps &jumps = KNIGHT_JUMPS[View<SIDE>::INDEX][k];
+        for (int j = 0; j < jumps.count; ++j) {
+            const KnightJump &jump = jumps.jumps[j];
+            if (v.p.board[jump.leg] != EMPTY || (v.p.board[jump.target] & SIDE) != 0) continue;
             ++moves;
-            if (r <= 4) ++forward;
+            forward += jump.forward;
         }
         if (row >= 6) {
             if (k == 76 && v.OwnCount(ADVISOR) == 2) {

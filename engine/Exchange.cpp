@@ -25,143 +25,252 @@ int AttackerValue(uint32_t entry) {
     return EXCHANGE_VALUES[entry >> 8];
 }
 
-int Sign(int x) {
-    return (x > 0) - (x < 0);
-}
+// The squares around a target square that the attacker collection and the swap-list test look at.
+struct ExchangeSquares {
+    // Left, right, up, down: the squares of each line from the target outward.
+    std::array<std::array<int8_t, 9>, 4> lines{};
+    std::array<uint8_t, 4> lineLength{};
+    // Knights attacking the square: their square and their leg.
+    std::array<std::array<int8_t, 2>, 8> knights{};
+    uint8_t knightCount = 0;
+    // Elephants and advisors that attack the square from a point of the same set (elephants with their eye).
+    std::array<std::array<int8_t, 2>, 4> elephants{};
+    uint8_t elephantCount = 0;
+    std::array<int8_t, 4> advisors{};
+    uint8_t advisorCount = 0;
+    // The diagonal neighbours, each with the two knight squares that use it as their leg and the elephant
+    // square that uses it as its eye (-1 off the board).
+    std::array<std::array<int8_t, 4>, 4> diagonals{};
+    uint8_t diagonalCount = 0;
+};
 
-bool IsPieceOf(PieceCode cell, int side, int type) {
-    return (cell & KindBit(side, type)) != 0;
-}
-
-bool InPalaceOf(int side, int square) {
-    for (int p = 0; p < 9; ++p)
-        if (PALACE_SQUARES[SideIndex(side) * 9 + p] == square) return true;
+constexpr bool IsPointOf(const int *points, int count, int square) {
+    for (int i = 0; i < count; ++i)
+        if (points[i] == square) return true;
     return false;
+}
+
+constexpr std::array<ExchangeSquares, BOARD_SIZE> BuildExchangeSquares() {
+    std::array<ExchangeSquares, BOARD_SIZE> table{};
+    constexpr int DIRECTIONS[4] = {-1, 1, -9, 9};
+    for (int square = 0; square < BOARD_SIZE; ++square) {
+        ExchangeSquares &t = table[square];
+        const int row = SquareRow(square);
+        const int column = SquareColumn(square);
+        for (int d = 0; d < 4; ++d) {
+            const int direction = DIRECTIONS[d];
+            int n = 0;
+            for (int s = square + direction; s >= 0 && s < BOARD_SIZE; s += direction) {
+                if ((direction == 1 || direction == -1) && SquareRow(s) != row) break;
+                t.lines[d][n++] = static_cast<int8_t>(s);
+            }
+            t.lineLength[d] = static_cast<uint8_t>(n);
+        }
+        // A knight on a knight's distance; its leg is beside it toward the square.
+        constexpr int JUMPS[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
+        for (const auto &j : JUMPS) {
+            const int r = row + j[0];
+            const int c = column + j[1];
+            if (r < 0 || r > 9 || c < 0 || c > 8) continue;
+            const int from = r * BOARD_COLUMNS + c;
+            const int rowStep = row - r;
+            const int leg = rowStep == 2 || rowStep == -2 ? from + 9 * (rowStep > 0 ? 1 : -1)
+                                                          : from + (column > c ? 1 : -1);
+            t.knights[t.knightCount++] = {static_cast<int8_t>(from), static_cast<int8_t>(leg)};
+        }
+        for (const auto *points : {BLACK_ELEPHANT_POINTS.data(), RED_ELEPHANT_POINTS.data()}) {
+            if (!IsPointOf(points, 7, square)) continue;
+            for (int d : {-20, -16, 16, 20})
+                if (IsPointOf(points, 7, square + d))
+                    t.elephants[t.elephantCount++] = {static_cast<int8_t>(square + d),
+                                                      static_cast<int8_t>(square + d / 2)};
+        }
+        for (const auto *points : {BLACK_ADVISOR_POINTS.data(), RED_ADVISOR_POINTS.data()}) {
+            if (!IsPointOf(points, 5, square)) continue;
+            for (int d : {-10, -8, 8, 10})
+                if (IsPointOf(points, 5, square + d)) t.advisors[t.advisorCount++] = static_cast<int8_t>(square + d);
+        }
+        for (int rowStep : {-1, 1}) {
+            for (int columnStep : {-1, 1}) {
+                const int c = column + columnStep;
+                const int diagonal = square + 9 * rowStep + columnStep;
+                if (c < 0 || c > 8 || diagonal < 0 || diagonal >= BOARD_SIZE) continue;
+                const int knightA = diagonal + 9 * rowStep;
+                const int knightB = diagonal + columnStep;
+                const int elephant = diagonal + 9 * rowStep + columnStep;
+                const bool outerColumn = c + columnStep >= 0 && c + columnStep <= 8;
+                t.diagonals[t.diagonalCount++] = {
+                    static_cast<int8_t>(diagonal),
+                    static_cast<int8_t>(knightA >= 0 && knightA < BOARD_SIZE ? knightA : -1),
+                    static_cast<int8_t>(outerColumn ? knightB : -1),
+                    static_cast<int8_t>(outerColumn && elephant >= 0 && elephant < BOARD_SIZE ? elephant : -1)};
+            }
+        }
+    }
+    return table;
+}
+
+constexpr std::array<ExchangeSquares, BOARD_SIZE> EXCHANGE_SQUARES = BuildExchangeSquares();
+
+// One side's attackers of a square in ascending exchange value: pawns, elephants and advisors (250), knights
+// (600), cannons (650), rooks (1400), the king.
+struct AttackerList {
+    std::array<uint32_t, 16> minors;
+    std::array<uint32_t, 16> knights;
+    std::array<uint32_t, 4> cannons;
+    std::array<uint32_t, 4> rooks;
+    int minorCount = 0;
+    int knightCount = 0;
+    int cannonCount = 0;
+    int rookCount = 0;
+    uint32_t king = 0;
+    bool hasKing = false;
+
+    int CopyTo(std::array<uint32_t, 16> &out) const {
+        int n = 0;
+        auto put = [&](uint32_t entry) {
+            if (n < 16) out[n++] = entry;
+        };
+        for (int i = 0; i < minorCount; ++i)
+            put(minors[i]);
+        for (int i = 0; i < knightCount; ++i)
+            put(knights[i]);
+        for (int i = 0; i < cannonCount; ++i)
+            put(cannons[i]);
+        for (int i = 0; i < rookCount; ++i)
+            put(rooks[i]);
+        if (hasKing) put(king);
+        return n;
+    }
+};
+
+// By side index; `exact` answers whether the swap list is exact (see CollectExchangeLists), tested only when
+// `testExact` is set.
+void CollectBothSides(const Board &board, int square, std::array<AttackerList, 2> &sides, bool testExact,
+                      bool &exact) {
+    const ExchangeSquares &t = EXCHANGE_SQUARES[square];
+    const int row = SquareRow(square);
+    exact = true;
+
+    // Pawns: from behind (toward their own side), and from beside once they have crossed the river.
+    if (square + 9 < BOARD_SIZE && (board[square + 9] & KindBit(SIDE_RED, PAWN)))
+        sides[1].minors[sides[1].minorCount++] = AttackerEntry(square + 9, PAWN);
+    if (square - 9 >= 0 && (board[square - 9] & KindBit(SIDE_BLACK, PAWN)))
+        sides[0].minors[sides[0].minorCount++] = AttackerEntry(square - 9, PAWN);
+    const int column = SquareColumn(square);
+    for (int index = 0; index < 2; ++index) {
+        const bool crossed = index == 1 ? row <= 4 : row >= 5;
+        if (!crossed) continue;
+        const PieceCode pawn = KindBit(index == 1 ? SIDE_RED : SIDE_BLACK, PAWN);
+        AttackerList &list = sides[index];
+        if (column > 0 && (board[square - 1] & pawn)) list.minors[list.minorCount++] = AttackerEntry(square - 1, PAWN);
+        if (column < 8 && (board[square + 1] & pawn)) list.minors[list.minorCount++] = AttackerEntry(square + 1, PAWN);
+    }
+
+    // Elephants and advisors of the side whose points the square is.
+    for (int i = 0; i < t.elephantCount; ++i) {
+        const PieceCode cell = board[t.elephants[i][0]];
+        if (PieceTypeOf(cell) != ELEPHANT || board[t.elephants[i][1]] != EMPTY) continue;
+        const int index = SideIndex(PieceSideOf(cell));
+        if (!(ALLOWED_SQUARES[index][square] & ALLOWED_SQUARE_BITS[ELEPHANT])) continue;
+        AttackerList &list = sides[index];
+        list.minors[list.minorCount++] = AttackerEntry(t.elephants[i][0], ELEPHANT);
+    }
+    for (int i = 0; i < t.advisorCount; ++i) {
+        const PieceCode cell = board[t.advisors[i]];
+        if (PieceTypeOf(cell) != ADVISOR) continue;
+        const int index = SideIndex(PieceSideOf(cell));
+        if (!(ALLOWED_SQUARES[index][square] & ALLOWED_SQUARE_BITS[ADVISOR])) continue;
+        AttackerList &list = sides[index];
+        list.minors[list.minorCount++] = AttackerEntry(t.advisors[i], ADVISOR);
+    }
+
+    // Knights with their leg free.
+    for (int i = 0; i < t.knightCount; ++i) {
+        const PieceCode cell = board[t.knights[i][0]];
+        if (PieceTypeOf(cell) != KNIGHT || board[t.knights[i][1]] != EMPTY) continue;
+        AttackerList &list = sides[SideIndex(PieceSideOf(cell))];
+        if (list.knightCount < 16) list.knights[list.knightCount++] = AttackerEntry(t.knights[i][0], KNIGHT);
+    }
+
+    // Rooks and cannons along the four lines; kings next to the square inside their palace. The same walk tests
+    // whether a capture could add or remove an attacker along a line.
+    for (int d = 0; d < 4; ++d) {
+        const int length = t.lineLength[d];
+        int seen = 0;
+        int before = 0;
+        int mayLeave = 0;
+        bool testing = testExact;
+        for (int i = 0; i < length; ++i) {
+            const int s = t.lines[d][i];
+            const PieceCode cell = board[s];
+            if (cell == EMPTY) continue;
+            const int type = PieceTypeOf(cell);
+            if (seen == 0) {
+                if (type == ROOK) {
+                    AttackerList &list = sides[SideIndex(PieceSideOf(cell))];
+                    if (list.rookCount < 4) list.rooks[list.rookCount++] = AttackerEntry(s, ROOK);
+                } else if (type == KING && i == 0 && (ALLOWED_SQUARES[SideIndex(PieceSideOf(cell))][square] & 16)) {
+                    AttackerList &list = sides[SideIndex(PieceSideOf(cell))];
+                    list.king = AttackerEntry(s, KING);
+                    list.hasKing = true;
+                }
+            } else if (seen == 1 && type == CANNON) {
+                AttackerList &list = sides[SideIndex(PieceSideOf(cell))];
+                if (list.cannonCount < 4) list.cannons[list.cannonCount++] = AttackerEntry(s, CANNON);
+            }
+            ++seen;
+            if (testing) {
+                const int leastBefore = before - mayLeave;
+                const bool mayBear = (type == ROOK && leastBefore == 0) ||
+                                     (type == CANNON && before >= 1 && leastBefore <= 1) ||
+                                     ((type == PAWN || type == KING) && i == 0);
+                if (mayBear && ++mayLeave >= 2) {
+                    exact = false;
+                    testExact = testing = false;
+                }
+                ++before;
+                if (before - mayLeave > 1) testing = false;
+            }
+            if (seen >= 2 && !testing) break;
+        }
+    }
+    if (!testExact) return;
+    for (int i = 0; i < t.diagonalCount; ++i) {
+        const auto &diagonal = t.diagonals[i];
+        if (PieceTypeOf(board[diagonal[0]]) != ADVISOR) continue;
+        if ((diagonal[1] >= 0 && PieceTypeOf(board[diagonal[1]]) == KNIGHT) ||
+            (diagonal[2] >= 0 && PieceTypeOf(board[diagonal[2]]) == KNIGHT) ||
+            (diagonal[3] >= 0 && PieceTypeOf(board[diagonal[3]]) == ELEPHANT)) {
+            exact = false;
+            return;
+        }
+    }
 }
 
 } // namespace
 
 int CEngine::CollectAttackers(int square, int side, std::array<uint32_t, 16> &attackers) {
-    int n = 0;
-    auto add = [&](int from, int type) {
-        if (n < 16) attackers[n++] = AttackerEntry(from, type);
-    };
-    const int row = SquareRow(square);
-    const int column = SquareColumn(square);
-    const bool red = side == SIDE_RED;
-
-    // Pawns: from behind (toward their own side), and from beside once they have crossed the river.
-    int behind = square + (red ? 9 : -9);
-    if (behind >= 0 && behind < BOARD_SIZE && IsPieceOf(board[behind], side, PAWN)) add(behind, PAWN);
-    bool crossed = red ? row <= 4 : row >= 5;
-    if (crossed) {
-        if (column > 0 && IsPieceOf(board[square - 1], side, PAWN)) add(square - 1, PAWN);
-        if (column < 8 && IsPieceOf(board[square + 1], side, PAWN)) add(square + 1, PAWN);
-    }
-
-    // Elephants and advisors: their moves are symmetric, so the table of the square lists where they attack from.
-    const MoveTableSet &tables = GetMoveTables();
-    for (int type : {ELEPHANT, ADVISOR}) {
-        const MoveTable &table = tables[type == ELEPHANT ? TABLE_ELEPHANT : TABLE_ADVISOR];
-        if (!(ALLOWED_SQUARES[SideIndex(side)][square] & ALLOWED_SQUARE_BITS[type])) continue;
-        for (int i = table.first[square]; i >= 0; i = table.entries[i].next) {
-            const MoveTableEntry &e = table.entries[i];
-            if (IsPieceOf(board[e.target], side, type) && (e.leg < 0 || board[e.leg] == EMPTY)) add(e.target, type);
-        }
-    }
-
-    // Knights: a knight on a knight's distance whose own leg (beside it, toward the square) is empty.
-    const MoveTable &knights = tables[TABLE_KNIGHT];
-    for (int i = knights.first[square]; i >= 0; i = knights.entries[i].next) {
-        int from = knights.entries[i].target;
-        if (!IsPieceOf(board[from], side, KNIGHT)) continue;
-        int rowStep = SquareRow(square) - SquareRow(from);
-        int leg = rowStep == 2 || rowStep == -2 ? from + 9 * Sign(rowStep) : from + Sign(column - SquareColumn(from));
-        if (board[leg] == EMPTY) add(from, KNIGHT);
-    }
-
-    // Rooks and cannons along the four lines, in the order left, right, up, down.
-    const int directions[4] = {-1, 1, -9, 9};
-    for (int direction : directions) {
-        bool screen = false;
-        for (int s = square + direction; s >= 0 && s < BOARD_SIZE; s += direction) {
-            if ((direction == 1 || direction == -1) && SquareRow(s) != row) break;
-            PieceCode cell = board[s];
-            if (cell == EMPTY) continue;
-            if (!screen) {
-                if (IsPieceOf(cell, side, ROOK)) add(s, ROOK);
-                screen = true;
-                continue;
-            }
-            if (IsPieceOf(cell, side, CANNON)) add(s, CANNON);
-            break;
-        }
-    }
-
-    // The king, next to the square inside its palace.
-    if (InPalaceOf(side, square)) {
-        for (int step : {-1, 1, -9, 9}) {
-            int s = square + step;
-            if (s < 0 || s >= BOARD_SIZE || ((step == 1 || step == -1) && SquareRow(s) != row)) continue;
-            if (IsPieceOf(board[s], side, KING)) add(s, KING);
-        }
-    }
-    return n;
+    std::array<AttackerList, 2> sides;
+    bool exact = true;
+    CollectBothSides(board, square, sides, false, exact);
+    return sides[SideIndex(side)].CopyTo(attackers);
 }
 
 int CEngine::CollectExchangeLists(int square, std::array<uint32_t, 16> &recapturers, int &recapturerCount,
                                   std::array<uint32_t, 16> &capturers, int &capturerCount) {
-    int capturingSide = PieceSideOf(board[square]);
-    int recapturingSide = OtherSide(capturingSide);
-    recapturerCount = CollectAttackers(square, recapturingSide, recapturers);
-    capturerCount = CollectAttackers(square, capturingSide, capturers);
-    auto byValue = [](uint32_t a, uint32_t b) { return AttackerValue(a) < AttackerValue(b); };
-    std::stable_sort(recapturers.begin(), recapturers.begin() + recapturerCount, byValue);
-    std::stable_sort(capturers.begin(), capturers.begin() + capturerCount, byValue);
-
     // The swap list is exact only when no capture can add or remove another attacker: two pieces that may bear
     // on the square along one line (a piece behind another, a cannon and its screen, a cannon whose second
     // screen may leave), or an advisor whose capture would open a knight's leg or an elephant's eye. Along a
     // line only pieces that bear can leave, so a rook may come to bear when every piece before it may leave,
     // and a cannon when all but one of them may.
-    const int row = SquareRow(square);
-    for (int direction : {-1, 1, -9, 9}) {
-        int before = 0;
-        int mayLeave = 0;
-        for (int s = square + direction; s >= 0 && s < BOARD_SIZE; s += direction) {
-            if ((direction == 1 || direction == -1) && SquareRow(s) != row) break;
-            PieceCode cell = board[s];
-            if (cell == EMPTY) continue;
-            int type = PieceTypeOf(cell);
-            int leastBefore = before - mayLeave;
-            bool mayBear = (type == ROOK && leastBefore == 0) || (type == CANNON && before >= 1 && leastBefore <= 1) ||
-                           ((type == PAWN || type == KING) && s == square + direction);
-            if (mayBear && ++mayLeave >= 2) return 0;
-            ++before;
-            if (before - mayLeave > 1) break;
-        }
-    }
-    for (int rowStep : {-1, 1}) {
-        for (int columnStep : {-1, 1}) {
-            int column = SquareColumn(square) + columnStep;
-            int diagonal = square + 9 * rowStep + columnStep;
-            if (column < 0 || column > 8 || diagonal < 0 || diagonal >= BOARD_SIZE) continue;
-            if (PieceTypeOf(board[diagonal]) != ADVISOR) continue;
-            // Knights that use the diagonal cell as their leg, and the elephant that uses it as its eye.
-            int knightA = diagonal + 9 * rowStep;
-            int knightB = diagonal + columnStep;
-            int elephant = diagonal + 9 * rowStep + columnStep;
-            bool knightAOn = knightA >= 0 && knightA < BOARD_SIZE;
-            bool knightBOn = column + columnStep >= 0 && column + columnStep <= 8;
-            bool elephantOn =
-                elephant >= 0 && elephant < BOARD_SIZE && column + columnStep >= 0 && column + columnStep <= 8;
-            if ((knightAOn && PieceTypeOf(board[knightA]) == KNIGHT) ||
-                (knightBOn && PieceTypeOf(board[knightB]) == KNIGHT) ||
-                (elephantOn && PieceTypeOf(board[elephant]) == ELEPHANT))
-                return 0;
-        }
-    }
-    return 1;
+    const int capturingSide = PieceSideOf(board[square]);
+    std::array<AttackerList, 2> sides;
+    bool exact = true;
+    CollectBothSides(board, square, sides, true, exact);
+    recapturerCount = sides[SideIndex(OtherSide(capturingSide))].CopyTo(recapturers);
+    capturerCount = sides[SideIndex(capturingSide)].CopyTo(capturers);
+    return exact ? 1 : 0;
 }
 
 int CEngine::ExchangeValue(int from, int to) {
@@ -171,8 +280,8 @@ int CEngine::ExchangeValue(int from, int to) {
     board[from] = EMPTY;
     int v = EXCHANGE_VALUES[PieceTypeOf(captured)];
 
-    std::array<uint32_t, 16> recapturers{};
-    std::array<uint32_t, 16> capturers{};
+    std::array<uint32_t, 16> recapturers;
+    std::array<uint32_t, 16> capturers;
     int recapturerCount = 0;
     int capturerCount = 0;
     int swapList = CollectExchangeLists(to, recapturers, recapturerCount, capturers, capturerCount);
@@ -236,7 +345,7 @@ int CEngine::ExchangeSearch(int from, int square, int stand) {
     board[from] = EMPTY;
     int c = EXCHANGE_VALUES[PieceTypeOf(captured)] + stand;
 
-    std::array<uint32_t, 16> attackers{};
+    std::array<uint32_t, 16> attackers;
     int n = CollectAttackers(square, OtherSide(PieceSideOf(mover)), attackers);
     int result;
     if (n == 0) {

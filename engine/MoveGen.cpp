@@ -43,38 +43,43 @@ void EndList(CEngine &e) {
 // first piece of each ray; cannon: the empty cells before its screen and the first piece beyond it), calling
 // visit(entry, cell, isCapture).
 template <typename Visit> void WalkRays(const CEngine &e, const MoveTable &table, int from, bool cannon, Visit visit) {
-    for (int ray = table.first[from]; ray >= 0; ray = table.entries[ray].nextRay) {
-        int end = table.entries[ray].nextRay;
+    const int base = from * table.stride;
+    const int n = table.count[from];
+    const MoveCell *cells = table.cells.data() + base;
+    for (int ray = 0; ray < n;) {
+        const int end = cells[ray].rayEnd;
         bool screen = false;
-        for (int i = ray; i != end; i = table.entries[i].next) {
-            const MoveTableEntry &entry = table.entries[i];
-            PieceCode cell = e.board[entry.target];
+        for (int i = ray; i < end; ++i) {
+            PieceCode cell = e.board[cells[i].target];
             if (cell == EMPTY) {
-                if (!screen) visit(entry, cell, false);
+                if (!screen) visit(table.entries[base + i], cell, false);
                 continue;
             }
             if (cannon && !screen) {
                 screen = true;
                 continue;
             }
-            visit(entry, cell, true);
+            visit(table.entries[base + i], cell, true);
             break;
         }
+        ray = end;
     }
 }
 
 // Walks the targets of a stepping piece (knight, pawn, elephant, advisor, king) whose leg or eye is free.
 template <typename Visit> void WalkSteps(const CEngine &e, const MoveTable &table, int from, Visit visit) {
-    for (int i = table.first[from]; i >= 0; i = table.entries[i].next) {
-        const MoveTableEntry &entry = table.entries[i];
-        if (entry.leg >= 0 && e.board[entry.leg] != EMPTY) continue;
-        PieceCode cell = e.board[entry.target];
-        visit(entry, cell, cell != EMPTY);
+    const int base = from * table.stride;
+    const int n = table.count[from];
+    const MoveCell *cells = table.cells.data() + base;
+    for (int i = 0; i < n; ++i) {
+        if (cells[i].leg >= 0 && e.board[cells[i].leg] != EMPTY) continue;
+        PieceCode cell = e.board[cells[i].target];
+        visit(table.entries[base + i], cell, cell != EMPTY);
     }
 }
 
-template <typename Visit> void WalkPiece(const CEngine &e, int type, int from, Visit visit) {
-    const MoveTableSet &tables = GetMoveTables();
+template <typename Visit>
+void WalkPiece(const CEngine &e, const MoveTableSet &tables, int type, int from, Visit visit) {
     const MoveTable &table = MoveTableOf(tables, type, SideIndex(PieceSideOf(e.board[from])));
     if (type == ROOK || type == CANNON)
         WalkRays(e, table, from, type == CANNON, visit);
@@ -94,11 +99,12 @@ template <int SIDE> int GenerateCapturesOf(CEngine &e) {
     if (!BeginList(e)) return 0;
     int start = e.listBounds[e.ply];
     int recaptureSquare = e.currentEntry > 0 ? MoveTo(e.history[e.currentEntry - 1].move) : -1;
+    const MoveTableSet &tables = GetMoveTables();
     for (int slot = 0; slot < PIECE_SLOTS; ++slot) {
         int from = e.pieceLists[S::INDEX][slot];
         if (from >= BOARD_SIZE) continue;
         int type = PieceTypeOf(e.board[from]);
-        WalkPiece(e, type, from, [&](const MoveTableEntry &entry, PieceCode cell, bool capture) {
+        WalkPiece(e, tables, type, from, [&](const MoveTableEntry &entry, PieceCode cell, bool capture) {
             if (!capture || !S::IsEnemy(cell)) return;
             int victim = PieceTypeOf(cell);
             int to = entry.target;
@@ -126,6 +132,7 @@ template <int SIDE> int GenerateEvasionsOf(CEngine &e) {
     if (!BeginList(e)) return 0;
     int start = e.listBounds[e.ply];
     int king = e.pieceLists[S::INDEX][KING_SLOT];
+    const MoveTableSet &tables = GetMoveTables();
     const uint8_t *relations = nullptr;
     for (int p = 0; p < 9; ++p)
         if (PALACE_SQUARES[S::INDEX * 9 + p] == king) relations = KING_RELATIONS[S::INDEX][p].data();
@@ -133,7 +140,7 @@ template <int SIDE> int GenerateEvasionsOf(CEngine &e) {
         int from = e.pieceLists[S::INDEX][slot];
         if (from >= BOARD_SIZE) continue;
         int type = PieceTypeOf(e.board[from]);
-        WalkPiece(e, type, from, [&](const MoveTableEntry &entry, PieceCode cell, bool) {
+        WalkPiece(e, tables, type, from, [&](const MoveTableEntry &entry, PieceCode cell, bool) {
             if (S::IsOwn(cell)) return;
             int to = entry.target;
             if (type != KING && relations && relations[from] == 0 && relations[to] == 0) return;
@@ -156,10 +163,11 @@ template <int SIDE> int GenerateQuietMovesOf(CEngine &e) {
     using S = Side<SIDE>;
     if (e.ply + 2 >= LIST_BOUND_COUNT) return 0;
     int start = e.listBounds[e.ply + 1];
+    const MoveTableSet &tables = GetMoveTables();
     for (int slot = 0; slot < PIECE_SLOTS; ++slot) {
         int from = e.pieceLists[S::INDEX][slot];
         if (from >= BOARD_SIZE) continue;
-        WalkPiece(e, PieceTypeOf(e.board[from]), from, [&](const MoveTableEntry &entry, PieceCode, bool capture) {
+        WalkPiece(e, tables, PieceTypeOf(e.board[from]), from, [&](const MoveTableEntry &entry, PieceCode, bool capture) {
             if (!capture) Append(e, S::Quiet(entry));
         });
     }

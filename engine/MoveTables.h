@@ -42,10 +42,23 @@ enum MoveTableKind : int {
 // Records per from-square of each table.
 constexpr std::array<int, TABLE_COUNT> MOVE_TABLE_STRIDES = {17, 17, 8, 3, 3, 4, 4, 4};
 
+// The walk of an entry in four bytes, for the generators' loops: the target, the leg (-1 none) and, for rooks
+// and cannons, the end of the entry's ray as an offset from the square's first entry.
+struct MoveCell {
+    uint8_t target = 0;
+    int8_t leg = -1;
+    uint8_t rayEnd = 0;
+    uint8_t spare = 0;
+};
+
 struct MoveTable {
     std::vector<MoveTableEntry> entries;
     // By from-square: the first entry of its chain, -1 when the piece has no move from there.
     std::array<int16_t, BOARD_SIZE> first{};
+    // The chains laid out in generation order: a square's entries are [from x stride, from x stride + count).
+    std::vector<MoveCell> cells;
+    std::array<uint8_t, BOARD_SIZE> count{};
+    int stride = 0;
 };
 
 using MoveTableSet = std::array<MoveTable, TABLE_COUNT>;

@@ -320,29 +320,32 @@ template <int SIDE> struct QuiescenceSide {
 
 // Calls visit(entry) for every target of the piece on `from` that holds a piece (a rook's first piece of each
 // ray, a cannon's first piece beyond its screen, a stepping piece's target with its leg or eye free).
-template <typename Visit> void ForEachCaptureTarget(const CEngine &e, int type, int from, Visit visit) {
-    const MoveTable &table = MoveTableOf(GetMoveTables(), type, SideIndex(PieceSideOf(e.board[from])));
+template <typename Visit>
+void ForEachCaptureTarget(const CEngine &e, const MoveTableSet &tables, int type, int from, Visit visit) {
+    const MoveTable &table = MoveTableOf(tables, type, SideIndex(PieceSideOf(e.board[from])));
+    const int base = from * table.stride;
+    const int n = table.count[from];
+    const MoveCell *cells = table.cells.data() + base;
     if (type == ROOK || type == CANNON) {
-        for (int ray = table.first[from]; ray >= 0; ray = table.entries[ray].nextRay) {
-            const int end = table.entries[ray].nextRay;
+        for (int ray = 0; ray < n;) {
+            const int end = cells[ray].rayEnd;
             bool screen = false;
-            for (int i = ray; i != end && i >= 0; i = table.entries[i].next) {
-                const MoveTableEntry &entry = table.entries[i];
-                if (e.board[entry.target] == EMPTY) continue;
+            for (int i = ray; i < end; ++i) {
+                if (e.board[cells[i].target] == EMPTY) continue;
                 if (type == CANNON && !screen) {
                     screen = true;
                     continue;
                 }
-                visit(entry);
+                visit(table.entries[base + i]);
                 break;
             }
+            ray = end;
         }
         return;
     }
-    for (int i = table.first[from]; i >= 0; i = table.entries[i].next) {
-        const MoveTableEntry &entry = table.entries[i];
-        if (entry.leg >= 0 && e.board[entry.leg] != EMPTY) continue;
-        if (e.board[entry.target] != EMPTY) visit(entry);
+    for (int i = 0; i < n; ++i) {
+        if (cells[i].leg >= 0 && e.board[cells[i].leg] != EMPTY) continue;
+        if (e.board[cells[i].target] != EMPTY) visit(table.entries[base + i]);
     }
 }
 
@@ -353,11 +356,12 @@ template <int SIDE> int GenerateQuiescenceCapturesOf(CEngine &e) {
     end = start;
     bool leftOut = false;
     bool kingCapture = false;
+    const MoveTableSet &tables = GetMoveTables();
     for (int slot = 0; slot < PIECE_SLOTS && !kingCapture; ++slot) {
         const int from = e.pieceLists[S::INDEX][slot];
         if (from >= BOARD_SIZE) continue;
         const int type = PieceTypeOf(e.board[from]);
-        ForEachCaptureTarget(e, type, from, [&](const MoveTableEntry &entry) {
+        ForEachCaptureTarget(e, tables, type, from, [&](const MoveTableEntry &entry) {
             const PieceCode cell = e.board[entry.target];
             if (kingCapture || PieceSideOf(cell) != S::ENEMY) return;
             const int victim = PieceTypeOf(cell);
