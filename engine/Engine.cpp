@@ -128,6 +128,7 @@ uint32_t CEngine::AllocHashTables(uint32_t megabytes) {
         if (ttBlack && ttRed) {
             uint64_t half = entries / 2;
             ttModulus = static_cast<uint32_t>(half % 2 == 0 ? half - 1 : half);
+            ttModulusInverse = UINT64_MAX / ttModulus + 1;
             hashSizeMegabytes = megabytes;
             return megabytes;
         }
@@ -135,6 +136,7 @@ uint32_t CEngine::AllocHashTables(uint32_t megabytes) {
         ttRed.reset();
     }
     ttModulus = 0;
+    ttModulusInverse = 0;
     hashSizeMegabytes = 0;
     return 0;
 }
@@ -155,6 +157,7 @@ void CEngine::FreeHashTables() {
     ttRed.reset();
     evalCache.reset();
     ttModulus = 0;
+    ttModulusInverse = 0;
     evalCacheSize = 0;
     evalCacheMask = 0;
     hashSizeMegabytes = 0;
@@ -172,7 +175,7 @@ void CEngine::AgeHashTables() {
 HashEntry *CEngine::HashSlot(bool secondary) {
     if (ttModulus == 0) return nullptr;
     HashEntry *table = sideToMove == SIDE_RED ? ttRed.get() : ttBlack.get();
-    uint32_t index = static_cast<uint32_t>(positionKey) % ttModulus;
+    const uint32_t index = HashIndex();
     return &table[secondary ? index + ttModulus : index];
 }
 
@@ -239,6 +242,14 @@ bool CEngine::MakeSearchMove(MoveCode move) {
     if (ply + 1 >= MAX_PLY || !MakeMove(move)) return false;
     ++ply;
     std::swap(sideToMove, otherSide);
+    // The node's hash slots and evaluation cache entry are read soon: start loading them now.
+    if (ttModulus != 0) {
+        const HashEntry *table = sideToMove == SIDE_RED ? ttRed.get() : ttBlack.get();
+        const uint32_t index = HashIndex();
+        __builtin_prefetch(&table[index]);
+        __builtin_prefetch(&table[index + ttModulus]);
+    }
+    if (evalCache) __builtin_prefetch(&evalCache[static_cast<uint32_t>(structureKey) & evalCacheMask]);
     return true;
 }
 

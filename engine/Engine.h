@@ -131,6 +131,11 @@ public:
     // The primary or secondary slot of the current position in the table of the side to move; null when the
     // engine has no table.
     HashEntry *HashSlot(bool secondary);
+    // The primary slot's index of the current position: the low 32 bits of its key modulo ttModulus.
+    uint32_t HashIndex() const {
+        const uint64_t low = static_cast<uint32_t>(positionKey) * ttModulusInverse;
+        return static_cast<uint32_t>((static_cast<unsigned __int128>(low) * ttModulus) >> 64);
+    }
     // A stored score as the node at `ply` reads it (mate scores moved back by the distance from the root).
     int ScoreFromHash(int stored) const;
     int GetPrincipalVariation(MoveCode *moves);
@@ -250,6 +255,8 @@ public:
     uint32_t evalCacheMask = 0;
     // Primary slots per table; 0 when the engine has no table.
     uint32_t ttModulus = 0;
+    // 2^64 / ttModulus rounded up: the remainder by ttModulus as two multiplications (see HashIndex).
+    uint64_t ttModulusInverse = 0;
     std::array<MoveCode, MAX_PLY> hashMove{};
     TablePointer<HashEntry> ttBlack;
     TablePointer<HashEntry> ttRed;

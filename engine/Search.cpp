@@ -327,20 +327,7 @@ void ForEachCaptureTarget(const CEngine &e, const MoveTableSet &tables, int type
     const int n = table.count[from];
     const MoveCell *cells = table.cells.data() + base;
     if (type == ROOK || type == CANNON) {
-        for (int ray = 0; ray < n;) {
-            const int end = cells[ray].rayEnd;
-            bool screen = false;
-            for (int i = ray; i < end; ++i) {
-                if (e.board[cells[i].target] == EMPTY) continue;
-                if (type == CANNON && !screen) {
-                    screen = true;
-                    continue;
-                }
-                visit(table.entries[base + i]);
-                break;
-            }
-            ray = end;
-        }
+        ForEachRayCapture(table, e.occupied, from, type == CANNON, [&](const MoveTableEntry &entry, int) { visit(entry); });
         return;
     }
     for (int i = 0; i < n; ++i) {

@@ -45,6 +45,24 @@ TEST(HashSizing, TablesHaveAnOddModulusOfHalfTheirEntries) {
     EXPECT_EQ(engine->evalCacheMask, EVAL_CACHE_MASK);
 }
 
+// The slot index is the low key word modulo the odd modulus, computed by multiplications: exact for every key.
+TEST(HashSizing, SlotIndexIsTheKeyModuloTheModulus) {
+    auto engine = MakeEngine(1);
+    std::mt19937_64 random(16);
+    for (uint32_t megabytes : {1u, 3u, 16u, 100u, HASH_SIZE_LIMIT_MB}) {
+        ASSERT_EQ(engine->AllocHashTables(megabytes), megabytes);
+        const uint32_t modulus = engine->ttModulus;
+        std::vector<PositionKey> keys = {0, 1, modulus - 1, modulus, modulus + 1, 0xFFFFFFFFull, 0xFFFFFFFEull,
+                                         (0xFFFFFFFFull / modulus) * modulus, (0xFFFFFFFFull / modulus) * modulus - 1};
+        for (int i = 0; i < 20000; ++i)
+            keys.push_back(random());
+        for (PositionKey key : keys) {
+            engine->positionKey = key;
+            ASSERT_EQ(engine->HashIndex(), static_cast<uint32_t>(key) % modulus) << key << " " << modulus;
+        }
+    }
+}
+
 TEST(HashSizing, WithoutTablesTheEngineStoresAndFindsNothing) {
     auto engine = MakeEngine();
     engine->FreeHashTables();
