@@ -119,6 +119,7 @@ uint32_t CEngine::AllocHashTables(uint32_t megabytes) {
     evalCache = AllocateZeroed<EvalCacheEntry>(EVAL_CACHE_SIZE + HASH_SPARE_ENTRIES);
     evalCacheSize = evalCache ? EVAL_CACHE_SIZE : 0;
     evalCacheMask = evalCache ? EVAL_CACHE_MASK : 0;
+    scoreCache = AllocateZeroed<ScoreCacheEntry>(SCORE_CACHE_SIZE);
 
     megabytes = std::clamp<uint32_t>(megabytes, 1, HASH_SIZE_LIMIT_MB);
     for (; megabytes >= 1; megabytes /= 2) {
@@ -129,6 +130,7 @@ uint32_t CEngine::AllocHashTables(uint32_t megabytes) {
             uint64_t half = entries / 2;
             ttModulus = static_cast<uint32_t>(half % 2 == 0 ? half - 1 : half);
             ttModulusInverse = UINT64_MAX / ttModulus + 1;
+            hashAged = true;
             hashSizeMegabytes = megabytes;
             return megabytes;
         }
@@ -146,16 +148,19 @@ void CEngine::ClearHashTables() {
     std::size_t count = static_cast<std::size_t>(ttModulus) * 2;
     if (ttBlack) std::memset(ttBlack.get(), 0, count * sizeof(HashEntry));
     if (ttRed) std::memset(ttRed.get(), 0, count * sizeof(HashEntry));
+    hashAged = true;
 }
 
 void CEngine::ClearEvalCache() {
     if (evalCache) std::memset(evalCache.get(), 0, static_cast<std::size_t>(evalCacheSize) * sizeof(EvalCacheEntry));
+    if (scoreCache) std::memset(scoreCache.get(), 0, SCORE_CACHE_SIZE * sizeof(ScoreCacheEntry));
 }
 
 void CEngine::FreeHashTables() {
     ttBlack.reset();
     ttRed.reset();
     evalCache.reset();
+    scoreCache.reset();
     ttModulus = 0;
     ttModulusInverse = 0;
     evalCacheSize = 0;
@@ -164,6 +169,8 @@ void CEngine::FreeHashTables() {
 }
 
 void CEngine::AgeHashTables() {
+    if (hashAged) return;
+    hashAged = true;
     std::size_t count = static_cast<std::size_t>(ttModulus) * 2;
     for (HashEntry *table : {ttBlack.get(), ttRed.get()}) {
         if (!table) continue;
@@ -201,6 +208,7 @@ void CEngine::StoreHash(uint32_t bound, int depth, int score, MoveCode move, int
         if (!KeyMatches(*primary, positionKey)) *HashSlot(true) = *primary;
     }
     ++hashStores;
+    hashAged = false;
     primary->keyLow = static_cast<uint32_t>(positionKey);
     primary->keyHigh = static_cast<uint32_t>(positionKey >> 32);
     primary->depthFlags = stamp | (bound & HASH_BOUND_MASK) | (mateThreat ? HASH_MATE_THREAT : 0);
@@ -250,6 +258,7 @@ bool CEngine::MakeSearchMove(MoveCode move) {
         __builtin_prefetch(&table[index + ttModulus]);
     }
     if (evalCache) __builtin_prefetch(&evalCache[static_cast<uint32_t>(structureKey) & evalCacheMask]);
+    if (scoreCache) __builtin_prefetch(&scoreCache[static_cast<uint32_t>(ScoreCacheKey()) & SCORE_CACHE_MASK]);
     return true;
 }
 

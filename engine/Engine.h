@@ -34,7 +34,16 @@ struct EvalCacheEntry {
     uint32_t spare;
 };
 
+// One slot of the score cache: the evaluation of a position with a side to move, and the difference the lazy
+// cut compares with the window.
+struct ScoreCacheEntry {
+    uint64_t key;
+    int32_t lazyDifference;
+    int32_t score;
+};
+
 static_assert(sizeof(HashEntry) == 16 && std::is_trivial_v<HashEntry>);
+static_assert(sizeof(ScoreCacheEntry) == 16 && std::is_trivial_v<ScoreCacheEntry>);
 static_assert(sizeof(EvalCacheEntry) == 16 && std::is_trivial_v<EvalCacheEntry>);
 
 constexpr uint32_t HASH_DEPTH_MASK = 0x7FFF;
@@ -51,6 +60,8 @@ constexpr uint32_t HASH_SIZE_LIMIT_MB = 1024;
 
 constexpr uint32_t EVAL_CACHE_SIZE = 0x20000;
 constexpr uint32_t EVAL_CACHE_MASK = 0x1FFFF;
+constexpr uint32_t SCORE_CACHE_SIZE = 0x40000;
+constexpr uint32_t SCORE_CACHE_MASK = 0x3FFFF;
 
 // Scores of this magnitude or more are mate scores.
 constexpr int MATE_SCORE = 8001;
@@ -161,6 +172,13 @@ public:
 
     // --- Evaluation ---
     int Evaluate(int alpha, int beta);
+    // What the evaluation depends on beyond the pieces: the side to move and, while the development score
+    // counts, the history length in fours. 0 means "do not cache".
+    uint64_t ScoreCacheKey() const {
+        uint64_t key = positionKey ^ (sideToMove == SIDE_RED ? 0x9E3779B97F4A7C15ull : 0);
+        if (standardStart && currentEntry < 40) key ^= static_cast<uint64_t>(currentEntry / 4 + 1) * 0xD6E8FEB86659FD93ull;
+        return key;
+    }
     uint32_t PositionalScore();
     void DevelopmentScore(int &redSum, int &blackSum) const;
 
@@ -251,8 +269,13 @@ public:
     // 1 at the root, raised by every move made in the search.
     uint32_t ply = 1;
     TablePointer<EvalCacheEntry> evalCache;
+    // Whole evaluations by ScoreCacheKey, so that a position met again is not evaluated again; null when the
+    // memory could not be had.
+    TablePointer<ScoreCacheEntry> scoreCache;
     uint32_t evalCacheSize = 0;
     uint32_t evalCacheMask = 0;
+    // No entry carries the current-search mark (the tables were cleared or aged and nothing stored since).
+    bool hashAged = true;
     // Primary slots per table; 0 when the engine has no table.
     uint32_t ttModulus = 0;
     // 2^64 / ttModulus rounded up: the remainder by ttModulus as two multiplications (see HashIndex).

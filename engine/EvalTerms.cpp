@@ -279,9 +279,9 @@ template <int SIDE> void KnightTerms(const View<SIDE> &v, EvalWork &w) {
         const KnightJumps &jumps = KNIGHT_JUMPS[View<SIDE>::INDEX][k];
         for (int j = 0; j < jumps.count; ++j) {
             const KnightJump &jump = jumps.jumps[j];
-            if (v.p.board[jump.leg] != EMPTY || (v.p.board[jump.target] & SIDE) != 0) continue;
-            ++moves;
-            forward += jump.forward;
+            const int free = static_cast<int>(v.p.board[jump.leg] == EMPTY) & static_cast<int>((v.p.board[jump.target] & SIDE) == 0);
+            moves += free;
+            forward += free & jump.forward;
         }
         if (row >= 6) {
             if (k == 76 && v.OwnCount(ADVISOR) == 2) {

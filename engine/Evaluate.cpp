@@ -83,6 +83,26 @@ int CEngine::Evaluate(int alpha, int beta) {
         structure = PositionalScore();
     }
 
+    // A position evaluated before: its score, and the lazy cut against this window as the evaluation makes it.
+    const uint64_t scoreKey = scoreCache ? ScoreCacheKey() : 0;
+    ScoreCacheEntry *scored = scoreKey ? &scoreCache[static_cast<uint32_t>(scoreKey) & SCORE_CACHE_MASK] : nullptr;
+    const bool lazyApplies = Majors(*this, them) > 0;
+    const int lazyMargin = Count(*this, them, ROOK) ? 1400 : Count(*this, them, CANNON) ? 640 : 510;
+    if (scored && scored->key == scoreKey) {
+        if (lazyApplies) {
+            const int d = scored->lazyDifference;
+            if (d + lazyMargin + 500 < alpha) {
+                ++lazyCuts;
+                return alpha;
+            }
+            if (d - lazyMargin - 500 > beta) {
+                ++lazyCuts;
+                return beta;
+            }
+        }
+        return scored->score;
+    }
+
     EvalWork work;
     work.palacePawns[RED] = static_cast<int>(structure >> 16 & 3);
     work.palacePawns[BLACK] = static_cast<int>(structure >> 18 & 3);
@@ -107,21 +127,22 @@ int CEngine::Evaluate(int alpha, int beta) {
 
     CannonAndRookTerms(*this, work);
 
-    if (Majors(*this, them) > 0) {
-        int margin = Count(*this, them, ROOK) ? 1400 : Count(*this, them, CANNON) ? 640 : 510;
-        int d = work.sum[SideIndex(us)] - work.sum[SideIndex(them)];
-        if (d + margin + 500 < alpha) {
+    const int lazyDifference = work.sum[SideIndex(us)] - work.sum[SideIndex(them)];
+    if (lazyApplies) {
+        if (lazyDifference + lazyMargin + 500 < alpha) {
             ++lazyCuts;
             return alpha;
         }
-        if (d - margin - 500 > beta) {
+        if (lazyDifference - lazyMargin - 500 > beta) {
             ++lazyCuts;
             return beta;
         }
     }
 
     KnightAndPalaceTerms(*this, work);
-    return work.sum[SideIndex(us)] - work.sum[SideIndex(them)];
+    const int score = work.sum[SideIndex(us)] - work.sum[SideIndex(them)];
+    if (scored) *scored = {scoreKey, lazyDifference, score};
+    return score;
 }
 
 uint32_t CEngine::PositionalScore() {
