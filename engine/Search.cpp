@@ -318,64 +318,84 @@ template <int SIDE> struct QuiescenceSide {
     }
 };
 
-// Calls visit(entry) for every target of the piece on `from` that holds a piece (a rook's first piece of each
-// ray, a cannon's first piece beyond its screen, a stepping piece's target with its leg or eye free).
-template <typename Visit>
-void ForEachCaptureTarget(const CEngine &e, const MoveTableSet &tables, int type, int from, Visit visit) {
-    const MoveTable &table = MoveTableOf(tables, type, SideIndex(PieceSideOf(e.board[from])));
-    const int base = from * table.stride;
-    const int n = table.count[from];
-    const MoveCell *cells = table.cells.data() + base;
-    if (type == ROOK || type == CANNON) {
-        ForEachRayCapture(table, e.occupied, from, type == CANNON, [&](const MoveTableEntry &entry, int) { visit(entry); });
-        return;
+// The captures of one side for the quiescence search, piece group by piece group in list-slot order (the
+// slots of a type are fixed: rooks 0-1, cannons 2-3, knights 4-5, pawns 6-10, elephants 11-12, advisors 13-14,
+// king 15), each piece's targets in move-table order.
+template <int SIDE> struct QuiescenceGenerator {
+    using S = QuiescenceSide<SIDE>;
+    CEngine &e;
+    const MoveTableSet &tables;
+    int &end;
+    bool leftOut = false;
+    bool kingCapture = false;
+
+    template <int TYPE> void Add(int from, const MoveTableEntry &entry) {
+        const PieceCode cell = e.board[entry.target];
+        if (PieceSideOf(cell) != S::ENEMY) return;
+        const int victim = PieceTypeOf(cell);
+        if (victim == KING) {
+            kingCapture = true;
+            return;
+        }
+        const bool minorVictim = victim == PAWN || victim == ELEPHANT || victim == ADVISOR;
+        MoveListEntry added;
+        if ((TYPE == ROOK && victim != ROOK) || ((TYPE == CANNON || TYPE == KNIGHT) && minorVictim)) {
+            const int value = e.ExchangeValue(from, entry.target);
+            if (value < 0) {
+                leftOut = true;
+                return;
+            }
+            added = static_cast<MoveListEntry>(12288 + std::min(value, 4095)) << 16 | entry.move;
+        } else {
+            if (TYPE == KING && e.IsPalaceSquareAttacked(entry.target, S::ENEMY)) return;
+            added = S::Capture(entry, victim);
+        }
+        if (end < MOVE_LIST_SIZE) e.moveList[end++] = added;
     }
-    for (int i = 0; i < n; ++i) {
-        if (cells[i].leg >= 0 && e.board[cells[i].leg] != EMPTY) continue;
-        if (e.board[cells[i].target] != EMPTY) visit(table.entries[base + i]);
+
+    // A rook's first piece of each ray, a cannon's first piece beyond its screen, a stepping piece's occupied
+    // target with its leg or eye free.
+    template <int TYPE> void Piece(const MoveTable &table, int from) {
+        if constexpr (TYPE == ROOK || TYPE == CANNON) {
+            ForEachRayCapture(table, e.occupied, from, TYPE == CANNON, [&](const MoveTableEntry &entry, int) {
+                if (!kingCapture) Add<TYPE>(from, entry);
+            });
+        } else {
+            const int base = from * table.stride;
+            const int n = table.count[from];
+            const MoveCell *cells = table.cells.data() + base;
+            for (int i = 0; i < n && !kingCapture; ++i) {
+                if (cells[i].leg >= 0 && e.board[cells[i].leg] != EMPTY) continue;
+                if (e.board[cells[i].target] != EMPTY) Add<TYPE>(from, table.entries[base + i]);
+            }
+        }
     }
-}
+
+    template <int TYPE> void Group(int firstSlot, int lastSlot) {
+        const MoveTable &table = MoveTableOf(tables, TYPE, S::INDEX);
+        for (int slot = firstSlot; slot <= lastSlot && !kingCapture; ++slot) {
+            const int from = e.pieceLists[S::INDEX][slot];
+            if (from < BOARD_SIZE) Piece<TYPE>(table, from);
+        }
+    }
+};
 
 template <int SIDE> int GenerateQuiescenceCapturesOf(CEngine &e) {
-    using S = QuiescenceSide<SIDE>;
     int &end = e.listBounds[e.ply + 1];
     const int start = e.listBounds[e.ply];
     end = start;
-    bool leftOut = false;
-    bool kingCapture = false;
-    const MoveTableSet &tables = GetMoveTables();
-    for (int slot = 0; slot < PIECE_SLOTS && !kingCapture; ++slot) {
-        const int from = e.pieceLists[S::INDEX][slot];
-        if (from >= BOARD_SIZE) continue;
-        const int type = PieceTypeOf(e.board[from]);
-        ForEachCaptureTarget(e, tables, type, from, [&](const MoveTableEntry &entry) {
-            const PieceCode cell = e.board[entry.target];
-            if (kingCapture || PieceSideOf(cell) != S::ENEMY) return;
-            const int victim = PieceTypeOf(cell);
-            if (victim == KING) {
-                kingCapture = true;
-                return;
-            }
-            const bool minorVictim = victim == PAWN || victim == ELEPHANT || victim == ADVISOR;
-            MoveListEntry added;
-            if ((type == ROOK && victim != ROOK) || ((type == CANNON || type == KNIGHT) && minorVictim)) {
-                const int value = e.ExchangeValue(from, entry.target);
-                if (value < 0) {
-                    leftOut = true;
-                    return;
-                }
-                added = static_cast<MoveListEntry>(12288 + std::min(value, 4095)) << 16 | entry.move;
-            } else {
-                if (type == KING && e.IsPalaceSquareAttacked(entry.target, S::ENEMY)) return;
-                added = S::Capture(entry, victim);
-            }
-            if (end < MOVE_LIST_SIZE) e.moveList[end++] = added;
-        });
-    }
+    QuiescenceGenerator<SIDE> generator{e, GetMoveTables(), end};
+    generator.template Group<ROOK>(0, 1);
+    generator.template Group<CANNON>(2, 3);
+    generator.template Group<KNIGHT>(4, 5);
+    generator.template Group<PAWN>(6, 10);
+    generator.template Group<ELEPHANT>(11, 12);
+    generator.template Group<ADVISOR>(13, 14);
+    generator.template Group<KING>(15, 15);
     e.listBounds[e.ply + 2] = end;
-    if (kingCapture) return KING_CAPTURE_ANSWER;
+    if (generator.kingCapture) return KING_CAPTURE_ANSWER;
     const int count = end - start;
-    return count == 0 && leftOut ? LOSING_ONLY_ANSWER : count;
+    return count == 0 && generator.leftOut ? LOSING_ONLY_ANSWER : count;
 }
 
 } // namespace
