@@ -29,6 +29,7 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -66,26 +67,50 @@ std::string ArtefactPath(const std::string &name) {
     return (folder / name).string();
 }
 
-// What the display shows of a window, taken from the X server (a screen device context may give what was
-// drawn before).
+// A window drawn into a picture by the toolkit itself (GTK's widget drawing, reached at run time), so windows of
+// other tests on the shared display cannot cover it; elsewhere the screen under the window.
+bool DrawWindowToPng(wxWindow *window, const std::string &path) {
+#ifdef __WXGTK3__
+    using SurfaceCreate = void *(*)(int, int, int);
+    using Create = void *(*)(void *);
+    using Draw = void (*)(void *, void *);
+    using WritePng = int (*)(void *, const char *);
+    using Destroy = void (*)(void *);
+    auto surfaceCreate = reinterpret_cast<SurfaceCreate>(dlsym(RTLD_DEFAULT, "cairo_image_surface_create"));
+    auto create = reinterpret_cast<Create>(dlsym(RTLD_DEFAULT, "cairo_create"));
+    auto draw = reinterpret_cast<Draw>(dlsym(RTLD_DEFAULT, "gtk_widget_draw"));
+    auto writePng = reinterpret_cast<WritePng>(dlsym(RTLD_DEFAULT, "cairo_surface_write_to_png"));
+    auto destroy = reinterpret_cast<Destroy>(dlsym(RTLD_DEFAULT, "cairo_destroy"));
+    auto surfaceDestroy = reinterpret_cast<Destroy>(dlsym(RTLD_DEFAULT, "cairo_surface_destroy"));
+    if (!surfaceCreate || !create || !draw || !writePng || !destroy || !surfaceDestroy) return false;
+    const wxSize size = window->GetSize();
+    void *surface = surfaceCreate(0 /* ARGB32 */, size.x, size.y);
+    void *cr = create(surface);
+    draw(window->GetHandle(), cr);
+    destroy(cr);
+    const bool written = writePng(surface, path.c_str()) == 0;
+    surfaceDestroy(surface);
+    return written;
+#else
+    (void)window;
+    (void)path;
+    return false;
+#endif
+}
+
 void SaveScreenshot(wxWindow *window, const std::string &name) {
-    window->Raise();
     window->Refresh();
     window->Update();
     PumpFor(300);
-    const wxRect rect = window->GetScreenRect();
     const std::string path = ArtefactPath(name);
-    const wxString command = wxString::Format("import -window root -crop %dx%d+%d+%d +repage %s", rect.width,
-                                              rect.height, rect.x, rect.y, path);
-    wxArrayString output, errors;
-    if (wxExecute(command, output, errors, wxEXEC_SYNC) != 0) {
-        wxScreenDC screen;
-        wxBitmap shot(rect.GetSize());
-        wxMemoryDC dc(shot);
-        dc.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-        dc.SelectObject(wxNullBitmap);
-        shot.SaveFile(path, wxBITMAP_TYPE_PNG);
-    }
+    if (DrawWindowToPng(window, path)) return;
+    const wxRect rect = window->GetScreenRect();
+    wxScreenDC screen;
+    wxBitmap shot(rect.GetSize());
+    wxMemoryDC dc(shot);
+    dc.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    dc.SelectObject(wxNullBitmap);
+    shot.SaveFile(path, wxBITMAP_TYPE_PNG);
 }
 
 // The styles the control shows agree with a colouring of its whole text.
