@@ -156,3 +156,17 @@ bool IsUsableDatabaseName(const std::string &name) {
     uint32_t magic = 0;
     return in.ReadU32(magic) && magic == CGameDataFile::MAGIC;
 }
+
+std::string PurgeQuestion(int marked, const std::string &databasePath) {
+    return "Are you sure to purge " + std::to_string(marked) + " games masked as delete in current database\n" +
+           databasePath;
+}
+
+PurgeReport PurgeReportText(int marked, int deleted, const std::string &databasePath) {
+    if (marked < 1) return {"Could not find any game masked as delete in current database\n" + databasePath, false};
+    if (deleted >= marked) return {"Delete sucessfully all games masked as delete!", false};
+    if (deleted <= 0) return {"Could not delete any games masked as delete!", true};
+    return {"Delete sucessfully " + std::to_string(deleted) + " of " + std::to_string(marked) +
+                " games masked as delete!",
+            false};
+}

@@ -47,3 +47,13 @@ int ExportDatabase(CGameDatabase &database, const ExportOptions &options, const 
 // The choice of a database file: a new name, or an existing game database. False for an empty name and for
 // an existing file that is no game database data file (writing to it would change the user's file).
 bool IsUsableDatabaseName(const std::string &name);
+
+// The purge command's messages: the question before purging and the report after it.
+std::string PurgeQuestion(int marked, const std::string &databasePath);
+struct PurgeReport {
+    std::string text;
+    // The error icon (nothing deleted) rather than the information icon.
+    bool error = false;
+};
+// `marked` as CountMarkedGames answers it (below 1: nothing marked, or the database cannot be read).
+PurgeReport PurgeReportText(int marked, int deleted, const std::string &databasePath);

@@ -166,3 +166,25 @@ TEST(DatabaseTools, DatabaseNameChoice) {
 }
 
 } // namespace
+
+TEST(DatabaseTools, PurgeMessages) {
+    struct Case {
+        int marked;
+        int deleted;
+        const char *text;
+        bool error;
+    };
+    for (const Case &c : {
+             Case{3, 3, "Delete sucessfully all games masked as delete!", false},
+             Case{3, 0, "Could not delete any games masked as delete!", true},
+             Case{3, 2, "Delete sucessfully 2 of 3 games masked as delete!", false},
+             Case{0, 0, "Could not find any game masked as delete in current database\n/db/games.gdb", false},
+             Case{-1, 0, "Could not find any game masked as delete in current database\n/db/games.gdb", false},
+         }) {
+        const PurgeReport report = PurgeReportText(c.marked, c.deleted, "/db/games.gdb");
+        EXPECT_EQ(report.text, c.text) << c.marked << " " << c.deleted;
+        EXPECT_EQ(report.error, c.error) << c.marked << " " << c.deleted;
+    }
+    EXPECT_EQ(PurgeQuestion(2, "/db/games.gdb"),
+              "Are you sure to purge 2 games masked as delete in current database\n/db/games.gdb");
+}
