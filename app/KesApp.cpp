@@ -1,6 +1,8 @@
 #include "app/KesApp.h"
 
 #include "app/CommandIds.h"
+#include "app/FileTypes.h"
+#include "app/StartupDialogs.h"
 #include "app/KesDoc.h"
 #include "app/MainFrame.h"
 #include "platform/ProgramFolder.h"
@@ -11,7 +13,6 @@
 #include <wx/stdpaths.h>
 
 std::string g_strProgramDir;
-std::function<int(const wxString &text, const wxString &caption, long style)> g_messageBoxHook;
 
 namespace {
 
@@ -22,11 +23,6 @@ const char *const RECENT_FILES_PATH = "/Recent File List";
 std::string ProgramDirOf(const std::string &executablePath) {
     const std::size_t last = executablePath.find_last_of("/\\");
     return last == std::string::npos ? std::string() : executablePath.substr(0, last + 1);
-}
-
-int KesMessageBox(const wxString &text, const wxString &caption, long style, wxWindow *parent) {
-    if (g_messageBoxHook) return g_messageBoxHook(text, caption, style);
-    return wxMessageBox(text, caption, style, parent);
 }
 
 CMainFrame *CreateKesWindows(kes::IProfile &profile, wxFileHistory *history, const wxString &file) {
@@ -66,6 +62,10 @@ bool CKesApp::OnInit() {
     if (settings.m_nRePa) frame->Maximize(true);
     frame->Show();
     frame->Update();
+#ifdef __linux__
+    RegisterFileTypes(UserDataFolder(), kes::FromWx(wxStandardPaths::Get().GetExecutablePath()));
+#endif
+    RunStartupDialogs(frame, *profile, frame->GetDocument()->Game());
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Settings.h"
+#include "platform/wx/MessageBox.h"
 
 #include <wx/app.h>
 #include <wx/filehistory.h>
@@ -22,9 +23,6 @@ extern std::string g_strProgramDir;
 // The folder part of an executable's path, up to and including its last separator ('/' or '\').
 std::string ProgramDirOf(const std::string &executablePath);
 
-// Kes's message box. Tests answer it through the hook instead of a modal dialog.
-int KesMessageBox(const wxString &text, const wxString &caption, long style, wxWindow *parent = nullptr);
-extern std::function<int(const wxString &text, const wxString &caption, long style)> g_messageBoxHook;
 
 // The start-up from the document on: the document, the frame with its view (which starts the engine thread),
 // and the command line's file or a new game. Null, after telling the user why, when the file cannot be opened;

@@ -1,6 +1,8 @@
 #include "app/KesDoc.h"
 
 #include "app/GameEditDlg.h"
+#include "app/EventSounds.h"
+#include "app/GameOverDlg.h"
 #include "app/KesApp.h"
 #include "app/GameNoteEdit.h"
 #include "app/controls/PrintRichEdit.h"
@@ -10,6 +12,10 @@
 #include "platform/ReportMailbox.h"
 #include "platform/Rtf.h"
 #include "platform/wx/RichClipboard.h"
+#include "app/controls/SelectGameDlg.h"
+#include "game/GameFile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/wx/SoundPlayer.h"
 #include "platform/wx/Text.h"
 
 #include <wx/clipbrd.h>
@@ -19,7 +25,6 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/msgdlg.h>
-#include <wx/numdlg.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -284,7 +289,13 @@ void CKesDoc::OnGameChanged() {
 }
 
 void CKesDoc::OnGameOverCommand() {
-    // The Game Over dialog shows LastGameOverCode(); until it exists the result stands in the game's header.
+    if (LastGameOverCode() == GAME_OVER_NONE) return;
+    CGameOverDlg dialog(frame, LastGameOverCode());
+    ShowDialogModal(dialog);
+}
+
+void CKesDoc::PlaySoundEvent(int event) {
+    ::PlaySoundEvent(event, CurrentGameSettings().m_nSnd != 0, kes::DataFilePath("sound"), TheSoundPlayer());
 }
 
 void CKesDoc::SetThinkingMode(int computingMode) {
@@ -302,10 +313,10 @@ bool CKesDoc::ContinueAfterParseErrors() {
 }
 
 int CKesDoc::SelectGame(int gameCount) {
-    if (g_messageBoxHook) return 1;
-    const long chosen = wxGetNumberFromUser(wxString::Format("The text holds %d games.", gameCount),
-                                            "Game number:", "Kesto", 1, 1, gameCount, frame);
-    return chosen < 1 ? -1 : static_cast<int>(chosen);
+    CSelectGameDlg dialog(frame, gameCount);
+    if (!g_dialogHook && g_messageBoxHook) return 1;
+    if (ShowDialogModal(dialog) != wxID_OK) return -1;
+    return dialog.GetNumber();
 }
 
 void CKesDoc::ShowMessage(const std::string &text) {

@@ -75,11 +75,24 @@ public:
     void OnGameOverCommand();
     int LastGameOverCode() const { return flow.gameOverCode; }
 
+    // The database commands (DatabaseCommands.cpp). The tools are used only while no database window is open.
+    std::string DatabasePath();
+    bool IsDatabaseWindowOpen() const { return databaseFrame != nullptr; }
+    bool CanUseDatabaseTools();
+    void SetDatabasePath(const std::string &path);
+    void DatabaseSelect();
+    void DatabaseClose();
+    void DatabaseConvertFrom();
+    void DatabaseConvertTo();
+    void DatabaseMerge();
+    void DatabasePurge();
+
     // IGameUi.
     void SetStatusText(const std::string &text) override;
     void SetThinkingMode(int computingMode) override;
     bool ContinueAfterParseErrors() override;
     int SelectGame(int gameCount) override;
+    void PlaySoundEvent(int event) override;
     void ShowMessage(const std::string &text) override;
 
     // The database window (KesDocDatabase.cpp). Browse opens the database and shows its window (one at a

@@ -370,6 +370,10 @@ void CKesView::SetThinkingState(ThinkingState state) {
     if (g_pThinkingBar) g_pThinkingBar->SetState(state);
 }
 
+void CKesView::PlaySoundEvent(int event) {
+    doc->PlaySoundEvent(event);
+}
+
 void CKesView::SetModified(bool modified) {
     doc->Modify(modified);
 }

@@ -59,6 +59,7 @@ public:
     void RefreshClocks() override;
     void ClearThinkingLines() override;
     void SetThinkingState(ThinkingState state) override;
+    void PlaySoundEvent(int event) override;
     void SetModified(bool modified) override;
     void GameChanged() override;
     void GameOverNotice(int code) override;

@@ -13,8 +13,12 @@
 #include "app/ThinkingBar.h"
 #include "app/ReportBar.h"
 #include "app/Settings.h"
+#include "app/StartupDialogs.h"
+#include "app/controls/PreviewFileDlg.h"
 #include "draw/BoardDrawer.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Profile.h"
+#include "platform/wx/Text.h"
 
 #include <wx/artprov.h>
 #include <wx/aui/auibar.h>
@@ -22,6 +26,10 @@
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filehistory.h>
+#include <wx/hyperlink.h>
+#include <wx/filename.h>
+#include <wx/fs_arc.h>
+#include <wx/html/helpctrl.h>
 #include <wx/menu.h>
 #include <wx/printdlg.h>
 #include <wx/sizer.h>
@@ -81,6 +89,11 @@ void ShowAboutBox(wxWindow *parent) {
     warning->SetFont(wxFont(wxFontInfo(9)));
     warning->Wrap(320);
     sizer->Add(warning, 0, wxALL | wxEXPAND, 10);
+    // The maker's mail and home page.
+    sizer->Add(new wxHyperlinkCtrl(&dialog, wxID_ANY, "kesto@halvard.example", "mailto:kesto@halvard.example"), 0,
+               wxLEFT | wxRIGHT, 10);
+    sizer->Add(new wxHyperlinkCtrl(&dialog, wxID_ANY, "https://halvard.example/kesto", "https://halvard.example/kesto"),
+               0, wxLEFT | wxRIGHT | wxTOP, 10);
     sizer->Add(new wxButton(&dialog, wxID_OK, "OK"), 0, wxALL | wxALIGN_CENTER, 10);
     dialog.SetSizerAndFit(sizer);
     dialog.ShowModal();
@@ -151,6 +164,8 @@ CMainFrame::CMainFrame(CKesDoc *document, kes::IProfile &userProfile, wxFileHist
 
 CMainFrame::~CMainFrame() {
     if (fileHistory && GetMenuBar()) fileHistory->RemoveMenu(GetMenuBar()->GetMenu(0));
+    // The help window goes first, with its controller.
+    help.reset();
     aui.UnInit();
     // The view reports to the document until it is gone.
     DestroyChildren();
@@ -247,9 +262,23 @@ void CMainFrame::CreateMenus() {
     auto *database = new wxMenu;
     database->Append(ID_DB_BROWSE, "&Browse\tCtrl+Alt+B");
     database->Append(ID_DB_SAVE_GAME, "&Save current game\tCtrl+Alt+S");
+    database->AppendSeparator();
+    database->Append(ID_DB_SELECT, "Select/&New\tCtrl+Alt+N");
+    database->Append(ID_DB_CLOSE, "&Close");
+    database->AppendSeparator();
+    database->Append(ID_DB_CONVERT_FROM, "Convert &from");
+    database->Append(ID_DB_CONVERT_TO, "Convert &to");
+    database->Append(ID_DB_MERGE, "&Merge");
+    database->AppendSeparator();
+    database->Append(ID_DB_PURGE, "&Purge all deleted games");
 
-    auto *help = new wxMenu;
-    help->Append(ID_APP_ABOUT, "&About Kesto...");
+    auto *helpMenu = new wxMenu;
+    helpMenu->Append(ID_HELP_CONTENTS, "&Help Topics\tF1");
+    helpMenu->Append(ID_TIP_OF_THE_DAY, "Tip of the day...");
+    helpMenu->Append(ID_CURRENT_USER, "Current User");
+    helpMenu->Append(ID_STARTUP_DIALOGS, "Show Tip at start up");
+    helpMenu->AppendSeparator();
+    helpMenu->Append(ID_APP_ABOUT, "&About Kesto...");
 
     auto *bar = new wxMenuBar;
     bar->Append(file, "&File");
@@ -257,7 +286,7 @@ void CMainFrame::CreateMenus() {
     bar->Append(action, "&Action");
     bar->Append(viewMenu, "&View");
     bar->Append(database, "&Database");
-    bar->Append(help, "&Help");
+    bar->Append(helpMenu, "&Help");
     SetMenuBar(bar);
 }
 
@@ -490,6 +519,27 @@ void CMainFrame::OnClose(wxCloseEvent &event) {
     Destroy();
 }
 
+bool CMainFrame::ShowHelp(const wxString &page) {
+    const wxString book = kes::ToWx(kes::DataFilePath("Kesto.htb").string());
+    if (!help) {
+        // The book is a zip archive.
+        static const bool archives = [] {
+            wxFileSystem::AddHandler(new wxArchiveFSHandler);
+            return true;
+        }();
+        (void)archives;
+        auto controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, this);
+        if (!wxFileName::FileExists(book) || !controller->AddBook(wxFileName(book))) {
+            KesMessageBox("The help file\n" + book + "\ncannot be read.", "Kesto", wxOK | wxICON_ERROR, this);
+            return false;
+        }
+        help = std::move(controller);
+    }
+    // An unknown page shows the book's first page.
+    if (page.empty() || !help->Display(page)) help->DisplayContents();
+    return true;
+}
+
 void CMainFrame::UpdateTitle() {
     SetTitle(doc->GetTitleName() + " - Kesto");
 }
@@ -540,10 +590,9 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
         doc->FileNew();
         break;
     case ID_FILE_OPEN: {
-        wxFileDialog dialog(this, "Open", wxEmptyString, wxEmptyString,
-                            "Chinese Chess Format (*.ccf)|*.ccf|Halvard (*.hlv)|*.hlv|WXF file (*.wxf)|*.wxf|All "
-                            "Files (*.*)|*.*",
-                            wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        CPreviewFileDlg dialog(this, "Open",
+                               "Chinese Chess Format (*.ccf)|*.ccf|Halvard (*.hlv)|*.hlv|WXF file (*.wxf)|*.wxf|All "
+                               "Files (*.*)|*.*");
         if (dialog.ShowModal() == wxID_OK) doc->FileOpen(dialog.GetPath());
         break;
     }
@@ -733,6 +782,36 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
     case ID_DB_BROWSER_CLOSED:
         doc->OnDatabaseWindowClosed();
         break;
+    case ID_DB_SELECT:
+        if (!doc->IsDatabaseWindowOpen()) doc->DatabaseSelect();
+        break;
+    case ID_DB_CLOSE:
+        if (doc->CanUseDatabaseTools()) doc->DatabaseClose();
+        break;
+    case ID_DB_CONVERT_FROM:
+        if (doc->CanUseDatabaseTools()) doc->DatabaseConvertFrom();
+        break;
+    case ID_DB_CONVERT_TO:
+        if (doc->CanUseDatabaseTools()) doc->DatabaseConvertTo();
+        break;
+    case ID_DB_MERGE:
+        if (doc->CanUseDatabaseTools()) doc->DatabaseMerge();
+        break;
+    case ID_DB_PURGE:
+        if (doc->CanUseDatabaseTools()) doc->DatabasePurge();
+        break;
+    case ID_HELP_CONTENTS:
+        ShowHelp();
+        break;
+    case ID_TIP_OF_THE_DAY:
+        ShowTipOfTheDay(this, profile);
+        break;
+    case ID_CURRENT_USER:
+        ShowCurrentUser(this, profile, game);
+        break;
+    case ID_STARTUP_DIALOGS:
+        RunStartupDialogs(this, profile, game);
+        break;
     case ID_GAME_CHANGED:
         doc->OnGameChanged();
         break;
@@ -888,6 +967,16 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent &event) {
             event.Check((sides & CommandSide(id)) != 0);
         break;
     }
+    case ID_DB_SELECT:
+        event.Enable(!doc->IsDatabaseWindowOpen());
+        break;
+    case ID_DB_CLOSE:
+    case ID_DB_CONVERT_FROM:
+    case ID_DB_CONVERT_TO:
+    case ID_DB_MERGE:
+    case ID_DB_PURGE:
+        event.Enable(doc->CanUseDatabaseTools());
+        break;
     default:
         if (id >= ID_SYMBOL_FIRST && id <= ID_SYMBOL_LAST)
             event.Check(settings.m_nNoSy == id - ID_SYMBOL_FIRST);

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <vector>
+#include <memory>
 
 namespace kes {
 class IProfile;
@@ -18,6 +19,7 @@ class CScoreChartBar;
 class CThinkingBar;
 class wxAuiToolBar;
 class wxFileHistory;
+class wxHtmlHelpController;
 
 // Where the frame goes: the saved normal rectangle and show state of section "Frame", or maximised.
 struct FramePlacement {
@@ -54,6 +56,9 @@ public:
     void RepaintPanes();
     // Captions or grippers by "CaTx".
     void ApplyCaptionStyle();
+    // The help window on a page of the help book ("Kesto.htb"); false, after telling the user, without the book.
+    bool ShowHelp(const wxString &page = wxString());
+    wxHtmlHelpController *HelpController() const { return help.get(); }
     // The placement as saved at close ("Status", "Top", "Left", "Bottom", "Right" of section "Frame").
     void SavePlacement();
     void UpdateTitle();
@@ -96,4 +101,5 @@ private:
     wxAuiToolBar *moveControlBar = nullptr;
     wxAuiToolBar *editBar = nullptr;
     wxRect normalRect;
+    std::unique_ptr<wxHtmlHelpController> help;
 };

@@ -186,13 +186,17 @@ int ConvertFolder(CGameDatabase &database, const std::string &folder, const Impo
     counters.startTime = std::time(nullptr);
     stop = 0;
     const int result = ImportFolder(database, folder, options, counters, stop);
+    if (options.status) options.status(ImportTotalsText(counters));
+    return result;
+}
+
+std::string ImportTotalsText(const ImportCounters &counters) {
     std::string text = Format("Total file: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nAll error games are reported "
                               "in log.txt",
                               counters.filesSeen, counters.gamesAdded, counters.gamesWithErrors,
                               FormatElapsed(std::time(nullptr) - counters.startTime).c_str());
     if (!counters.error.empty()) text += "\nERROR: " + counters.error;
-    if (options.status) options.status(text);
-    return result;
+    return text;
 }
 
 std::string GetGameTextById(CGameDatabase &database, int id) {

@@ -57,6 +57,9 @@ int ImportFolder(CGameDatabase &database, const std::string &folder, const Impor
 int ConvertFolder(CGameDatabase &database, const std::string &folder, const ImportOptions &options,
                   ImportCounters &counters, std::atomic<int> &stop);
 
+// The import's closing text: files, games added, errors and the time taken (and the error, when there is one).
+std::string ImportTotalsText(const ImportCounters &counters);
+
 // "%H:%M:%S" of a number of seconds, the hours not cut at a day.
 std::string FormatElapsed(long long seconds);
 

@@ -7,6 +7,9 @@
 #include <system_error>
 
 #if defined(__unix__) || defined(__APPLE__)
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -95,6 +98,62 @@ bool WriteFileAtomically(const std::filesystem::path &path, std::span<const uint
         return false;
     }
     return true;
+}
+
+} // namespace kes
+
+namespace kes {
+
+bool ReadFilePrefix(const std::filesystem::path &path, std::size_t maxSize, std::vector<uint8_t> &bytes,
+                    std::string &error) {
+    bytes.clear();
+#if defined(__unix__) || defined(__APPLE__)
+    // Opening a FIFO for reading would wait for a writer; O_NONBLOCK returns at once, and the type is then
+    // checked on the open file itself.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        error = "The file cannot be opened.";
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        error = "The file is no regular file.";
+        return false;
+    }
+    bytes.resize(maxSize);
+    std::size_t total = 0;
+    while (total < maxSize) {
+        const ssize_t got = ::read(fd, bytes.data() + total, maxSize - total);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            ::close(fd);
+            bytes.clear();
+            error = "The file cannot be read.";
+            return false;
+        }
+        if (got == 0) break;
+        total += static_cast<std::size_t>(got);
+    }
+    ::close(fd);
+    bytes.resize(total);
+    return true;
+#else
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "The file is no regular file.";
+        return false;
+    }
+    std::FILE *file = std::fopen(path.string().c_str(), "rb");
+    if (!file) {
+        error = "The file cannot be opened.";
+        return false;
+    }
+    bytes.resize(maxSize);
+    bytes.resize(std::fread(bytes.data(), 1, maxSize, file));
+    std::fclose(file);
+    return true;
+#endif
 }
 
 } // namespace kes

@@ -19,3 +19,12 @@ bool ReadFileBytes(const std::filesystem::path &path, std::vector<uint8_t> &byte
 bool WriteFileAtomically(const std::filesystem::path &path, std::span<const uint8_t> bytes, std::string &error);
 
 } // namespace kes
+
+namespace kes {
+
+// Reads at most maxSize bytes from the start of a regular file without ever blocking: a folder, a pipe, a
+// device or a socket is refused (false, with a message) before anything is read.
+bool ReadFilePrefix(const std::filesystem::path &path, std::size_t maxSize, std::vector<uint8_t> &bytes,
+                    std::string &error);
+
+} // namespace kes

@@ -1,0 +1,69 @@
+// The document's database commands: Select/New, Close, Convert from, Convert to, Merge and Purge.
+#include "app/KesDoc.h"
+
+#include "app/KesApp.h"
+#include "app/Settings.h"
+#include "database/DatabaseTools.h"
+#include "database/ui/DBConvertInDlg.h"
+#include "database/ui/DBConvertOutDlg.h"
+#include "database/ui/DBMergeDlg.h"
+#include "database/ui/DBSelectDlg.h"
+#include "platform/wx/Text.h"
+
+#include <wx/frame.h>
+
+std::string CKesDoc::DatabasePath() {
+    return Game().database.GetPath();
+}
+
+bool CKesDoc::CanUseDatabaseTools() {
+    return !IsDatabaseWindowOpen() && !DatabasePath().empty();
+}
+
+void CKesDoc::SetDatabasePath(const std::string &path) {
+    Game().database.SetPath(path);
+    if (g_pSettings) g_pSettings->m_strName = path;
+}
+
+void CKesDoc::DatabaseSelect() {
+    CDBSelectDlg dialog(frame, DatabasePath());
+    if (dialog.ShowModal() != wxID_OK) return;
+    const std::string chosen = dialog.GetChosenPath();
+    if (!chosen.empty()) SetDatabasePath(chosen);
+}
+
+void CKesDoc::DatabaseClose() {
+    SetDatabasePath("");
+}
+
+void CKesDoc::DatabaseConvertFrom() {
+    CDBConvertInDlg dialog(frame, DatabasePath());
+    dialog.ShowModal();
+    // The tool wrote through its own database object: the game's one reads the files again when used.
+    SetDatabasePath(DatabasePath());
+}
+
+void CKesDoc::DatabaseConvertTo() {
+    CDBConvertOutDlg dialog(frame, DatabasePath());
+    dialog.ShowModal();
+}
+
+void CKesDoc::DatabaseMerge() {
+    CDBMergeDlg dialog(frame, DatabasePath());
+    dialog.ShowModal();
+    SetDatabasePath(DatabasePath());
+}
+
+void CKesDoc::DatabasePurge() {
+    CGameDatabase &database = Game().database;
+    const std::string path = DatabasePath();
+    const int marked = database.CountMarkedGames();
+    int deleted = 0;
+    if (marked >= 1) {
+        if (KesMessageBox(kes::ToWx(PurgeQuestion(marked, path)), "Kesto", wxYES_NO | wxICON_QUESTION, frame) != wxYES)
+            return;
+        deleted = database.PurgeMarkedGames();
+    }
+    const PurgeReport report = PurgeReportText(marked, deleted, path);
+    KesMessageBox(kes::ToWx(report.text), "Kesto", wxOK | (report.error ? wxICON_ERROR : wxICON_INFORMATION), frame);
+}

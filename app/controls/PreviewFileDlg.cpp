@@ -1,0 +1,159 @@
+#include "app/controls/PreviewFileDlg.h"
+
+#include "game/GameFile.h"
+#include "platform/FileIo.h"
+#include "platform/wx/Text.h"
+
+#include <wx/checkbox.h>
+#include <wx/dcbuffer.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+
+namespace {
+
+constexpr int CAPTION_SPACE = 42;
+constexpr int CAPTION_HEIGHT = 38;
+
+// The extra control of the open dialog: the check box and the preview board, following the selection.
+class CPreviewPanel : public wxPanel {
+public:
+    explicit CPreviewPanel(wxWindow *parent) : wxPanel(parent, wxID_ANY) {
+        dialog = dynamic_cast<wxFileDialog *>(wxGetTopLevelParent(parent));
+        check = new wxCheckBox(this, 1050, "&Preview");
+        check->SetValue(CPreviewFileDlg::previewOn);
+        preview = new CPreviewBoard(this, 1002, wxSize(200, 260));
+        auto *sizer = new wxBoxSizer(wxHORIZONTAL);
+        sizer->Add(check, 0, wxALIGN_TOP | wxALL, 4);
+        sizer->Add(preview, 0, wxALL, 4);
+        SetSizerAndFit(sizer);
+        check->Bind(wxEVT_CHECKBOX, &CPreviewPanel::OnCheck, this);
+        Bind(wxEVT_UPDATE_UI, &CPreviewPanel::OnUpdate, this);
+    }
+
+private:
+    wxString SelectedFile() const { return dialog ? dialog->GetCurrentlySelectedFilename() : wxString(); }
+
+    void OnCheck(wxCommandEvent &) {
+        CPreviewFileDlg::previewOn = !CPreviewFileDlg::previewOn;
+        check->SetValue(CPreviewFileDlg::previewOn);
+        shown = SelectedFile();
+        if (CPreviewFileDlg::previewOn)
+            preview->LoadPreview(shown);
+        else
+            preview->ClearPreview();
+    }
+
+    // The selection is followed in idle time: the dialog tells its extra control nothing else.
+    void OnUpdate(wxUpdateUIEvent &) {
+        const wxString selected = SelectedFile();
+        if (selected == shown) return;
+        shown = selected;
+        if (!CPreviewFileDlg::previewOn) return;
+        if (selected.empty())
+            preview->ClearPreview();
+        else
+            preview->LoadPreview(selected);
+    }
+
+    wxFileDialog *dialog = nullptr;
+    wxCheckBox *check;
+    CPreviewBoard *preview;
+    wxString shown;
+};
+
+wxWindow *CreatePreviewPanel(wxWindow *parent) {
+    return new CPreviewPanel(parent);
+}
+
+} // namespace
+
+bool CPreviewFileDlg::previewOn = false;
+
+std::string PreviewCaption(const CGameHeader &header) {
+    auto name = [&header](int side) {
+        if (header.kind[side] == PLAYER_ENGINE) return std::string(GetEngineName());
+        return header.name[side].empty() ? std::string("NoName") : header.name[side];
+    };
+    const char *mark = " vs ";
+    switch (header.result) {
+    case 3:
+        mark = "(W)";
+        break;
+    case 5:
+        mark = "(L)";
+        break;
+    case 2:
+        mark = "(D)";
+        break;
+    default:
+        break;
+    }
+    return name(SideIndex(SIDE_RED)) + " " + mark + "\n" + name(SideIndex(SIDE_BLACK));
+}
+
+CPreviewBoard::CPreviewBoard(wxWindow *parent, wxWindowID id, const wxSize &size)
+    : wxWindow(parent, id, wxDefaultPosition, size, wxBORDER_SUNKEN | wxFULL_REPAINT_ON_RESIZE) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetMinSize(size);
+    Bind(wxEVT_PAINT, &CPreviewBoard::OnPaint, this);
+}
+
+bool CPreviewBoard::LoadPreview(const wxString &path) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    CGameFile file;
+    const bool read = !path.empty() && kes::ReadFilePrefix(path.utf8_string(), GAME_FILE_PREVIEW_BYTES, bytes, error) &&
+                      file.LoadBytes(bytes, 0, true).ok && file.errorCount == 0;
+    if (!read) {
+        ClearPreview();
+        return false;
+    }
+    board = file.board;
+    caption = PreviewCaption(file.header);
+    Refresh();
+    return true;
+}
+
+void CPreviewBoard::ClearPreview() {
+    board.reset();
+    caption.clear();
+    Refresh();
+}
+
+void CPreviewBoard::Paint(wxDC &dc, const wxSize &size) {
+    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    dc.Clear();
+    if (!board) {
+        dc.SetPen(*wxBLACK_PEN);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(0, 0, size.x, size.y);
+        dc.DrawLine(0, 0, size.x, size.y);
+        dc.DrawLine(0, size.y - 1, size.x, -1);
+        return;
+    }
+    if (!drawerReady) {
+        drawer.InitSmallBoard();
+        drawerReady = true;
+    }
+    const wxRect area(2, 2, size.x - 4, size.y - 4 - CAPTION_SPACE);
+    drawer.DrawSmallBoard(dc, area, board->data(), NO_MOVE);
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+    const wxRect text(3, size.y - CAPTION_HEIGHT - 3, size.x - 6, CAPTION_HEIGHT);
+    dc.DrawLabel(kes::ToWx(caption), text, wxALIGN_LEFT | wxALIGN_TOP);
+}
+
+wxRect CPreviewBoard::SquareRect(int square) const {
+    return drawer.CellRect(drawer.TransformSquare(square));
+}
+
+void CPreviewBoard::OnPaint(wxPaintEvent &) {
+    wxAutoBufferedPaintDC dc(this);
+    Paint(dc, GetClientSize());
+}
+
+CPreviewFileDlg::CPreviewFileDlg(wxWindow *parent, const wxString &title, const wxString &wildcard)
+    : wxFileDialog(parent, title, wxEmptyString, wxEmptyString, wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST) {
+    SetExtraControlCreator(&CreatePreviewPanel);
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "database/ui/DBToolDlg.h"
+
+class wxRadioButton;
+class wxSpinCtrl;
+class wxTextCtrl;
+
+// "Convert from current database": exports games FROM to TO as one text database or one game file each.
+class CDBConvertOutDlg : public CDBToolDlg {
+public:
+    CDBConvertOutDlg(wxWindow *parent, const std::string &databasePath);
+
+    wxRadioButton *TextDatabaseRadio() const { return toText; }
+    wxRadioButton *FilesRadio() const { return toFiles; }
+    wxRadioButton *NumberNamesRadio() const { return byNumbers; }
+    wxRadioButton *PlayerNamesRadio() const { return byPlayers; }
+    wxTextCtrl *TextFileEdit() const { return textFile; }
+    wxTextCtrl *FolderEdit() const { return folder; }
+    wxSpinCtrl *FromSpin() const { return from; }
+    wxSpinCtrl *ToSpin() const { return to; }
+    int GameCount() const { return gameCount; }
+
+protected:
+    void EnableInputs(bool enable) override;
+    void OnAction(wxCommandEvent &event) override;
+
+private:
+    void OnBrowseFile(wxCommandEvent &event);
+    void OnBrowseFolder(wxCommandEvent &event);
+
+    int gameCount = 0;
+    bool opened = false;
+    wxRadioButton *toText;
+    wxRadioButton *toFiles;
+    wxRadioButton *byNumbers;
+    wxRadioButton *byPlayers;
+    wxTextCtrl *textFile;
+    wxTextCtrl *folder;
+    wxSpinCtrl *from;
+    wxSpinCtrl *to;
+    wxWindow *browseFile;
+    wxWindow *browseFolder;
+    wxWindow *convertButton = nullptr;
+};

@@ -1,0 +1,95 @@
+#include "database/ui/DBToolDlg.h"
+
+#include "platform/wx/Text.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace {
+
+constexpr int STATUS_WIDTH = 460;
+
+} // namespace
+
+CDBToolDlg::CDBToolDlg(wxWindow *parent, const wxString &title, const std::string &path)
+    : wxDialog(parent, wxID_ANY, title), databasePath(path) {
+    Bind(wxEVT_BUTTON, &CDBToolDlg::OnCancel, this, wxID_CANCEL);
+    Bind(wxEVT_CLOSE_WINDOW, &CDBToolDlg::OnCloseWindow, this);
+}
+
+wxStaticText *CDBToolDlg::BoldCaption(const wxString &text, wxWindowID id) {
+    auto *caption = new wxStaticText(this, id, text);
+    wxFont font = caption->GetFont();
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    caption->SetFont(font);
+    return caption;
+}
+
+void CDBToolDlg::FinishLayout(wxSizer *controls, wxWindowID actionId, const wxString &actionLabel) {
+    status = new wxStaticText(this, 1182, "", wxDefaultPosition, wxSize(STATUS_WIDTH, -1), wxST_NO_AUTORESIZE);
+    // Room for the longest status text (four lines).
+    status->SetMinSize(wxSize(STATUS_WIDTH, 4 * status->GetCharHeight() + 4));
+    auto *action = new wxButton(this, actionId, actionLabel);
+    action->SetDefault();
+    auto *buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->AddStretchSpacer();
+    buttons->Add(action, 0, wxRIGHT, 8);
+    buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0);
+    auto *top = new wxBoxSizer(wxVERTICAL);
+    top->Add(controls, 0, wxEXPAND | wxALL, 12);
+    top->Add(status, 0, wxEXPAND | wxLEFT | wxRIGHT, 12);
+    top->Add(buttons, 0, wxEXPAND | wxALL, 12);
+    SetSizerAndFit(top);
+    CentreOnParent();
+    Bind(wxEVT_BUTTON, &CDBToolDlg::OnAction, this, actionId);
+}
+
+wxString CDBToolDlg::GetStatusText() const {
+    return status ? status->GetLabel() : wxString();
+}
+
+void CDBToolDlg::SetStatus(const wxString &text) {
+    if (!status) return;
+    // The Part's texts end some errors with a line feed; the label keeps them as they are.
+    status->SetLabel(text);
+    status->Wrap(STATUS_WIDTH);
+}
+
+void CDBToolDlg::StartWork(Work work) {
+    *stop = 0;
+    EnableInputs(false);
+    job.Start(
+        [this, work = std::move(work), stopFlag = stop](const kes::JobContext &ctx) {
+            const StatusCallback post = [this, &ctx](const std::string &text) {
+                ctx.Post([this, text] { SetStatus(kes::ToWx(text)); });
+            };
+            work(post, *stopFlag);
+        },
+        [this] { EnableInputs(true); });
+}
+
+void CDBToolDlg::StopWork() {
+    if (!job.IsRunning()) return;
+    *stop = 1;
+    job.Cancel();
+}
+
+void CDBToolDlg::OnCancel(wxCommandEvent &event) {
+    if (job.IsRunning()) {
+        StopWork();
+        return;
+    }
+    event.Skip();
+}
+
+void CDBToolDlg::OnCloseWindow(wxCloseEvent &event) {
+    if (job.IsRunning() && event.CanVeto()) {
+        StopWork();
+        event.Veto();
+        return;
+    }
+    // A forced close waits for the worker, so that it never writes into a closed window.
+    job.Stop();
+    event.Skip();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "database/DatabaseImport.h"
+#include "platform/wx/Job.h"
+
+#include <wx/dialog.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+class wxSizer;
+class wxStaticText;
+
+// The base of the database tool dialogs (merge, convert from, convert to): the current database, a status
+// text and one worker. While the worker runs the inputs are disabled, Cancel and the close box only stop it
+// (it ends after the current game) and the dialog stays open until it has given the inputs back.
+class CDBToolDlg : public wxDialog {
+public:
+    bool IsRunning() const { return job.IsRunning(); }
+    wxString GetStatusText() const;
+    // Raises the stop flag of a running worker.
+    void StopWork();
+
+protected:
+    CDBToolDlg(wxWindow *parent, const wxString &title, const std::string &databasePath);
+
+    // A caption in the bold form of the dialog font (the "Current database" caption and its partner).
+    wxStaticText *BoldCaption(const wxString &text, wxWindowID id = wxID_ANY);
+    wxStaticText *StatusControl() const { return status; }
+    void SetStatus(const wxString &text);
+    // Puts the status text (id 1182) and the buttons under the dialog's own controls.
+    void FinishLayout(wxSizer *controls, wxWindowID actionId, const wxString &actionLabel);
+
+    // The worker gets a status callback (its texts reach the status line on the window's thread) and the stop
+    // flag; it must own everything else it reads.
+    using Work = std::function<void(const StatusCallback &status, const std::atomic<int> &stop)>;
+    void StartWork(Work work);
+    virtual void EnableInputs(bool enable) = 0;
+    virtual void OnAction(wxCommandEvent &event) = 0;
+
+    std::string databasePath;
+
+private:
+    void OnCancel(wxCommandEvent &event);
+    void OnCloseWindow(wxCloseEvent &event);
+
+    wxStaticText *status = nullptr;
+    std::shared_ptr<std::atomic<int>> stop = std::make_shared<std::atomic<int>>(0);
+    kes::Job job{this};
+};

@@ -1,0 +1,19 @@
+#include "platform/wx/MessageBox.h"
+
+#include <wx/dialog.h>
+#include <wx/msgdlg.h>
+
+std::function<int(const wxString &text, const wxString &caption, long style)> g_messageBoxHook;
+
+int KesMessageBox(const wxString &text, const wxString &caption, long style, wxWindow *parent) {
+    if (g_messageBoxHook) return g_messageBoxHook(text, caption, style);
+    return wxMessageBox(text, caption, style, parent);
+}
+
+std::function<int(wxDialog &dialog)> g_dialogHook;
+
+int ShowDialogModal(wxDialog &dialog) {
+    if (g_dialogHook) return g_dialogHook(dialog);
+    if (g_messageBoxHook) return wxID_CANCEL;
+    return dialog.ShowModal();
+}

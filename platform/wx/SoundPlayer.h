@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/EventSounds.h"
+
+#include <filesystem>
+
+// The sound back end of the desktop: libcanberra (a build without it is silent). A new sound cuts the one
+// playing; without a sound device (or a sound system) nothing plays and nothing is reported.
+class CSoundPlayer : public ISoundBackend {
+public:
+    CSoundPlayer();
+    ~CSoundPlayer() override;
+    CSoundPlayer(const CSoundPlayer &) = delete;
+    CSoundPlayer &operator=(const CSoundPlayer &) = delete;
+
+    void Play(const std::filesystem::path &file) override;
+
+private:
+    void *context = nullptr; // ca_context, opened on the first sound
+    bool failed = false;
+};
+
+// The one player of the program.
+CSoundPlayer &TheSoundPlayer();

@@ -1,0 +1,193 @@
+// The database tool dialogs under Xvfb over fixture databases: Merge with its status texts, Cancel and the
+// close box during a run, Convert from a folder, Convert to files for a range with the note in it, Select.
+#include "database/DatabaseTools.h"
+#include "database/GameDatabase.h"
+#include "database/ui/DBConvertInDlg.h"
+#include "database/ui/DBConvertOutDlg.h"
+#include "database/ui/DBMergeDlg.h"
+#include "database/ui/DBSelectDlg.h"
+#include "platform/wx/MessageBox.h"
+
+#include "tests/database/DatabaseTestSupport.h"
+#include "tests/gui/DialogTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+
+#include <regex>
+
+using namespace database_test;
+using namespace dialog_test;
+
+namespace {
+
+// A database of `games` random games (in one batch), with a note after the first `noteAfter` games when set.
+std::string MakeDatabase(const ScratchFolder &scratch, const std::string &name, int games, uint32_t seed,
+                         int noteAfter = -1) {
+    CGameDatabase database;
+    const std::string path = scratch.File(name);
+    database.SetPath(path);
+    EXPECT_EQ(database.Create(), 1);
+    EXPECT_EQ(database.SetPath(path), 1);
+    database.BeginBatch();
+    for (int k = 0; k < games; ++k) {
+        if (k == noteAfter) {
+            EXPECT_EQ(database.EndBatch(), 1);
+            EXPECT_EQ(database.WriteNote("A note"), 1);
+            database.BeginBatch();
+        }
+        EXPECT_EQ(AddGameFileToDatabase(database, RandomGameFile(seed + k, 30), 0), 1);
+    }
+    EXPECT_EQ(database.EndBatch(), 1);
+    return path;
+}
+
+int GameCount(const std::string &path) {
+    CGameDatabase database;
+    database.SetPath(path);
+    return database.Open() ? database.GetGameCount() : -1;
+}
+
+int Number(const wxString &status, const char *pattern) {
+    std::smatch match;
+    const std::string text = status.utf8_string();
+    return std::regex_search(text, match, std::regex(pattern)) ? std::stoi(match[1]) : -1;
+}
+
+class DatabaseToolDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_messageBoxHook = [this](const wxString &text, const wxString &, long style) {
+            messages.push_back(text);
+            return (style & wxYES_NO) ? wxYES : wxOK;
+        };
+    }
+    void TearDown() override { g_messageBoxHook = nullptr; }
+
+    ScratchFolder scratch;
+    std::vector<wxString> messages;
+};
+
+} // namespace
+
+TEST_F(DatabaseToolDialogs, MergeShowsItsStatusTextsAndRefusesTheSameDatabase) {
+    const std::string current = MakeDatabase(scratch, "current.gdb", 2, 1);
+    const std::string other = MakeDatabase(scratch, "other.gdb", 5, 100);
+    CDBMergeDlg dialog(nullptr, current);
+    dialog.Show();
+    EXPECT_EQ(dialog.FindWindow(1177)->GetLabel(), wxString(current + "; 2 games"));
+    EXPECT_TRUE(dialog.DiscardCheck()->GetValue());
+    Press(&dialog, 1184);
+    EXPECT_EQ(dialog.GetStatusText(), "ERROR: File name is empty!\n");
+    dialog.FileNameEdit()->SetValue(current);
+    Press(&dialog, 1184);
+    EXPECT_EQ(dialog.GetStatusText(), "ERROR: You should select other database!\n");
+    EXPECT_FALSE(dialog.IsRunning());
+
+    dialog.FileNameEdit()->SetValue(other);
+    Press(&dialog, 1184);
+    EXPECT_TRUE(dialog.IsRunning());
+    EXPECT_FALSE(dialog.FileNameEdit()->IsEnabled()) << "inputs are disabled while the merge runs";
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }));
+    EXPECT_EQ(dialog.GetStatusText(), "Merge game number: 5. Sucess: 5");
+    EXPECT_TRUE(dialog.FileNameEdit()->IsEnabled());
+    EXPECT_EQ(GameCount(current), 7);
+    Screenshot(&dialog, "db-merge.png");
+}
+
+TEST_F(DatabaseToolDialogs, CancelAndTheCloseBoxStopTheMergeBeforeTheNextGame) {
+    const std::string other = MakeDatabase(scratch, "other.gdb", 400, 100);
+    for (bool closeBox : {false, true}) {
+        const std::string current = MakeDatabase(scratch, closeBox ? "c2.gdb" : "c1.gdb", 1, 1);
+        CDBMergeDlg dialog(nullptr, current);
+        dialog.Show();
+        dialog.FileNameEdit()->SetValue(other);
+        Press(&dialog, 1184);
+        ASSERT_TRUE(dialog.IsRunning());
+        if (closeBox)
+            dialog.Close();
+        else
+            Press(&dialog, wxID_CANCEL);
+        EXPECT_TRUE(dialog.IsShown()) << "a running tool is stopped, not closed";
+        ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }));
+        // Stopped at once, the worker may end before its first game (and show nothing).
+        const wxString status = dialog.GetStatusText();
+        const int merged = status.empty() ? 0 : Number(status, "Merge game number: (\\d+)\\. Sucess: \\d+");
+        EXPECT_GE(merged, 0) << status;
+        EXPECT_LT(merged, 400) << "stopped before the last game";
+        EXPECT_EQ(GameCount(current), 1 + merged) << "every game it reported is stored, no more";
+        EXPECT_TRUE(dialog.IsShown());
+    }
+}
+
+TEST_F(DatabaseToolDialogs, ConvertFromAFolderOfGameFiles) {
+    const fs::path folder = scratch.Path() / "games";
+    fs::create_directories(folder);
+    for (int k = 0; k < 3; ++k) WriteText(folder / ("g" + std::to_string(k) + ".ccf"), RandomGameFile(50 + k, 20).GetWxfText());
+    const std::string current = scratch.File("new.gdb");
+    CDBConvertInDlg dialog(nullptr, current);
+    dialog.Show();
+    EXPECT_NE(dialog.GetStatusText().Find("will be created"), wxNOT_FOUND) << "a new database is announced";
+    Screenshot(&dialog, "db-convert-from.png");
+    dialog.FolderEdit()->SetValue(folder.string() + "/bad?name");
+    Press(&dialog, 1183);
+    EXPECT_EQ(dialog.GetStatusText(), "ERROR: Folder name is invalid!\n");
+    dialog.FolderEdit()->SetValue(folder.string());
+    Press(&dialog, 1183);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }));
+    EXPECT_EQ(Number(dialog.GetStatusText(), "Added:\\s+(\\d+)"), 3) << dialog.GetStatusText();
+    EXPECT_EQ(GameCount(current), 3);
+}
+
+TEST_F(DatabaseToolDialogs, ConvertToFilesForARangeWithTheNoteInIt) {
+    // Entries: games 1-3, the note, games 4-6.
+    const std::string current = MakeDatabase(scratch, "current.gdb", 6, 10, 3);
+    const fs::path out = scratch.Path() / "out";
+    CDBConvertOutDlg dialog(nullptr, current);
+    dialog.Show();
+    ASSERT_EQ(dialog.GameCount(), 7);
+    EXPECT_EQ(dialog.FindWindow(1179)->GetLabel(), "(Max 7)");
+    dialog.FilesRadio()->SetValue(true);
+    dialog.FolderEdit()->SetValue(out.string()); // missing: created after the question
+    dialog.FromSpin()->SetValue(3);
+    dialog.ToSpin()->SetValue(5);
+    Screenshot(&dialog, "db-convert-to.png");
+    Press(&dialog, 1183);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }));
+    EXPECT_EQ(dialog.GetStatusText(), "Converted sucessfully 3 games");
+    EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"3.ccf", "4.ccf", "5.ccf"}));
+    // 4.ccf holds the game after the note (the fifth entry), numbered 4.
+    const std::string fourth = FileBytes(out / "4.ccf").empty() ? "" : std::string(
+        reinterpret_cast<const char *>(FileBytes(out / "4.ccf").data()), FileBytes(out / "4.ccf").size());
+    EXPECT_NE(fourth.find(RandomGameFile(13, 30).header.name[1]), std::string::npos) << fourth;
+    // TO beyond the games is refused before anything starts.
+    dialog.ToSpin()->SetRange(1, 99);
+    dialog.ToSpin()->SetValue(9);
+    Press(&dialog, 1183);
+    EXPECT_EQ(dialog.GetStatusText(), "ERROR: Please check values of FROM and TO game indexes!\n");
+}
+
+TEST_F(DatabaseToolDialogs, ConvertToCannotStartWithoutTheDatabase) {
+    CDBConvertOutDlg dialog(nullptr, scratch.File("missing.gdb"));
+    EXPECT_EQ(dialog.GetStatusText(), "ERROR: Could not open current database!");
+    EXPECT_FALSE(dialog.FindWindow(1183)->IsEnabled());
+}
+
+TEST_F(DatabaseToolDialogs, SelectTakesANewNameAndRefusesAForeignFile) {
+    const std::string current = MakeDatabase(scratch, "current.gdb", 1, 1);
+    WriteText(scratch.Path() / "notes.txt", "not a database");
+    CDBSelectDlg dialog(nullptr, current);
+    dialog.Show();
+    EXPECT_EQ(dialog.FindWindow(1173)->GetLabel(), wxString("[" + current + "]"));
+    Screenshot(&dialog, "db-select.png");
+    dialog.NameEdit()->SetValue("  " + scratch.File("new.gdb") + " ");
+    EXPECT_EQ(dialog.GetChosenPath(), scratch.File("new.gdb"));
+    dialog.NameEdit()->SetValue(scratch.File("notes.txt"));
+    Press(&dialog, wxID_OK);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].Find("is not a game database"), wxNOT_FOUND);
+}

@@ -1,0 +1,331 @@
+// Kes's small dialogs under Xvfb: Tip of the Day, Current User, Game Over, Select Game, the open dialog's game
+// preview, the start-up dialogs and the help window.
+#include "app/CommandIds.h"
+#include "app/GameOverDlg.h"
+#include "app/KesApp.h"
+#include "app/KesDoc.h"
+#include "app/MainFrame.h"
+#include "app/StartupDialogs.h"
+#include "app/TipDlg.h"
+#include "app/UserDlg.h"
+#include "app/controls/PreviewFileDlg.h"
+#include "app/controls/SelectGameDlg.h"
+#include "game/Game.h"
+#include "platform/MemoryProfile.h"
+#include "platform/wx/MessageBox.h"
+
+#include "tests/gui/DialogTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpwnd.h>
+#include <wx/spinctrl.h>
+#include <wx/statbmp.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace dialog_test;
+
+namespace {
+
+const fs::path SHIPPED_TIPS = fs::path(KES_SOURCE_DIR) / "resources/data/KestoTip.tip";
+
+fs::path TempPath(const std::string &name) {
+    return fs::temp_directory_path() / ("kes-dlg-" + std::to_string(::getpid()) + "-" + name);
+}
+
+// A short game: red's cannon to the centre, black's horse out, red's horse out.
+const char *const SHORT_GAME = "FORMAT\tWXF\nRED\tLiu Wei;;;\nBLACK\tChen Bo;;;\nRESULT\t1-0\nSTART{\n"
+                               " 1. C2.5 H8+7\n 2. H2+3\n}END\n";
+
+void WriteFile(const fs::path &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+uint32_t Pixel(const wxImage &image, const wxPoint &point) {
+    return static_cast<uint32_t>(image.GetRed(point.x, point.y)) << 16 |
+           static_cast<uint32_t>(image.GetGreen(point.x, point.y)) << 8 | image.GetBlue(point.x, point.y);
+}
+
+wxImage RenderPreview(CPreviewBoard &board) {
+    wxBitmap bitmap(board.GetClientSize());
+    {
+        wxMemoryDC dc(bitmap);
+        board.Paint(dc, board.GetClientSize());
+    }
+    return bitmap.ConvertToImage();
+}
+
+wxPoint Centre(const wxRect &rect) {
+    return rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2);
+}
+
+} // namespace
+
+TEST(TipDialog, ShowsTheTipsAndKeepsItsSettings) {
+    kes::MemoryProfile profile;
+    profile.WriteInt("Tip", "FilePos", 1);
+    {
+        CTipDlg dialog(nullptr, profile, SHIPPED_TIPS);
+        dialog.Show();
+        ASSERT_TRUE(dialog.Book().IsUsable());
+        const std::string first = dialog.Book().CurrentTip();
+        EXPECT_NE(first, TIPS_MISSING_TEXT);
+        EXPECT_TRUE(dialog.FindWindow(1004)->IsEnabled());
+        Screenshot(&dialog, "tip-of-the-day.png");
+        Press(&dialog, 1004);
+        EXPECT_NE(dialog.Book().CurrentTip(), first) << "Next Tip shows the next tip";
+        auto *check = dynamic_cast<wxCheckBox *>(dialog.FindWindow(1002));
+        ASSERT_NE(check, nullptr);
+        EXPECT_TRUE(check->GetValue());
+        check->SetValue(false);
+        Press(&dialog, wxID_OK);
+    }
+    EXPECT_EQ(profile.GetInt("Tip", "StartUp", -1), 1);
+    EXPECT_EQ(profile.GetInt("Tip", "FilePos", -1), 3);
+}
+
+TEST(TipDialog, WithoutATipsFileSaysSoAndHasNoNextTip) {
+    kes::MemoryProfile profile;
+    CTipDlg dialog(nullptr, profile, TempPath("missing.tip"));
+    EXPECT_EQ(dialog.Book().CurrentTip(), TIPS_MISSING_TEXT);
+    EXPECT_FALSE(dialog.FindWindow(1004)->IsEnabled());
+}
+
+TEST(UserDialog, OkStoresTheUserAndCancelStoresNothing) {
+    kes::MemoryProfile profile;
+    profile.WriteString("User", "Name", "Old Name");
+    {
+        CUserDlg dialog(nullptr, profile);
+        dialog.Show();
+        auto *name = dynamic_cast<wxTextCtrl *>(dialog.FindWindow(1016));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->GetValue(), "Old Name");
+        name->SetValue("Liu Wei");
+        dynamic_cast<wxComboBox *>(dialog.FindWindow(1142))->SetValue("GM");
+        dynamic_cast<wxTextCtrl *>(dialog.FindWindow(1143))->SetValue("2450");
+        dynamic_cast<wxCheckBox *>(dialog.FindWindow(1050))->SetValue(true);
+        Screenshot(&dialog, "user-dialog.png");
+        Press(&dialog, wxID_OK);
+    }
+    const CurrentUser user = CUserDlg::GetUser(profile);
+    EXPECT_EQ(user.name, "Liu Wei");
+    EXPECT_EQ(user.title, "GM");
+    EXPECT_EQ(user.rating, 2450);
+    EXPECT_EQ(profile.GetInt("User", "NoAsk", 0), 1);
+    {
+        CUserDlg dialog(nullptr, profile);
+        dynamic_cast<wxTextCtrl *>(dialog.FindWindow(1016))->SetValue("Someone Else");
+        Press(&dialog, wxID_CANCEL);
+    }
+    EXPECT_EQ(CUserDlg::GetUser(profile).name, "Liu Wei");
+}
+
+TEST(GameOverDialog, AWinAndADraw) {
+    struct Case {
+        int code;
+        const char *shot;
+        wxString text;
+        bool drawIcon;
+    };
+    for (const Case &c : {Case{16, "game-over-win.png", "Victorious", false},
+                          Case{24, "game-over-draw.png", "  Draw", true}}) {
+        CGameOverDlg dialog(nullptr, c.code);
+        dialog.Show();
+        EXPECT_EQ(wxString::FromUTF8(dialog.Look().text), c.text);
+        EXPECT_EQ(dialog.FindWindow(1163)->IsShown(), c.drawIcon) << c.code;
+        const wxImage shot = Screenshot(&dialog, c.shot);
+        // The winner's icon is painted (not the plain dialog colour) at the centre of its static.
+        const wxRect icon = dialog.FindWindow(1162)->GetRect();
+        EXPECT_NE(Pixel(shot, Centre(icon)), Pixel(shot, wxPoint(1, 1))) << c.code;
+    }
+}
+
+TEST(SelectGameDialog, AsksForANumberFromOneToTheCount) {
+    CSelectGameDlg dialog(nullptr, 7);
+    dialog.Show();
+    auto *spin = dynamic_cast<wxSpinCtrl *>(dialog.FindWindow(1100));
+    ASSERT_NE(spin, nullptr);
+    EXPECT_EQ(spin->GetValue(), 1);
+    EXPECT_EQ(spin->GetMax(), 7);
+    dialog.SetNumber(5);
+    EXPECT_EQ(dialog.GetNumber(), 5);
+    Screenshot(&dialog, "select-game.png");
+}
+
+TEST(PreviewBoard, ShowsTheGameOfAFileAndItsPlayers) {
+    const fs::path file = TempPath("short.ccf");
+    WriteFile(file, SHORT_GAME);
+    wxFrame frame(nullptr, wxID_ANY, "preview");
+    auto *board = new CPreviewBoard(&frame, wxID_ANY, wxSize(220, 280));
+    frame.Show();
+    const wxImage empty = RenderPreview(*board);
+    ASSERT_TRUE(board->LoadPreview(file.string()));
+    EXPECT_EQ(board->Caption(), "Liu Wei (W)\nChen Bo");
+    const wxImage shown = RenderPreview(*board);
+    // Red's cannon went from square 70 (C2) to the centre file; its old cell is empty and its new one is not.
+    const wxPoint from = Centre(board->SquareRect(70));
+    const wxPoint to = Centre(board->SquareRect(67));
+    const wxPoint corner = board->SquareRect(36).GetPosition() + wxSize(3, 3);
+    EXPECT_NE(Pixel(shown, to), Pixel(shown, corner)) << "a piece on the cannon's new square";
+    EXPECT_NE(Pixel(shown, from), Pixel(empty, from));
+    shown.SaveFile(ArtefactPath("preview-board.png"), wxBITMAP_TYPE_PNG);
+
+    // A file that is no game, a folder and a pipe clear the preview at once, without blocking.
+    WriteFile(TempPath("junk.ccf"), std::string(100, '\x01'));
+    const fs::path pipe = TempPath("pipe.ccf");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const fs::path &bad : {TempPath("junk.ccf"), fs::temp_directory_path(), pipe, TempPath("missing.ccf")}) {
+        ASSERT_TRUE(board->LoadPreview(file.string()));
+        EXPECT_FALSE(board->LoadPreview(bad.string())) << bad;
+        EXPECT_FALSE(board->HasBoard()) << bad;
+    }
+    for (const fs::path &p : {file, TempPath("junk.ccf"), pipe}) fs::remove(p);
+}
+
+TEST(PreviewBoard, AMegabyteFileIsPreviewedFromItsFirst4096Bytes) {
+    // The first game's moves go on past byte 4096; the preview shows only what the first 4096 bytes hold.
+    std::string text = "FORMAT\tWXF\nRED\tLong;;;\nBLACK\tGame;;;\nSTART{\n";
+    text += std::string(4096 - text.size() - 20, ' ');
+    text += " 1. C2.5 H8+7\n";
+    while (text.size() < 4096 + 100) text += ' ';
+    text += " 2. H2+3 R9.8\n}END\n";
+    text += std::string(1 << 20, 'x');
+    const fs::path file = TempPath("long.ccf");
+    WriteFile(file, text);
+    wxFrame frame(nullptr, wxID_ANY, "preview");
+    auto *board = new CPreviewBoard(&frame, wxID_ANY, wxSize(220, 280));
+    frame.Show();
+    ASSERT_TRUE(board->LoadPreview(file.string()));
+    const wxImage shown = RenderPreview(*board);
+    const wxImage initial = [&] {
+        WriteFile(TempPath("first.ccf"), "FORMAT\tWXF\nSTART{\n 1. C2.5 H8+7\n}END\n");
+        CPreviewBoard &b = *board;
+        EXPECT_TRUE(b.LoadPreview(TempPath("first.ccf").string()));
+        return RenderPreview(b);
+    }();
+    // The same board as after the first move pair: the second (past byte 4096) was never read.
+    EXPECT_TRUE(shown.IsOk() && initial.IsOk());
+    EXPECT_EQ(Pixel(shown, Centre(board->SquareRect(88))), Pixel(initial, Centre(board->SquareRect(88))));
+    EXPECT_EQ(Pixel(shown, Centre(board->SquareRect(79))), Pixel(initial, Centre(board->SquareRect(79))));
+    fs::remove(file);
+    fs::remove(TempPath("first.ccf"));
+}
+
+TEST(PreviewFileDialog, ShowsThePreviewOfTheFileUnderTheCursor) {
+    const fs::path file = TempPath("open.ccf");
+    WriteFile(file, SHORT_GAME);
+    CPreviewFileDlg::previewOn = true;
+    CPreviewFileDlg dialog(nullptr, "Open", "Chinese Chess Format (*.ccf)|*.ccf|All Files (*.*)|*.*");
+    dialog.SetPath(file.string());
+    bool previewed = false;
+    wxTimer timer;
+    int ticks = 0;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        ++ticks;
+        wxWindow *extra = dialog.GetExtraControl();
+        auto *board = extra ? dynamic_cast<CPreviewBoard *>(extra->FindWindow(1002)) : nullptr;
+        if (board && board->HasBoard()) previewed = true;
+        if (previewed || ticks > 100) {
+            timer.Stop();
+            ScreenShot("open-dialog-preview.png");
+            dialog.EndModal(wxID_CANCEL);
+        }
+    });
+    timer.Start(50);
+    dialog.ShowModal();
+    EXPECT_TRUE(previewed) << "the preview shows the selected file";
+    CPreviewFileDlg::previewOn = false;
+    fs::remove(file);
+}
+
+TEST(StartupDialogs, TheUserQuestionAndTheTipFollowTheirSettings) {
+    struct Case {
+        int noAsk;
+        int startUp;
+        std::vector<std::string> shown;
+    };
+    for (const Case &c : {Case{0, 1, {"user"}}, Case{1, 0, {"tip"}}, Case{0, 0, {"user", "tip"}}, Case{1, 1, {}}}) {
+        kes::MemoryProfile profile;
+        profile.WriteInt("User", "NoAsk", c.noAsk);
+        profile.WriteInt("Tip", "StartUp", c.startUp);
+        profile.WriteString("User", "Name", "Liu Wei");
+        std::vector<std::string> shown;
+        g_dialogHook = [&](wxDialog &dialog) {
+            if (dynamic_cast<CUserDlg *>(&dialog)) shown.push_back("user");
+            if (dynamic_cast<CTipDlg *>(&dialog)) shown.push_back("tip");
+            return wxID_CANCEL;
+        };
+        CGame game;
+        RunStartupDialogs(nullptr, profile, game);
+        g_dialogHook = nullptr;
+        EXPECT_EQ(shown, c.shown) << "NoAsk " << c.noAsk << " StartUp " << c.startUp;
+        EXPECT_EQ(game.currentUser.name, "Liu Wei");
+    }
+}
+
+class KesDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_messageBoxHook = [this](const wxString &text, const wxString &, long style) {
+            messages.push_back(text);
+            return (style & wxYES_NO) ? wxNO : wxOK;
+        };
+        frame = CreateKesWindows(profile, nullptr, wxString());
+        ASSERT_NE(frame, nullptr);
+        frame->SetSize(900, 700);
+        frame->Show();
+        PumpFor(50);
+    }
+    void TearDown() override {
+        g_dialogHook = nullptr;
+        if (frame) {
+            frame->GetDocument()->Modify(false);
+            frame->Close(true);
+            wxTheApp->ProcessIdle();
+        }
+        g_messageBoxHook = nullptr;
+    }
+    kes::MemoryProfile profile;
+    CMainFrame *frame = nullptr;
+    std::vector<wxString> messages;
+};
+
+TEST_F(KesDialogsTest, AResignedGameShowsGameOver) {
+    std::vector<std::string> results;
+    g_dialogHook = [&](wxDialog &dialog) {
+        if (auto *over = dynamic_cast<CGameOverDlg *>(&dialog)) results.push_back(over->Look().text);
+        return wxID_OK;
+    };
+    ASSERT_TRUE(frame->IsCommandEnabled(ID_RESIGN));
+    frame->RunCommand(ID_RESIGN);
+    ASSERT_TRUE(PumpUntil([&] { return !results.empty(); }, 5000));
+    EXPECT_EQ(results, std::vector<std::string>{"Victorious"});
+}
+
+TEST_F(KesDialogsTest, HelpOpensTheHelpWindowOnAPage) {
+    ASSERT_TRUE(frame->RunCommand(ID_HELP_CONTENTS));
+    wxHtmlHelpController *help = frame->HelpController();
+    ASSERT_NE(help, nullptr) << (messages.empty() ? wxString() : messages.back());
+    wxHtmlHelpFrame *window = help->GetFrame();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return window->IsShown(); }, 5000));
+    window->SetSize(760, 520);
+    PumpFor(200);
+    const wxString page = window->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage();
+    EXPECT_TRUE(page.EndsWith("index.html")) << page;
+    EXPECT_NE(window->GetHelpWindow()->GetHtmlWindow()->ToText().Find("Welcome"), wxNOT_FOUND);
+    Screenshot(window, "help-window.png");
+    EXPECT_TRUE(messages.empty());
+}
