@@ -329,3 +329,21 @@ TEST_F(KesDialogsTest, HelpOpensTheHelpWindowOnAPage) {
     Screenshot(window, "help-window.png");
     EXPECT_TRUE(messages.empty());
 }
+
+#include "app/FileTypes.h"
+
+TEST(FileTypes, DesktopEntryAndMimeTypeInTheUsersDataFolder) {
+    const fs::path data = TempPath("data");
+    const std::string exe = "/opt/my games/kes$1";
+    ASSERT_TRUE(RegisterFileTypes(data, exe));
+    std::ifstream entry(data / "applications" / "kesto.desktop");
+    std::string text((std::istreambuf_iterator<char>(entry)), std::istreambuf_iterator<char>());
+    // Quoted for the Exec rules, and the backslash of the escape doubled for the string rules.
+    EXPECT_NE(text.find("Exec=\"/opt/my games/kes\\\\$1\" %f\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("MimeType=application/x-kesto-ccf;\n"), std::string::npos);
+    std::ifstream mime(data / "mime" / "packages" / "kesto-ccf.xml");
+    std::string xml((std::istreambuf_iterator<char>(mime)), std::istreambuf_iterator<char>());
+    EXPECT_NE(xml.find("<glob pattern=\"*.ccf\"/>"), std::string::npos);
+    EXPECT_NE(DesktopEntryText("/usr/bin/kes").find("Exec=/usr/bin/kes %f\n"), std::string::npos);
+    fs::remove_all(data);
+}
