@@ -145,10 +145,13 @@ TEST(GameOverDialog, AWinAndADraw) {
         dialog.Show();
         EXPECT_EQ(wxString::FromUTF8(dialog.Look().text), c.text);
         EXPECT_EQ(dialog.FindWindow(1163)->IsShown(), c.drawIcon) << c.code;
-        const wxImage shot = Screenshot(&dialog, c.shot);
-        // The winner's icon is painted (not the plain dialog colour) at the centre of its static.
-        const wxRect icon = dialog.FindWindow(1162)->GetRect();
-        EXPECT_NE(Pixel(shot, Centre(icon)), Pixel(shot, wxPoint(1, 1))) << c.code;
+        Screenshot(&dialog, c.shot);
+        // The winner's icon: a piece picture, its centre not the white of its corner.
+        auto *icon = dynamic_cast<wxStaticBitmap *>(dialog.FindWindow(1162));
+        ASSERT_NE(icon, nullptr);
+        const wxImage image = icon->GetBitmap().ConvertToImage();
+        ASSERT_TRUE(image.IsOk());
+        EXPECT_NE(Pixel(image, wxPoint(image.GetWidth() / 2, image.GetHeight() / 2)), Pixel(image, wxPoint(0, 0)));
     }
 }
 
