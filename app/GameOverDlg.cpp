@@ -1,50 +1,18 @@
 #include "app/GameOverDlg.h"
 
+#include "app/controls/TextStatic.h"
 #include "draw/BoardDrawer.h"
 #include "draw/DrawRoutines.h"
 
 #include <wx/button.h>
-#include <wx/dcbuffer.h>
-#include <wx/panel.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/sizer.h>
 #include <wx/statbmp.h>
 
 namespace {
 
 constexpr int ICON_SIZE = 32;
-
-// The result text on one line, left-aligned and vertically centred, with a black shadow.
-class CResultText : public wxPanel {
-public:
-    CResultText(wxWindow *parent, const GameOverLook &look) : wxPanel(parent, wxID_ANY), look(look) {
-        SetBackgroundStyle(wxBG_STYLE_PAINT);
-        SetBackgroundColour(parent->GetBackgroundColour());
-        font = wxFont(wxFontInfo(20).Bold().Family(wxFONTFAMILY_SWISS));
-        wxClientDC dc(this);
-        dc.SetFont(font);
-        const wxSize text = dc.GetTextExtent(wxString::FromUTF8(look.text));
-        SetMinSize(wxSize(text.x + 8, text.y + 8));
-        Bind(wxEVT_PAINT, &CResultText::OnPaint, this);
-    }
-
-private:
-    void OnPaint(wxPaintEvent &) {
-        wxAutoBufferedPaintDC dc(this);
-        dc.SetBackground(wxBrush(GetBackgroundColour()));
-        dc.Clear();
-        dc.SetFont(font);
-        const wxString text = wxString::FromUTF8(look.text);
-        const wxSize extent = dc.GetTextExtent(text);
-        const int y = (GetClientSize().y - extent.y) / 2;
-        dc.SetTextForeground(*wxBLACK);
-        dc.DrawText(text, 2 + 2, y + 2);
-        dc.SetTextForeground(wxColour(look.colour & 0xFF, (look.colour >> 8) & 0xFF, (look.colour >> 16) & 0xFF));
-        dc.DrawText(text, 2, y);
-    }
-
-    GameOverLook look;
-    wxFont font;
-};
 
 } // namespace
 
@@ -75,7 +43,20 @@ CGameOverDlg::CGameOverDlg(wxWindow *parent, int code)
     auto *drawIcon = new wxStaticBitmap(this, 1163, GameOverIcon(GAME_OVER_ICON_RED));
     row->Add(drawIcon, 0, wxALIGN_TOP | wxTOP | wxBOTTOM | wxRIGHT, 8);
     drawIcon->Show(look.showDrawIcon);
-    row->Add(new CResultText(this, look), 1, wxEXPAND | wxALL, 8);
+    // The result at 20 points, on one line, with a black shadow.
+    auto *result = new CTextStatic(this, 1164, wxString::FromUTF8(look.text));
+    const wxString face = "Arial";
+    result->SetFontFace(face, 20);
+    result->SetTextColour(look.colour);
+    result->SetShadow(true, 0x000000);
+    result->SetTextFormat(wxALIGN_LEFT | wxALIGN_CENTRE_VERTICAL, false);
+    {
+        wxClientDC dc(this);
+        dc.SetFont(wxFont(wxFontInfo(20).FaceName(face)));
+        const wxSize extent = dc.GetTextExtent(wxString::FromUTF8(look.text));
+        result->SetMinSize(wxSize(extent.x + 8, extent.y + 8));
+    }
+    row->Add(result, 1, wxEXPAND | wxALL, 8);
     top->Add(row, 1, wxEXPAND | wxALL, 8);
     auto *ok = new wxButton(this, wxID_OK, "OK");
     ok->SetDefault();

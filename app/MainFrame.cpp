@@ -14,6 +14,8 @@
 #include "app/ReportBar.h"
 #include "app/Settings.h"
 #include "app/StartupDialogs.h"
+#include "app/controls/LinkLabel.h"
+#include "app/controls/TextStatic.h"
 #include "app/controls/PreviewFileDlg.h"
 #include "draw/BoardDrawer.h"
 #include "platform/ProgramFolder.h"
@@ -26,7 +28,6 @@
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filehistory.h>
-#include <wx/hyperlink.h>
 #include <wx/filename.h>
 #include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
@@ -79,24 +80,28 @@ bool IsOnSomeDisplay(const wxRect &rect) {
 void ShowAboutBox(wxWindow *parent) {
     wxDialog dialog(parent, wxID_ANY, "About Kesto");
     auto *sizer = new wxBoxSizer(wxVERTICAL);
-    auto *title = new wxStaticText(&dialog, wxID_ANY, wxString::Format("%s", "Kesto"));
-    title->SetFont(wxFont(wxFontInfo(15).Bold()));
-    sizer->Add(title, 0, wxALL, 10);
-    auto *warning = new wxStaticText(&dialog, wxID_ANY,
-                                     "Warning: this program is protected by copyright law. Copying or handing it "
-                                     "on in whole or in part without the maker's permission is not allowed.",
-                                     wxDefaultPosition, wxDefaultSize, wxALIGN_CENTRE_HORIZONTAL);
-    warning->SetFont(wxFont(wxFontInfo(9)));
-    warning->Wrap(320);
+    auto *title = new CTextStatic(&dialog, wxID_ANY, wxString::Format("%s", "Kesto"));
+    title->SetFontFace("Times", 15);
+    title->SetTextFormat(wxALIGN_LEFT | wxALIGN_TOP, false);
+    title->SetMinSize(wxSize(320, 30));
+    sizer->Add(title, 0, wxALL | wxEXPAND, 10);
+    auto *warning = new CTextStatic(&dialog, wxID_ANY,
+                                    "Warning: this program is protected by copyright law. Copying or handing it on in "
+                                    "whole or in part without the maker's permission is not allowed.");
+    warning->SetFontFace("Sans", 9);
+    warning->SetShadow(false);
+    warning->SetTextFormat(wxALIGN_CENTRE_HORIZONTAL, true);
+    warning->SetMinSize(wxSize(320, 60));
     sizer->Add(warning, 0, wxALL | wxEXPAND, 10);
     // The maker's mail and home page.
-    sizer->Add(new wxHyperlinkCtrl(&dialog, wxID_ANY, "kesto@halvard.example", "mailto:kesto@halvard.example"), 0,
+    sizer->Add(new CLinkLabel(&dialog, wxID_ANY, "kesto@halvard.example", "mailto:kesto@halvard.example"), 0,
                wxLEFT | wxRIGHT, 10);
-    sizer->Add(new wxHyperlinkCtrl(&dialog, wxID_ANY, "https://halvard.example/kesto", "https://halvard.example/kesto"),
-               0, wxLEFT | wxRIGHT | wxTOP, 10);
+    sizer->Add(new CLinkLabel(&dialog, wxID_ANY, "https://halvard.example/kesto", "https://halvard.example/kesto"), 0,
+               wxLEFT | wxRIGHT | wxTOP, 10);
     sizer->Add(new wxButton(&dialog, wxID_OK, "OK"), 0, wxALL | wxALIGN_CENTER, 10);
     dialog.SetSizerAndFit(sizer);
-    dialog.ShowModal();
+    dialog.CentreOnParent();
+    ShowDialogModal(dialog);
 }
 
 } // namespace

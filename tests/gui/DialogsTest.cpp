@@ -350,3 +350,41 @@ TEST(FileTypes, DesktopEntryAndMimeTypeInTheUsersDataFolder) {
     EXPECT_NE(DesktopEntryText("/usr/bin/kes").find("Exec=/usr/bin/kes %f\n"), std::string::npos);
     fs::remove_all(data);
 }
+
+#include "database/GameDatabase.h"
+#include "tests/database/DatabaseTestSupport.h"
+
+TEST_F(KesDialogsTest, PurgeAsksAndReportsFromTheDatabaseMenu) {
+    database_test::ScratchFolder scratch;
+    const std::string path = scratch.File("purge.gdb");
+    {
+        CGameDatabase database;
+        database.SetPath(path);
+        ASSERT_EQ(database.Create(), 1);
+        database.SetPath(path);
+        for (int k = 0; k < 3; ++k)
+            ASSERT_EQ(AddGameFileToDatabase(database, database_test::RandomGameFile(k + 1, 20), 0), 1);
+        ASSERT_EQ(database.SetMarked(0, true), 1);
+        ASSERT_EQ(database.SetMarked(2, true), 1);
+    }
+    frame->GetDocument()->SetDatabasePath(path);
+    ASSERT_TRUE(frame->IsCommandEnabled(ID_DB_PURGE));
+    int answer = wxNO;
+    g_messageBoxHook = [&](const wxString &text, const wxString &, long) {
+        messages.push_back(text);
+        return answer;
+    };
+    frame->RunCommand(ID_DB_PURGE);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Are you sure to purge 2 games masked as delete in current database\n" + path);
+    answer = wxYES;
+    frame->RunCommand(ID_DB_PURGE);
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[2], "Delete sucessfully all games masked as delete!");
+    frame->RunCommand(ID_DB_PURGE);
+    EXPECT_EQ(messages.back(), "Could not find any game masked as delete in current database\n" + path);
+    // Close leaves the database: the tools are then disabled.
+    frame->RunCommand(ID_DB_CLOSE);
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_DB_PURGE));
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_DB_SELECT));
+}
