@@ -269,7 +269,7 @@ void CMainFrame::CreateMenus() {
     database->Append(ID_DB_SAVE_GAME, "&Save current game\tCtrl+Alt+S");
     database->AppendSeparator();
     database->Append(ID_DB_SELECT, "Select/&New\tCtrl+Alt+N");
-    database->Append(ID_DB_CLOSE, "&Close");
+    database->Append(ID_DB_CLOSE_DATABASE, "&Close");
     database->AppendSeparator();
     database->Append(ID_DB_CONVERT_FROM, "Convert &from");
     database->Append(ID_DB_CONVERT_TO, "Convert &to");
@@ -790,7 +790,7 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
     case ID_DB_SELECT:
         if (!doc->IsDatabaseWindowOpen()) doc->DatabaseSelect();
         break;
-    case ID_DB_CLOSE:
+    case ID_DB_CLOSE_DATABASE:
         if (doc->CanUseDatabaseTools()) doc->DatabaseClose();
         break;
     case ID_DB_CONVERT_FROM:
@@ -975,7 +975,7 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent &event) {
     case ID_DB_SELECT:
         event.Enable(!doc->IsDatabaseWindowOpen());
         break;
-    case ID_DB_CLOSE:
+    case ID_DB_CLOSE_DATABASE:
     case ID_DB_CONVERT_FROM:
     case ID_DB_CONVERT_TO:
     case ID_DB_MERGE:

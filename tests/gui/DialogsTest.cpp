@@ -384,7 +384,7 @@ TEST_F(KesDialogsTest, PurgeAsksAndReportsFromTheDatabaseMenu) {
     frame->RunCommand(ID_DB_PURGE);
     EXPECT_EQ(messages.back(), "Could not find any game masked as delete in current database\n" + path);
     // Close leaves the database: the tools are then disabled.
-    frame->RunCommand(ID_DB_CLOSE);
+    frame->RunCommand(ID_DB_CLOSE_DATABASE);
     EXPECT_FALSE(frame->IsCommandEnabled(ID_DB_PURGE));
     EXPECT_TRUE(frame->IsCommandEnabled(ID_DB_SELECT));
 }
