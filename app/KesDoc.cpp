@@ -312,8 +312,8 @@ bool CKesDoc::ContinueAfterParseErrors() {
 }
 
 int CKesDoc::SelectGame(int gameCount) {
-    CSelectGameDlg dialog(frame, gameCount);
     if (!g_dialogHook && g_messageBoxHook) return 1;
+    CSelectGameDlg dialog(frame, gameCount);
     if (ShowDialogModal(dialog) != wxID_OK) return -1;
     return dialog.GetNumber();
 }

@@ -242,7 +242,7 @@ TEST(PreviewFileDialog, ShowsThePreviewOfTheFileUnderTheCursor) {
         if (board && board->HasBoard()) previewed = true;
         if (previewed || ticks > 100) {
             timer.Stop();
-            ScreenShot("open-dialog-preview.png");
+            Screenshot(&dialog, "open-dialog-preview.png");
             dialog.EndModal(wxID_CANCEL);
         }
     });
