@@ -388,3 +388,22 @@ TEST_F(KesDialogsTest, PurgeAsksAndReportsFromTheDatabaseMenu) {
     EXPECT_FALSE(frame->IsCommandEnabled(ID_DB_PURGE));
     EXPECT_TRUE(frame->IsCommandEnabled(ID_DB_SELECT));
 }
+
+TEST_F(KesDialogsTest, OpeningATextOfSeveralGamesAsksWhichOne) {
+    const fs::path file = TempPath("three.ccf");
+    WriteFile(file, "FORMAT WXF\nRED one\nSTART{ C2.5 }END\n"
+                    "FORMAT WXF\nRED two\nSTART{ C8.5 }END\n"
+                    "FORMAT WXF\nRED three\nSTART{ P7+1 }END\n");
+    int offered = 0;
+    g_dialogHook = [&](wxDialog &dialog) {
+        auto *select = dynamic_cast<CSelectGameDlg *>(&dialog);
+        if (!select) return wxID_CANCEL;
+        offered = dynamic_cast<wxSpinCtrl *>(select->FindWindow(1100))->GetMax();
+        select->SetNumber(2);
+        return wxID_OK;
+    };
+    ASSERT_TRUE(frame->GetDocument()->FileOpen(file.string()));
+    EXPECT_EQ(offered, 3);
+    EXPECT_EQ(frame->GetDocument()->Game().header.name[1], "two");
+    fs::remove(file);
+}
