@@ -337,6 +337,8 @@ TEST_F(PanesTest, ColumnStylesAndNotationCommands) {
         EXPECT_TRUE(frame->IsCommandChecked(ID_COLUMN_FIRST + style));
         ASSERT_EQ(list.Layout().rects.size(), 6u);
     }
+    frame->RunCommand(ID_COLUMN_FIRST + 0);
+    SaveScreenshot(frame, "panes-list-flowing.png");
     frame->RunCommand(ID_COLUMN_FIRST + 3);
     EXPECT_EQ(list.Layout().totalRows, 3);
     const std::string before = list.Texts()[0];
