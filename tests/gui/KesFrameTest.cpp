@@ -24,6 +24,8 @@
 #include <wx/image.h>
 #include <wx/utils.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -115,7 +117,8 @@ protected:
         Mouse(wxEVT_LEFT_UP, CellCentre(to));
     }
     std::string TempFile(const std::string &name) {
-        const std::string path = (std::filesystem::temp_directory_path() / ("kes-gui-" + name)).string();
+        const std::string path =
+            (std::filesystem::temp_directory_path() / ("kes-gui-" + std::to_string(getpid()) + "-" + name)).string();
         files.push_back(path);
         return path;
     }
@@ -251,7 +254,7 @@ TEST_F(KesFrameTest, CommandLineFileOpensAndAnUnreadableOneEndsTheStart) {
     ASSERT_TRUE(Start(path));
     EXPECT_EQ(Game().currentEntry, 2);
     EXPECT_EQ(Game().history[1].move, MakeMoveCode(19, 22));
-    EXPECT_TRUE(frame->GetTitle().StartsWith("kes-gui-game.ccf"));
+    EXPECT_TRUE(frame->GetTitle().StartsWith(wxFileName(path).GetFullName()));
     frame->Close(true);
     frame = nullptr;
     wxTheApp->ProcessIdle();

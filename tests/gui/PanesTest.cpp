@@ -35,6 +35,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -179,7 +181,8 @@ protected:
         list.GetEventHandler()->ProcessEvent(event);
     }
     std::string TempFile(const std::string &name) {
-        const std::string path = (std::filesystem::temp_directory_path() / ("kes-panes-" + name)).string();
+        const std::string path =
+            (std::filesystem::temp_directory_path() / ("kes-panes-" + std::to_string(getpid()) + "-" + name)).string();
         files.push_back(path);
         return path;
     }
