@@ -76,6 +76,19 @@ struct PlyRecord {
     void Reset() { *this = PlyRecord(); }
 };
 
+// One analysis search as the analysis run judges it: the engine's result (THINK_BOOK, THINK_SEARCHED,
+// THINK_FORCED), its move, its score from the side to move's view (NO_SCORE when no search was made) and, when
+// it preferred another move than the one played, its line as move texts each followed by a blank.
+struct AnalysisSearch {
+    int result = 0;
+    MoveCode chosenMove = NO_MOVE;
+    int score = NO_SCORE;
+    std::string bestLine;
+};
+
+// "%A, %d %B %Y, %H:%M" of a time in local time, with English names.
+std::string FormatAnalysisDate(std::time_t when);
+
 // The settings the game reads: *g_pSettings, or the defaults when there is no settings object.
 const CSettings &CurrentGameSettings();
 
@@ -185,6 +198,25 @@ public:
     std::string GetGameTextById(int id);
     int ExportGame(int i, const std::string &folder, int number, ExportNames &names);
 
+    // --- Game analysis (GameAnalysis.cpp) ---
+    // Begins a run at the current position: marks cleared, the file's header, the header comment when "AnCo".
+    void StartAnalysis(const std::string &gameName);
+    void StartAnalysis(const std::string &gameName, std::time_t now);
+    // One step in three parts around the engine's search, so that the search can run on the engine thread:
+    // BeginAnalysisStep answers 0 when the run has ended (nothing to search), TakeAnalysisSearch reads the
+    // search's outcome from the engine, FinishAnalysisStep judges and comments. The caller then steps forward.
+    int BeginAnalysisStep();
+    AnalysisSearch TakeAnalysisSearch(int thinkResult);
+    void FinishAnalysisStep(const AnalysisSearch &search);
+    // The three parts on the calling thread: 1 when the run goes on, 0 when it had ended.
+    int AnalyseMove();
+    void StoreAnalysisScore();
+    // Appends to the analysis file when "AnTx" is on; false when the file could not be written.
+    bool AppendAnalysisText(const std::string &text);
+    std::string GetAnalysisFileName() const { return analysisFileName; }
+    // The move at the head of the redo tail; NO_MOVE at the end or before a result marker.
+    MoveCode NextPlayedMove() const;
+
     // --- Engine turn ---
     // Loads the opening book once and clears the picked square.
     void PrepareEngine();
@@ -256,6 +288,8 @@ public:
     int lastAnalysisResult = 0;
     int lastAnalysisScore = NO_SCORE;
     MoveCode analysisBestMove = NO_MOVE;
+    // The analysis file could not be written in this run (the user was told once).
+    bool analysisWriteFailed = false;
     std::atomic<int> computingMode{COMPUTE_NORMAL};
 
     // The engine's answer found while pondering (read by the view).

@@ -169,6 +169,19 @@ void CGameFlow::ScheduleEngine() {
             Idle();
         }
         break;
+    case COMPUTE_ANALYSIS:
+        if (game.gameState != GAME_IN_PLAY || game.engineOff) {
+            Idle();
+        } else if (!game.BeginAnalysisStep()) {
+            EndAnalysis();
+        } else {
+            View().Notice(NOTICE_SEARCH_STARTED);
+            View().SetThinkingState(THINKING_COMPUTING);
+            game.BeginEngineSearch();
+            job.searchMode = SEARCH_ANALYSIS;
+            StartJob(job);
+        }
+        break;
     case COMPUTE_ANALYSIS_ON_FLY:
     case COMPUTE_FIND_SOLUTION:
         View().Notice(NOTICE_SEARCH_STARTED);
@@ -213,6 +226,10 @@ void CGameFlow::OnEngineResult(const Result &result) {
         return;
     }
     game.FinishEngineSearch(result.thinkResult);
+    if (result.job.computingMode == COMPUTE_ANALYSIS) {
+        FinishAnalysisStep(result.thinkResult);
+        return;
+    }
     if (result.job.computingMode == COMPUTE_ANALYSIS_ON_FLY) {
         // The analysis's move (analysisBestMove) judges the move made next in this position (CompleteHumanMove).
         if (game.sideToMove == result.job.side) {
@@ -232,6 +249,34 @@ void CGameFlow::OnEngineResult(const Result &result) {
     game.computingMode = COMPUTE_NORMAL;
     avoidMove = NO_MOVE;
     ScheduleEngine();
+}
+
+void CGameFlow::FinishAnalysisStep(int thinkResult) {
+    game.FinishAnalysisStep(game.TakeAnalysisSearch(thinkResult));
+    if (game.NextPlayedMove() == NO_MOVE) {
+        EndAnalysis();
+        return;
+    }
+    StepForward(false);
+    game.StoreAnalysisScore();
+    ScheduleEngine();
+}
+
+void CGameFlow::EndAnalysis() {
+    game.analysisDone = 1;
+    game.computingMode = COMPUTE_NORMAL;
+    game.gameState = GAME_STOPPED;
+    game.engineOff = 1;
+    IGameFlowView &v = View();
+    v.RefreshMoveList();
+    v.Notice(NOTICE_STATE_CHANGED);
+    Idle();
+}
+
+void CGameFlow::StopAnalysisRun() {
+    if (game.computingMode != COMPUTE_ANALYSIS) return;
+    game.analysisDone = 1;
+    game.computingMode = COMPUTE_NORMAL;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -469,6 +514,7 @@ void CGameFlow::TakeBackOne() {
 
 void CGameFlow::Undo() {
     if (game.currentEntry <= 0) return;
+    StopAnalysisRun();
     DropResults();
     game.GetEngine().StopAndWait();
     const HistoryEntry &entry = game.history[game.currentEntry - 1];
@@ -492,6 +538,7 @@ void CGameFlow::Undo() {
 }
 
 void CGameFlow::Redo() {
+    StopAnalysisRun();
     StepForward(true);
     game.dragging = 0;
     game.pickedSquare = OFF_BOARD;
@@ -526,6 +573,7 @@ void CGameFlow::StepForward(bool animate) {
 
 void CGameFlow::GoToPly(int ply) {
     if (ply < 0 || ply == game.currentEntry || ply > game.lastEntry) return;
+    StopAnalysisRun();
     DropResults();
     game.GetEngine().StopAndWait();
     const Board before = game.board;
@@ -584,6 +632,7 @@ void CGameFlow::DropHandOffGame() {
 
 void CGameFlow::NewDocument() {
     HaltEngine();
+    StopAnalysisRun();
     const bool handedOver = handOffGame != nullptr;
     if (handedOver) {
         std::string error;
@@ -616,6 +665,7 @@ void CGameFlow::NewDocument() {
 }
 
 void CGameFlow::AfterLoad() {
+    StopAnalysisRun();
     RebuildAttackMarks();
     game.engineOff = 1;
     game.gameState = GAME_STOPPED;
@@ -687,6 +737,21 @@ void CGameFlow::SetComputingMode(int mode) {
     RaiseInterrupt();
     game.gameState = GAME_IN_PLAY;
     game.engineOff = 0;
+    Resume();
+}
+
+void CGameFlow::StartAnalysis(const std::string &fileName, bool fromBeginning, const std::string &gameName) {
+    if (game.computingMode == COMPUTE_ANALYSIS) return;
+    game.analysisFileName = fileName;
+    if (fromBeginning) GoToPly(0);
+    game.computingMode = COMPUTE_ANALYSIS;
+    avoidMove = NO_MOVE;
+    Suspend();
+    game.StartAnalysis(gameName);
+    RaiseInterrupt();
+    game.gameState = GAME_IN_PLAY;
+    game.engineOff = 0;
+    View().RefreshGameTitle();
     Resume();
 }
 

@@ -175,7 +175,11 @@ public:
     void CloseDocument();
 
     // --- Commands ---
+    // Switches to another computing mode; the game analysis (mode 1) starts through StartAnalysis.
     void SetComputingMode(int mode);
+    // Starts a game analysis in computing mode 1 once its dialog was confirmed: the analysis file, from the
+    // first position or from the current one, and the game's name for the file's header.
+    void StartAnalysis(const std::string &fileName, bool fromBeginning, const std::string &gameName);
     void ForceOtherMove();
     void PauseGame();
     // False when the draw is refused (two plies or more played): the caller says "Sorry, no draw".
@@ -256,6 +260,11 @@ private:
     void SwapSides();
     void TakeBackOne();
     void AfterLoad();
+    // One analysis step's search is back: judge it, then step forward or end the run.
+    void FinishAnalysisStep(int thinkResult);
+    void EndAnalysis();
+    // The user took the game elsewhere (navigation, a new or loaded game): a running analysis ends.
+    void StopAnalysisRun();
     IGameFlowView &View() const;
 
     CGame game;
