@@ -1,4 +1,5 @@
 #include "app/KesDoc.h"
+#include "app/AnalysisDlg.h"
 
 #include "app/EventSounds.h"
 #include "app/GameEditDlg.h"
@@ -281,6 +282,18 @@ void CKesDoc::PrintGame(bool preview) {
     else
         editor->Print(frame, "Kesto");
     editor->Destroy();
+}
+
+void CKesDoc::AnalysisCommand() {
+    if (Game().computingMode == COMPUTE_ANALYSIS || !g_pSettings) return;
+    CAnalysisDlg dialog(frame, *g_pSettings);
+    if (ShowDialogModal(dialog) != wxID_OK) {
+        flow.SetComputingMode(COMPUTE_NORMAL);
+        return;
+    }
+    flow.StartAnalysis(dialog.GetFileName(), dialog.GetStartFrom() == 0, kes::FromWx(GetFilename()));
+    // Remarks and comments change the game.
+    if (g_pSettings->m_nAnCo) Modify(true);
 }
 
 void CKesDoc::OnGameChanged() {

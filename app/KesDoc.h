@@ -70,6 +70,8 @@ public:
     void LoadNote();
     // Where the engine thread's report for the thinking pane goes (set by the view before the thread starts).
     void SetReportMailbox(kes::ReportMailbox *mailbox) { reportMailbox = mailbox; }
+    // "Analysis": the analysis dialog, then the run from the beginning or the current position.
+    void AnalysisCommand();
 
     void OnGameChanged();
     void OnGameOverCommand();

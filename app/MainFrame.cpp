@@ -212,6 +212,7 @@ void CMainFrame::CreateMenus() {
 
     auto *action = new wxMenu;
     action->AppendCheckItem(ID_COMPUTE_NORMAL, "&Normal computing");
+    action->AppendCheckItem(ID_COMPUTE_ANALYSIS, "&Analysis");
     action->AppendCheckItem(ID_COMPUTE_ON_FLY, "Analysis on &fly");
     action->AppendCheckItem(ID_COMPUTE_SOLUTION, "Find &Solution");
     action->AppendSeparator();
@@ -653,6 +654,9 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
     case ID_COMPUTE_SOLUTION:
         flow.SetComputingMode(id - ID_COMPUTE_NORMAL);
         break;
+    case ID_COMPUTE_ANALYSIS:
+        doc->AnalysisCommand();
+        break;
     case ID_MOVE_NOW:
         if (flow.CanMoveNow()) flow.MoveNow();
         break;
@@ -859,6 +863,7 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent &event) {
         event.Enable(true);
         break;
     case ID_COMPUTE_NORMAL:
+    case ID_COMPUTE_ANALYSIS:
     case ID_COMPUTE_ON_FLY:
     case ID_COMPUTE_SOLUTION:
         event.Check(game.computingMode == id - ID_COMPUTE_NORMAL);

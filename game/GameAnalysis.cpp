@@ -5,8 +5,11 @@
 #include "engine/Engine.h"
 #include "engine/SearchReport.h"
 #include "game/Game.h"
+#include "game/AnalysisChoices.h"
 #include "game/Notation.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -173,4 +176,44 @@ bool CGame::AppendAnalysisText(const std::string &text) {
         Ui().SetStatusText("Could not write the analysis text file " + analysisFileName);
     }
     return false;
+}
+
+AnalysisTimeChoice TimeToChoice(int halfSeconds) {
+    AnalysisTimeChoice choice;
+    for (int i = 0; i < ANALYSIS_TIME_EXACTLY; ++i)
+        if (ANALYSIS_TIMES[static_cast<size_t>(i)] == halfSeconds) {
+            choice.index = i;
+            break;
+        }
+    const unsigned seconds = std::max(halfSeconds / 2, 1);
+    if (seconds / 3600 > 0 && seconds % 3600 == 0) {
+        choice.unit = UNIT_HOUR;
+        choice.value = seconds / 3600;
+    } else if (seconds < 3600 && seconds % 60 == 0) {
+        choice.unit = UNIT_MINUTE;
+        choice.value = seconds / 60;
+    } else {
+        choice.unit = UNIT_SECOND;
+        choice.value = seconds;
+    }
+    return choice;
+}
+
+int ChoiceToTime(int index, int unit, unsigned value) {
+    if (index >= 0 && index < ANALYSIS_TIME_EXACTLY) return ANALYSIS_TIMES[static_cast<size_t>(index)];
+    static constexpr unsigned UNIT_SECONDS[] = {1, 60, 3600};
+    const unsigned seconds = std::min(value, 22016u * 3600u);
+    const uint64_t time = uint64_t(seconds) * UNIT_SECONDS[unit >= 0 && unit <= 2 ? unit : 0] * 2;
+    return static_cast<int>(std::clamp<uint64_t>(time, 1, uint64_t(22016) * 3600 * 2));
+}
+
+int DepthToChoice(int depth) {
+    for (int i = 0; i < ANALYSIS_DEPTH_EXACTLY; ++i)
+        if (ANALYSIS_DEPTHS[static_cast<size_t>(i)] == depth) return i;
+    return ANALYSIS_DEPTH_EXACTLY;
+}
+
+int ChoiceToDepth(int index, unsigned exact) {
+    if (index >= 0 && index < ANALYSIS_DEPTH_EXACTLY) return ANALYSIS_DEPTHS[static_cast<size_t>(index)];
+    return static_cast<int>(std::clamp(exact, 2u, 200u));
 }

@@ -3,6 +3,7 @@
 
 #include "engine/Engine.h"
 #include "engine/SearchReport.h"
+#include "game/AnalysisChoices.h"
 #include "game/Notation.h"
 
 #include <gtest/gtest.h>
@@ -266,4 +267,37 @@ TEST(AnalysisDate, UsesEnglishNamesWhateverTheLocale) {
     tzset();
     EXPECT_EQ(FormatAnalysisDate(FIXED_TIME), "Tuesday, 14 November 2023, 22:13");
     EXPECT_EQ(FormatAnalysisDate(0), "Thursday, 01 January 1970, 00:00");
+}
+
+TEST(AnalysisChoices, SettingsToTheDialogAndBack) {
+    const struct {
+        int time;
+        int index;
+        int unit;
+        unsigned value;
+    } times[] = {
+        {3600, 7, UNIT_MINUTE, 30}, {21600, ANALYSIS_TIME_EXACTLY, UNIT_HOUR, 3},
+        {1, ANALYSIS_TIME_EXACTLY, UNIT_SECOND, 1}, {180, ANALYSIS_TIME_EXACTLY, UNIT_SECOND, 90},
+        {10800, ANALYSIS_TIME_EXACTLY, UNIT_SECOND, 5400}, {60, 0, UNIT_SECOND, 30}, {7200, 8, UNIT_HOUR, 1},
+    };
+    for (const auto &t : times) {
+        const AnalysisTimeChoice choice = TimeToChoice(t.time);
+        EXPECT_EQ(choice.index, t.index) << t.time;
+        EXPECT_EQ(choice.unit, t.unit) << t.time;
+        EXPECT_EQ(choice.value, t.value) << t.time;
+        if (t.time > 1) EXPECT_EQ(ChoiceToTime(ANALYSIS_TIME_EXACTLY, choice.unit, choice.value), t.time);
+    }
+    EXPECT_EQ(ChoiceToTime(7, UNIT_SECOND, 5), 3600);
+    EXPECT_EQ(ChoiceToTime(ANALYSIS_TIME_EXACTLY, UNIT_SECOND, 0), 1) << "at least one half-second";
+    EXPECT_EQ(ChoiceToTime(ANALYSIS_TIME_EXACTLY, UNIT_MINUTE, 2), 240);
+
+    EXPECT_EQ(DepthToChoice(12), 5);
+    EXPECT_EQ(DepthToChoice(13), ANALYSIS_DEPTH_EXACTLY);
+    const struct {
+        unsigned exact;
+        int depth;
+    } depths[] = {{0, 2}, {1, 2}, {2, 2}, {13, 13}, {200, 200}, {250, 200}};
+    for (const auto &d : depths)
+        EXPECT_EQ(ChoiceToDepth(ANALYSIS_DEPTH_EXACTLY, d.exact), d.depth) << d.exact;
+    EXPECT_EQ(ChoiceToDepth(0, 99), 4);
 }

@@ -1,0 +1,244 @@
+// The game analysis through Kes's frame: the "Analysis" command, its dialog and a run on the engine thread.
+#include "app/AnalysisDlg.h"
+#include "app/CommandIds.h"
+#include "app/KesApp.h"
+#include "app/KesDoc.h"
+#include "app/MainFrame.h"
+#include "app/Settings.h"
+#include "draw/BoardDrawer.h"
+#include "game/AnalysisChoices.h"
+#include "platform/MemoryProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/filename.h>
+#include <wx/spinctrl.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct TestSettings : CSettings {
+    TestSettings() {
+        SetDefaults();
+        m_nHash = 0;
+        m_nHSz = 1;
+        m_nLog = 0;
+        m_nOpBk = 0;
+        m_nPond = 0;
+        m_nAnLT = 0;
+        m_nAnLD = 1;
+        m_nAnDe = 2;
+        m_nAnCo = 1;
+        m_nAnTx = 1;
+    }
+};
+
+bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(2);
+    }
+    return true;
+}
+
+std::string ArtefactPath(const std::string &name) {
+    const std::string folder = std::string(KES_PROGRAM_DIR) + "/../gui-artefacts";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return folder + "/" + name;
+}
+
+// What the screen shows of a window, as a PNG in the artefacts folder.
+void SaveScreenshot(wxWindow *window, const std::string &name) {
+    PumpUntil([] { return false; }, 200);
+    window->Update();
+    wxScreenDC screen;
+    const wxRect rect = window->GetScreenRect();
+    wxBitmap shot(rect.GetSize());
+    {
+        wxMemoryDC dc(shot);
+        dc.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    }
+    shot.SaveFile(ArtefactPath(name), wxBITMAP_TYPE_PNG);
+}
+
+void Click(wxWindow *control) {
+    wxCommandEvent event(wxEVT_BUTTON, control->GetId());
+    event.SetEventObject(control);
+    control->GetEventHandler()->ProcessEvent(event);
+}
+
+void Toggle(wxCheckBox *box) {
+    box->SetValue(!box->GetValue());
+    wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+    event.SetEventObject(box);
+    event.SetInt(box->GetValue());
+    box->GetEventHandler()->ProcessEvent(event);
+}
+
+class AnalysisTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_messageBoxHook = [](const wxString &, const wxString &, long style) {
+            return (style & wxYES_NO) ? wxNO : wxOK;
+        };
+        g_pBoardDrawer->mirrored = 0;
+        g_pBoardDrawer->rotated = 0;
+        file = std::filesystem::temp_directory_path() / "kes-gui-Analysis.txt";
+        std::filesystem::remove(file);
+        frame = CreateKesWindows(profile, nullptr, wxString());
+        ASSERT_TRUE(frame);
+        frame->SetSize(1000, 760);
+        frame->Show();
+        PumpUntil([] { return false; }, 100);
+    }
+    void TearDown() override {
+        g_dialogHook = nullptr;
+        if (frame) {
+            frame->GetDocument()->Modify(false);
+            frame->Close(true);
+            wxTheApp->ProcessIdle();
+        }
+        g_messageBoxHook = nullptr;
+        std::filesystem::remove(file);
+    }
+    CGame &Game() { return frame->GetDocument()->Game(); }
+
+    // Twelve plies of seeded random legal moves, the game then stopped at its end as a loaded game is.
+    void PlayGame() {
+        CGameFlow &flow = frame->GetDocument()->Flow();
+        flow.Suspend();
+        std::mt19937 random(5);
+        CGame &game = Game();
+        for (int ply = 0; ply < 12; ++ply) {
+            const int end = game.GenerateLegalMoves(game.sideToMove, 1, 0);
+            const int count = end - game.listBounds[1];
+            ASSERT_GT(count, 0);
+            game.MakeMove(game.moveList[game.listBounds[1] + static_cast<int>(random() % count)] & MOVE_MASK,
+                          ORIGIN_USER);
+            std::swap(game.sideToMove, game.otherSide);
+        }
+        for (PlyRecord &record : game.plyRecords)
+            record.score = NO_SCORE;
+        game.gameState = GAME_STOPPED;
+        game.engineOff = 1;
+    }
+    std::string FileText() const {
+        std::ifstream in(file);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+
+    TestSettings settings;
+    kes::MemoryProfile profile;
+    CMainFrame *frame = nullptr;
+    std::filesystem::path file;
+};
+
+} // namespace
+
+TEST_F(AnalysisTest, DialogKeepsOneLimitOnAndStoresOnlyOnOK) {
+    settings.m_nAnLT = 0;
+    settings.m_nAnLD = 0;
+    settings.m_nAnTi = 21600;
+    settings.m_nAnTx = 0;
+    {
+        CAnalysisDlg dialog(frame, settings);
+        EXPECT_TRUE(dialog.LimitTimeBox()->GetValue()) << "neither limit on: the time limit is";
+        EXPECT_EQ(dialog.TimeList()->GetSelection(), ANALYSIS_TIME_EXACTLY);
+        EXPECT_EQ(dialog.ExactTimeBox()->GetValue(), 3);
+        EXPECT_EQ(dialog.UnitList()->GetSelection(), UNIT_HOUR);
+        EXPECT_TRUE(dialog.ExactTimeBox()->IsEnabled());
+        EXPECT_FALSE(dialog.FileNameBox()->IsEnabled());
+        EXPECT_FALSE(dialog.BrowseButton()->IsEnabled());
+        EXPECT_TRUE(dialog.FileNameBox()->GetValue().EndsWith("Analysis.txt"));
+
+        Toggle(dialog.LimitTimeBox());
+        EXPECT_FALSE(dialog.LimitTimeBox()->GetValue());
+        EXPECT_TRUE(dialog.LimitDepthBox()->GetValue()) << "turning the time limit off turns the depth limit on";
+        EXPECT_FALSE(dialog.TimeList()->IsEnabled());
+        EXPECT_TRUE(dialog.DepthList()->IsEnabled());
+        Toggle(dialog.LimitDepthBox());
+        EXPECT_TRUE(dialog.LimitTimeBox()->GetValue());
+
+        Toggle(dialog.AppendBox());
+        EXPECT_TRUE(dialog.FileNameBox()->IsEnabled());
+        EXPECT_TRUE(dialog.BrowseButton()->IsEnabled());
+        // Cancel: nothing stored.
+    }
+    EXPECT_EQ(settings.m_nAnLD, 0);
+    EXPECT_EQ(settings.m_nAnTx, 0);
+
+    CAnalysisDlg dialog(frame, settings);
+    dialog.DepthList()->SetSelection(ANALYSIS_DEPTH_EXACTLY);
+    dialog.ExactDepthBox()->SetValue(250);
+    dialog.FileNameBox()->ChangeValue("   ");
+    Toggle(dialog.LimitTimeBox());
+    Toggle(dialog.AppendBox());
+    dialog.Show();
+    Click(dialog.FindWindow(wxID_OK));
+    EXPECT_EQ(settings.m_nAnLT, 0);
+    EXPECT_EQ(settings.m_nAnLD, 1);
+    EXPECT_EQ(settings.m_nAnDe, 200);
+    EXPECT_EQ(settings.m_nAnTx, 1);
+    EXPECT_EQ(dialog.GetFileName(), "Analysis.txt") << "a blank name becomes the bare default";
+}
+
+TEST_F(AnalysisTest, AnalysisFromTheMenuRunsToTheEnd) {
+    PlayGame();
+    bool shown = false;
+    g_dialogHook = [&](wxDialog &shownDialog) {
+        auto &dialog = dynamic_cast<CAnalysisDlg &>(shownDialog);
+        shown = true;
+        dialog.Show();
+        SaveScreenshot(&dialog, "analysis-dialog.png");
+        dialog.FileNameBox()->ChangeValue(wxString::FromUTF8(file.string()));
+        Click(dialog.FindWindow(wxID_OK));
+        dialog.Hide();
+        return wxID_OK;
+    };
+    EXPECT_TRUE(frame->RunCommand(ID_COMPUTE_ANALYSIS));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(frame->IsCommandChecked(ID_COMPUTE_ANALYSIS) || Game().computingMode == COMPUTE_NORMAL);
+    ASSERT_TRUE(PumpUntil([&] { return Game().computingMode == COMPUTE_NORMAL; }, 60000));
+    EXPECT_FALSE(frame->IsCommandChecked(ID_COMPUTE_ANALYSIS));
+    EXPECT_EQ(Game().currentEntry, 12);
+    EXPECT_EQ(Game().gameState, GAME_STOPPED);
+    const std::string text = FileText();
+    EXPECT_NE(text.find("<<<<<<<< ANALYSIS on "), std::string::npos);
+    EXPECT_NE(text.find("Game Name: "), std::string::npos);
+    EXPECT_NE(text.find("\n1) "), std::string::npos);
+    EXPECT_NE(text.find("\n6) "), std::string::npos) << text;
+    int judged = 0;
+    for (int ply = 0; ply < 12; ++ply)
+        judged += Game().plyRecords[ply].analysisMark != 0;
+    EXPECT_EQ(judged, 12);
+    EXPECT_EQ(Game().GetHeader().GetComment().rfind("ANALYSIS on ", 0), 0u);
+    EXPECT_TRUE(frame->GetDocument()->IsModified());
+}
+
+TEST_F(AnalysisTest, CancelledDialogLeavesNormalComputing) {
+    PlayGame();
+    g_dialogHook = [](wxDialog &) { return wxID_CANCEL; };
+    frame->RunCommand(ID_COMPUTE_ANALYSIS);
+    EXPECT_EQ(Game().computingMode, COMPUTE_NORMAL);
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
