@@ -285,7 +285,9 @@ TEST(AnalysisChoices, SettingsToTheDialogAndBack) {
         EXPECT_EQ(choice.index, t.index) << t.time;
         EXPECT_EQ(choice.unit, t.unit) << t.time;
         EXPECT_EQ(choice.value, t.value) << t.time;
-        if (t.time > 1) EXPECT_EQ(ChoiceToTime(ANALYSIS_TIME_EXACTLY, choice.unit, choice.value), t.time);
+        if (t.time > 1) {
+            EXPECT_EQ(ChoiceToTime(ANALYSIS_TIME_EXACTLY, choice.unit, choice.value), t.time);
+        }
     }
     EXPECT_EQ(ChoiceToTime(7, UNIT_SECOND, 5), 3600);
     EXPECT_EQ(ChoiceToTime(ANALYSIS_TIME_EXACTLY, UNIT_SECOND, 0), 1) << "at least one half-second";
