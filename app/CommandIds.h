@@ -44,6 +44,9 @@ enum KesCommand : int {
     ID_RESIGN = 32919 - COMMAND_ID_SHIFT,
     ID_DISPLAY_HINT = 32824 - COMMAND_ID_SHIFT,
 
+    // Database.
+    ID_OPEN_BOOK_TREE = 32810 - COMMAND_ID_SHIFT,
+
     // Board display and view.
     ID_FLIP_BOARD = 32789 - COMMAND_ID_SHIFT,
     ID_ROTATE_BOARD = 32889 - COMMAND_ID_SHIFT,

@@ -12,6 +12,7 @@
 #include "app/ScoreChartBar.h"
 #include "app/ThinkingBar.h"
 #include "app/ReportBar.h"
+#include "app/OpeningBookDlg.h"
 #include "app/Settings.h"
 #include "app/StartupDialogs.h"
 #include "app/controls/LinkLabel.h"
@@ -277,6 +278,8 @@ void CMainFrame::CreateMenus() {
     database->Append(ID_DB_MERGE, "&Merge");
     database->AppendSeparator();
     database->Append(ID_DB_PURGE, "&Purge all deleted games");
+    database->AppendSeparator();
+    database->Append(ID_OPEN_BOOK_TREE, "Open Opening Book Tree", "Opening Book Tree");
 
     auto *helpMenu = new wxMenu;
     helpMenu->Append(ID_HELP_CONTENTS, "&Help Topics\tF1");
@@ -656,6 +659,15 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
         break;
     case ID_COMPUTE_ANALYSIS:
         doc->AnalysisCommand();
+        break;
+    case ID_OPEN_BOOK_TREE:
+        if (bookDialog) {
+            bookDialog->Raise();
+        } else {
+            bookDialog = new COpeningBookDlg(
+                this, flow, profile, [this] { RunCommand(ID_FILE_NEW); }, [this] { bookDialog = nullptr; });
+            bookDialog->Show();
+        }
         break;
     case ID_MOVE_NOW:
         if (flow.CanMoveNow()) flow.MoveNow();

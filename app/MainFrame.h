@@ -18,6 +18,7 @@ class CReportBar;
 class CScoreChartBar;
 class CThinkingBar;
 class wxAuiToolBar;
+class COpeningBookDlg;
 class wxFileHistory;
 class wxHtmlHelpController;
 
@@ -59,6 +60,8 @@ public:
     // The help window on a page of the help book ("Kesto.htb"); false, after telling the user, without the book.
     bool ShowHelp(const wxString &page = wxString());
     wxHtmlHelpController *HelpController() const { return help.get(); }
+    // The "Opening Book" window while it is open.
+    COpeningBookDlg *GetBookDialog() const { return bookDialog; }
     // The placement as saved at close ("Status", "Top", "Left", "Bottom", "Right" of section "Frame").
     void SavePlacement();
     void UpdateTitle();
@@ -100,6 +103,7 @@ private:
     wxAuiToolBar *standardBar = nullptr;
     wxAuiToolBar *moveControlBar = nullptr;
     wxAuiToolBar *editBar = nullptr;
+    COpeningBookDlg *bookDialog = nullptr;
     wxRect normalRect;
     std::unique_ptr<wxHtmlHelpController> help;
 };

@@ -428,10 +428,12 @@ int CBookTree::GetBookFlags() const {
     return index < 0 ? -1 : book.GetFlags(index);
 }
 
-int MatchCurrentGame(const CBookTreeModel &model, std::span<const MoveCode> gameMoves, bool standardStart) {
-    if (!standardStart || gameMoves.empty()) return -1;
-    const bool mirror = IsMirroredOpening(gameMoves[0] & MOVE_MASK);
+namespace {
+
+// The deepest node that follows the moves, and how many moves it follows.
+std::pair<int, int> FollowLine(const CBookTreeModel &model, std::span<const MoveCode> gameMoves, bool mirror) {
     int at = 0;
+    int matched = 0;
     for (MoveCode stored : gameMoves) {
         MoveCode move = stored & MOVE_MASK;
         if (IsResultMarker(move)) break;
@@ -444,6 +446,20 @@ int MatchCurrentGame(const CBookTreeModel &model, std::span<const MoveCode> game
             }
         if (next < 0) break;
         at = next;
+        ++matched;
     }
-    return at > 0 ? at : -1;
+    return {at, matched};
+}
+
+} // namespace
+
+int MatchCurrentGame(const CBookTreeModel &model, std::span<const MoveCode> gameMoves, bool standardStart) {
+    if (!standardStart || gameMoves.empty()) return -1;
+    auto [node, matched] = FollowLine(model, gameMoves, false);
+    // The book keeps a left-wing opening as its mirror image; a book that has the line itself is followed as it is.
+    if (IsMirroredOpening(gameMoves[0] & MOVE_MASK)) {
+        const auto [mirroredNode, mirroredMatched] = FollowLine(model, gameMoves, true);
+        if (mirroredMatched > matched) node = mirroredNode;
+    }
+    return node > 0 ? node : -1;
 }

@@ -144,6 +144,6 @@ private:
 };
 
 // The deepest node that follows the game's moves (mirrored left to right when the game begins on the left
-// wing); -1 when no move matches, when there are no moves or when the game does not start from the initial
+// wing and the mirrored line goes deeper); -1 when no move matches, when there are no moves or when the game does not start from the initial
 // setup.
 int MatchCurrentGame(const CBookTreeModel &model, std::span<const MoveCode> gameMoves, bool standardStart);

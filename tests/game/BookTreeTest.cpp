@@ -420,6 +420,15 @@ TEST_F(BookTreeTest, MatchCurrentGameTable) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(MatchCurrentGame(model, c.moves, c.standard), c.expected) << c.name;
+
+    // A book that has the left-wing line itself follows it as it is.
+    SaveBook({{M(70, 67), M(1, 20)}, {M(64, 67), M(7, 24)}});
+    CBookTree both = Tree();
+    CBookTreeModel bothModel;
+    ASSERT_TRUE(both.FillTree(bothModel, false, BOOK_DEPTH_DEFAULT));
+    const int left = ChildByMove(bothModel, 0, M(64, 67));
+    EXPECT_EQ(MatchCurrentGame(bothModel, std::vector<MoveCode>{M(64, 67), M(7, 24)}, true),
+              ChildByMove(bothModel, left, M(7, 24)));
 }
 
 TEST_F(BookTreeTest, SetPathTextsShownMoveAndFlags) {
