@@ -291,9 +291,13 @@ void CKesDoc::AnalysisCommand() {
         flow.SetComputingMode(COMPUTE_NORMAL);
         return;
     }
+    FlushNote();
     flow.StartAnalysis(dialog.GetFileName(), dialog.GetStartFrom() == 0, kes::FromWx(GetFilename()));
-    // Remarks and comments change the game.
-    if (g_pSettings->m_nAnCo) Modify(true);
+    // Remarks and comments change the game, and the run titles the game's note.
+    if (g_pSettings->m_nAnCo) {
+        LoadNote();
+        Modify(true);
+    }
 }
 
 void CKesDoc::OnGameChanged() {

@@ -4,6 +4,8 @@
 #include "app/KesApp.h"
 #include "app/KesDoc.h"
 #include "app/MainFrame.h"
+#include "app/ReportBar.h"
+#include "app/controls/MoveListCtrl.h"
 #include "app/Settings.h"
 #include "draw/BoardDrawer.h"
 #include "game/AnalysisChoices.h"
@@ -232,6 +234,17 @@ TEST_F(AnalysisTest, AnalysisFromTheMenuRunsToTheEnd) {
         judged += Game().plyRecords[ply].analysisMark != 0;
     EXPECT_EQ(judged, 12);
     EXPECT_EQ(Game().GetHeader().GetComment().rfind("ANALYSIS on ", 0), 0u);
+    // The move list shows the remarks the run wrote.
+    ASSERT_TRUE(g_pMoveList);
+    const std::vector<std::string> &texts = g_pMoveList->Texts();
+    ASSERT_GE(texts.size(), 12u);
+    int remarked = 0;
+    for (int ply = 0; ply < 12; ++ply) {
+        EXPECT_EQ(texts[static_cast<size_t>(ply)], Game().GetMoveTextWithRemark(ply)) << ply;
+        remarked += Game().plyRecords[ply].remark != 0;
+    }
+    EXPECT_GT(remarked, 0) << "random moves draw some remarks";
+    SaveScreenshot(frame, "analysis-run.png");
     EXPECT_TRUE(frame->GetDocument()->IsModified());
 }
 
