@@ -21,6 +21,8 @@
 #include <functional>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 
 struct TestSettings : CSettings {
@@ -66,7 +68,13 @@ protected:
         g_messageBoxHook = [](const wxString &, const wxString &, long style) {
             return (style & wxYES_NO) ? wxNO : wxOK;
         };
-        std::filesystem::remove("Opening.tmp");
+        // "Opening.tmp" is written to the current folder: one of this test's own.
+        previousFolder = std::filesystem::current_path();
+        folder = std::filesystem::temp_directory_path() /
+                 ("kes-book-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
         profile.WriteInt("General", "TmpFile", 0);
         frame = CreateKesWindows(profile, nullptr, wxString());
         ASSERT_TRUE(frame);
@@ -82,7 +90,8 @@ protected:
             wxTheApp->ProcessIdle();
         }
         g_messageBoxHook = nullptr;
-        std::filesystem::remove("Opening.tmp");
+        std::filesystem::current_path(previousFolder);
+        std::filesystem::remove_all(folder);
     }
     COpeningBookDlg *Dialog() { return frame->GetBookDialog(); }
     COpeningBookDlg &OpenAndBuild() {
@@ -96,6 +105,8 @@ protected:
     TestSettings settings;
     kes::MemoryProfile profile;
     CMainFrame *frame = nullptr;
+    std::filesystem::path previousFolder;
+    std::filesystem::path folder;
 };
 
 } // namespace
