@@ -32,6 +32,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 struct TestSettings : CSettings {
@@ -103,7 +105,9 @@ protected:
         };
         g_pBoardDrawer->mirrored = 0;
         g_pBoardDrawer->rotated = 0;
-        file = std::filesystem::temp_directory_path() / "kes-gui-Analysis.txt";
+        file = std::filesystem::temp_directory_path() /
+               ("kes-gui-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-Analysis.txt");
         std::filesystem::remove(file);
         frame = CreateKesWindows(profile, nullptr, wxString());
         ASSERT_TRUE(frame);
