@@ -378,6 +378,10 @@ void CKesView::SetModified(bool modified) {
     doc->Modify(modified);
 }
 
+bool CKesView::IsModified() const {
+    return doc->IsModified();
+}
+
 void CKesView::GameChanged() {
     if (wxWindow *frame = wxGetTopLevelParent(this))
         wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, ID_GAME_CHANGED));

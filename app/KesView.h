@@ -61,6 +61,7 @@ public:
     void SetThinkingState(ThinkingState state) override;
     void PlaySoundEvent(int event) override;
     void SetModified(bool modified) override;
+    bool IsModified() const override;
     void GameChanged() override;
     void GameOverNotice(int code) override;
     void Notice(FlowNotice notice) override;

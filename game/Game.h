@@ -174,10 +174,31 @@ public:
     void MarkLegalTargets(CellMarks &markers, int square, const CellMarks *attackMarks);
     void MarkAttackedPieces(CellMarks &marks);
 
-    // --- Board editor (the editor's operations on the board) ---
+    // --- Board editor (GameEditor.cpp) ---
+    // Enters (1) or leaves (0) the editor; nothing when it is already so. Entering keeps the whole game for
+    // CancelEdit and takes the board as snapshot 0. Leaving starts a game without moves from the edited board
+    // with the saved side to move.
+    void SetEditMode(int on);
+    // Leaves the editor with the game as it was when the editor was entered (board, moves, redo tail, ply
+    // records, header, state). False when the editor is off.
+    bool CancelEdit();
+    void EditClearBoard();
+    void EditInitialPosition();
     void EditMovePiece(int from, int to);
     void EditPutPiece(PieceCode piece, int square);
     void EditRemovePiece(int square);
+    // 1 when the board moved to another snapshot.
+    int EditUndo(int n);
+    int EditRedo(int n);
+    int EditGoTo(int k);
+    // Each side's king in its palace, the kings not facing on an open column, no pawns standing on both of the
+    // rows before the river on one column; and a board the engine can take (no piece where it may not stand,
+    // no more pieces of a kind than a side has).
+    int IsEditBoardValid() const;
+    // Whether one more such piece (side and type, whatever its slot) may go on the board.
+    bool CanAddPiece(PieceCode piece) const;
+    // Starts dragging a new piece from the palette: nothing while a drag runs or when the editor is off.
+    void BeginPaletteDrag(IBoardSurface &surface, PieceCode piece, BoardPoint point);
     void FreeEditSnapshots();
 
     // --- Game database (GameRecords.cpp) ---
@@ -272,7 +293,7 @@ public:
     int editSnapshotIndex = 0;
     int editLastSnapshot = 0;
     int editMode = 0;
-    // The side to move when editing began.
+    // The side to move when editing began; the side-to-move commands change it while editing.
     int savedSide = SIDE_RED;
 
     CGameHeader header;
@@ -323,6 +344,16 @@ private:
     bool IsPositionInBook() const;
     void RecordEditSnapshot();
     IGameUi &Ui() const;
+
+    // The game as it was when the editor was entered.
+    struct EditEntryState {
+        CPosition position;
+        std::array<PlyRecord, HISTORY_SIZE> plyRecords;
+        CGameHeader header;
+        int gameState = GAME_IN_PLAY;
+        int engineOff = 0;
+    };
+    std::unique_ptr<EditEntryState> editEntry;
 
     IGameUi *ui = nullptr;
     // A game was started since the program began (the players may then change sides).

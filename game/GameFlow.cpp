@@ -137,7 +137,8 @@ void CGameFlow::StartJob(const Job &job) {
 
 // The engine loop's dispatch, run on the user-interface thread whenever the loop may take up work.
 void CGameFlow::ScheduleEngine() {
-    if (!engineThread.joinable() || quitting || jobRunning || suspended || busy.load() > 0) return;
+    // The editor's board is no position to search.
+    if (!engineThread.joinable() || quitting || jobRunning || suspended || busy.load() > 0 || game.editMode) return;
     CEngine &engine = game.GetEngine();
     if (idled) {
         idled = false;
@@ -835,16 +836,79 @@ void CGameFlow::PlayersChanged() {
     View().RefillPlayers();
 }
 
+void CGameFlow::SettingsChanged() {
+    Suspend();
+    RaiseInterrupt();
+    Resume();
+}
+
+void CGameFlow::ClearHashTables() {
+    HaltEngine();
+    CEngine &engine = game.GetEngine();
+    engine.ClearHashTables();
+    engine.ClearEvalCache();
+    if (game.editMode) return;
+    RaiseInterrupt();
+    Resume();
+}
+
+void CGameFlow::SetEditMode(bool on) {
+    if (on == (game.editMode != 0)) return;
+    IGameFlowView &v = View();
+    if (on) {
+        HaltEngine();
+        interrupt = true;
+        modifiedBeforeEdit = v.IsModified();
+        v.CancelBoardInput();
+        game.SetEditMode(1);
+        v.ClearThinkingLines();
+        v.InvalidateBoard();
+        return;
+    }
+    v.CancelBoardInput();
+    game.SetEditMode(0);
+    gameOverCode = GAME_OVER_NONE;
+    avoidMove = NO_MOVE;
+    RebuildAttackMarks();
+    v.InvalidateBoard();
+    v.DrawSideToMove();
+    v.RefreshMoveList();
+    v.RefreshGameTitle();
+    v.SetModified(true);
+    v.GameChanged();
+    v.Notice(NOTICE_STATE_CHANGED);
+    RaiseInterrupt();
+    Resume();
+}
+
+void CGameFlow::CancelEdit() {
+    if (!game.editMode) return;
+    IGameFlowView &v = View();
+    v.CancelBoardInput();
+    game.CancelEdit();
+    RebuildAttackMarks();
+    v.InvalidateBoard();
+    v.DrawSideToMove();
+    v.RefreshMoveList();
+    v.RefreshGameTitle();
+    v.SetModified(modifiedBeforeEdit);
+    v.GameChanged();
+    v.RefillPlayers();
+    v.Notice(NOTICE_STATE_CHANGED);
+    RaiseInterrupt();
+    Resume();
+}
+
 bool CGameFlow::IsTournamentGame() const {
     return (CurrentGameSettings().m_nLimM & LEVEL_TOURNAMENT) != 0;
 }
 
 bool CGameFlow::CanUndo() const {
-    return game.currentEntry > 0 && !IsTournamentGame();
+    return game.currentEntry > 0 && !IsTournamentGame() && !game.editMode;
 }
 
 bool CGameFlow::CanRedo() const {
-    return game.currentEntry < game.lastEntry && !IsTournamentGame();
+    return game.currentEntry < game.lastEntry && !IsTournamentGame() && !game.editMode;
 }
 
 static bool IsPlayMode(int mode) {
@@ -858,7 +922,7 @@ bool CGameFlow::CanMoveNow() const {
 bool CGameFlow::CanForceOtherMove() const {
     return game.currentEntry > 0 && game.gameState == GAME_IN_PLAY && !game.engineOff &&
            game.header.kind[SideIndex(game.otherSide)] == PLAYER_ENGINE && IsPlayMode(game.computingMode) &&
-           !IsTournamentGame();
+           !IsTournamentGame() && !game.editMode;
 }
 
 bool CGameFlow::CanPause() const {
@@ -871,7 +935,7 @@ bool CGameFlow::CanOfferDraw() const {
 }
 
 bool CGameFlow::CanShowHint() const {
-    return game.hintCount > 0 && !IsTournamentGame();
+    return game.hintCount > 0 && !IsTournamentGame() && !game.editMode;
 }
 
 bool CGameFlow::CanResign() const {

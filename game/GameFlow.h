@@ -80,6 +80,7 @@ public:
     virtual void SetThinkingState(ThinkingState state) { (void)state; }
     virtual void PlaySoundEvent(int event) { (void)event; }
     virtual void SetModified(bool modified) { (void)modified; }
+    virtual bool IsModified() const { return false; }
     // The posted commands: game changed (32809), game over (32773), refill the Player Bar (32881), and the
     // wake-ups of FlowNotice.
     virtual void GameChanged() {}
@@ -191,6 +192,17 @@ public:
     MoveCode TakeHint();
     // Who plays a side changed (Player Bar, option sheet): the engine starts over.
     void PlayersChanged();
+    // The options changed: the engine starts over with them.
+    void SettingsChanged();
+    // Clears the engine's hash tables and evaluation cache with the engine halted; play then goes on.
+    void ClearHashTables();
+
+    // --- Board editor ---
+    // Entering halts the engine and keeps the game; leaving (the board must be valid) starts a game without
+    // moves from the edited board and lets play go on. The modified flag is set.
+    void SetEditMode(bool on);
+    // Leaves the editor with the game, and its modified flag, as they were when it was entered.
+    void CancelEdit();
 
     // Menu states.
     bool IsTournamentGame() const;
@@ -230,6 +242,8 @@ public:
     bool IsJobRunning() const { return jobRunning; }
     // True while the loop has parked with nothing to do.
     bool IsIdle() const { return idled; }
+    // Whether the game was modified when the editor was entered.
+    bool modifiedBeforeEdit = false;
 
 private:
     enum JobKind : int { JOB_THINK, JOB_PONDER };

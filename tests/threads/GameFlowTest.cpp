@@ -60,6 +60,9 @@ struct QueueView : IGameFlowView {
     }
     void GameOverNotice(int code) override { gameOvers.push_back(code); }
     void PlaySoundEvent(int event) override { sounds.push_back(event); }
+    void SetModified(bool value) override { modified = value; }
+    bool IsModified() const override { return modified; }
+    bool modified = false;
 
     bool RunOne(int waitMs) {
         std::function<void()> task;
@@ -540,6 +543,66 @@ TEST_F(GameFlowTest, NewDocumentLoadsAHandedOverGame) {
 } // namespace
 
 // The end-of-game test after a move, with the sides not yet swapped.
+// The editor entered while the engine thinks: the search stops and nothing is played onto the edited board;
+// Cancel gives back every move and the modified flag, and play goes on.
+TEST_F(GameFlowTest, EditorDuringASearchAndCancelGivesTheGameBack) {
+    settings.m_nLimD = 30;
+    HumanMove(MakeMoveCode(64, 67));
+    ASSERT_TRUE(view.PumpUntil([&] { return EngineRunning(); }, 10000));
+    view.modified = false;
+    flow.SetEditMode(true);
+    EXPECT_FALSE(Game().GetEngine().searchRunning.load());
+    Game().EditClearBoard();
+    view.PumpFor(50);
+    EXPECT_FALSE(Game().GetEngine().searchRunning.load()) << "no search of the editor's board";
+    EXPECT_EQ(Game().currentEntry, 1);
+    view.modified = true;
+    flow.CancelEdit();
+    EXPECT_FALSE(view.modified) << "the game was not modified before editing";
+    EXPECT_EQ(Game().currentEntry, 1);
+    ExpectGameMatchesHistory(Game());
+    settings.m_nLimD = 2;
+    flow.SettingsChanged();
+    ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry == 2; }, 30000));
+    ExpectGameMatchesHistory(Game());
+}
+
+// A set-up position left with the engine to move: the engine plays from it at once.
+TEST_F(GameFlowTest, PlayGoesOnFromAnEditedBoard) {
+    SetPlayers(PLAYER_HUMAN, PLAYER_ENGINE);
+    flow.SetEditMode(true);
+    CGame &game = Game();
+    game.EditClearBoard();
+    game.EditPutPiece(MakePieceCode(SIDE_BLACK, KING), 4);
+    game.EditPutPiece(MakePieceCode(SIDE_BLACK, ROOK), 0);
+    game.EditPutPiece(MakePieceCode(SIDE_RED, KING), 84);
+    game.EditPutPiece(MakePieceCode(SIDE_RED, ROOK), 72);
+    game.savedSide = SIDE_BLACK;
+    ASSERT_EQ(game.IsEditBoardValid(), 1);
+    flow.SetEditMode(false);
+    EXPECT_TRUE(view.modified);
+    EXPECT_EQ(game.sideToMove, SIDE_BLACK);
+    ASSERT_TRUE(view.PumpUntil([&] { return game.currentEntry == 1; }, 30000));
+    EXPECT_EQ(PieceSideOf(game.history[0].movingPiece), SIDE_BLACK);
+}
+
+// Clear hash while the engine searches and ponders: the tables are cleared with the engine held, and play goes
+// on (the ThreadSanitizer run checks that nothing races).
+TEST_F(GameFlowTest, ClearHashDuringASearch) {
+    settings.m_nLimD = 30;
+    SetPlayers(PLAYER_ENGINE, PLAYER_ENGINE);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(view.PumpUntil([&] { return EngineRunning(); }, 10000));
+        view.PumpFor(20);
+        flow.ClearHashTables();
+    }
+    settings.m_nLimD = 2;
+    flow.SettingsChanged();
+    const int start = Game().currentEntry;
+    ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry >= start + 2; }, 30000));
+    ExpectGameMatchesHistory(Game());
+}
+
 TEST(GameEndTest, CodesAndSounds) {
     TestSettings settings;
     struct Case {
