@@ -1,5 +1,6 @@
 #include "app/ClockBar.h"
 
+#include "app/CommandIds.h"
 #include "app/Settings.h"
 #include "draw/DrawRoutines.h"
 #include "game/Game.h"
@@ -53,6 +54,13 @@ CClockBar::CClockBar(wxWindow *parent) : CPaneBar(parent, 4001, "Clock") {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CClockBar::OnPaint, this);
     Bind(wxEVT_SIZE, &CClockBar::OnSize, this);
+    // A double click opens the options at their Advance page.
+    Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent &) {
+        wxWindow *frame = wxGetTopLevelParent(this);
+        // A floating pane's frame belongs to the main frame.
+        if (frame && frame->GetParent()) frame = wxGetTopLevelParent(frame->GetParent());
+        if (frame) wxQueueEvent(frame->GetEventHandler(), new wxCommandEvent(wxEVT_MENU, ID_OPTION_ADVANCE));
+    });
     Relayout();
 }
 

@@ -50,6 +50,7 @@ CKesView::CKesView(wxWindow *parent, CKesDoc *document)
     Bind(wxEVT_LEFT_DOWN, &CKesView::OnLeftDown, this);
     Bind(wxEVT_MOTION, &CKesView::OnMouseMove, this);
     Bind(wxEVT_LEFT_UP, &CKesView::OnLeftUp, this);
+    Bind(wxEVT_LEFT_DCLICK, &CKesView::OnLeftDoubleClick, this);
     Bind(wxEVT_CONTEXT_MENU, &CKesView::OnContextMenu, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CKesView::OnCaptureLost, this);
     Bind(wxEVT_TIMER, &CKesView::OnClockTimer, this, ID_CLOCK_TIMER);
@@ -168,6 +169,17 @@ void CKesView::OnLeftUp(wxMouseEvent &event) {
     else
         g_pBoardDrawer->InvalidatePieces(this, game.board.data());
     legalTargets.fill(MARK_NONE);
+}
+
+void CKesView::OnLeftDoubleClick(wxMouseEvent &) {
+    // The options at their View page; a drag that the first click began ends first.
+    if (doc->Game().dragging) CancelBoardInput();
+    if (wxWindow *frame = wxGetTopLevelParent(this)) wxQueueEvent(frame->GetEventHandler(), new wxCommandEvent(wxEVT_MENU, ID_OPTION_VIEW));
+}
+
+void CKesView::BeginPaletteDrag(PieceCode piece) {
+    const wxPoint point = ScreenToClient(wxGetMousePosition());
+    doc->Game().BeginPaletteDrag(*this, piece, BoardPoint{point.x, point.y});
 }
 
 void CKesView::OnCaptureLost(wxMouseCaptureLostEvent &) {
@@ -389,6 +401,11 @@ void CKesView::GameChanged() {
 
 void CKesView::GameOverNotice(int) {
     if (wxWindow *frame = wxGetTopLevelParent(this)) wxQueueEvent(frame, new wxCommandEvent(wxEVT_MENU, ID_GAME_OVER));
+}
+
+void CKesView::RefillPlayers() {
+    if (wxWindow *frame = wxGetTopLevelParent(this))
+        wxQueueEvent(frame->GetEventHandler(), new wxCommandEvent(wxEVT_MENU, ID_REFILL_PLAYERS));
 }
 
 void CKesView::Notice(FlowNotice) {

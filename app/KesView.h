@@ -38,6 +38,9 @@ public:
     Board ShownBoard() const;
     // Renders the view as it is painted.
     void Render(wxDC &dc);
+    // The board editor's palette drag at the mouse's position: the view takes the mouse and drops the piece
+    // where the button is released.
+    void BeginPaletteDrag(PieceCode piece);
 
     // IBoardSurface.
     int HitTest(BoardPoint point) const override;
@@ -64,6 +67,7 @@ public:
     bool IsModified() const override;
     void GameChanged() override;
     void GameOverNotice(int code) override;
+    void RefillPlayers() override;
     void Notice(FlowNotice notice) override;
     bool IsBoardRotated() const override;
     void SetBoardRotated(bool rotated) override;
@@ -87,6 +91,7 @@ private:
     void OnLeftDown(wxMouseEvent &event);
     void OnMouseMove(wxMouseEvent &event);
     void OnLeftUp(wxMouseEvent &event);
+    void OnLeftDoubleClick(wxMouseEvent &event);
     void OnContextMenu(wxContextMenuEvent &event);
     void OnClockTimer(wxTimerEvent &event);
     void OnHintTimer(wxTimerEvent &event);

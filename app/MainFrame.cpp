@@ -3,6 +3,7 @@
 #include "app/ClockBar.h"
 #include "app/CommandIds.h"
 #include "app/DockArt.h"
+#include "app/FrameTools.h"
 #include "app/KesApp.h"
 #include "app/KesDoc.h"
 #include "app/KesView.h"
@@ -141,6 +142,9 @@ CMainFrame::CMainFrame(CKesDoc *document, kes::IProfile &userProfile, wxFileHist
     aui.AddPane(view, wxAuiPaneInfo().Name("board").CenterPane());
     CreateToolBars();
     CreatePanes();
+    // The Player Bar and the Modify bar, before the saved layout that names them too.
+    tools = std::make_unique<CFrameTools>(this, doc, view, aui);
+    PushEventHandler(tools.get());
     DefaultLayout();
     RestoreLayout();
     ApplyCaptionStyle();
@@ -170,6 +174,8 @@ CMainFrame::CMainFrame(CKesDoc *document, kes::IProfile &userProfile, wxFileHist
 
 CMainFrame::~CMainFrame() {
     if (fileHistory && GetMenuBar()) fileHistory->RemoveMenu(GetMenuBar()->GetMenu(0));
+    PopEventHandler();
+    tools.reset();
     // The help window goes first, with its controller.
     help.reset();
     aui.UnInit();
@@ -574,6 +580,10 @@ bool CMainFrame::IsCommandChecked(int id) {
     event.SetEventObject(this);
     ProcessWindowEvent(event);
     return event.GetSetChecked() && event.GetChecked();
+}
+
+void CMainFrame::OpenOptionSheet(int page) {
+    tools->OpenOptionSheet(page);
 }
 
 void CMainFrame::OnRecentFile(wxCommandEvent &event) {

@@ -3,6 +3,7 @@
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 #include <memory>
@@ -11,6 +12,7 @@ namespace kes {
 class IProfile;
 }
 class CClockBar;
+class CFrameTools;
 class CKesDoc;
 class CKesView;
 class CPaneBar;
@@ -70,6 +72,10 @@ public:
     // The enabled and ticked state of a command, as the menu shows it.
     bool IsCommandEnabled(int id);
     bool IsCommandChecked(int id);
+    // The option sheet at a page (0 Players/Game, 1 Level, 2 General, 3 View, 4 Advance; -1 the page shown last).
+    void OpenOptionSheet(int page);
+    // The board editor's and the option sheet's part of the frame: the Modify bar and the Player Bar.
+    CFrameTools &Tools() { return *tools; }
 
 private:
     void CreateMenus();
@@ -106,4 +112,5 @@ private:
     COpeningBookDlg *bookDialog = nullptr;
     wxRect normalRect;
     std::unique_ptr<wxHtmlHelpController> help;
+    std::unique_ptr<CFrameTools> tools;
 };

@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 #include "app/model/MaskEdit.h"
+#include "app/model/PlayerBarModel.h"
 #include "app/model/OptionModels.h"
 #include "platform/BinaryWriter.h"
 
@@ -363,4 +364,30 @@ TEST(MaskEditTest, CharacterClassesLiteralsAndExtras) {
     EXPECT_TRUE(model.IgnoresKey());
     model.SetUseMask(false);
     EXPECT_FALSE(model.IgnoresKey());
+}
+
+TEST(PlayerBarModelTest, RecentEntriesFocusCycleAndTitles) {
+    std::vector<std::string> entries;
+    for (int i = 1; i <= 15; ++i)
+        EXPECT_EQ(RememberEntry(entries, "name " + std::to_string(i)), 0);
+    EXPECT_EQ(RememberEntry(entries, "name 3"), 12) << "a known entry stays where it is";
+    EXPECT_EQ(RememberEntry(entries, ""), -1);
+    EXPECT_EQ(entries.size(), 15u);
+    EXPECT_EQ(RememberEntry(entries, "name 16"), 0);
+    EXPECT_EQ(entries.size(), 15u);
+    EXPECT_EQ(entries.front(), "name 16");
+    EXPECT_EQ(entries.back(), "name 2") << "the oldest entry went";
+
+    const struct {
+        int from;
+        PlayerKind red, blue;
+        int to;
+    } cycle[] = {{0, 1, 1, 1}, {2, 1, 1, 3}, {3, 1, 1, 4}, {3, 1, 2, 0}, {7, 1, 1, 0}, {7, 2, 1, 4}, {5, 2, 1, 6}};
+    for (const auto &c : cycle)
+        EXPECT_EQ(NextPlayerCombo(c.from, c.red, c.blue), c.to) << c.from << " " << c.red << c.blue;
+
+    EXPECT_EQ(ParseComboTitle("MR."), 1);
+    EXPECT_EQ(ParseComboTitle("MS."), 2);
+    EXPECT_EQ(ParseComboTitle("GM"), 6);
+    EXPECT_EQ(ParseComboTitle(""), 0);
 }

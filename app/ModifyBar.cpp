@@ -1,0 +1,322 @@
+#include "app/ModifyBar.h"
+
+#include "app/CommandIds.h"
+#include "app/Settings.h"
+#include "draw/DrawRoutines.h"
+
+#include <wx/artprov.h>
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/settings.h>
+#include <wx/toplevel.h>
+
+#include <cstdlib>
+
+CModifyBar *g_pModifyBar = nullptr;
+
+namespace {
+
+constexpr int BUTTON_SIZE = 30;
+constexpr int GAP = 2;
+constexpr int PIECE_FIRST_INDEX = 2;
+constexpr int PIECE_LAST_INDEX = 15;
+constexpr int DRAG_DISTANCE = 3;
+
+constexpr int Piece(int side, int type) {
+    return static_cast<int>(ID_PALETTE_FIRST) + (side == SIDE_RED ? 0 : 7) + type;
+}
+
+struct ButtonSpec {
+    int command;
+    const char *text;
+};
+
+// In button order.
+const ButtonSpec BUTTONS[] = {
+    {ID_EDIT_INITIAL, "Set to original full board"},
+    {ID_EDIT_CLEAR, "Clear all pieces"},
+    {Piece(SIDE_BLACK, PAWN), "New blue pawn"},
+    {Piece(SIDE_RED, PAWN), "New red pawn"},
+    {Piece(SIDE_BLACK, ADVISOR), "New blue adviser"},
+    {Piece(SIDE_RED, ADVISOR), "New red adviser"},
+    {Piece(SIDE_BLACK, ELEPHANT), "New blue elephant"},
+    {Piece(SIDE_RED, ELEPHANT), "New red elephant"},
+    {Piece(SIDE_BLACK, KNIGHT), "New blue horse"},
+    {Piece(SIDE_RED, KNIGHT), "New red horse"},
+    {Piece(SIDE_BLACK, CANNON), "New blue cannon"},
+    {Piece(SIDE_RED, CANNON), "New red cannon"},
+    {Piece(SIDE_BLACK, ROOK), "New blue rook"},
+    {Piece(SIDE_RED, ROOK), "New red rook"},
+    {Piece(SIDE_BLACK, KING), "Blue king"},
+    {Piece(SIDE_RED, KING), "Red king"},
+    {ID_EDIT_FIRST, "Go to first edit"},
+    {ID_EDIT_LAST, "Go to last edit"},
+    {ID_EDIT_UNDO_EDIT, "Undo the last action"},
+    {ID_EDIT_REDO_EDIT, "Redo the last action"},
+    {ID_EDIT_BLUE_TURN, "Blue in turn"},
+    {ID_EDIT_RED_TURN, "Red in turn"},
+    {ID_EDIT_LEGAL, "Legal board"},
+    {ID_EDIT_CANCEL, "Cancel all changes"},
+};
+
+bool IsPaletteCommand(int command) {
+    return command >= ID_PALETTE_FIRST && command <= ID_PALETTE_LAST;
+}
+
+wxBitmap CentredArt(const wxArtID &id) {
+    const wxBitmap art = wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(22, 22));
+    wxImage image(BUTTON_SIZE - 4, BUTTON_SIZE - 4);
+    image.InitAlpha();
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            image.SetAlpha(x, y, 0);
+    if (art.IsOk()) image.Paste(art.ConvertToImage(), (image.GetWidth() - art.GetWidth()) / 2,
+                                (image.GetHeight() - art.GetHeight()) / 2, wxIMAGE_ALPHA_BLEND_COMPOSE);
+    return wxBitmap(image);
+}
+
+// A disc in the side's colour: who moves first.
+wxBitmap TurnBitmap(bool red) {
+    const int size = BUTTON_SIZE - 4;
+    wxBitmap bitmap(size, size);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    dc.Clear();
+    const wxColour colour = red ? wxColour(210, 0, 0) : wxColour(0, 0, 170);
+    dc.SetPen(wxPen(colour.ChangeLightness(60), 1));
+    dc.SetBrush(wxBrush(colour));
+    dc.DrawCircle(size / 2, size / 2, size / 2 - 4);
+    dc.SetPen(wxPen(*wxWHITE, 2));
+    dc.DrawLine(size / 2 - 3, size / 2 + 3, size / 2 + 4, size / 2 - 4);
+    dc.DrawLine(size / 2 + 4, size / 2 - 4, size / 2 + 4, size / 2 + 1);
+    dc.DrawLine(size / 2 + 4, size / 2 - 4, size / 2 - 1, size / 2 - 4);
+    dc.SelectObject(wxNullBitmap);
+    bitmap.SetMask(new wxMask(bitmap, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    return bitmap;
+}
+
+} // namespace
+
+CModifyBar::CModifyBar(wxWindow *parent)
+    : wxPanel(parent, ID_MODIFY_BAR, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE) {
+    g_pModifyBar = this;
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    for (const ButtonSpec &spec : BUTTONS)
+        buttons.push_back(Button{spec.command, spec.text, wxBitmap()});
+    BuildBitmaps();
+    SetColumns(2);
+    Bind(wxEVT_PAINT, &CModifyBar::OnPaint, this);
+    Bind(wxEVT_LEFT_DOWN, &CModifyBar::OnLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &CModifyBar::OnLeftDown, this);
+    Bind(wxEVT_MOTION, &CModifyBar::OnMotion, this);
+    Bind(wxEVT_LEFT_UP, &CModifyBar::OnLeftUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CModifyBar::OnCaptureLost, this);
+    Bind(wxEVT_UPDATE_UI, &CModifyBar::OnUpdateUi, this);
+}
+
+CModifyBar::~CModifyBar() {
+    if (HasCapture()) ReleaseMouse();
+    if (g_pModifyBar == this) g_pModifyBar = nullptr;
+}
+
+void CModifyBar::BuildBitmaps() {
+    // The pieces in the 30-pixel set of the current colours.
+    CBoardDrawer drawer;
+    const CSettings defaults = [] {
+        CSettings copy = g_pSettings ? *g_pSettings : CSettings();
+        if (!g_pSettings) copy.SetDefaults();
+        return copy;
+    }();
+    drawer.BuildPieceImages(357, 270, static_cast<uint32_t>(defaults.m_nAPCR), static_cast<uint32_t>(defaults.m_nAPCB),
+                            static_cast<uint32_t>(defaults.m_nAPCS), 0xFFFFFF, 1);
+    for (Button &button : buttons) {
+        if (IsPaletteCommand(button.command)) {
+            const int index = button.command - ID_PALETTE_FIRST;
+            const int side = index < 7 ? SIDE_RED : SIDE_BLACK;
+            button.bitmap = drawer.PieceImage(CBoardDrawer::ImageIndex(MakePieceCode(side, index % 7)));
+            continue;
+        }
+        switch (button.command) {
+        case ID_EDIT_INITIAL:
+            button.bitmap = CentredArt(wxART_GO_HOME);
+            break;
+        case ID_EDIT_CLEAR:
+            button.bitmap = CentredArt(wxART_NEW);
+            break;
+        case ID_EDIT_FIRST:
+            button.bitmap = CentredArt(wxART_GOTO_FIRST);
+            break;
+        case ID_EDIT_LAST:
+            button.bitmap = CentredArt(wxART_GOTO_LAST);
+            break;
+        case ID_EDIT_UNDO_EDIT:
+            button.bitmap = CentredArt(wxART_UNDO);
+            break;
+        case ID_EDIT_REDO_EDIT:
+            button.bitmap = CentredArt(wxART_REDO);
+            break;
+        case ID_EDIT_BLUE_TURN:
+            button.bitmap = TurnBitmap(false);
+            break;
+        case ID_EDIT_RED_TURN:
+            button.bitmap = TurnBitmap(true);
+            break;
+        case ID_EDIT_LEGAL:
+            button.bitmap = CentredArt(wxART_TICK_MARK);
+            break;
+        case ID_EDIT_CANCEL:
+            button.bitmap = CentredArt(wxART_CROSS_MARK);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CModifyBar::SetColumns(int newColumns) {
+    columns = newColumns < 1 ? 1 : newColumns;
+    const wxSize size = BarSize();
+    SetMinSize(size);
+    SetSize(size);
+    InvalidateBestSize();
+    Refresh();
+}
+
+wxSize CModifyBar::BarSize() const {
+    const int count = static_cast<int>(buttons.size());
+    const int rows = (count + columns - 1) / columns;
+    return wxSize(GAP + columns * (BUTTON_SIZE + GAP), GAP + rows * (BUTTON_SIZE + GAP));
+}
+
+wxSize CModifyBar::DoGetBestClientSize() const {
+    return BarSize();
+}
+
+wxRect CModifyBar::ButtonRect(int command) const {
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        if (buttons[i].command != command) continue;
+        const int index = static_cast<int>(i);
+        return wxRect(GAP + index % columns * (BUTTON_SIZE + GAP), GAP + index / columns * (BUTTON_SIZE + GAP),
+                      BUTTON_SIZE, BUTTON_SIZE);
+    }
+    return wxRect();
+}
+
+int CModifyBar::HitButton(const wxPoint &point) const {
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (ButtonRect(buttons[i].command).Contains(point)) return static_cast<int>(i);
+    return -1;
+}
+
+void CModifyBar::UpdateStates() {
+    wxWindow *frame = wxGetTopLevelParent(this);
+    if (!frame) return;
+    // A floating bar's top-level window is the floating frame; the commands belong to the main frame.
+    if (wxWindow *parent = frame->GetParent()) frame = wxGetTopLevelParent(parent);
+    bool changed = false;
+    for (Button &button : buttons) {
+        wxUpdateUIEvent event(button.command);
+        event.SetEventObject(this);
+        frame->ProcessWindowEvent(event);
+        const bool enabled = !event.GetSetEnabled() || event.GetEnabled();
+        const bool checked = event.GetSetChecked() && event.GetChecked();
+        changed = changed || enabled != button.enabled || checked != button.checked;
+        button.enabled = enabled;
+        button.checked = checked;
+    }
+    if (changed) Refresh(false);
+}
+
+void CModifyBar::OnUpdateUi(wxUpdateUIEvent &event) {
+    if (event.GetEventObject() == this) UpdateStates();
+    event.Skip();
+}
+
+bool CModifyBar::RunFrameCommand(int command) {
+    wxWindow *frame = wxGetTopLevelParent(this);
+    if (frame && frame->GetParent()) frame = wxGetTopLevelParent(frame->GetParent());
+    if (!frame) return false;
+    wxCommandEvent event(wxEVT_MENU, command);
+    event.SetEventObject(this);
+    return frame->ProcessWindowEvent(event);
+}
+
+void CModifyBar::OnPaint(wxPaintEvent &) {
+    wxAutoBufferedPaintDC dc(this);
+    const wxSize size = GetClientSize();
+    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
+    dc.Clear();
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const Button &button = buttons[i];
+        const wxRect rect = ButtonRect(button.command);
+        if (rect.GetBottom() > size.y + BUTTON_SIZE) break;
+        const bool down = button.checked || (static_cast<int>(i) == pressed && !dragPending);
+        if (button.checked) {
+            // A ticked button: the selection colour, lightened, behind a sunken edge.
+            dc.SetPen(wxPen(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT)));
+            dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT).ChangeLightness(170)));
+            dc.DrawRectangle(rect);
+        }
+        DrawBevel(dc, rect, 1, down);
+        if (!button.bitmap.IsOk()) continue;
+        const wxBitmap shown = button.enabled ? button.bitmap : button.bitmap.ConvertToDisabled();
+        const int offset = down ? 1 : 0;
+        dc.DrawBitmap(shown, rect.x + (rect.width - shown.GetWidth()) / 2 + offset,
+                      rect.y + (rect.height - shown.GetHeight()) / 2 + offset, true);
+    }
+}
+
+void CModifyBar::OnLeftDown(wxMouseEvent &event) {
+    UpdateStates();
+    const int index = HitButton(event.GetPosition());
+    if (index < 0 || !buttons[static_cast<size_t>(index)].enabled) return;
+    const Button &button = buttons[static_cast<size_t>(index)];
+    pressed = index;
+    pressPoint = event.GetPosition();
+    if (index >= PIECE_FIRST_INDEX && index <= PIECE_LAST_INDEX && IsPaletteCommand(button.command)) {
+        // The piece becomes the one to place; moving on carries it to the board.
+        RunFrameCommand(button.command);
+        dragPending = true;
+    }
+    if (!HasCapture()) CaptureMouse();
+    Refresh(false);
+}
+
+void CModifyBar::OnMotion(wxMouseEvent &event) {
+    const int hovered = HitButton(event.GetPosition());
+    if (hovered != toolTipButton) {
+        toolTipButton = hovered;
+        SetToolTip(hovered >= 0 ? wxString(buttons[static_cast<size_t>(hovered)].text) : wxString());
+    }
+    if (dragPending) {
+        const wxPoint delta = event.GetPosition() - pressPoint;
+        if (std::abs(delta.x) + std::abs(delta.y) >= DRAG_DISTANCE) {
+            // The board view takes the mouse and the drag from here on.
+            EndMouse();
+            RunFrameCommand(ID_START_DRAG);
+        }
+    }
+}
+
+void CModifyBar::OnLeftUp(wxMouseEvent &event) {
+    const int index = HitButton(event.GetPosition());
+    const bool wasPending = dragPending;
+    const int wasPressed = pressed;
+    EndMouse();
+    // A piece button chose its piece when it was pressed; the other buttons run on release over themselves.
+    if (!wasPending && wasPressed >= 0 && index == wasPressed) RunFrameCommand(buttons[static_cast<size_t>(index)].command);
+    UpdateStates();
+}
+
+void CModifyBar::EndMouse() {
+    pressed = -1;
+    dragPending = false;
+    if (HasCapture()) ReleaseMouse();
+    Refresh(false);
+}
+
+void CModifyBar::OnCaptureLost(wxMouseCaptureLostEvent &) {
+    pressed = -1;
+    dragPending = false;
+    Refresh(false);
+}

@@ -1,0 +1,475 @@
+// The board editor with the Modify bar, the Player Bar and the option sheet through Kes's real frame under Xvfb.
+#include "app/ClockBar.h"
+#include "app/CommandIds.h"
+#include "app/FrameTools.h"
+#include "app/KesApp.h"
+#include "app/KesDoc.h"
+#include "app/KesView.h"
+#include "app/MainFrame.h"
+#include "app/ModifyBar.h"
+#include "app/OptionSheet.h"
+#include "app/PlayerBar.h"
+#include "app/Settings.h"
+#include "app/controls/MaskEdit.h"
+#include "draw/BoardDrawer.h"
+#include "engine/Engine.h"
+#include "platform/MemoryProfile.h"
+#include "platform/wx/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/framemanager.h>
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/filename.h>
+#include <wx/tglbtn.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <dlfcn.h>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The Modify bar's command of a new piece.
+constexpr int Palette(int side, int type) {
+    return static_cast<int>(ID_PALETTE_FIRST) + (side == SIDE_RED ? 0 : 7) + type;
+}
+
+struct TestSettings : CSettings {
+    TestSettings() {
+        SetDefaults();
+        m_nHash = 0;
+        m_nHSz = 1;
+        m_nLog = 0;
+        m_nOpBk = 0;
+        m_nLimM = 2;
+        m_nLimD = 2;
+        m_nPond = 0;
+    }
+};
+
+bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(2);
+    }
+    return true;
+}
+
+void PumpFor(int ms) {
+    PumpUntil([] { return false; }, ms);
+}
+
+std::string ArtefactPath(const std::string &name) {
+    const std::string folder = std::string(KES_PROGRAM_DIR) + "/../gui-artefacts";
+    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    return folder + "/" + name;
+}
+
+// What the screen shows of a window, saved as a PNG.
+void SaveScreenshot(wxWindow *window, const std::string &name) {
+    // The window paints itself before the screen is read.
+    window->Refresh();
+    for (int i = 0; i < 20; ++i) {
+        window->Update();
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+    const wxRect rect = window->GetScreenRect();
+    // GTK's screen device context reads the screen once and keeps that picture; read it through GDK each time.
+    using RootWindow = void *(*)();
+    using FromWindow = void *(*)(void *, int, int, int, int);
+    using Save = int (*)(void *, const char *, const char *, void **, ...);
+    using Unref = void (*)(void *);
+    const auto root = reinterpret_cast<RootWindow>(dlsym(RTLD_DEFAULT, "gdk_get_default_root_window"));
+    const auto fromWindow = reinterpret_cast<FromWindow>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_from_window"));
+    const auto save = reinterpret_cast<Save>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_save"));
+    const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
+    if (root && fromWindow && save && unref) {
+        if (void *pixbuf = fromWindow(root(), rect.x, rect.y, rect.width, rect.height)) {
+            save(pixbuf, ArtefactPath(name).c_str(), "png", nullptr, nullptr);
+            unref(pixbuf);
+            return;
+        }
+    }
+    wxScreenDC screen;
+    wxBitmap bitmap(rect.GetSize());
+    {
+        wxMemoryDC dc(bitmap);
+        dc.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    }
+    bitmap.SaveFile(ArtefactPath(name), wxBITMAP_TYPE_PNG);
+}
+
+COptSheet *FindOptionSheet() {
+    for (wxWindow *window : wxTopLevelWindows)
+        if (auto *sheet = dynamic_cast<COptSheet *>(window); sheet && sheet->IsShown()) return sheet;
+    return nullptr;
+}
+
+// Runs `action` on the option sheet once it shows (inside its modal loop); the action ends it.
+void WhenSheetShows(std::function<void(COptSheet &)> action, int triesLeft = 500) {
+    wxTheApp->CallAfter([action, triesLeft] {
+        COptSheet *sheet = FindOptionSheet();
+        if (!sheet) {
+            if (triesLeft <= 0) return;
+            wxMilliSleep(5);
+            WhenSheetShows(action, triesLeft - 1);
+            return;
+        }
+        for (int i = 0; i < 10; ++i)
+            wxTheApp->Yield(true);
+        action(*sheet);
+    });
+}
+
+class BoardEditorFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_messageBoxHook = [this](const wxString &text, const wxString &caption, long style) {
+            messages.push_back(caption + ": " + text);
+            return (style & wxYES_NO) ? wxNO : wxOK;
+        };
+        g_pBoardDrawer->mirrored = 0;
+        g_pBoardDrawer->rotated = 0;
+        COptSheet::startPage = 0;
+        frame = CreateKesWindows(profile, nullptr, wxString());
+        ASSERT_NE(frame, nullptr);
+        frame->SetSize(0, 0, 1100, 760);
+        frame->Show();
+        frame->Raise();
+        PumpFor(150);
+    }
+    void TearDown() override {
+        if (frame) {
+            frame->GetDocument()->Modify(false);
+            frame->Hide();
+            frame->Close(true);
+            wxTheApp->ProcessIdle();
+        }
+        g_messageBoxHook = nullptr;
+    }
+
+    CKesDoc &Doc() { return *frame->GetDocument(); }
+    CGameFlow &Flow() { return Doc().Flow(); }
+    CGame &Game() { return Doc().Game(); }
+    CKesView &View() { return *frame->GetView(); }
+    CModifyBar &Bar() { return *frame->Tools().ModifyBar(); }
+    CPlayerBar &Players() { return *frame->Tools().PlayerBar(); }
+
+    wxPoint CellCentre(int square) const {
+        const wxRect rect = g_pBoardDrawer->CellRect(g_pBoardDrawer->TransformSquare(square));
+        return rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2);
+    }
+    void Mouse(wxEventType type, const wxPoint &point) {
+        wxMouseEvent event(type);
+        event.SetPosition(point);
+        event.SetLeftDown(type != wxEVT_LEFT_UP);
+        event.SetEventObject(&View());
+        View().GetEventHandler()->ProcessEvent(event);
+    }
+    void DragMove(int from, int to) {
+        Mouse(wxEVT_LEFT_DOWN, CellCentre(from));
+        Mouse(wxEVT_MOTION, CellCentre(to));
+        Mouse(wxEVT_LEFT_UP, CellCentre(to));
+    }
+    // A new piece dragged with the real mouse from its Modify bar button onto a square.
+    void PaletteDrag(int command, int square) {
+        wxUIActionSimulator mouse;
+        const wxRect button = Bar().ButtonRect(command);
+        const wxPoint start = Bar().ClientToScreen(button.GetPosition() + wxSize(button.width / 2, button.height / 2));
+        mouse.MouseMove(start);
+        PumpFor(60);
+        mouse.MouseDown();
+        PumpFor(60);
+        mouse.MouseMove(start + wxPoint(4, 3));
+        PumpFor(60);
+        const wxPoint target = View().ClientToScreen(CellCentre(square));
+        mouse.MouseMove((start + target) / 2);
+        PumpFor(40);
+        mouse.MouseMove(target);
+        PumpFor(60);
+        mouse.MouseUp();
+        PumpFor(100);
+    }
+    wxAuiPaneInfo &ModifyPane() { return frame->Aui().GetPane(&Bar()); }
+
+    TestSettings settings;
+    kes::MemoryProfile profile;
+    CMainFrame *frame = nullptr;
+    std::vector<wxString> messages;
+};
+
+} // namespace
+
+TEST_F(BoardEditorFrameTest, SetUpAPositionWithTheModifyBarAndPlayFromIt) {
+    frame->RunCommand(ID_MODIFY_BOARD);
+    ASSERT_TRUE(ModifyPane().IsShown());
+    ASSERT_EQ(Game().editMode, 1);
+    EXPECT_TRUE(frame->IsCommandChecked(ID_MODIFY_BOARD));
+    EXPECT_FALSE(frame->IsCommandEnabled(Palette(SIDE_RED, ROOK))) << "two red rooks stand already";
+
+    // A red rook off the board; a new one dragged from the bar onto the middle.
+    Mouse(wxEVT_LEFT_DOWN, CellCentre(81));
+    Mouse(wxEVT_LEFT_UP, wxPoint(2, 2));
+    EXPECT_EQ(Game().board[81], EMPTY);
+    ASSERT_TRUE(frame->IsCommandEnabled(Palette(SIDE_RED, ROOK)));
+    PaletteDrag(Palette(SIDE_RED, ROOK), 40);
+    EXPECT_EQ(Game().board[40] & PIECE_LOW_BITS, MakePieceCode(SIDE_RED, ROOK));
+    EXPECT_EQ(Game().dragging, 0);
+    EXPECT_FALSE(frame->IsCommandEnabled(Palette(SIDE_RED, ROOK)));
+    SaveScreenshot(frame, "modify-bar-left.png");
+
+    // The black king off the board: leaving is refused with "Wrong Board".
+    Mouse(wxEVT_LEFT_DOWN, CellCentre(4));
+    Mouse(wxEVT_LEFT_UP, wxPoint(2, 2));
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_EDIT_LEGAL));
+    frame->RunCommand(ID_MODIFY_BOARD);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].StartsWith("Wrong Board: The current board is incorrect"));
+    EXPECT_TRUE(ModifyPane().IsShown());
+    EXPECT_EQ(Game().editMode, 1);
+
+    // Put back from the bar, black to move, leave, and play from the new position.
+    PaletteDrag(Palette(SIDE_BLACK, KING), 3);
+    EXPECT_EQ(Game().board[3] & PIECE_LOW_BITS, MakePieceCode(SIDE_BLACK, KING));
+    frame->RunCommand(ID_EDIT_BLUE_TURN);
+    EXPECT_TRUE(frame->IsCommandChecked(ID_EDIT_BLUE_TURN));
+    ASSERT_TRUE(frame->IsCommandEnabled(ID_EDIT_LEGAL));
+    Game().header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+    frame->RunCommand(ID_EDIT_LEGAL);
+    EXPECT_FALSE(ModifyPane().IsShown());
+    EXPECT_EQ(Game().editMode, 0);
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Game().sideToMove, SIDE_BLACK);
+    EXPECT_EQ(Game().currentEntry, 0);
+    EXPECT_EQ(Game().standardStart, 0);
+    DragMove(3, 4); // the black king steps aside
+    ASSERT_EQ(Game().currentEntry, 1);
+    DragMove(40, 39); // the new rook sideways
+    EXPECT_EQ(Game().currentEntry, 2);
+    EXPECT_EQ(Game().history[1].move, MakeMoveCode(40, 39));
+}
+
+TEST_F(BoardEditorFrameTest, CancelAllChangesGivesBackTheGame) {
+    Game().header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+    Flow().PlayersChanged();
+    DragMove(64, 67);
+    DragMove(19, 22);
+    DragMove(70, 52);
+    ASSERT_EQ(Game().currentEntry, 3);
+    frame->RunCommand(ID_EDIT_UNDO);
+    ASSERT_EQ(Game().currentEntry, 2);
+    Doc().Modify(false);
+    const Board board = Game().board;
+    const auto history = Game().history;
+
+    frame->RunCommand(ID_MODIFY_BOARD);
+    frame->RunCommand(ID_EDIT_CLEAR);
+    EXPECT_EQ(Game().board[85], EMPTY);
+    frame->RunCommand(ID_EDIT_UNDO_EDIT);
+    EXPECT_EQ(Game().board, board);
+    frame->RunCommand(ID_EDIT_REDO_EDIT);
+    frame->RunCommand(ID_EDIT_CANCEL);
+    EXPECT_FALSE(ModifyPane().IsShown());
+    EXPECT_EQ(Game().editMode, 0);
+    EXPECT_EQ(Game().board, board);
+    EXPECT_EQ(Game().currentEntry, 2);
+    EXPECT_EQ(Game().lastEntry, 3);
+    EXPECT_EQ(Game().history[2].move, history[2].move);
+    EXPECT_FALSE(Doc().IsModified());
+    frame->RunCommand(ID_EDIT_REDO);
+    EXPECT_EQ(Game().currentEntry, 3);
+}
+
+TEST_F(BoardEditorFrameTest, ModifyBarDocksAsOneRowAtTheTop) {
+    frame->RunCommand(ID_MODIFY_BOARD);
+    PumpFor(50);
+    EXPECT_EQ(Bar().Columns(), 2);
+    ModifyPane().Top().Row(2);
+    frame->Aui().Update();
+    PumpFor(100);
+    EXPECT_EQ(Bar().Columns(), Bar().ButtonCount());
+    EXPECT_GT(Bar().GetSize().x, Bar().GetSize().y * 10);
+    SaveScreenshot(frame, "modify-bar-top.png");
+    ModifyPane().Left();
+    frame->Aui().Update();
+    PumpFor(100);
+    EXPECT_EQ(Bar().Columns(), 2);
+    frame->RunCommand(ID_EDIT_CANCEL);
+}
+
+TEST_F(BoardEditorFrameTest, PlayerBarNamesThePlayersAndHandsASideToTheEngine) {
+    Game().header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+    Flow().PlayersChanged();
+    PumpFor(50);
+    wxComboBox *name = Players().Combo(1);
+    ASSERT_TRUE(name->IsEnabled());
+    wxUIActionSimulator input;
+    input.MouseMove(name->GetScreenRect().GetPosition() + wxPoint(20, name->GetSize().y / 2));
+    input.MouseClick();
+    PumpFor(100);
+    name->SetFocus();
+    PumpFor(50);
+    input.Text("Ada");
+    PumpFor(100);
+    input.Char(WXK_TAB);
+    PumpFor(100);
+    EXPECT_EQ(Game().header.name[1], "") << "Tab moves on without committing";
+    // A click on the board takes the focus from the combos: the name is committed.
+    input.MouseMove(View().ClientToScreen(CellCentre(40)));
+    input.MouseClick();
+    PumpFor(150);
+    EXPECT_EQ(Game().header.name[1], "Ada");
+    // Enter in the name takes it into the combo's list.
+    name->SetFocus();
+    PumpFor(50);
+    input.Char(WXK_RETURN);
+    PumpFor(100);
+    ASSERT_GE(name->GetCount(), 1u);
+    EXPECT_EQ(kes::FromWx(name->GetString(0)), "Ada");
+    EXPECT_TRUE(Players().Combo(2)->HasFocus()) << "Enter moves on to the rating";
+    SaveScreenshot(&Players(), "player-bar.png");
+
+    // The document's refill shows the header's players.
+    Game().header.name[0] = "Bo";
+    View().RefillPlayers();
+    PumpFor(50);
+    EXPECT_EQ(Players().Combo(5)->GetValue(), "Bo");
+
+    // Red to the computer: the engine moves at once.
+    wxToggleButton *red = Players().KindButton(1);
+    input.MouseMove(red->GetScreenRect().GetPosition() + wxPoint(red->GetSize().x / 2, red->GetSize().y / 2));
+    input.MouseClick();
+    PumpFor(50);
+    EXPECT_EQ(Game().header.kind[1], PLAYER_ENGINE);
+    EXPECT_FALSE(name->IsEnabled());
+    ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry >= 1; }, 30000));
+    EXPECT_EQ(PieceSideOf(Game().history[0].movingPiece), SIDE_RED);
+    EXPECT_TRUE(frame->IsCommandChecked(ID_RED_KIND));
+}
+
+TEST_F(BoardEditorFrameTest, EveryWayIntoTheOptionSheetOpensItsPage) {
+    struct Way {
+        const char *name;
+        std::function<void()> open;
+        int page;
+    };
+    const auto queue = [this](wxWindow *window, wxEventType type) {
+        return [this, window, type] {
+            wxMouseEvent event(type);
+            event.SetPosition(wxPoint(30, 30));
+            event.SetEventObject(window);
+            window->GetEventHandler()->ProcessEvent(event);
+            PumpFor(50);
+        };
+    };
+    const Way ways[] = {
+        {"Option players", [this] { frame->RunCommand(ID_OPTION_PLAYERS); }, PAGE_PLAYERS},
+        {"Option Level", [this] { frame->RunCommand(ID_OPTION_LEVEL); }, PAGE_LEVEL},
+        {"Option General", [this] { frame->RunCommand(ID_OPTION_GENERAL); }, PAGE_GENERAL},
+        {"Option View", [this] { frame->RunCommand(ID_OPTION_VIEW); }, PAGE_VIEW},
+        {"Option advance", [this] { frame->RunCommand(ID_OPTION_ADVANCE); }, PAGE_ADVANCE},
+        {"Option, the page shown last", [this] { frame->RunCommand(ID_OPTIONS); }, PAGE_ADVANCE},
+        {"double click on the board", queue(&View(), wxEVT_LEFT_DCLICK), PAGE_VIEW},
+        {"double click on the clock pane", queue(g_pClockBar, wxEVT_LEFT_DCLICK), PAGE_ADVANCE},
+    };
+    const char *const shots[] = {"option-players.png", "option-level.png", "option-general.png", "option-view.png",
+                                 "option-advance.png"};
+    for (const Way &way : ways) {
+        int shown = -1;
+        WhenSheetShows([&](COptSheet &sheet) {
+            shown = sheet.CurrentPage();
+            if (shown >= 0 && shown < OPTION_PAGE_COUNT && way.page == shown && std::string(way.name).rfind("Option ", 0) == 0)
+                SaveScreenshot(&sheet, shots[shown]);
+            sheet.EndModal(wxID_CANCEL);
+        });
+        way.open();
+        PumpUntil([&] { return shown >= 0; }, 5000);
+        EXPECT_EQ(shown, way.page) << way.name;
+    }
+}
+
+TEST_F(BoardEditorFrameTest, CancelChangesNothingAndOkWithBlitzStoresTheLevel) {
+    const CSettings before = settings;
+    const std::string header = Game().header.GetText();
+    // Every page opened and edited, then Cancel.
+    WhenSheetShows([](COptSheet &sheet) {
+        for (int page = 0; page < OPTION_PAGE_COUNT; ++page)
+            sheet.GetBookCtrl()->SetSelection(static_cast<size_t>(page));
+        sheet.Level()->SetMode(2);
+        sheet.Players()->ExchangePlayers();
+        sheet.Advance()->SetDefaults();
+        sheet.EndModal(wxID_CANCEL);
+    });
+    frame->RunCommand(ID_OPTION_PLAYERS);
+    PumpFor(50);
+    EXPECT_EQ(settings.m_nLimM, before.m_nLimM);
+    EXPECT_EQ(settings.m_nHash, before.m_nHash);
+    EXPECT_EQ(Game().header.GetText(), header);
+    EXPECT_EQ(Game().header.kind, (std::array<PlayerKind, 2>{PLAYER_ENGINE, PLAYER_HUMAN}));
+
+    // OK with Blitz: "LimM" 41, the limits kept; the pages not opened write nothing.
+    settings.m_nLimT = 90;
+    settings.m_nLimD = 7;
+    settings.m_nHSz = 3;
+    WhenSheetShows([](COptSheet &sheet) {
+        sheet.Level()->SetMode(2);
+        sheet.EndModal(wxID_OK);
+    });
+    frame->RunCommand(ID_OPTION_LEVEL);
+    PumpFor(50);
+    EXPECT_EQ(settings.m_nLimM, 41);
+    EXPECT_EQ(settings.m_nLimT, 90);
+    EXPECT_EQ(settings.m_nLimD, 7);
+    EXPECT_EQ(settings.m_nHSz, 3) << "the Advance page was not opened";
+    EXPECT_TRUE(Flow().IsTournamentGame());
+}
+
+TEST_F(BoardEditorFrameTest, ClearHashWhileTheEngineSearches) {
+    settings.m_nLimD = 30;
+    Game().header.kind = {PLAYER_ENGINE, PLAYER_ENGINE};
+    Flow().PlayersChanged();
+    ASSERT_TRUE(PumpUntil([&] { return Flow().IsJobRunning(); }, 10000));
+    bool cleared = false;
+    WhenSheetShows([&](COptSheet &sheet) {
+        sheet.Advance()->ClearHash();
+        cleared = true;
+        sheet.EndModal(wxID_CANCEL);
+    });
+    frame->RunCommand(ID_OPTION_ADVANCE);
+    EXPECT_TRUE(cleared);
+    settings.m_nLimD = 2;
+    Flow().SettingsChanged();
+    const int start = Game().currentEntry;
+    ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry >= start + 2; }, 30000));
+}
+
+TEST_F(BoardEditorFrameTest, DateEditTakesKeysInTheMaskShape) {
+    wxDialog dialog(frame, wxID_ANY, "Date");
+    auto *edit = new CDateEdit(&dialog, wxID_ANY, wxSize(140, -1));
+    dialog.Show();
+    PumpFor(50);
+    wxUIActionSimulator input;
+    input.MouseMove(edit->GetScreenRect().GetPosition() + wxPoint(5, edit->GetSize().y / 2));
+    input.MouseClick();
+    edit->SetFocus();
+    edit->SetInsertionPoint(0);
+    PumpFor(80);
+    input.Text("9");
+    PumpFor(50);
+    EXPECT_EQ(edit->GetValue(), "") << "no day starts with 9";
+    input.Text("14122026");
+    PumpFor(100);
+    EXPECT_EQ(edit->GetValue(), "14/12/2026");
+    dialog.Destroy();
+}
