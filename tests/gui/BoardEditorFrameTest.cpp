@@ -8,7 +8,13 @@
 #include "app/MainFrame.h"
 #include "app/ModifyBar.h"
 #include "app/OptionSheet.h"
+#include "app/GameTitleStatic.h"
+#include "app/PaneLayout.h"
 #include "app/PlayerBar.h"
+#include "app/ReportBar.h"
+#include "app/ScoreChart.h"
+#include "app/ScoreChartBar.h"
+#include "app/ThinkingBar.h"
 #include "app/Settings.h"
 #include "app/controls/MaskEdit.h"
 #include "draw/BoardDrawer.h"
@@ -325,11 +331,27 @@ TEST_F(BoardEditorFrameTest, PlayerBarNamesThePlayersAndHandsASideToTheEngine) {
     input.Char(WXK_TAB);
     PumpFor(100);
     EXPECT_EQ(Game().header.name[1], "") << "Tab moves on without committing";
+    const auto renderTitle = [this] {
+        CGameTitleStatic *title = frame->GetReportBar()->TitleStatic();
+        wxBitmap bitmap(title->GetClientSize());
+        wxMemoryDC dc(bitmap);
+        title->Render(dc);
+        dc.SelectObject(wxNullBitmap);
+        return bitmap.ConvertToImage();
+    };
+    const wxImage titleBefore = renderTitle();
     // A click on the board takes the focus from the combos: the name is committed.
     input.MouseMove(View().ClientToScreen(CellCentre(40)));
     input.MouseClick();
     PumpFor(150);
     EXPECT_EQ(Game().header.name[1], "Ada");
+    // The title strip shows the name.
+    EXPECT_NE(MakeGameTitleTexts(Game().header).players.find("Ada"), std::string::npos);
+    const wxImage titleAfter = renderTitle();
+    EXPECT_NE(std::string(reinterpret_cast<const char *>(titleBefore.GetData()),
+                          static_cast<size_t>(titleBefore.GetWidth() * titleBefore.GetHeight() * 3)),
+              std::string(reinterpret_cast<const char *>(titleAfter.GetData()),
+                          static_cast<size_t>(titleAfter.GetWidth() * titleAfter.GetHeight() * 3)));
     // Enter in the name takes it into the combo's list.
     name->SetFocus();
     PumpFor(50);
@@ -382,6 +404,11 @@ TEST_F(BoardEditorFrameTest, EveryWayIntoTheOptionSheetOpensItsPage) {
         {"Option, the page shown last", [this] { frame->RunCommand(ID_OPTIONS); }, PAGE_ADVANCE},
         {"double click on the board", queue(&View(), wxEVT_LEFT_DCLICK), PAGE_VIEW},
         {"double click on the clock pane", queue(g_pClockBar, wxEVT_LEFT_DCLICK), PAGE_ADVANCE},
+        {"double click on the thinking pane", queue(frame->GetThinkingBar(), wxEVT_LEFT_DCLICK), PAGE_LEVEL},
+        {"double click on the score chart", queue(frame->GetScoreChartBar()->Chart(), wxEVT_LEFT_DCLICK),
+         PAGE_GENERAL},
+        {"double click on the game title", queue(frame->GetReportBar()->TitleStatic(), wxEVT_LEFT_DCLICK),
+         PAGE_PLAYERS},
     };
     const char *const shots[] = {"option-players.png", "option-level.png", "option-general.png", "option-view.png",
                                  "option-advance.png"};
