@@ -10,6 +10,8 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int CAPTION_SPACE = 42;
@@ -62,6 +64,13 @@ private:
     wxString shown;
 };
 
+// The reader's rule: a file with 30 or more control bytes is an ".hlv" file.
+bool IsHlvBytes(const std::vector<uint8_t> &bytes) {
+    return std::count_if(bytes.begin(), bytes.end(), [](uint8_t b) {
+               return b < 32 && b != '\r' && b != '\n' && b != '\t';
+           }) >= 30;
+}
+
 wxWindow *CreatePreviewPanel(wxWindow *parent) {
     return new CPreviewPanel(parent);
 }
@@ -103,13 +112,26 @@ bool CPreviewBoard::LoadPreview(const wxString &path) {
     std::vector<uint8_t> bytes;
     std::string error;
     CGameFile file;
-    const bool read = !path.empty() && kes::ReadFilePrefix(path.utf8_string(), GAME_FILE_PREVIEW_BYTES, bytes, error) &&
-                      file.LoadBytes(bytes, 0, true).ok && file.errorCount == 0;
+    // A move cut at the 4,096th byte counts as an error of the reader; the preview shows the moves before it.
+    const bool read = !path.empty() &&
+                      kes::ReadFilePrefix(path.utf8_string(), GAME_FILE_PREVIEW_BYTES, bytes, error) &&
+                      file.LoadBytes(bytes, 0, true).ok;
     if (!read) {
         ClearPreview();
         return false;
     }
     board = file.board;
+    // An ".hlv" game comes back at its start position; the preview shows it after its moves, as a text game.
+    if (file.formattedFlag && IsHlvBytes(bytes)) {
+        for (int i = 0; i < file.moveCount; ++i) {
+            const MoveCode move = file.moves[static_cast<std::size_t>(i)] & MOVE_MASK;
+            const int from = MoveFrom(move);
+            const int to = MoveTo(move);
+            if (from >= BOARD_SIZE || to >= BOARD_SIZE || (*board)[from] == EMPTY) break;
+            (*board)[to] = (*board)[from];
+            (*board)[from] = EMPTY;
+        }
+    }
     caption = PreviewCaption(file.header);
     Refresh();
     return true;

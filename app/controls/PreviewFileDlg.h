@@ -25,6 +25,7 @@ public:
     bool LoadPreview(const wxString &path);
     void ClearPreview();
     bool HasBoard() const { return board.has_value(); }
+    const std::optional<Board> &GetBoard() const { return board; }
     const std::string &Caption() const { return caption; }
     // Paints the preview into any device context of the given size (the window's own painting uses it).
     void Paint(wxDC &dc, const wxSize &size);

@@ -11,6 +11,7 @@
 #include "app/controls/PreviewFileDlg.h"
 #include "app/controls/SelectGameDlg.h"
 #include "game/Game.h"
+#include "game/GameFile.h"
 #include "platform/MemoryProfile.h"
 #include "platform/wx/MessageBox.h"
 
@@ -202,7 +203,8 @@ TEST(PreviewBoard, AMegabyteFileIsPreviewedFromItsFirst4096Bytes) {
     std::string text = "FORMAT\tWXF\nRED\tLong;;;\nBLACK\tGame;;;\nSTART{\n";
     text += std::string(4096 - text.size() - 20, ' ');
     text += " 1. C2.5 H8+7\n";
-    while (text.size() < 4096 + 100) text += ' ';
+    while (text.size() < 4096 - 3) text += ' ';
+    // The second move pair begins just before byte 4096 and is cut there.
     text += " 2. H2+3 R9.8\n}END\n";
     text += std::string(1 << 20, 'x');
     const fs::path file = TempPath("long.ccf");
@@ -406,4 +408,26 @@ TEST_F(KesDialogsTest, OpeningATextOfSeveralGamesAsksWhichOne) {
     EXPECT_EQ(offered, 3);
     EXPECT_EQ(frame->GetDocument()->Game().header.name[1], "two");
     fs::remove(file);
+}
+
+TEST(PreviewBoard, AnHlvGameIsShownAfterItsMoves) {
+    const fs::path seed = fs::path(KES_SOURCE_DIR) / "tests/fuzz/seeds/hlv_reader/small.hlv";
+    std::ifstream in(seed, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CGameFile file;
+    ASSERT_TRUE(file.LoadBytes(bytes, 0, true).ok);
+    ASSERT_GT(file.moveCount, 0);
+    Board expected = file.board;
+    for (int i = 0; i < file.moveCount; ++i) {
+        const MoveCode move = file.moves[static_cast<std::size_t>(i)] & MOVE_MASK;
+        expected[MoveTo(move)] = expected[MoveFrom(move)];
+        expected[MoveFrom(move)] = EMPTY;
+    }
+    wxFrame frame(nullptr, wxID_ANY, "preview");
+    auto *board = new CPreviewBoard(&frame, wxID_ANY, wxSize(220, 280));
+    frame.Show();
+    ASSERT_TRUE(board->LoadPreview(seed.string()));
+    ASSERT_NE(expected, file.board) << "the moves change the board";
+    ASSERT_TRUE(board->GetBoard().has_value());
+    EXPECT_EQ(*board->GetBoard(), expected);
 }
