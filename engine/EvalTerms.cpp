@@ -94,20 +94,13 @@ int Column(int view) {
 // Pieces strictly between two squares of one row or one column; `ownPawnsTwice` counts own pawns in the own
 // half (view rows 5-9) twice.
 template <int SIDE> int PiecesBetween(const View<SIDE> &v, int a, int b, bool ownPawnsTwice) {
-    int low = View<SIDE>::Square(a);
-    int high = View<SIDE>::Square(b);
-    if (low > high) std::swap(low, high);
-    const bool sameRow = Row(a) == Row(b);
-    const Occupancy between =
-        LINES[low][sameRow ? LINE_RIGHT : LINE_DOWN] & LINES[high][sameRow ? LINE_LEFT : LINE_UP] & v.p.occupied;
-    int n = SquareCount(between);
-    if (ownPawnsTwice) {
-        constexpr PieceCode OWN_PAWN = KindBit(SIDE, PAWN);
-        for (Occupancy rest = between; !IsEmptySet(rest); rest &= rest - 1) {
-            const int square = LowestSquare(rest);
-            const int viewRow = View<SIDE>::RED ? Row(square) : 9 - Row(square);
-            if ((v.p.board[square] & OWN_PAWN) && viewRow >= 5) ++n;
-        }
+    int step = Row(a) == Row(b) ? 1 : BOARD_COLUMNS;
+    if (a > b) std::swap(a, b);
+    int n = 0;
+    for (int s = a + step; s < b; s += step) {
+        if (v.Empty(s)) continue;
+        ++n;
+        if (ownPawnsTwice && v.OwnIs(s, PAWN) && Row(s) >= 5) ++n;
     }
     return n;
 }
@@ -158,46 +151,46 @@ template <int SIDE> void CannonTerms(const View<SIDE> &v, EvalWork &w) {
     if ((w.cannonFlags[I] & 1) && (w.cannonFlags[I] & 6)) w.sum[I] += 160;
 }
 
-// Of the counted squares 1..count beyond a view row in one direction (+1 down, -1 up the rows), how many lie
-// in the enemy half (view rows 0-4).
-inline int EnemyHalfSquares(int row, int rowStep, int count) {
-    if (rowStep > 0) return std::clamp(4 - row, 0, count);
-    const int first = std::max(1, row - 4);
-    return std::max(0, count - first + 1);
-}
-
 // Squares a rook may move to along its column in one direction (+9 down, -9 up), with the edge-row rule.
 // Adds the counted squares of the enemy half to `enemyHalf` and leaves the last counted square in `last`.
 template <int SIDE> int ColumnReach(const View<SIDE> &v, int rook, int step, int &enemyHalf, int &last) {
-    const int row = Row(rook);
+    int count = 0;
+    last = rook;
     // The edge row (0 or 9) is the last square of the column in either direction.
-    const int cells = step > 0 ? 9 - row : row;
-    const int square = View<SIDE>::Square(rook);
-    const bool boardDown = View<SIDE>::RED == (step > 0);
-    const int direction = boardDown ? LINE_DOWN : LINE_UP;
-    const Occupancy blockers = LINES[square][direction] & v.p.occupied;
-    int count;
-    if (!IsEmptySet(blockers)) {
-        const int blocker = NearestSquare(blockers, direction);
-        const int distance = (boardDown ? blocker - square : square - blocker) / BOARD_COLUMNS;
-        count = distance - 1 + ((v.p.board[blocker] & View<SIDE>::THEM) ? 1 : 0);
-    } else {
-        // An empty edge square counts only right next to the rook; for black not on red's back rank.
-        count = cells == 0 ? 0 : cells - 1 + (cells == 1 && (View<SIDE>::RED || step > 0) ? 1 : 0);
+    const int cells = step > 0 ? 9 - Row(rook) : Row(rook);
+    int s = rook;
+    for (int i = 1; i <= cells; ++i) {
+        s += step;
+        const PieceCode cell = v.Cell(s);
+        if (cell == EMPTY && i == cells) {
+            // An empty edge square counts only right next to the rook; for black not on red's back rank.
+            if (i != 1 || !(View<SIDE>::RED || Row(s) == 9)) break;
+        } else if (cell != EMPTY && !(cell & View<SIDE>::THEM)) {
+            break;
+        }
+        ++count;
+        last = s;
+        if (Row(s) <= 4) ++enemyHalf;
+        if (cell != EMPTY) break;
     }
-    last = rook + step * count;
-    enemyHalf += EnemyHalfSquares(row, step > 0 ? 1 : -1, count);
     return count;
 }
 
 template <int SIDE> int RowReach(const View<SIDE> &v, int rook, int step) {
-    const int square = View<SIDE>::Square(rook);
-    const int direction = step > 0 ? LINE_RIGHT : LINE_LEFT;
-    const Occupancy blockers = LINES[square][direction] & v.p.occupied;
-    if (IsEmptySet(blockers)) return step > 0 ? 8 - Column(rook) : Column(rook);
-    const int blocker = NearestSquare(blockers, direction);
-    const int distance = step > 0 ? blocker - square : square - blocker;
-    return distance - 1 + ((v.p.board[blocker] & View<SIDE>::THEM) ? 1 : 0);
+    int count = 0;
+    const int cells = step > 0 ? 8 - Column(rook) : Column(rook);
+    int s = rook;
+    for (int i = 0; i < cells; ++i) {
+        s += step;
+        const PieceCode cell = v.Cell(s);
+        if (cell == EMPTY) {
+            ++count;
+            continue;
+        }
+        if (cell & View<SIDE>::THEM) ++count;
+        break;
+    }
+    return count;
 }
 
 // Red only: a cannon on the rook's farthest square or right behind it, facing a black rook further up.

@@ -78,33 +78,6 @@ template <typename Visit> void WalkSteps(const CEngine &e, const MoveTable &tabl
     }
 }
 
-// Walks the captures of a piece only: visit(entry, cell, true) for every target holding a piece.
-template <typename Visit>
-void WalkCaptures(const CEngine &e, const MoveTableSet &tables, int type, int from, Visit visit) {
-    const MoveTable &table = MoveTableOf(tables, type, SideIndex(PieceSideOf(e.board[from])));
-    if (type == ROOK || type == CANNON) {
-        ForEachRayCapture(table, e.occupied, from, type == CANNON,
-                          [&](const MoveTableEntry &entry, int target) { visit(entry, e.board[target], true); });
-        return;
-    }
-    WalkSteps(e, table, from, [&](const MoveTableEntry &entry, PieceCode cell, bool capture) {
-        if (capture) visit(entry, cell, true);
-    });
-}
-
-// Appends the quiet moves of a rook or cannon: the empty squares of each ray before its first piece.
-template <int SIDE> void AppendRayQuietMoves(CEngine &e, const MoveTable &table, int from) {
-    const int base = from * table.stride;
-    for (int d = 0; d < LINE_COUNT; ++d) {
-        const Occupancy line = LINES[from][d];
-        const Occupancy blockers = line & e.occupied;
-        const int empty = blockers == 0 ? SquareCount(line) : LineDistance(from, NearestSquare(blockers, d), d) - 1;
-        const int first = base + RAY_OFFSETS[from][d];
-        for (int i = first; i < first + empty; ++i)
-            Append(e, Side<SIDE>::Quiet(table.entries[i]));
-    }
-}
-
 template <typename Visit>
 void WalkPiece(const CEngine &e, const MoveTableSet &tables, int type, int from, Visit visit) {
     const MoveTable &table = MoveTableOf(tables, type, SideIndex(PieceSideOf(e.board[from])));
@@ -131,7 +104,7 @@ template <int SIDE> int GenerateCapturesOf(CEngine &e) {
         int from = e.pieceLists[S::INDEX][slot];
         if (from >= BOARD_SIZE) continue;
         int type = PieceTypeOf(e.board[from]);
-        WalkCaptures(e, tables, type, from, [&](const MoveTableEntry &entry, PieceCode cell, bool capture) {
+        WalkPiece(e, tables, type, from, [&](const MoveTableEntry &entry, PieceCode cell, bool capture) {
             if (!capture || !S::IsEnemy(cell)) return;
             int victim = PieceTypeOf(cell);
             int to = entry.target;
@@ -194,12 +167,7 @@ template <int SIDE> int GenerateQuietMovesOf(CEngine &e) {
     for (int slot = 0; slot < PIECE_SLOTS; ++slot) {
         int from = e.pieceLists[S::INDEX][slot];
         if (from >= BOARD_SIZE) continue;
-        const int type = PieceTypeOf(e.board[from]);
-        if (type == ROOK || type == CANNON) {
-            AppendRayQuietMoves<SIDE>(e, MoveTableOf(tables, type, S::INDEX), from);
-            continue;
-        }
-        WalkPiece(e, tables, type, from, [&](const MoveTableEntry &entry, PieceCode, bool capture) {
+        WalkPiece(e, tables, PieceTypeOf(e.board[from]), from, [&](const MoveTableEntry &entry, PieceCode, bool capture) {
             if (!capture) Append(e, S::Quiet(entry));
         });
     }

@@ -289,11 +289,6 @@ MoveTableSet BuildTables() {
                 ++n;
             }
             table.count[from] = static_cast<uint8_t>(n);
-            if (k == TABLE_ROOK || k == TABLE_CANNON)
-                for (int d = 0; d < LINE_COUNT; ++d)
-                    for (Occupancy rest = LINES[from][d]; rest != 0; rest &= rest - 1)
-                        assert(table.entries[RayEntryIndex(table, from, d, LowestSquare(rest))].target ==
-                               LowestSquare(rest));
             // The last ray ends with the chain.
             for (int i = base; i < base + n; ++i)
                 if (table.entries[i].nextRay < 0) table.cells[i].rayEnd = static_cast<uint8_t>(n);

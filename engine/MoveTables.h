@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/Occupancy.h"
 #include "engine/Types.h"
 
 #include <array>
@@ -66,49 +65,6 @@ using MoveTableSet = std::array<MoveTable, TABLE_COUNT>;
 
 // The tables, built on first use and constant afterwards (safe to share between engines and threads).
 const MoveTableSet &GetMoveTables();
-
-// By square and line direction: where the ray of that direction starts in the square's block of the rook and
-// cannon tables (the rays are laid out down, left, right, up, each nearest square first).
-inline constexpr std::array<std::array<uint8_t, LINE_COUNT>, BOARD_SIZE> RAY_OFFSETS = [] {
-    std::array<std::array<uint8_t, LINE_COUNT>, BOARD_SIZE> table{};
-    for (int square = 0; square < BOARD_SIZE; ++square) {
-        int offset = 0;
-        for (int d = 0; d < LINE_COUNT; ++d) {
-            table[square][d] = static_cast<uint8_t>(offset);
-            for (Occupancy rest = LINES[square][d]; rest != 0; rest &= rest - 1)
-                ++offset;
-        }
-    }
-    return table;
-}();
-
-// The number of squares from `from` to `to` along a line direction.
-constexpr int LineDistance(int from, int to, int direction) {
-    const int difference = to > from ? to - from : from - to;
-    return direction == LINE_LEFT || direction == LINE_RIGHT ? difference : difference / BOARD_COLUMNS;
-}
-
-// The index in a rook or cannon table of the move from `from` to `to` along a line direction.
-inline int RayEntryIndex(const MoveTable &table, int from, int direction, int to) {
-    return from * table.stride + RAY_OFFSETS[from][direction] + LineDistance(from, to, direction) - 1;
-}
-
-// Calls visit(entry, target) for each capture target of a rook or cannon on `from` in the tables' ray order:
-// the first piece of each ray, for a cannon the first piece beyond its screen.
-template <typename Visit>
-void ForEachRayCapture(const MoveTable &table, Occupancy occupied, int from, bool cannon, Visit &&visit) {
-    for (int d = 0; d < LINE_COUNT; ++d) {
-        Occupancy blockers = LINES[from][d] & occupied;
-        if (blockers == 0) continue;
-        int target = NearestSquare(blockers, d);
-        if (cannon) {
-            blockers &= ~SquareBit(target);
-            if (blockers == 0) continue;
-            target = NearestSquare(blockers, d);
-        }
-        visit(table.entries[RayEntryIndex(table, from, d, target)], target);
-    }
-}
 
 // The move table of a piece of `type` and side index.
 inline const MoveTable &MoveTableOf(const MoveTableSet &tables, int type, int sideIndex) {

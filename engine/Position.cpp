@@ -124,7 +124,6 @@ void CPosition::BuildPieceLists() {
 }
 
 void CPosition::ComputeKeys() {
-    occupied = OccupancyOf(board);
     positionKey = 0;
     structureKey = 0;
     for (int square = 0; square < BOARD_SIZE; ++square) {
@@ -165,7 +164,6 @@ bool CPosition::MakeMove(MoveCode move) {
     }
     board[from] = EMPTY;
     board[to] = mover;
-    occupied = (occupied & ~SquareBit(from)) | SquareBit(to);
     pieceLists[SideIndex(PieceSideOf(mover))][PieceSlotOf(mover)] = to;
     ++currentEntry;
     return true;
@@ -185,8 +183,6 @@ bool CPosition::TakeBackMove() {
     PieceCode captured = entry.capturedPiece;
     board[from] = mover;
     board[to] = captured;
-    occupied |= SquareBit(from);
-    if (captured == EMPTY) occupied &= ~SquareBit(to);
     pieceLists[SideIndex(PieceSideOf(mover))][PieceSlotOf(mover)] = from;
     if (captured != EMPTY) {
         pieceLists[SideIndex(PieceSideOf(captured))][PieceSlotOf(captured)] = to;

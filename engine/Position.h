@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/Occupancy.h"
 #include "engine/Types.h"
 
 #include <array>
@@ -113,7 +112,6 @@ public:
     // board is the initial setup. The side to move and the history are left to the caller.
     bool SetupFromBoard(std::span<const PieceCode, BOARD_SIZE> newBoard);
     void BuildPieceLists();
-    // The keys and the occupied cells from the board.
     void ComputeKeys();
 
     // Makes a move at the current history entry: board, piece lists, counts, keys; the entry receives the
@@ -175,8 +173,6 @@ public:
     int lastEntry = 0;
     PositionKey positionKey = 0;
     StructureKey structureKey = 0;
-    // The occupied cells, kept by MakeMove and TakeBackMove and rebuilt from the board with the keys.
-    Occupancy occupied = 0;
     // List p occupies [listBounds[p], listBounds[p + 1]).
     std::array<MoveListEntry, MOVE_LIST_SIZE> moveList{};
     std::array<int, LIST_BOUND_COUNT> listBounds{};

@@ -356,14 +356,25 @@ template <int SIDE> struct QuiescenceGenerator {
     // A rook's first piece of each ray, a cannon's first piece beyond its screen, a stepping piece's occupied
     // target with its leg or eye free.
     template <int TYPE> void Piece(const MoveTable &table, int from) {
+        const int base = from * table.stride;
+        const int n = table.count[from];
+        const MoveCell *cells = table.cells.data() + base;
         if constexpr (TYPE == ROOK || TYPE == CANNON) {
-            ForEachRayCapture(table, e.occupied, from, TYPE == CANNON, [&](const MoveTableEntry &entry, int) {
-                if (!kingCapture) Add<TYPE>(from, entry);
-            });
+            for (int ray = 0; ray < n && !kingCapture;) {
+                const int end = cells[ray].rayEnd;
+                bool screen = false;
+                for (int i = ray; i < end; ++i) {
+                    if (e.board[cells[i].target] == EMPTY) continue;
+                    if (TYPE == CANNON && !screen) {
+                        screen = true;
+                        continue;
+                    }
+                    Add<TYPE>(from, table.entries[base + i]);
+                    break;
+                }
+                ray = end;
+            }
         } else {
-            const int base = from * table.stride;
-            const int n = table.count[from];
-            const MoveCell *cells = table.cells.data() + base;
             for (int i = 0; i < n && !kingCapture; ++i) {
                 if (cells[i].leg >= 0 && e.board[cells[i].leg] != EMPTY) continue;
                 if (e.board[cells[i].target] != EMPTY) Add<TYPE>(from, table.entries[base + i]);
