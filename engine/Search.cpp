@@ -173,6 +173,9 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
     }
 
     const int alphaOnEntry = alpha;
+    // Whether the other king stands attacked already; when it does not, a move gives check only along the lines
+    // through its from- and to-squares, which is all the partial test after the move examines.
+    const bool otherKingAttacked = IsInCheck(otherSide);
     MoveCode best = NO_MOVE;
     int searched = 0;
     int stage = 0;
@@ -197,7 +200,8 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
             UnmakeSearchMove();
             continue;
         }
-        const bool givesCheck = IsInCheck(sideToMove);
+        const bool givesCheck =
+            otherKingAttacked ? IsInCheck(sideToMove) : IsKingAttackedAfterMove(from, to, sideToMove);
         if (givesCheck && Repetitions(*this) >= 1) {
             UnmakeSearchMove();
             continue;
