@@ -151,46 +151,50 @@ template <int SIDE> void CannonTerms(const View<SIDE> &v, EvalWork &w) {
     if ((w.cannonFlags[I] & 1) && (w.cannonFlags[I] & 6)) w.sum[I] += 160;
 }
 
+// Of the squares 1..count beyond a view row in one direction (rowStep +1 down, -1 up the rows), how many lie
+// in the enemy half (view rows 0-4).
+inline int EnemyHalfSquares(int row, int rowStep, int count) {
+    if (rowStep > 0) return std::clamp(4 - row, 0, count);
+    return std::max(0, count - std::max(1, row - 4) + 1);
+}
+
 // Squares a rook may move to along its column in one direction (+9 down, -9 up), with the edge-row rule.
 // Adds the counted squares of the enemy half to `enemyHalf` and leaves the last counted square in `last`.
-template <int SIDE> int ColumnReach(const View<SIDE> &v, int rook, int step, int &enemyHalf, int &last) {
-    int count = 0;
-    last = rook;
+template <int SIDE>
+[[gnu::always_inline]] inline int ColumnReach(const View<SIDE> &v, int rook, int step, int &enemyHalf, int &last) {
+    const int row = Row(rook);
     // The edge row (0 or 9) is the last square of the column in either direction.
-    const int cells = step > 0 ? 9 - Row(rook) : Row(rook);
-    int s = rook;
+    const int cells = step > 0 ? 9 - row : row;
+    const PieceCode *cell = &v.p.board[View<SIDE>::Square(rook)];
+    const int boardStep = View<SIDE>::RED ? step : -step;
+    // The counted squares are the first `count` ones.
+    int count = 0;
     for (int i = 1; i <= cells; ++i) {
-        s += step;
-        const PieceCode cell = v.Cell(s);
-        if (cell == EMPTY && i == cells) {
-            // An empty edge square counts only right next to the rook; for black not on red's back rank.
-            if (i != 1 || !(View<SIDE>::RED || Row(s) == 9)) break;
-        } else if (cell != EMPTY && !(cell & View<SIDE>::THEM)) {
+        cell += boardStep;
+        if (*cell != EMPTY) {
+            if (*cell & View<SIDE>::THEM) count = i;
             break;
         }
-        ++count;
-        last = s;
-        if (Row(s) <= 4) ++enemyHalf;
-        if (cell != EMPTY) break;
+        if (i == cells) {
+            // An empty edge square counts only right next to the rook; for black not on red's back rank.
+            if (i == 1 && (View<SIDE>::RED || step > 0)) count = 1;
+            break;
+        }
+        count = i;
     }
+    last = rook + step * count;
+    enemyHalf += EnemyHalfSquares(row, step > 0 ? 1 : -1, count);
     return count;
 }
 
-template <int SIDE> int RowReach(const View<SIDE> &v, int rook, int step) {
-    int count = 0;
+template <int SIDE> [[gnu::always_inline]] inline int RowReach(const View<SIDE> &v, int rook, int step) {
     const int cells = step > 0 ? 8 - Column(rook) : Column(rook);
-    int s = rook;
-    for (int i = 0; i < cells; ++i) {
-        s += step;
-        const PieceCode cell = v.Cell(s);
-        if (cell == EMPTY) {
-            ++count;
-            continue;
-        }
-        if (cell & View<SIDE>::THEM) ++count;
-        break;
+    const PieceCode *cell = &v.p.board[View<SIDE>::Square(rook)];
+    for (int i = 1; i <= cells; ++i) {
+        cell += step;
+        if (*cell != EMPTY) return (*cell & View<SIDE>::THEM) ? i : i - 1;
     }
-    return count;
+    return cells;
 }
 
 // Red only: a cannon on the rook's farthest square or right behind it, facing a black rook further up.
