@@ -176,7 +176,8 @@ public:
     // counts, the history length in fours. 0 means "do not cache".
     uint64_t ScoreCacheKey() const {
         uint64_t key = positionKey ^ (sideToMove == SIDE_RED ? 0x9E3779B97F4A7C15ull : 0);
-        if (standardStart && currentEntry < 40) key ^= static_cast<uint64_t>(currentEntry / 4 + 1) * 0xD6E8FEB86659FD93ull;
+        if (standardStart && currentEntry < 40)
+            key ^= static_cast<uint64_t>(currentEntry / 4 + 1) * 0xD6E8FEB86659FD93ull;
         return key;
     }
     uint32_t PositionalScore();

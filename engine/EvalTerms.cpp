@@ -19,9 +19,7 @@ template <int SIDE> struct View {
     static constexpr int ENEMY = SideIndex(OtherSide(SIDE));
 
     // Board square of a square in this side's view (and back: the mapping is its own inverse).
-    static constexpr int Square(int view) {
-        return RED ? view : BOARD_GEOMETRY.mirrored[view];
-    }
+    static constexpr int Square(int view) { return RED ? view : BOARD_GEOMETRY.mirrored[view]; }
 
     const CPosition &p;
 
@@ -276,7 +274,8 @@ template <int SIDE> void KnightTerms(const View<SIDE> &v, EvalWork &w) {
         const KnightJumps &jumps = KNIGHT_JUMPS[View<SIDE>::INDEX][k];
         for (int j = 0; j < jumps.count; ++j) {
             const KnightJump &jump = jumps.jumps[j];
-            const int free = static_cast<int>(v.p.board[jump.leg] == EMPTY) & static_cast<int>((v.p.board[jump.target] & SIDE) == 0);
+            const int free =
+                static_cast<int>(v.p.board[jump.leg] == EMPTY) & static_cast<int>((v.p.board[jump.target] & SIDE) == 0);
             moves += free;
             forward += free & jump.forward;
         }

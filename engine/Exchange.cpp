@@ -74,8 +74,8 @@ constexpr std::array<ExchangeSquares, BOARD_SIZE> BuildExchangeSquares() {
             if (r < 0 || r > 9 || c < 0 || c > 8) continue;
             const int from = r * BOARD_COLUMNS + c;
             const int rowStep = row - r;
-            const int leg = rowStep == 2 || rowStep == -2 ? from + 9 * (rowStep > 0 ? 1 : -1)
-                                                          : from + (column > c ? 1 : -1);
+            const int leg =
+                rowStep == 2 || rowStep == -2 ? from + 9 * (rowStep > 0 ? 1 : -1) : from + (column > c ? 1 : -1);
             t.knights[t.knightCount++] = {static_cast<int8_t>(from), static_cast<int8_t>(leg)};
         }
         for (const auto *points : {BLACK_ELEPHANT_POINTS.data(), RED_ELEPHANT_POINTS.data()}) {
@@ -146,8 +146,7 @@ struct AttackerList {
 
 // By side index; `exact` answers whether the swap list is exact (see CollectExchangeLists), tested only when
 // `testExact` is set.
-void CollectBothSides(const Board &board, int square, std::array<AttackerList, 2> &sides, bool testExact,
-                      bool &exact) {
+void CollectBothSides(const Board &board, int square, std::array<AttackerList, 2> &sides, bool testExact, bool &exact) {
     const ExchangeSquares &t = EXCHANGE_SQUARES[square];
     const int row = SquareRow(square);
     exact = true;

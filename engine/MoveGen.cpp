@@ -167,9 +167,10 @@ template <int SIDE> int GenerateQuietMovesOf(CEngine &e) {
     for (int slot = 0; slot < PIECE_SLOTS; ++slot) {
         int from = e.pieceLists[S::INDEX][slot];
         if (from >= BOARD_SIZE) continue;
-        WalkPiece(e, tables, PieceTypeOf(e.board[from]), from, [&](const MoveTableEntry &entry, PieceCode, bool capture) {
-            if (!capture) Append(e, S::Quiet(entry));
-        });
+        WalkPiece(e, tables, PieceTypeOf(e.board[from]), from,
+                  [&](const MoveTableEntry &entry, PieceCode, bool capture) {
+                      if (!capture) Append(e, S::Quiet(entry));
+                  });
     }
     EndList(e);
     return e.listBounds[e.ply + 1] - start;

@@ -52,8 +52,15 @@ TEST(HashSizing, SlotIndexIsTheKeyModuloTheModulus) {
     for (uint32_t megabytes : {1u, 3u, 16u, 100u, HASH_SIZE_LIMIT_MB}) {
         ASSERT_EQ(engine->AllocHashTables(megabytes), megabytes);
         const uint32_t modulus = engine->ttModulus;
-        std::vector<PositionKey> keys = {0, 1, modulus - 1, modulus, modulus + 1, 0xFFFFFFFFull, 0xFFFFFFFEull,
-                                         (0xFFFFFFFFull / modulus) * modulus, (0xFFFFFFFFull / modulus) * modulus - 1};
+        std::vector<PositionKey> keys = {0,
+                                         1,
+                                         modulus - 1,
+                                         modulus,
+                                         modulus + 1,
+                                         0xFFFFFFFFull,
+                                         0xFFFFFFFEull,
+                                         (0xFFFFFFFFull / modulus) * modulus,
+                                         (0xFFFFFFFFull / modulus) * modulus - 1};
         for (int i = 0; i < 20000; ++i)
             keys.push_back(random());
         for (PositionKey key : keys) {
