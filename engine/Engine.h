@@ -15,6 +15,7 @@
 #include <random>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 // One slot of a transposition table (16 bytes).
 struct HashEntry {
@@ -335,3 +336,25 @@ public:
     // after the hand-over always ends the job it was meant for.
     bool stopClearedByOwner = false;
 };
+
+inline bool CEngine::MakeSearchMove(MoveCode move) {
+    if (ply + 1 >= MAX_PLY || !MakeMove(move)) return false;
+    ++ply;
+    std::swap(sideToMove, otherSide);
+    // The node's hash slots and evaluation cache entry are read soon: start loading them now.
+    if (ttModulus != 0) {
+        const HashEntry *table = sideToMove == SIDE_RED ? ttRed.get() : ttBlack.get();
+        const uint32_t index = HashIndex();
+        __builtin_prefetch(&table[index]);
+        __builtin_prefetch(&table[index + ttModulus]);
+    }
+    if (evalCache) __builtin_prefetch(&evalCache[static_cast<uint32_t>(structureKey) & evalCacheMask]);
+    if (scoreCache) __builtin_prefetch(&scoreCache[static_cast<uint32_t>(ScoreCacheKey()) & SCORE_CACHE_MASK]);
+    return true;
+}
+
+inline void CEngine::UnmakeSearchMove() {
+    TakeBackMove();
+    --ply;
+    std::swap(sideToMove, otherSide);
+}

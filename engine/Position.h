@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/PositionKeys.h"
 #include "engine/Types.h"
 
 #include <array>
@@ -197,3 +198,60 @@ private:
     bool IsListRoom(int list) const { return list >= 0 && list + 2 < LIST_BOUND_COUNT; }
     bool AppendMove(int list, MoveCode move);
 };
+
+// The move and its take-back are defined here so that the search's make and unmake inline them.
+inline bool CPosition::MakeMove(MoveCode move) {
+    int from = MoveFrom(move);
+    int to = MoveTo(move);
+    if (currentEntry < 0 || currentEntry >= HISTORY_SIZE || from >= BOARD_SIZE || to >= BOARD_SIZE || from == to)
+        return false;
+    PieceCode mover = board[from];
+    if (mover == EMPTY || PieceTypeOf(mover) > KING) return false;
+    PieceCode captured = board[to];
+
+    HistoryEntry &entry = history[currentEntry];
+    entry.move = move & MOVE_MASK;
+    entry.movingPiece = mover;
+    entry.capturedPiece = captured;
+    entry.positionKeyBefore = positionKey;
+    entry.structureKeyBefore = structureKey;
+
+    const auto &moverKeys = ZOBRIST_KEYS[ZobristKind(mover)];
+    uint64_t moverDelta = moverKeys[from] ^ moverKeys[to];
+    positionKey ^= moverDelta;
+    if (IsStructurePiece(mover)) structureKey ^= moverDelta;
+    if (captured != EMPTY) {
+        uint64_t capturedKey = ZOBRIST_KEYS[ZobristKind(captured)][to];
+        positionKey ^= capturedKey;
+        if (IsStructurePiece(captured)) structureKey ^= capturedKey;
+        pieceLists[SideIndex(PieceSideOf(captured))][PieceSlotOf(captured)] = OFF_BOARD;
+        --pieceCounts[SideIndex(PieceSideOf(captured)) * 7 + PieceTypeOf(captured)];
+    }
+    board[from] = EMPTY;
+    board[to] = mover;
+    pieceLists[SideIndex(PieceSideOf(mover))][PieceSlotOf(mover)] = to;
+    ++currentEntry;
+    return true;
+}
+
+inline bool CPosition::TakeBackMove() {
+    if (currentEntry <= 0) return false;
+    --currentEntry;
+    const HistoryEntry &entry = history[currentEntry];
+    if (IsResultMarker(entry.move)) return true;
+    int from = MoveFrom(entry.move);
+    int to = MoveTo(entry.move);
+    if (from >= BOARD_SIZE || to >= BOARD_SIZE) return true;
+    positionKey = entry.positionKeyBefore;
+    structureKey = entry.structureKeyBefore;
+    PieceCode mover = entry.movingPiece;
+    PieceCode captured = entry.capturedPiece;
+    board[from] = mover;
+    board[to] = captured;
+    pieceLists[SideIndex(PieceSideOf(mover))][PieceSlotOf(mover)] = from;
+    if (captured != EMPTY) {
+        pieceLists[SideIndex(PieceSideOf(captured))][PieceSlotOf(captured)] = to;
+        ++pieceCounts[SideIndex(PieceSideOf(captured)) * 7 + PieceTypeOf(captured)];
+    }
+    return true;
+}
