@@ -134,8 +134,8 @@ template <int SIDE> int GenerateEvasionsOf(CEngine &e) {
     int king = e.pieceLists[S::INDEX][KING_SLOT];
     const MoveTableSet &tables = GetMoveTables();
     const uint8_t *relations = nullptr;
-    for (int p = 0; p < 9; ++p)
-        if (PALACE_SQUARES[S::INDEX * 9 + p] == king) relations = KING_RELATIONS[S::INDEX][p].data();
+    if (king < BOARD_SIZE && (ALLOWED_SQUARES[S::INDEX][king] & 16))
+        relations = KING_RELATIONS[S::INDEX][PALACE_INDEX[king]].data();
     for (int slot = 0; slot < PIECE_SLOTS; ++slot) {
         int from = e.pieceLists[S::INDEX][slot];
         if (from >= BOARD_SIZE) continue;

@@ -361,9 +361,8 @@ template <int SIDE> bool CPosition::IsKingAttackedAfterMoveOf(int from, int to) 
     int king = KingSquare(SIDE);
     if (!OnBoard(king)) return false;
     if (king == to || !OnBoard(from) || !OnBoard(to)) return IsInCheckOf<SIDE>();
-    int palace = -1;
-    for (int p = 0; p < 9; ++p)
-        if (PALACE_SQUARES[SideIndex(SIDE) * 9 + p] == king) palace = p;
+    // A king outside its own palace is tested in full.
+    const int palace = (ALLOWED_SQUARES[SideIndex(SIDE)][king] & 16) ? PALACE_INDEX[king] : -1;
     if (palace < 0) return IsInCheckOf<SIDE>();
     const auto &relations = KING_RELATIONS[SideIndex(SIDE)][palace];
     uint8_t fromBits = relations[from];

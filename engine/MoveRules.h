@@ -39,6 +39,15 @@ constexpr KingRelationTable BuildKingRelationTables() {
 
 inline constexpr KingRelationTable KING_RELATIONS = BuildKingRelationTables();
 
+// By square: its place among its side's nine palace squares (the index into KING_RELATIONS), -1 off the palaces.
+inline constexpr std::array<int8_t, BOARD_SIZE> PALACE_INDEX = [] {
+    std::array<int8_t, BOARD_SIZE> table{};
+    table.fill(-1);
+    for (int p = 0; p < 18; ++p)
+        table[PALACE_SQUARES[p]] = static_cast<int8_t>(p % 9);
+    return table;
+}();
+
 // An elephant's moves from one point: target and eye, in generation order; target -1 ends the row.
 struct ElephantStep {
     int8_t target;
