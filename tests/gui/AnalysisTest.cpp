@@ -11,6 +11,8 @@
 #include "game/AnalysisChoices.h"
 #include "platform/MemoryProfile.h"
 
+#include "tests/support/WindowShot.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -63,24 +65,9 @@ bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
     return true;
 }
 
-std::string ArtefactPath(const std::string &name) {
-    const std::string folder = std::string(KES_PROGRAM_DIR) + "/../gui-artefacts";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    return folder + "/" + name;
-}
-
-// What the screen shows of a window, as a PNG in the artefacts folder.
 void SaveScreenshot(wxWindow *window, const std::string &name) {
     PumpUntil([] { return false; }, 200);
-    window->Update();
-    wxScreenDC screen;
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.GetSize());
-    {
-        wxMemoryDC dc(shot);
-        dc.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    shot.SaveFile(ArtefactPath(name), wxBITMAP_TYPE_PNG);
+    EXPECT_TRUE(SaveWindowShot(window, name));
 }
 
 void Click(wxWindow *control) {

@@ -8,6 +8,8 @@
 #include "game/GameFile.h"
 #include "platform/MemoryProfile.h"
 
+#include "tests/support/WindowShot.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -49,17 +51,7 @@ bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
 
 void SaveScreenshot(wxWindow *window, const std::string &name) {
     PumpUntil([] { return false; }, 200);
-    window->Update();
-    const std::string folder = std::string(KES_PROGRAM_DIR) + "/../gui-artefacts";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxScreenDC screen;
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.GetSize());
-    {
-        wxMemoryDC dc(shot);
-        dc.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    shot.SaveFile(folder + "/" + name, wxBITMAP_TYPE_PNG);
+    EXPECT_TRUE(SaveWindowShot(window, name));
 }
 
 class OpeningBookDlgTest : public ::testing::Test {
