@@ -4,6 +4,7 @@
 #include "app/KesApp.h"
 #include "app/KesDoc.h"
 #include "app/KesView.h"
+#include "app/MainFrame.h"
 #include "app/ModifyBar.h"
 #include "app/OptionSheet.h"
 #include "app/PlayerBar.h"
@@ -24,6 +25,24 @@ namespace {
 
 bool IsEditorCommand(int id) {
     return id >= ID_PALETTE_FIRST && id <= ID_EDIT_CANCEL;
+}
+
+// Commands that read the game's moves: they wait until the editor is left (New and Open leave it themselves).
+bool NeedsTheGame(int id) {
+    switch (id) {
+    case ID_FILE_SAVE:
+    case ID_FILE_SAVE_AS:
+    case ID_FILE_APPEND:
+    case ID_FILE_PRINT:
+    case ID_FILE_PRINT_PREVIEW:
+    case ID_EDIT_COPY:
+    case ID_EDIT_TEXT_GAME:
+    case ID_DB_SAVE_GAME:
+    case ID_COMPUTE_ANALYSIS:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -155,7 +174,9 @@ void CFrameTools::OpenOptionSheet(int page) {
     flow.HaltEngine();
     sheet.ApplyPages();
     if (sheet.Players()->WasOpened()) doc->Modify(true);
-    if (settings->m_nBgBm != background) frame->Refresh();
+    if (settings->m_nBgBm != background) {
+        if (auto *main = dynamic_cast<CMainFrame *>(frame)) main->RepaintPanes();
+    }
     if (settings->m_nBgBm != background || sheet.View()->Changed()) view->FitBoard();
     if (sheet.General()->Changed()) {
         doc->Game().RefreshMoveTexts();
@@ -220,6 +241,7 @@ void CFrameTools::OnCommand(wxCommandEvent &event) {
     default:
         break;
     }
+    if (NeedsTheGame(id) && IsEditing()) return;
     if (!IsEditorCommand(id) && id != ID_START_DRAG) {
         event.Skip();
         return;
@@ -300,6 +322,10 @@ void CFrameTools::OnUpdate(wxUpdateUIEvent &event) {
         return;
     default:
         break;
+    }
+    if (NeedsTheGame(id) && IsEditing()) {
+        event.Enable(false);
+        return;
     }
     if (!IsEditorCommand(id)) {
         event.Skip();

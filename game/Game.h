@@ -182,6 +182,8 @@ public:
     // Leaves the editor with the game as it was when the editor was entered (board, moves, redo tail, ply
     // records, header, state). False when the editor is off.
     bool CancelEdit();
+    // Leaves the editor keeping the game as it now is (a new or a loaded game has replaced the edited board).
+    void DiscardEdit();
     void EditClearBoard();
     void EditInitialPosition();
     void EditMovePiece(int from, int to);

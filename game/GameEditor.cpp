@@ -71,6 +71,12 @@ bool CGame::CancelEdit() {
     return true;
 }
 
+void CGame::DiscardEdit() {
+    editMode = 0;
+    editEntry.reset();
+    FreeEditSnapshots();
+}
+
 void CGame::RecordEditSnapshot() {
     ++editSnapshotIndex;
     editSnapshots.resize(static_cast<std::size_t>(editSnapshotIndex));

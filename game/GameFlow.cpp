@@ -633,6 +633,7 @@ void CGameFlow::DropHandOffGame() {
 
 void CGameFlow::NewDocument() {
     HaltEngine();
+    game.DiscardEdit();
     StopAnalysisRun();
     const bool handedOver = handOffGame != nullptr;
     if (handedOver) {
@@ -666,6 +667,7 @@ void CGameFlow::NewDocument() {
 }
 
 void CGameFlow::AfterLoad() {
+    game.DiscardEdit();
     StopAnalysisRun();
     RebuildAttackMarks();
     game.engineOff = 1;

@@ -223,6 +223,8 @@ TEST_F(BoardEditorFrameTest, SetUpAPositionWithTheModifyBarAndPlayFromIt) {
     ASSERT_EQ(Game().editMode, 1);
     EXPECT_TRUE(frame->IsCommandChecked(ID_MODIFY_BOARD));
     EXPECT_FALSE(frame->IsCommandEnabled(Palette(SIDE_RED, ROOK))) << "two red rooks stand already";
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_FILE_SAVE)) << "the game is saved once the editor is left";
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_EDIT_UNDO));
 
     // A red rook off the board; a new one dragged from the bar onto the middle.
     Mouse(wxEVT_LEFT_DOWN, CellCentre(81));
@@ -259,6 +261,7 @@ TEST_F(BoardEditorFrameTest, SetUpAPositionWithTheModifyBarAndPlayFromIt) {
     EXPECT_EQ(Game().sideToMove, SIDE_BLACK);
     EXPECT_EQ(Game().currentEntry, 0);
     EXPECT_EQ(Game().standardStart, 0);
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_FILE_SAVE));
     DragMove(3, 4); // the black king steps aside
     ASSERT_EQ(Game().currentEntry, 1);
     DragMove(40, 39); // the new rook sideways

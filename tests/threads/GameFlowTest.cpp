@@ -586,6 +586,24 @@ TEST_F(GameFlowTest, PlayGoesOnFromAnEditedBoard) {
     EXPECT_EQ(PieceSideOf(game.history[0].movingPiece), SIDE_BLACK);
 }
 
+// New and a loaded text replace the game under the editor: the editor is left and nothing of it comes back.
+TEST_F(GameFlowTest, NewOrLoadedGameLeavesTheEditor) {
+    const std::string text = Game().GetGameText();
+    for (int round = 0; round < 2; ++round) {
+        flow.SetEditMode(true);
+        Game().EditClearBoard();
+        std::string error;
+        if (round == 0)
+            flow.NewDocument();
+        else
+            ASSERT_TRUE(flow.LoadGameText(text, error)) << error;
+        EXPECT_EQ(Game().editMode, 0);
+        EXPECT_NE(Game().board[85], EMPTY) << "the new game's board, not the edited one";
+        EXPECT_FALSE(Game().CancelEdit());
+        ExpectGameMatchesHistory(Game());
+    }
+}
+
 // Clear hash while the engine searches and ponders: the tables are cleared with the engine held, and play goes
 // on (the ThreadSanitizer run checks that nothing races).
 TEST_F(GameFlowTest, ClearHashDuringASearch) {
