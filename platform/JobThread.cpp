@@ -29,7 +29,7 @@ bool JobThread::Start(Work work, JobCall done) {
     running = true;
     JobContext context(token, dispatch);
     // The done call clears running on the user-interface thread; a Stop before it has cleared it already.
-    JobCall finish = [this, token = token, done = std::move(done)] {
+    JobCall finish = [this, done = std::move(done)] {
         running = false;
         if (done)
             done();
