@@ -60,7 +60,7 @@ CPlayerBar::CPlayerBar(wxWindow *parent, CGameHeader *&gameHeader)
     for (int side : {RED, BLUE}) {
         if (side == BLUE) row->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL),
                                    0, wxEXPAND | wxLEFT | wxRIGHT, 6);
-        auto *button = new wxToggleButton(this, side == RED ? ID_RED_KIND : ID_BLUE_KIND, side == RED ? "Red" : "Blue",
+        auto *button = new wxToggleButton(this, side == RED ? ID_RED_KIND : ID_BLUE_KIND, "Computer",
                                           wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
         button->SetForegroundColour(side == RED ? wxColour(200, 0, 0) : wxColour(0, 0, 170));
         button->SetToolTip(side == RED ? "Red side: pressed while the computer plays it"
@@ -129,7 +129,8 @@ void CPlayerBar::UpdateKinds() {
     for (int side : {RED, BLUE}) {
         const bool engine = header->kind[side] == PLAYER_ENGINE;
         kindButtons[side]->SetValue(engine);
-        kindButtons[side]->SetLabel(wxString(side == RED ? "Red: " : "Blue: ") + (engine ? "Computer" : "Human"));
+        // The side shows in the button's colour.
+        kindButtons[side]->SetLabel(engine ? "Computer" : "Human");
         if (shownKind[side] == header->kind[side]) continue;
         shownKind[side] = header->kind[side];
         for (int slot = 0; slot < 4; ++slot)
