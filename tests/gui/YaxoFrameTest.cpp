@@ -1,0 +1,244 @@
+// The endgame viewer through its real frame under Xvfb: the first position and its line, stepping, the position
+// buttons and box, the criteria dialog, a move on the board, editing out of the endgame, Copy and printing.
+#include "draw/BoardDrawer.h"
+#include "platform/wx/RichClipboard.h"
+#include "viewers/ui/ViewerCommands.h"
+#include "viewers/ui/ViewerFrame.h"
+#include "viewers/yaxo/CriteriaDlg.h"
+#include "viewers/yaxo/YaxoFrame.h"
+#include "viewers/yaxo/YaxoView.h"
+
+#include "tests/support/Screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/dcmemory.h>
+#include <wx/textctrl.h>
+
+#include <regex>
+
+using namespace guitest;
+
+namespace {
+
+class YaxoFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        viewers::g_messageBoxHook = [this](const wxString &text, const wxString &, long) {
+            messages.push_back(text.ToStdString());
+            return wxOK;
+        };
+        g_pBoardDrawer->mirrored = 0;
+        g_pBoardDrawer->rotated = 0;
+        frame = new CYaxoFrame;
+        frame->Show();
+        frame->Doc().OnNewDocument();
+        PumpFor(50);
+    }
+    void TearDown() override {
+        CYaxoDoc::criteriaHook = nullptr;
+        viewers::g_messageBoxHook = nullptr;
+        frame->Destroy();
+        wxTheApp->ProcessIdle();
+        g_pBoardDrawer->rotated = 0;
+    }
+    CViewerGame &Game() { return frame->Doc().Game(); }
+    CYaxoView &View() { return *frame->View(); }
+    void Command(int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->GetEventHandler()->ProcessEvent(event);
+    }
+    bool Enabled(int id) {
+        wxUpdateUIEvent event(id);
+        frame->GetEventHandler()->ProcessEvent(event);
+        return event.GetEnabled();
+    }
+    wxPoint CellCentre(int square) {
+        const wxRect cell = g_pBoardDrawer->CellRect(g_pBoardDrawer->TransformSquare(square));
+        return cell.GetPosition() + wxSize(cell.width / 2, cell.height / 2);
+    }
+    void Mouse(wxEventType type, wxPoint at) {
+        wxMouseEvent event(type);
+        event.SetPosition(at);
+        event.SetEventObject(&View());
+        View().GetEventHandler()->ProcessEvent(event);
+    }
+    void Drag(int from, int to) {
+        Mouse(wxEVT_LEFT_DOWN, CellCentre(from));
+        Mouse(wxEVT_MOTION, CellCentre(to));
+        Mouse(wxEVT_LEFT_UP, CellCentre(to));
+    }
+    void EnterPosition(const char *text) {
+        View().PositionBox()->ChangeValue(text);
+        View().OnPositionEnter();
+    }
+
+    CYaxoFrame *frame = nullptr;
+    std::vector<std::string> messages;
+};
+
+const std::regex RESULT_TEXT(R"((Mate|Convert to win) in \d+ moves? \(from move \d+\))");
+
+} // namespace
+
+TEST_F(YaxoFrameTest, StartsOnTheFirstPositionWithItsLine) {
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Game().PositionNumber(), 0);
+    EXPECT_EQ(View().PositionBox()->GetValue(), "1");
+    ASSERT_GT(Game().MatchingCount(), 1);
+    EXPECT_TRUE(std::regex_match(View().StatusText().ToStdString(), RESULT_TEXT)) << View().StatusText();
+    EXPECT_EQ(Game().CurrentPly(), 0);
+    ASSERT_GT(Game().EndPly(), 0);
+    EXPECT_EQ(frame->GetTitle(), "Untitled - Ivu");
+    // The line is recorded ahead: Redo and Go Last replay it, Undo and Go First come back.
+    EXPECT_FALSE(Enabled(wxID_UNDO));
+    EXPECT_FALSE(Enabled(viewers::ID_GO_FIRST));
+    EXPECT_TRUE(Enabled(wxID_REDO));
+    EXPECT_TRUE(Enabled(viewers::ID_GO_LAST));
+    const auto start = Game().Cells();
+    Command(wxID_REDO);
+    EXPECT_EQ(Game().CurrentPly(), 1);
+    EXPECT_NE(Game().Cells(), start);
+    Command(viewers::ID_GO_LAST);
+    EXPECT_EQ(Game().CurrentPly(), Game().EndPly());
+    EXPECT_FALSE(Enabled(wxID_REDO));
+    Command(wxID_UNDO);
+    EXPECT_EQ(Game().CurrentPly(), Game().EndPly() - 1);
+    Command(viewers::ID_GO_FIRST);
+    EXPECT_EQ(Game().CurrentPly(), 0);
+    EXPECT_EQ(Game().Cells(), start);
+    SaveScreenshot(frame, "yaxo-main.png");
+}
+
+TEST_F(YaxoFrameTest, PositionButtonsAndBox) {
+    const int count = Game().MatchingCount();
+    const auto first = Game().Cells();
+    View().OnPositionButton(CYaxoView::ID_PREVIOUS_POSITION); // at the first: nothing
+    EXPECT_EQ(Game().PositionNumber(), 0);
+    View().OnPositionButton(CYaxoView::ID_NEXT_POSITION);
+    EXPECT_EQ(Game().PositionNumber(), 1);
+    EXPECT_EQ(View().PositionBox()->GetValue(), "2");
+    EXPECT_NE(Game().Cells(), first);
+    View().OnPositionButton(CYaxoView::ID_PREVIOUS_POSITION);
+    EXPECT_EQ(Game().PositionNumber(), 0);
+    EXPECT_EQ(Game().Cells(), first);
+    View().OnPositionButton(CYaxoView::ID_LAST_POSITION);
+    EXPECT_EQ(Game().PositionNumber(), count - 1);
+    View().OnPositionButton(CYaxoView::ID_NEXT_POSITION); // at the last: nothing
+    EXPECT_EQ(Game().PositionNumber(), count - 1);
+    EXPECT_EQ(View().PositionBox()->GetValue(), wxString::Format("%d", count));
+    for (const char *text : {"0", "1"}) {
+        View().OnPositionButton(CYaxoView::ID_LAST_POSITION);
+        EnterPosition(text);
+        EXPECT_EQ(Game().PositionNumber(), 0) << text;
+        EXPECT_EQ(View().PositionBox()->GetValue(), "1");
+    }
+    EnterPosition(" +5");
+    EXPECT_EQ(Game().PositionNumber(), 4);
+    EnterPosition("999999");
+    EXPECT_EQ(Game().PositionNumber(), count - 1);
+    EXPECT_TRUE(std::regex_match(View().StatusText().ToStdString(), RESULT_TEXT)) << View().StatusText();
+}
+
+TEST_F(YaxoFrameTest, CriteriaDialogChangesTheCount) {
+    const int before = Game().MatchingCount();
+    View().OnPositionButton(CYaxoView::ID_NEXT_POSITION);
+    CYaxoDoc::criteriaHook = [](CCriteriaDlg &dialog) {
+        dialog.TransferDataToWindow();
+        auto *from = static_cast<wxTextCtrl *>(dialog.FindWindow(CCriteriaDlg::ID_FROM));
+        auto *to = static_cast<wxTextCtrl *>(dialog.FindWindow(CCriteriaDlg::ID_TO));
+        EXPECT_EQ(from->GetValue(), "10");
+        EXPECT_EQ(to->GetValue(), "17");
+        EXPECT_TRUE(dialog.FindWindow(CCriteriaDlg::ID_MAX)->GetLabel().StartsWith("(max: "));
+        dialog.Show();
+        SaveScreenshot(&dialog, "yaxo-criteria.png");
+        from->ChangeValue("10");
+        to->ChangeValue("5");
+        EXPECT_TRUE(dialog.TransferDataFromWindow());
+        dialog.Hide();
+        return static_cast<int>(wxID_OK);
+    };
+    Command(viewers::ID_CRITERIA);
+    EXPECT_EQ(Game().FromPlies(), 10u);
+    EXPECT_EQ(Game().ToPlies(), 20u);
+    EXPECT_NE(Game().MatchingCount(), before);
+    EXPECT_EQ(Game().PositionNumber(), 0);
+    EXPECT_EQ(View().PositionBox()->GetValue(), "1");
+
+    // A non-number is refused with the standard message; Cancel changes nothing.
+    CYaxoDoc::criteriaHook = [this](CCriteriaDlg &dialog) {
+        dialog.TransferDataToWindow();
+        static_cast<wxTextCtrl *>(dialog.FindWindow(CCriteriaDlg::ID_FROM))->ChangeValue("");
+        EXPECT_FALSE(dialog.TransferDataFromWindow());
+        EXPECT_EQ(messages.back(), "Please enter a positive integer.");
+        return static_cast<int>(wxID_CANCEL);
+    };
+    Command(viewers::ID_CRITERIA);
+    EXPECT_EQ(Game().FromPlies(), 10u);
+}
+
+TEST_F(YaxoFrameTest, MoveOnTheBoardIsAnsweredByTheLine) {
+    const MoveCode best = Game().History(0).move;
+    Drag(best >> 7, best & 127);
+    EXPECT_EQ(Game().CurrentPly(), 1);
+    EXPECT_GT(Game().EndPly(), 1);
+    EXPECT_TRUE(std::regex_match(View().StatusText().ToStdString(), RESULT_TEXT)) << View().StatusText();
+    // Switching the notation selects the position again: the user's move is gone.
+    Command(viewers::ID_VIETNAMESE);
+    EXPECT_EQ(Game().NotationFlag(), 0);
+    EXPECT_EQ(Game().CurrentPly(), 0);
+    Command(viewers::ID_ENGLISH);
+}
+
+TEST_F(YaxoFrameTest, RemovingAnElephantLeavesTheEndgame) {
+    Command(viewers::ID_MODIFY);
+    ASSERT_TRUE(Game().ModifyMode());
+    const int rook = Game().PieceSquare(1, 0);
+    const int elephant = Game().PieceSquare(0, 11);
+    ASSERT_LT(elephant, 90);
+    Drag(rook, elephant);
+    EXPECT_EQ(Game().Cell(elephant), uint32_t(SIDE_RED | ROOK));
+    Command(viewers::ID_MODIFY);
+    EXPECT_FALSE(Game().ModifyMode());
+    EXPECT_EQ(View().StatusText(), "Current game is out of my understanding. Good luck!!!");
+    EXPECT_EQ(Game().EndPly(), 0);
+}
+
+TEST_F(YaxoFrameTest, CopyGivesRichTextAndText) {
+    ASSERT_TRUE(frame->Doc().Copy());
+    const auto rtf = kes::ReadClipboardRtf();
+    ASSERT_TRUE(rtf.has_value());
+    EXPECT_NE(rtf->find("1. "), std::string::npos);
+    EXPECT_NE(rtf->find(Game().GetPlyText(0)), std::string::npos);
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTextDataObject text;
+    EXPECT_TRUE(wxTheClipboard->GetData(text));
+    wxTheClipboard->Close();
+    EXPECT_TRUE(text.GetText().StartsWith("1. " + Game().GetPlyText(0))) << text.GetText();
+}
+
+TEST_F(YaxoFrameTest, PrintoutDrawsTheView) {
+    auto printout = frame->MakePrintout();
+    wxBitmap page(800, 1000);
+    wxMemoryDC dc(page);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    printout->SetDC(&dc);
+    printout->SetPageSizePixels(800, 1000);
+    printout->SetPaperRectPixels(wxRect(0, 0, 800, 1000));
+    printout->SetPPIScreen(96, 96);
+    printout->SetPPIPrinter(96, 96);
+    EXPECT_TRUE(printout->HasPage(1));
+    EXPECT_FALSE(printout->HasPage(2));
+    EXPECT_TRUE(printout->OnPrintPage(1));
+    dc.SelectObject(wxNullBitmap);
+    // Something of the board was drawn: the page is no longer all white.
+    const wxImage image = page.ConvertToImage();
+    int coloured = 0;
+    for (int y = 0; y < image.GetHeight(); y += 7)
+        for (int x = 0; x < image.GetWidth(); x += 7)
+            if (image.GetRed(x, y) != 255 || image.GetGreen(x, y) != 255 || image.GetBlue(x, y) != 255) ++coloured;
+    EXPECT_GT(coloured, 1000);
+}

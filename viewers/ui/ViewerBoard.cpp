@@ -1,0 +1,85 @@
+#include "viewers/ui/ViewerBoard.h"
+
+#include "draw/BoardDrawer.h"
+#include "platform/RichText.h"
+#include "platform/Rtf.h"
+#include "platform/wx/RichClipboard.h"
+#include "viewers/ViewerShell.h"
+
+#include <wx/menu.h>
+#include <wx/window.h>
+
+namespace viewers {
+
+int CBoardAdapter::HitTest(int x, int y) {
+    return g_pBoardDrawer->HitTest(&window, x, y);
+}
+
+void CBoardAdapter::InvalidateSquare(int square) {
+    g_pBoardDrawer->InvalidateSquare(&window, square);
+}
+
+void CBoardAdapter::UpdateNow() {
+    window.Update();
+}
+
+void CBoardAdapter::BeginDrag(uint32_t piece, int, int) {
+    g_pBoardDrawer->BeginDrag(&window, piece);
+}
+
+void CBoardAdapter::DragMove(int x, int y) {
+    const wxPoint screen = window.ClientToScreen(wxPoint(x, y));
+    g_pBoardDrawer->DragMove(screen.x, screen.y);
+}
+
+void CBoardAdapter::EndDrag() {
+    g_pBoardDrawer->EndDrag();
+}
+
+CMoveListCtrl *MakeMoveList(wxWindow *parent, IMoveListSource &source, wxWindow *commandTarget) {
+    auto *list = new CMoveListCtrl(parent, 11, source);
+    list->SetName("Report");
+    list->SetStyleProvider([] {
+        MoveListStyle style;
+        style.style = 3;
+        return style;
+    });
+    list->SetContextMenu(
+        [] {
+            auto menu = std::make_unique<wxMenu>();
+            menu->Append(wxID_COPY, "&Copy");
+            return menu;
+        },
+        commandTarget);
+    return list;
+}
+
+void DrawViewerBoard(wxDC &dc, const CViewerGame &game) {
+    const int ply = game.CurrentPly();
+    const MoveCode last = ply > 0 ? game.History(ply - 1).move : NO_MOVE;
+    g_pBoardDrawer->DrawBoard(dc, game.Cells().data(), last, -1, nullptr);
+    g_pBoardDrawer->DrawSideToMove(dc, game.ModifyMode() ? (SIDE_RED | SIDE_BLACK) : game.SideToMove());
+    g_pBoardDrawer->DrawMovingPiece(dc);
+}
+
+std::vector<std::string> PlyNotes(const CViewerGame &game) {
+    std::vector<std::string> notes;
+    for (int i = 0; i < game.EndPly(); ++i) notes.push_back(game.GetPlyText(i));
+    return notes;
+}
+
+bool CopyMoveList(const CViewerGame &game) {
+    kes::RichDocument document;
+    if (!kes::ReadRtf(MoveListRtf(PlyNotes(game)), document).ok) document = kes::RichDocument::FromPlainText(MoveListText(PlyNotes(game)));
+    return kes::CopyRichText(document);
+}
+
+bool CViewPrintout::OnPrintPage(int) {
+    wxDC *dc = GetDC();
+    if (!dc) return false;
+    FitThisSizeToPage(size);
+    draw(*dc);
+    return true;
+}
+
+} // namespace viewers

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "app/controls/MoveListCtrl.h"
+#include "viewers/ViewerBoardDrawer.h"
+#include "viewers/ViewerGame.h"
+
+#include <wx/print.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class wxDC;
+class wxWindow;
+
+namespace viewers {
+
+// The viewer game's mouse input on a window through the global board drawer.
+class CBoardAdapter : public IViewerBoardDrawer {
+public:
+    explicit CBoardAdapter(wxWindow &window) : window(window) {}
+    int HitTest(int x, int y) override;
+    void InvalidateSquare(int square) override;
+    void UpdateNow() override;
+    void BeginDrag(uint32_t piece, int x, int y) override;
+    void DragMove(int x, int y) override;
+    void EndDrag() override;
+
+private:
+    wxWindow &window;
+};
+
+// The viewer game as the move list sees it: its plies with their notes; a double click goes through the
+// program's own navigation.
+class CMoveSource : public IMoveListSource {
+public:
+    CMoveSource(CViewerGame &game, std::function<void(int)> goToPly) : game(game), goToPly(std::move(goToPly)) {}
+    int HistoryPlies() const override { return game.EndPly(); }
+    int CurrentPly() const override { return game.CurrentPly(); }
+    std::string PlyText(int ply) const override { return game.GetPlyText(ply); }
+    void GoToPly(int plies) override { goToPly(plies); }
+
+private:
+    CViewerGame &game;
+    std::function<void(int)> goToPly;
+};
+
+// The viewers' move list: two columns of move pairs in the default font, Copy in its menu.
+CMoveListCtrl *MakeMoveList(wxWindow *parent, IMoveListSource &source, wxWindow *commandTarget);
+
+// The board with its pieces, the last move and the side-to-move marker (both sides while editing).
+void DrawViewerBoard(wxDC &dc, const CViewerGame &game);
+
+// The notes of the plies of the line.
+std::vector<std::string> PlyNotes(const CViewerGame &game);
+// Copies the line as rich text and plain text; false when the clipboard could not be opened.
+bool CopyMoveList(const CViewerGame &game);
+
+// Prints what a view draws, scaled to the page.
+class CViewPrintout : public wxPrintout {
+public:
+    CViewPrintout(const wxString &title, wxSize size, std::function<void(wxDC &)> draw)
+        : wxPrintout(title), size(size), draw(std::move(draw)) {}
+    bool HasPage(int page) override { return page == 1; }
+    void GetPageInfo(int *minPage, int *maxPage, int *from, int *to) override {
+        *minPage = *maxPage = *from = *to = 1;
+    }
+    bool OnPrintPage(int page) override;
+
+private:
+    wxSize size;
+    std::function<void(wxDC &)> draw;
+};
+
+} // namespace viewers

@@ -1,0 +1,132 @@
+#include "viewers/ui/ViewerFrame.h"
+
+#include "draw/BoardDrawer.h"
+
+#include <wx/artprov.h>
+#include <wx/dcmemory.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+#include <functional>
+
+namespace viewers {
+
+std::function<void(wxDialog &)> CMainFrame::aboutHook;
+
+namespace {
+
+constexpr int ID_VIEW_TOOLBAR = 59392 - 4000 * 8; // wx takes ids below 32768
+constexpr int ID_VIEW_STATUS_BAR = ID_VIEW_TOOLBAR + 1;
+
+// A button picture of 24 x 23 pixels with a few letters.
+wxBitmap GlyphBitmap(const wxString &glyph) {
+    wxBitmap bitmap(24, 23);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(wxColour(236, 233, 216)));
+        dc.Clear();
+        dc.SetPen(wxPen(wxColour(90, 90, 90)));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRoundedRectangle(1, 1, 22, 21, 3);
+        wxFont font(wxFontInfo(glyph.length() > 1 ? 7 : 10).Bold().Family(wxFONTFAMILY_SWISS));
+        dc.SetFont(font);
+        dc.SetTextForeground(wxColour(0, 0, 128));
+        const wxSize text = dc.GetTextExtent(glyph);
+        dc.DrawText(glyph, (24 - text.x) / 2, (23 - text.y) / 2);
+    }
+    wxImage image = bitmap.ConvertToImage();
+    image.SetMaskColour(236, 233, 216);
+    return wxBitmap(image);
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(const wxString &title, const ViewerAboutTexts &aboutTexts, const wxSize &size)
+    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, size), about(aboutTexts) {
+    if (about.icon.IsOk()) SetIcon(about.icon);
+    CreateStatusBar(1);
+    SetStatusText("Ready");
+    Bind(wxEVT_MENU, &CMainFrame::OnToggleBar, this, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateBar, this, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR);
+    Bind(wxEVT_MENU, [this](wxCommandEvent &) { ShowAbout(); }, wxID_ABOUT);
+}
+
+void CMainFrame::MakeToolBar(const std::vector<ToolButton> &buttons) {
+    wxToolBar *bar = CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL);
+    bar->SetToolBitmapSize(wxSize(24, 23));
+    for (const ToolButton &b : buttons) {
+        if (b.id == 0) {
+            bar->AddSeparator();
+            continue;
+        }
+        wxBitmap bitmap = b.art.empty() ? GlyphBitmap(b.glyph)
+                                        : wxArtProvider::GetBitmap(b.art, wxART_TOOLBAR, wxSize(22, 22));
+        if (!bitmap.IsOk()) bitmap = GlyphBitmap(b.glyph);
+        bar->AddTool(b.id, b.label, bitmap, b.label, b.check ? wxITEM_CHECK : wxITEM_NORMAL);
+    }
+    bar->Realize();
+}
+
+void CMainFrame::AppendBarToggles(wxMenu *view) {
+    view->AppendCheckItem(ID_VIEW_TOOLBAR, "&Toolbar");
+    view->AppendCheckItem(ID_VIEW_STATUS_BAR, "&Status Bar");
+}
+
+void CMainFrame::ShowAbout() {
+    CViewerAboutDlg dialog(this, about);
+    if (aboutHook) {
+        aboutHook(dialog);
+        return;
+    }
+    dialog.ShowModal();
+}
+
+void CMainFrame::OnToggleBar(wxCommandEvent &event) {
+    wxWindow *bar = event.GetId() == ID_VIEW_TOOLBAR ? static_cast<wxWindow *>(GetToolBar()) : GetStatusBar();
+    if (!bar) return;
+    bar->Show(!bar->IsShown());
+    SendSizeEvent();
+}
+
+void CMainFrame::OnUpdateBar(wxUpdateUIEvent &event) {
+    wxWindow *bar = event.GetId() == ID_VIEW_TOOLBAR ? static_cast<wxWindow *>(GetToolBar()) : GetStatusBar();
+    event.Check(bar && bar->IsShown());
+}
+
+void InitViewerDrawer() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    g_pBoardDrawer->LoadImageStrip(172, 0x808000);
+    g_pBoardDrawer->SetBoardRect(wxRect(16, 60, 9 * 32, 10 * 33));
+}
+
+wxIcon ProgramIcon(int pieceImage, const wxColour &back) {
+    InitViewerDrawer();
+    wxBitmap bitmap(32, 32);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(wxBrush(back));
+        dc.Clear();
+        const wxBitmap &piece = g_pBoardDrawer->PieceImage(pieceImage);
+        if (piece.IsOk())
+            dc.DrawBitmap(piece, (32 - piece.GetWidth()) / 2, (32 - piece.GetHeight()) / 2, true);
+    }
+    wxIcon icon;
+    icon.CopyFromBitmap(bitmap);
+    return icon;
+}
+
+} // namespace viewers
+
+#include <wx/msgdlg.h>
+
+namespace viewers {
+std::function<int(const wxString &text, const wxString &caption, long style)> g_messageBoxHook;
+
+int MessageBox(const wxString &text, const wxString &caption, long style, wxWindow *parent) {
+    if (g_messageBoxHook) return g_messageBoxHook(text, caption, style);
+    return wxMessageBox(text, caption, style, parent);
+}
+} // namespace viewers

@@ -1,0 +1,134 @@
+#include "viewers/yaxo/YaxoDoc.h"
+
+#include "app/controls/MoveListCtrl.h"
+#include "draw/BoardDrawer.h"
+#include "viewers/EndgameDatabase.h"
+#include "viewers/ui/ViewerBoard.h"
+#include "viewers/ui/ViewerFrame.h"
+#include "viewers/yaxo/CriteriaDlg.h"
+#include "viewers/yaxo/YaxoView.h"
+
+std::function<int(CCriteriaDlg &)> CYaxoDoc::criteriaHook;
+
+CYaxoDoc::CYaxoDoc() = default;
+
+void CYaxoDoc::ShowStatus() {
+    if (view) view->SetStatusText(wxString::FromUTF8(game.StatusText()));
+}
+
+void CYaxoDoc::RefreshMoveList(bool relayout) {
+    if (!view) return;
+    if (relayout) view->MoveList()->UpdateList();
+    view->MoveList()->EnsurePlyVisible(game.CurrentPly() - 1);
+    view->MoveList()->Refresh();
+}
+
+bool CYaxoDoc::SelectPosition(int n) {
+    const int found = game.SelectPosition(n);
+    if (!game.DatabaseError().empty() && !databaseMessageShown) {
+        databaseMessageShown = true;
+        viewers::MessageBox(wxString::FromUTF8(game.DatabaseError()), "Ivu", wxOK | wxCANCEL | wxICON_EXCLAMATION,
+                            window);
+    }
+    if (!found) {
+        // No position: the board is empty, and so are the list and the status.
+        if (view) {
+            view->SetStatusText("");
+            RefreshMoveList(true);
+            view->Refresh();
+        }
+        return false;
+    }
+    RefreshMoveList(true);
+    ShowStatus();
+    return true;
+}
+
+void CYaxoDoc::OnNewDocument() {
+    SelectPosition(game.PositionNumber());
+    if (view) {
+        view->ShowPositionNumber();
+        view->Refresh();
+    }
+}
+
+void CYaxoDoc::GoToPly(int ply) {
+    if (ply == game.CurrentPly() || ply > game.EndPly() || ply < 0) return;
+    const auto before = game.Cells();
+    game.GoToPly(ply);
+    if (view) {
+        for (int s = 0; s < BOARD_SIZE; ++s)
+            if (before[s] != game.Cell(s)) g_pBoardDrawer->InvalidateSquare(view, s);
+        view->Refresh(); // the last move's marks and the side to move
+        RefreshMoveList(false);
+    }
+}
+
+void CYaxoDoc::Undo() {
+    if (game.CurrentPly() > 0) GoToPly(game.CurrentPly() - 1);
+}
+
+void CYaxoDoc::Redo() {
+    if (game.CurrentPly() < game.EndPly()) GoToPly(game.CurrentPly() + 1);
+}
+
+void CYaxoDoc::ToggleModify() {
+    game.SetModifyMode(!game.ModifyMode());
+    if (!game.ModifyMode()) {
+        game.ResetHistory();
+        game.Solve();
+        RefreshMoveList(true);
+        ShowStatus();
+    }
+    if (view) view->Refresh();
+}
+
+void CYaxoDoc::OnCriteria() {
+    CCriteriaDlg dialog(window);
+    dialog.fromMoves = game.FromPlies() / 2;
+    dialog.toMoves = game.ToPlies() / 2;
+    dialog.maxMoves = game.LargestDistance() / 2;
+    dialog.elephants = game.ElephantPoints();
+    dialog.advisors = game.AdvisorPoints();
+    if ((criteriaHook ? criteriaHook(dialog) : dialog.ShowModal()) != wxID_OK) return;
+    const int found = game.ApplyCriteria(dialog.fromMoves, dialog.toMoves, dialog.elephants, dialog.advisors);
+    if (view) {
+        view->ShowPositionNumber();
+        if (found) {
+            ShowStatus();
+        } else {
+            view->SetStatusText("");
+        }
+        RefreshMoveList(true);
+        view->Refresh();
+        view->Update();
+    }
+}
+
+void CYaxoDoc::Flip() {
+    g_pBoardDrawer->rotated ^= 1;
+    if (view) {
+        view->Refresh();
+        view->Update();
+    }
+}
+
+void CYaxoDoc::SetNotation(int flag) {
+    game.SetNotationFlag(flag);
+    SelectPosition(game.PositionNumber());
+    if (view) view->Refresh();
+}
+
+bool CYaxoDoc::Copy() {
+    return viewers::CopyMoveList(game);
+}
+
+void CYaxoDoc::OnUserMove() {
+    if (game.IsHistoryFull()) return;
+    game.MakeMoveWithText(game.UserMove());
+    game.SwapSide();
+    game.Solve();
+    ShowStatus();
+    RefreshMoveList(true);
+    if (view) view->Refresh();
+}

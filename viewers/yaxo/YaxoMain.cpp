@@ -1,0 +1,3 @@
+#include "viewers/yaxo/YaxoApp.h"
+
+wxIMPLEMENT_APP(CYaxoApp);
