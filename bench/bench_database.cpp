@@ -1,9 +1,11 @@
 // Game database speed: games imported per second, and a database of 100,000 games (the master games,
 // repeated) opened, listed and searched by player.
 #include "database/DatabaseImport.h"
+#include "database/DatabaseSearch.h"
 #include "database/GameDatabase.h"
 #include "database/GameList.h"
 #include "database/NameMatch.h"
+#include "database/PlayerStatistics.h"
 #include "engine/BookMaker.h"
 #include "game/GameFile.h"
 
@@ -195,5 +197,56 @@ void BM_SearchByPlayer100k(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_SearchByPlayer100k)->Unit(benchmark::kMillisecond);
+
+// The Search page's search from all games for one player (either side, every result) over the All Games
+// rows of 100,000 games (the rows are copied into the search, as the page does).
+void BM_SearchPagePlayer100k(benchmark::State &state) {
+    const std::string &path = LargeDatabase();
+    if (path.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    CGameDatabase db;
+    db.SetPath(path);
+    db.Open();
+    const std::vector<GameListRow> rows = FillGameList(GameListSource::From(db), {}).rows;
+    SearchCriteria criteria;
+    criteria.player = "lv qin";
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const SearchResult result = RunSearch(rows, false, criteria, nullptr, nullptr, {});
+        found = result.rows.size();
+        benchmark::DoNotOptimize(result.rows.data());
+    }
+    state.counters["found"] = double(found);
+    state.SetItemsProcessed(state.iterations() * LARGE_DATABASE_GAMES);
+}
+BENCHMARK(BM_SearchPagePlayer100k)->Unit(benchmark::kMillisecond);
+
+// A player's statistics report over 100,000 games: each of the player's games read, replayed and walked
+// both ways, then the report written.
+void BM_PlayerStatistics100k(benchmark::State &state) {
+    const std::string &path = LargeDatabase();
+    if (path.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    CGameDatabase db;
+    db.SetPath(path);
+    db.Open();
+    const std::vector<GameListRow> rows = FillGameList(GameListSource::From(db), {}).rows;
+    const std::string name = "Lv Qin";
+    int games = 0;
+    for (auto _ : state) {
+        CPlayerStatistics statistics;
+        CollectStatistics(db, rows, name, statistics, {});
+        StatisticsChartData charts;
+        const kes::RichDocument report = statistics.Report(name, true, &charts);
+        games = statistics.Found();
+        benchmark::DoNotOptimize(report.paragraphs.data());
+    }
+    state.counters["games"] = games;
+}
+BENCHMARK(BM_PlayerStatistics100k)->Unit(benchmark::kMillisecond);
 
 } // namespace

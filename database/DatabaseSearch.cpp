@@ -1,0 +1,205 @@
+#include "database/DatabaseSearch.h"
+
+#include "database/GameDataFile.h"
+#include "database/GameDatabase.h"
+#include "database/GameRecord.h"
+#include "database/NameMatch.h"
+#include "engine/Types.h"
+#include "platform/BinaryReader.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+// The number at the start of a text (after blanks); 0 when it has none.
+int LeadingNumber(std::string_view text) {
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+bool ResultPasses(std::string_view letter, int side, int results) {
+    const bool red = (side & SearchCriteria::SIDE_RED) != 0;
+    const bool black = (side & SearchCriteria::SIDE_BLACK) != 0;
+    const bool win = (results & SearchCriteria::RESULT_WIN) != 0;
+    const bool lost = (results & SearchCriteria::RESULT_LOST) != 0;
+    if (letter == "W") return (red && win) || (black && lost);
+    if (letter == "L") return (red && lost) || (black && win);
+    return (results & SearchCriteria::RESULT_DRAW) != 0;
+}
+
+bool LessIgnoringAsciiCase(const std::string &a, const std::string &b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(AsciiLower(x)) < static_cast<unsigned char>(AsciiLower(y));
+    });
+}
+
+uint32_t KeyOf(const std::vector<uint16_t> &moves) {
+    return uint32_t(moves[0]) | uint32_t(moves[1]) << 16;
+}
+
+// The opening test of a row: passes, with the matching plies and whether they match mirrored.
+bool OpeningPasses(CGameDatabase &database, int gameIndex, const OpeningMatch &match, std::vector<uint8_t> &buffer,
+                   int &plies, bool &mirrored) {
+    plies = 0;
+    mirrored = false;
+    if (gameIndex < 0 || gameIndex >= database.GetGameCount()) return false;
+    const GameIndexEntry &entry = database.games.entries[std::size_t(gameIndex)];
+    if (entry.firstTwoMoves == match.keys.key)
+        mirrored = false;
+    else if (entry.firstTwoMoves == match.keys.mirroredKey)
+        mirrored = true;
+    else
+        return false;
+    if (entry.PlyCount() <= match.length || entry.recordId < 0) return false;
+    if (!database.data.Open()) return false;
+    const int slots = database.data.ReadRecord(buffer, static_cast<uint32_t>(entry.recordId));
+    if (slots <= 0) return false;
+    plies = MatchingPlies(std::span(buffer).first(std::size_t(slots) * CGameDataFile::SLOT_SIZE), match.keys, mirrored);
+    return plies >= match.length;
+}
+
+} // namespace
+
+int SearchCriteria::LengthBound(std::string_view fieldText) {
+    const int value = LeadingNumber(fieldText);
+    return value <= 0 ? -1 : value - 1;
+}
+
+bool RowPasses(const GameListRow &row, const SearchCriteria &criteria) {
+    const auto &texts = row.texts;
+    int side = criteria.sides == 0 ? SearchCriteria::SIDE_RED | SearchCriteria::SIDE_BLACK : criteria.sides;
+    if (!criteria.player.empty() && criteria.player != "*") {
+        if ((side & SearchCriteria::SIDE_RED) && EqualsIgnoringAsciiCase(criteria.player, texts[COLUMN_RED]))
+            side = SearchCriteria::SIDE_RED;
+        else if ((side & SearchCriteria::SIDE_BLACK) && EqualsIgnoringAsciiCase(criteria.player, texts[COLUMN_BLACK]))
+            side = SearchCriteria::SIDE_BLACK;
+        else
+            return false;
+    }
+    const int allResults = SearchCriteria::RESULT_WIN | SearchCriteria::RESULT_DRAW | SearchCriteria::RESULT_LOST;
+    const int results = criteria.results & allResults;
+    if (results != 0 && results != allResults && !ResultPasses(texts[COLUMN_RESULT], side, results)) return false;
+    if (criteria.lengthFrom >= 0 || criteria.lengthTo >= 0) {
+        const int length = LeadingNumber(texts[COLUMN_LENGTH]);
+        if (length < criteria.lengthFrom) return false;
+        if (criteria.lengthTo >= 0 && criteria.lengthTo > criteria.lengthFrom && length > criteria.lengthTo)
+            return false;
+    }
+    const std::string &date = texts[COLUMN_TIME];
+    if (!date.empty()) {
+        // An empty bound does not limit that end.
+        if (!criteria.dateFrom.empty() && date < criteria.dateFrom) return false;
+        if (!criteria.dateTo.empty() && date > criteria.dateTo) return false;
+    }
+    if (criteria.event != "*") {
+        const std::string &event = texts[COLUMN_EVENT];
+        if (criteria.event.empty()) return event.empty();
+        if (!event.starts_with(criteria.event)) return false;
+    }
+    return true;
+}
+
+uint16_t MirrorRecordMove(uint16_t move) {
+    const auto mirror = [](int square) { return SquareRow(square) * BOARD_COLUMNS + 8 - SquareColumn(square); };
+    return GameRecord::PackMove(mirror(move >> 8), mirror(move & 0xFF));
+}
+
+std::optional<MatchKeys> PrepareMatchKeys(const BoardGame &game) {
+    if (!game.standardStart || game.plies.size() < 4) return std::nullopt;
+    MatchKeys keys;
+    keys.moves = game.plies;
+    keys.mirroredMoves.reserve(game.plies.size());
+    for (uint16_t move : game.plies)
+        keys.mirroredMoves.push_back(MirrorRecordMove(move));
+    keys.key = KeyOf(keys.moves);
+    keys.mirroredKey = KeyOf(keys.mirroredMoves);
+    return keys;
+}
+
+int MatchingPlies(std::span<const uint8_t> record, const MatchKeys &keys, bool mirrored) {
+    RecordLayout layout;
+    std::string error;
+    if (!ReadRecordLayout(record, layout, error) || layout.hasBoard) return 0;
+    const std::vector<uint16_t> &moves = mirrored ? keys.mirroredMoves : keys.moves;
+    kes::BinaryReader in(record);
+    in.Seek(layout.movesStart);
+    int count = 0;
+    uint8_t tag = 0;
+    while (count < int(moves.size()) && in.ReadU8(tag)) {
+        if (tag == GameRecord::TAG_END) break;
+        if (tag == GameRecord::TAG_REMARK) {
+            if (!in.Skip(4)) break;
+            continue;
+        }
+        if (tag == GameRecord::TAG_COMMENT) {
+            std::string skipped;
+            if (!in.ReadZString(skipped)) break;
+            continue;
+        }
+        uint8_t high = 0;
+        if (!in.ReadU8(high)) break;
+        if (uint16_t(high << 8 | tag) != moves[std::size_t(count)]) break;
+        ++count;
+    }
+    return count;
+}
+
+std::string MatchText(int plies, bool mirrored) {
+    return std::to_string(plies) + (mirrored ? "M" : "");
+}
+
+SearchResult RunSearch(std::vector<GameListRow> rows, bool fromResult, const SearchCriteria &criteria,
+                       const OpeningMatch *match, CGameDatabase *database, const std::function<bool()> &cancelled,
+                       const std::function<void(int found)> &progress) {
+    SearchResult result;
+    std::vector<uint8_t> buffer(match ? CGameDataFile::MAX_RECORD_SIZE : 0);
+    const auto test = [&](GameListRow &row) {
+        if (!RowPasses(row, criteria)) return false;
+        if (!match) return true;
+        int plies = 0;
+        bool mirrored = false;
+        if (!database || !OpeningPasses(*database, row.gameIndex, *match, buffer, plies, mirrored)) return false;
+        row.texts[COLUMN_MATCH] = MatchText(plies, mirrored);
+        return true;
+    };
+    int found = 0;
+    std::size_t next = 0;
+    for (; next < rows.size(); ++next) {
+        if (cancelled && cancelled()) break;
+        GameListRow &row = rows[next];
+        if (!fromResult) row.texts[COLUMN_MATCH].clear();
+        if (!test(row)) continue;
+        result.rows.push_back(std::move(row));
+        if (progress) progress(++found);
+    }
+    result.complete = next == rows.size();
+    // Stopped within the result: the rows not tested stay in it.
+    if (fromResult)
+        for (; next < rows.size(); ++next)
+            result.rows.push_back(std::move(rows[next]));
+    return result;
+}
+
+std::vector<std::string> SearchPlayerChoices(const CGameDatabase &database) {
+    std::vector<std::string> names;
+    for (const PlayerIndexEntry &player : database.players.entries)
+        if (!player.name.empty()) names.push_back(player.name);
+    std::stable_sort(names.begin(), names.end(), LessIgnoringAsciiCase);
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    names.insert(names.begin(), "*");
+    std::stable_sort(names.begin(), names.end(), LessIgnoringAsciiCase);
+    return names;
+}
+
+std::vector<std::string> SearchEventChoices(const CGameDatabase &database) {
+    std::vector<std::string> names{"*", "(NoEvent)"};
+    for (const EventIndexEntry &event : database.events.entries)
+        if (!event.name.empty() && std::find(names.begin(), names.end(), event.name) == names.end())
+            names.push_back(event.name);
+    std::stable_sort(names.begin(), names.end(), LessIgnoringAsciiCase);
+    return names;
+}

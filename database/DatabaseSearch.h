@@ -1,0 +1,96 @@
+#pragma once
+
+#include "database/GameList.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CGameDatabase;
+
+// What the Search page asks of a game list row. The values are read from the page's controls.
+struct SearchCriteria {
+    static constexpr int SIDE_RED = 16;
+    static constexpr int SIDE_BLACK = 8;
+    static constexpr int RESULT_WIN = 1;
+    static constexpr int RESULT_DRAW = 2;
+    static constexpr int RESULT_LOST = 4;
+
+    // Empty or "*": any player.
+    std::string player = "*";
+    // The side the player played: 16 red, 8 black; 0 counts as both.
+    int sides = SIDE_RED | SIDE_BLACK;
+    // Win, draw, lost bits from the player's view; 0 or all three: no result test.
+    int results = 0;
+    // "*" any event; empty: games without an event; else the Event text must begin with it.
+    std::string event = "*";
+    // Ply bounds (the field's number minus one), -1 for none.
+    int lengthFrom = -1;
+    int lengthTo = -1;
+    // "%Y-%m-%d" texts, empty for none.
+    std::string dateFrom;
+    std::string dateTo;
+
+    // A length field's bound: its number minus one; an empty field, 0 or no number gives -1.
+    static int LengthBound(std::string_view fieldText);
+};
+
+// The row test: player and side, result, length, date, event.
+bool RowPasses(const GameListRow &row, const SearchCriteria &criteria);
+
+// The game on the board as the opening match sees it: whether it starts from the standard setup, and its
+// plies (all of them, the taken-back ones too) in the record form (from << 8) | to.
+struct BoardGame {
+    bool standardStart = false;
+    std::vector<uint16_t> plies;
+};
+
+// A record-form move mirrored left to right (a square keeps its row, column c becomes 8 - c).
+uint16_t MirrorRecordMove(uint16_t move);
+
+// The keys of the opening match: the first two plies (first in bits 0-15) and the same mirrored, and every
+// ply and its mirror.
+struct MatchKeys {
+    uint32_t key = 0;
+    uint32_t mirroredKey = 0;
+    std::vector<uint16_t> moves;
+    std::vector<uint16_t> mirroredMoves;
+};
+// Fails (nullopt) for a game from a set-up board or with fewer than 4 plies.
+std::optional<MatchKeys> PrepareMatchKeys(const BoardGame &game);
+
+// The plies of a record that repeat the board game (or its mirror) from the start; 0 for a record with a
+// start board or one that is not a game record.
+int MatchingPlies(std::span<const uint8_t> record, const MatchKeys &keys, bool mirrored);
+
+// The Match column: the count, with "M" when mirrored.
+std::string MatchText(int plies, bool mirrored);
+
+// The opening match of a search.
+struct OpeningMatch {
+    MatchKeys keys;
+    // At least 4.
+    int length = 4;
+};
+
+// A search over game list rows. From all games, the rows are the All Games list in its order and every
+// passing row is copied (the match column set); from the result, the rows are the previous result and the
+// failing ones are dropped. `database` reads the records and entries for the opening match (and may be null
+// without one). Stops, complete false, when `cancelled` answers true, keeping the rows found so far (from
+// the result: the rows not yet tested stay). `progress` gets the count found after each passing row.
+struct SearchResult {
+    std::vector<GameListRow> rows;
+    bool complete = false;
+};
+SearchResult RunSearch(std::vector<GameListRow> rows, bool fromResult, const SearchCriteria &criteria,
+                       const OpeningMatch *match, CGameDatabase *database, const std::function<bool()> &cancelled,
+                       const std::function<void(int found)> &progress = {});
+
+// The texts of the Search page's lists: "*" and each player name, sorted ignoring ASCII case; "*",
+// "(NoEvent)" and each event name once, sorted likewise.
+std::vector<std::string> SearchPlayerChoices(const CGameDatabase &database);
+std::vector<std::string> SearchEventChoices(const CGameDatabase &database);

@@ -1,0 +1,295 @@
+// The Search page's logic: the criteria's row test, the opening match keys and the matching-ply count of
+// records, the search over rows, and a search on the master-games corpus against a count of the corpus file.
+#include "database/DatabaseSearch.h"
+
+#include "DatabaseTestSupport.h"
+#include "database/DatabaseImport.h"
+#include "database/GameDatabase.h"
+#include "database/GameRecord.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using namespace database_test;
+
+namespace {
+
+GameListRow Row(std::string red, std::string letter, std::string black, std::string event, std::string date,
+                int plies) {
+    GameListRow row;
+    row.texts[COLUMN_RED] = std::move(red);
+    row.texts[COLUMN_RESULT] = std::move(letter);
+    row.texts[COLUMN_BLACK] = std::move(black);
+    row.texts[COLUMN_EVENT] = std::move(event);
+    row.texts[COLUMN_TIME] = std::move(date);
+    row.texts[COLUMN_LENGTH] = std::to_string(plies);
+    return row;
+}
+
+SearchCriteria Criteria(std::string player, int sides, int results) {
+    SearchCriteria c;
+    c.player = std::move(player);
+    c.sides = sides;
+    c.results = results;
+    return c;
+}
+
+constexpr int RED = SearchCriteria::SIDE_RED;
+constexpr int BLUE = SearchCriteria::SIDE_BLACK;
+constexpr int WIN = SearchCriteria::RESULT_WIN;
+constexpr int DRAW = SearchCriteria::RESULT_DRAW;
+constexpr int LOST = SearchCriteria::RESULT_LOST;
+
+TEST(DatabaseSearch, LengthBounds) {
+    EXPECT_EQ(SearchCriteria::LengthBound(""), -1);
+    EXPECT_EQ(SearchCriteria::LengthBound("0"), -1);
+    EXPECT_EQ(SearchCriteria::LengthBound("abc"), -1);
+    EXPECT_EQ(SearchCriteria::LengthBound("10"), 9);
+    EXPECT_EQ(SearchCriteria::LengthBound(" 5"), 4);
+}
+
+TEST(DatabaseSearch, RowTestTable) {
+    const GameListRow huWins = Row("Hu Ronghua", "W", "Xu Tianhong", "National 1998", "1998-05-12", 40);
+    const GameListRow huLoses = Row("Hu Ronghua", "L", "Xu Tianhong", "National 1998", "1998-05-12", 40);
+    const GameListRow draw = Row("Hu Ronghua", "D", "Xu Tianhong", "", "", 40);
+    const GameListRow noResult = Row("Hu Ronghua", "", "Xu Tianhong", "", "", 40);
+    const GameListRow xuRed = Row("Xu Tianhong", "W", "Hu Ronghua", "City Cup", "2001-01-01", 10);
+    struct Case {
+        const char *name;
+        GameListRow row;
+        SearchCriteria criteria;
+        bool passes;
+    };
+    const auto with = [](SearchCriteria c, auto change) {
+        change(c);
+        return c;
+    };
+    const Case cases[] = {
+        {"any player, every result", huWins, Criteria("*", RED | BLUE, 0), true},
+        {"empty player is any player", huWins, Criteria("", RED | BLUE, 0), true},
+        {"player ignores case", huWins, Criteria("hu RONGHUA", RED | BLUE, 0), true},
+        {"player must be one of the two", huWins, Criteria("Hu", RED | BLUE, 0), false},
+        {"player as red only, played red", huWins, Criteria("Hu Ronghua", RED, 0), true},
+        {"player as blue only, played red", huWins, Criteria("Hu Ronghua", BLUE, 0), false},
+        {"player as blue only, played blue", xuRed, Criteria("Hu Ronghua", BLUE, 0), true},
+        {"neither side counts as both", xuRed, Criteria("Hu Ronghua", 0, 0), true},
+        {"red player's win", huWins, Criteria("Hu Ronghua", RED | BLUE, WIN), true},
+        {"red player's win is no loss", huWins, Criteria("Hu Ronghua", RED | BLUE, LOST), false},
+        {"blue player's loss", xuRed, Criteria("Hu Ronghua", RED | BLUE, LOST), true},
+        {"blue player's loss is no win", xuRed, Criteria("Hu Ronghua", RED | BLUE, WIN), false},
+        {"all three results: no test", huWins, Criteria("*", RED | BLUE, WIN | DRAW | LOST), true},
+        {"* + blue + win finds a black win", huLoses, Criteria("*", BLUE, WIN), true},
+        {"* + blue + win drops a red win", huWins, Criteria("*", BLUE, WIN), false},
+        {"* + blue + win drops a draw", draw, Criteria("*", BLUE, WIN), false},
+        {"* + red + win finds a red win", huWins, Criteria("*", RED, WIN), true},
+        {"* + both + win takes either win", huLoses, Criteria("*", RED | BLUE, WIN), true},
+        {"draw letter passes with Draw", draw, Criteria("*", RED | BLUE, DRAW), true},
+        {"no result passes with Draw", noResult, Criteria("*", RED | BLUE, DRAW), true},
+        {"no result fails without Draw", noResult, Criteria("*", RED | BLUE, WIN | LOST), false},
+        {"length 10-20: 9 plies pass",
+         Row("a", "W", "b", "", "", 9), with(Criteria("*", RED | BLUE, 0), [](auto &c) { c.lengthFrom = 9, c.lengthTo = 19; }), true},
+        {"length 10-20: 19 plies pass",
+         Row("a", "W", "b", "", "", 19), with(Criteria("*", RED | BLUE, 0), [](auto &c) { c.lengthFrom = 9, c.lengthTo = 19; }), true},
+        {"length 10-20: 8 plies fail",
+         Row("a", "W", "b", "", "", 8), with(Criteria("*", RED | BLUE, 0), [](auto &c) { c.lengthFrom = 9, c.lengthTo = 19; }), false},
+        {"length 10-20: 20 plies fail",
+         Row("a", "W", "b", "", "", 20), with(Criteria("*", RED | BLUE, 0), [](auto &c) { c.lengthFrom = 9, c.lengthTo = 19; }), false},
+        {"length from 10 to 5: upper bound ignored",
+         Row("a", "W", "b", "", "", 300), with(Criteria("*", RED | BLUE, 0), [](auto &c) { c.lengthFrom = 9, c.lengthTo = 4; }), true},
+        {"length to 5 only",
+         Row("a", "W", "b", "", "", 5), with(Criteria("*", RED | BLUE, 0), [](auto &c) { c.lengthTo = 4; }), false},
+        {"date inside both bounds", huWins,
+         with(Criteria("*", RED | BLUE, 0), [](auto &c) { c.dateFrom = "1998-01-01", c.dateTo = "1998-12-31"; }), true},
+        {"date after To", huWins, with(Criteria("*", RED | BLUE, 0), [](auto &c) { c.dateTo = "1998-05-11"; }), false},
+        {"From only: later date passes", huWins,
+         with(Criteria("*", RED | BLUE, 0), [](auto &c) { c.dateFrom = "1998-05-12"; }), true},
+        {"From only: earlier date fails", huWins,
+         with(Criteria("*", RED | BLUE, 0), [](auto &c) { c.dateFrom = "1998-05-13"; }), false},
+        {"To only: earlier date passes", huWins,
+         with(Criteria("*", RED | BLUE, 0), [](auto &c) { c.dateTo = "1999-01-01"; }), true},
+        {"undated game passes any range", draw,
+         with(Criteria("*", RED | BLUE, 0), [](auto &c) { c.dateFrom = "2000-01-01", c.dateTo = "2000-02-01"; }), true},
+        {"event prefix", huWins, with(Criteria("*", RED | BLUE, 0), [](auto &c) { c.event = "National"; }), true},
+        {"event is case-sensitive", huWins, with(Criteria("*", RED | BLUE, 0), [](auto &c) { c.event = "national"; }), false},
+        {"no event wants an empty event", huWins, with(Criteria("*", RED | BLUE, 0), [](auto &c) { c.event = ""; }), false},
+        {"no event finds a game without one", draw, with(Criteria("*", RED | BLUE, 0), [](auto &c) { c.event = ""; }), true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RowPasses(c.row, c.criteria), c.passes) << c.name;
+}
+
+// A record of moves given as coordinate texts, from the standard start or a set-up board.
+std::vector<uint8_t> Record(const std::vector<std::string> &moves, bool setUp = false) {
+    CGameFile file;
+    if (setUp) {
+        file.board = INITIAL_BOARD;
+        file.board[0] = EMPTY; // a set-up start: one black rook fewer
+    }
+    for (const std::string &text : moves)
+        file.moves[file.moveCount++] = ParseCoordinateMove(text);
+    file.comments.assign(std::size_t(file.moveCount), "");
+    file.comments[1] = "a comment";
+    file.remarkList.assign(std::size_t(file.moveCount), 0);
+    EncodedGame encoded;
+    std::string error;
+    EXPECT_TRUE(EncodeGameFile(file, encoded, error)) << error;
+    return encoded.bytes;
+}
+
+BoardGame BoardGameOf(const std::vector<std::string> &moves, bool standard = true) {
+    BoardGame game;
+    game.standardStart = standard;
+    for (const std::string &text : moves) {
+        const MoveCode move = ParseCoordinateMove(text);
+        game.plies.push_back(GameRecord::PackMove(MoveFrom(move), MoveTo(move)));
+    }
+    return game;
+}
+
+const std::vector<std::string> OPENING = {"h2e2", "h9g7", "h0g2", "i9h9", "i0h0"};
+const std::vector<std::string> MIRRORED = {"b2e2", "b9c7", "b0c2", "a9b9", "a0b0"};
+
+TEST(DatabaseSearch, MatchKeys) {
+    EXPECT_FALSE(PrepareMatchKeys(BoardGameOf({"h2e2", "h9g7", "h0g2"})).has_value()) << "three plies";
+    EXPECT_FALSE(PrepareMatchKeys(BoardGameOf(OPENING, false)).has_value()) << "set-up start";
+    const auto keys = PrepareMatchKeys(BoardGameOf(OPENING));
+    ASSERT_TRUE(keys.has_value());
+    const auto mirrored = PrepareMatchKeys(BoardGameOf(MIRRORED));
+    ASSERT_TRUE(mirrored.has_value());
+    EXPECT_EQ(keys->mirroredKey, mirrored->key);
+    EXPECT_EQ(keys->key, mirrored->mirroredKey);
+    EXPECT_EQ(keys->moves.size(), 5u);
+    // The key is what the games index keeps of the record's first two plies.
+    EncodedGame encoded;
+    CGameFile file;
+    for (const std::string &text : OPENING)
+        file.moves[file.moveCount++] = ParseCoordinateMove(text);
+    std::string error;
+    ASSERT_TRUE(EncodeGameFile(file, encoded, error)) << error;
+    EXPECT_EQ(encoded.firstTwoMovesKey, keys->key);
+    EXPECT_EQ(MirrorRecordMove(MirrorRecordMove(keys->moves[2])), keys->moves[2]);
+}
+
+TEST(DatabaseSearch, MatchingPlies) {
+    const MatchKeys keys = *PrepareMatchKeys(BoardGameOf(OPENING));
+    std::vector<std::string> longer = OPENING;
+    longer.insert(longer.end(), {"h7h3", "b0c2"});
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> record;
+        bool mirrored;
+        int plies;
+    };
+    const Case cases[] = {
+        {"full repeat that goes on", Record(longer), false, 5},
+        {"same game", Record(OPENING), false, 5},
+        {"differs at the fourth ply", Record({"h2e2", "h9g7", "h0g2", "b9c7", "i0h0"}), false, 3},
+        {"mirrored game counted mirrored", Record(MIRRORED), true, 5},
+        {"mirrored game counted straight", Record(MIRRORED), false, 0},
+        {"set-up board has none", Record(OPENING, true), false, 0},
+        {"not a record", std::vector<uint8_t>(40, 7), false, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MatchingPlies(c.record, keys, c.mirrored), c.plies) << c.name;
+    EXPECT_EQ(MatchText(5, true), "5M");
+    EXPECT_EQ(MatchText(7, false), "7");
+}
+
+// A database of the opening, its mirror, a shorter match and an unrelated game.
+TEST(DatabaseSearch, SearchWithTheOpeningAndWithinTheResult) {
+    ScratchFolder folder;
+    CGameDatabase database;
+    database.SetPath(folder.File("Match.gdb"));
+    ASSERT_TRUE(database.Create());
+    std::vector<std::string> longer = OPENING;
+    longer.insert(longer.end(), {"h7h3", "b0c2"});
+    const std::vector<std::vector<std::string>> games = {
+        longer, MIRRORED, {"h2e2", "h9g7", "h0g2", "b9c7", "i0h0", "a9b9"}, {"c3c4", "g6g5", "b0c2", "h9g7", "h0g2"}};
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        CGameFile file;
+        for (const std::string &text : games[i])
+            file.moves[file.moveCount++] = ParseCoordinateMove(text);
+        file.header.name[1] = i % 2 ? "Red B" : "Red A";
+        file.header.name[0] = "Blue";
+        file.header.result = i == 1 ? 3 : 5;
+        ASSERT_TRUE(AddGameFileToDatabase(database, file, 0));
+    }
+    const GameListSource source = GameListSource::From(database);
+    std::vector<GameListRow> rows = FillGameList(source, [] { return false; }).rows;
+    ASSERT_EQ(rows.size(), 4u);
+
+    OpeningMatch match{*PrepareMatchKeys(BoardGameOf(OPENING)), 4};
+    const SearchResult all = RunSearch(rows, false, SearchCriteria(), &match, &database, {});
+    ASSERT_TRUE(all.complete);
+    ASSERT_EQ(all.rows.size(), 2u);
+    EXPECT_EQ(all.rows[0].texts[COLUMN_MATCH], "5");
+    EXPECT_EQ(all.rows[1].texts[COLUMN_MATCH], "5M");
+
+    const SearchResult narrowed = RunSearch(all.rows, true, Criteria("red b", RED, 0), nullptr, &database, {});
+    ASSERT_EQ(narrowed.rows.size(), 1u);
+    EXPECT_EQ(narrowed.rows[0].texts[COLUMN_MATCH], "5M") << "kept without a match test";
+
+    int calls = 0;
+    const SearchResult stopped = RunSearch(rows, true, Criteria("nobody", RED | BLUE, 0), nullptr, nullptr,
+                                           [&] { return ++calls > 2; });
+    EXPECT_FALSE(stopped.complete);
+    EXPECT_EQ(stopped.rows.size(), 2u) << "rows not yet tested stay in the result";
+}
+
+// The games of one player found by a search equal a count of the corpus file's tags.
+TEST(DatabaseSearch, CorpusPlayerCount) {
+    std::string why;
+    std::vector<CGameFile> files = CorpusGameFiles(why);
+    if (files.empty()) GTEST_SKIP() << why;
+    const std::string player = "Lv Qin";
+    int expected = 0;
+    {
+        std::ifstream in(std::string(KES_CORPUS_DIR) + "/master-games.pgn");
+        std::string line;
+        bool inGame = false;
+        bool hasPlayer = false;
+        const auto finish = [&] {
+            if (inGame && hasPlayer) ++expected;
+            inGame = hasPlayer = false;
+        };
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.starts_with("[Event ")) finish(), inGame = true;
+            if (line == "[Red \"" + player + "\"]" || line == "[Black \"" + player + "\"]") hasPlayer = true;
+        }
+        finish();
+    }
+    ASSERT_GT(expected, 10);
+    ScratchFolder folder;
+    CGameDatabase database;
+    database.SetPath(folder.File("Corpus.gdb"));
+    ASSERT_TRUE(database.Create());
+    database.BeginBatch();
+    for (const CGameFile &file : files)
+        AddGameFileToDatabase(database, file, 0);
+    ASSERT_TRUE(database.EndBatch());
+    const std::vector<GameListRow> rows = FillGameList(GameListSource::From(database), [] { return false; }).rows;
+    const SearchResult found = RunSearch(rows, false, Criteria("LV QIN", RED | BLUE, 0), nullptr, nullptr, {});
+    EXPECT_EQ(int(found.rows.size()), expected);
+    const SearchResult asRed = RunSearch(rows, false, Criteria(player, RED, 0), nullptr, nullptr, {});
+    const SearchResult asBlue = RunSearch(rows, false, Criteria(player, BLUE, 0), nullptr, nullptr, {});
+    EXPECT_EQ(asRed.rows.size() + asBlue.rows.size(), found.rows.size());
+}
+
+TEST(DatabaseSearch, ChoicesAreSortedWithTheDefaults) {
+    ScratchFolder folder;
+    CGameDatabase database;
+    database.SetPath(folder.File("Choices.gdb"));
+    ASSERT_TRUE(database.Create());
+    database.players.FindOrAdd("zhao", "", 0, 0);
+    database.players.FindOrAdd("(Anon)", "", 0, 0);
+    database.players.FindOrAdd("Abe", "", 0, 0);
+    database.events.FindOrAdd("Cup", "", 0, 0, 0);
+    database.events.FindOrAdd("Cup", "", 1998, 0, 0);
+    database.events.FindOrAdd("!Open", "", 0, 0, 0);
+    EXPECT_EQ(SearchPlayerChoices(database), (std::vector<std::string>{"(Anon)", "*", "Abe", "zhao"}));
+    EXPECT_EQ(SearchEventChoices(database), (std::vector<std::string>{"!Open", "(NoEvent)", "*", "Cup"}));
+}
+
+} // namespace
