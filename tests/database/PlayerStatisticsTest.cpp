@@ -45,7 +45,9 @@ protected:
             for (const std::string &text : game.moves)
                 file.moves[file.moveCount++] = ParseCoordinateMove(text);
             ASSERT_TRUE(AddGameFileToDatabase(database, file, 0));
-            if (game.marked) ASSERT_TRUE(database.SetMarked(database.GetGameCount() - 1, true));
+            if (game.marked) {
+                ASSERT_TRUE(database.SetMarked(database.GetGameCount() - 1, true));
+            }
         }
         rows = FillGameList(GameListSource::From(database), [] { return false; }).rows;
     }
@@ -189,11 +191,11 @@ struct RecordingCanvas : IChartCanvas {
         std::string text;
     };
     std::vector<Op> ops;
-    void FillRect(const ChartRect &r, uint32_t c) override { ops.push_back({"rect", r, c}); }
-    void FillEllipse(const ChartRect &r, uint32_t c) override { ops.push_back({"ellipse", r, c}); }
-    void FillPie(const ChartRect &r, double s, double e, uint32_t c) override { ops.push_back({"pie", r, c, s, e}); }
+    void FillRect(const ChartRect &r, uint32_t c) override { ops.push_back({"rect", r, c, 0, 0, ""}); }
+    void FillEllipse(const ChartRect &r, uint32_t c) override { ops.push_back({"ellipse", r, c, 0, 0, ""}); }
+    void FillPie(const ChartRect &r, double s, double e, uint32_t c) override { ops.push_back({"pie", r, c, s, e, ""}); }
     void Line(int x1, int y1, int x2, int y2, int w, uint32_t c) override {
-        ops.push_back({"line", {x1, y1, x2, y2}, c, double(w)});
+        ops.push_back({"line", {x1, y1, x2, y2}, c, double(w), 0, ""});
     }
     void Text(const ChartRect &r, const std::string &t, ChartTextAlign) override { ops.push_back({"text", r, 0, 0, 0, t}); }
     std::vector<Op> Of(const std::string &kind) const {
