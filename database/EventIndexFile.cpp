@@ -25,12 +25,15 @@ void EventIndexEntry::Write(kes::BinaryWriter &out) const {
 int CEventIndexFile::FindOrAdd(std::string name, const std::string &place, int number, uint32_t date,
                                uint32_t secondDate) {
     if (name.empty()) return -1;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const EventIndexEntry &entry = entries[i];
-        if (!EqualsIgnoringAsciiCase(entry.name, name)) continue;
-        // The stored spelling wins.
-        name = entry.name;
-        if (entry.number == number && entry.date == date && ClubsFit(entry.place, place)) return static_cast<int>(i);
+    lookup.Sync(entries.size(), [this](std::size_t i) -> const std::string & { return entries[i].name; });
+    if (const std::vector<int> *found = lookup.Find(name)) {
+        for (int i : *found) {
+            const EventIndexEntry &entry = entries[static_cast<std::size_t>(i)];
+            if (!EqualsIgnoringAsciiCase(entry.name, name)) continue;
+            // The stored spelling wins.
+            name = entry.name;
+            if (entry.number == number && entry.date == date && ClubsFit(entry.place, place)) return i;
+        }
     }
     entries.push_back({name, place, number, date, secondDate});
     return static_cast<int>(entries.size()) - 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/IndexFile.h"
+#include "database/NameMatch.h"
 
 #include <cstdint>
 #include <string>
@@ -25,5 +26,12 @@ public:
     // The index of the first event with the same number and date, a name equal ignoring ASCII case, and
     // places that pass the club rule of the players; else the event is appended, spelled as the last entry
     // of an equal name spells it. -1 for an empty name. The second date is not compared.
+    // Found through a lookup by name, as the players are.
     int FindOrAdd(std::string name, const std::string &place, int number, uint32_t date, uint32_t secondDate);
+
+protected:
+    void EntriesReplaced() override { lookup.Clear(); }
+
+private:
+    CNameLookup lookup;
 };

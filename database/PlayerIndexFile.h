@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/IndexFile.h"
+#include "database/NameMatch.h"
 #include "game/GameHeader.h"
 
 #include <string>
@@ -24,5 +25,12 @@ public:
     // The index of the first player whose name equals `name` ignoring ASCII case and whose club is empty,
     // or the given club is empty, or the clubs are equal ignoring case; else the player is appended. -1
     // for an empty name. Title and rating are neither compared nor updated.
+    // Found through a lookup by name, so adding a game costs the same however many players the index holds.
     int FindOrAdd(const std::string &name, const std::string &club, PlayerTitle title, int rating);
+
+protected:
+    void EntriesReplaced() override { lookup.Clear(); }
+
+private:
+    CNameLookup lookup;
 };
