@@ -3,6 +3,7 @@
 #include "database/GameDatabase.h"
 #include "database/GameRecord.h"
 #include "database/NameMatch.h"
+#include "engine/Position.h"
 #include "engine/ReportLog.h"
 #include "game/GameFile.h"
 #include "platform/FileIo.h"
@@ -82,9 +83,8 @@ private:
         if (options.status) options.status(text);
     }
 
-    // A game that was read but cannot be taken: counted and reported in the log.
+    // A game that was read but cannot be taken: reported in the log.
     void Report(const char *error, const std::string &path, int order, const CGameFile &file) {
-        ++counters.gamesWithErrors;
         if (!options.log) return;
         const CGameHeader &header = file.header;
         const std::string line = Format("%s\n\tFile:\t\t%s\n\tGame order:\t%d\n\t%s(%c)%s, %s, %s)", error,
@@ -100,16 +100,50 @@ private:
         return nullptr;
     }
 
+    // Checks and stores one game; the counters follow the database, which takes the games since its last
+    // save back when a save fails.
+    void Take(const CGameFile &file, const std::string &path, int order) {
+        if (const char *error = Check(file)) {
+            ++counters.gamesWithErrors;
+            Report(error, path, order, file);
+            return;
+        }
+        // A game without moves from the standard setup is not stored, and is no error.
+        if (file.moveCount <= 0 && IsInitialBoard(file.board)) return;
+        ++offered;
+        EncodedGame encoded;
+        std::string why;
+        if (!EncodeGameFile(file, encoded, why)) {
+            NotStored(why, path, order, file);
+        } else if (!database.AddEncodedGame(encoded, options.discardDuplicates, -1)) {
+            if (database.LastAddWasDuplicate())
+                ++counters.gamesDuplicate;
+            else
+                NotStored(database.GetLastError(), path, order, file);
+        }
+        Recount();
+    }
+
+    void NotStored(const std::string &why, const std::string &path, int order, const CGameFile &file) {
+        counters.error = why;
+        const std::string text = "ERROR: GAME COULD NOT BE STORED: " + why;
+        Report(text.c_str(), path, order, file);
+    }
+
+public:
+    // The games stored since the import began are the games the index gained; the rest of those offered
+    // were duplicates or could not be stored.
+    void Recount() {
+        counters.gamesAdded = std::max(database.GetGameCount() - baseCount, 0);
+        counters.gamesNotStored = std::max(offered - counters.gamesAdded - counters.gamesDuplicate, 0);
+    }
+
+private:
     void ImportSingleGame(const std::string &path) {
         ++counters.gamesSeen;
         CGameFile file;
         // Game 0: a text file named ".hlv" that holds several games never asks which one.
-        if (file.Load(path, 0, false)) {
-            if (const char *error = Check(file))
-                Report(error, path, 1, file);
-            else if (AddGameFileToDatabase(database, file, options.discardDuplicates))
-                ++counters.gamesAdded;
-        }
+        if (file.Load(path, 0, false)) Take(file, path, 1);
         Status(Format("Total file: %6d\tTotal games: %6d\tAdded games: %6d\tElapse time: %s\nCurrent file: %s",
                       counters.filesSeen, counters.gamesSeen, counters.gamesAdded, Elapsed().c_str(), path.c_str()));
     }
@@ -121,10 +155,7 @@ private:
         while (!Stopped() && file.ParseNextGame()) {
             ++order;
             ++counters.gamesSeen;
-            if (const char *error = Check(file))
-                Report(error, path, order, file);
-            else if (AddGameFileToDatabase(database, file, options.discardDuplicates))
-                ++counters.gamesAdded;
+            Take(file, path, order);
             Status(Format("Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nCurrent file: %s",
                           counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
                           Elapsed().c_str(), path.c_str()));
@@ -135,6 +166,8 @@ private:
     const ImportOptions &options;
     ImportCounters &counters;
     const std::atomic<int> &stop;
+    const int baseCount = database.GetGameCount();
+    int offered = 0;
 };
 
 } // namespace
@@ -167,16 +200,15 @@ int ImportFolder(CGameDatabase &database, const std::string &folder, const Impor
             database.games.GetLastError() + database.players.GetLastError() + database.events.GetLastError();
         return 1;
     }
-    database.BeginBatch();
     if (database.GetGameCount() == 0) {
         const fs::path note = root / NOTE_FILE;
         if (CGameDataFile::FileExists(note.string())) database.ImportNoteFile(note.string());
     }
-    FolderImporter(database, options, counters, stop).Walk(root);
-    if (!database.EndBatch()) {
-        counters.error = database.GetLastError();
-        counters.gamesAdded = 0;
-    }
+    database.BeginBatch();
+    FolderImporter importer(database, options, counters, stop);
+    importer.Walk(root);
+    if (!database.EndBatch()) counters.error = database.GetLastError();
+    importer.Recount();
     return 1;
 }
 
@@ -195,6 +227,8 @@ std::string ImportTotalsText(const ImportCounters &counters) {
                               "in log.txt",
                               counters.filesSeen, counters.gamesAdded, counters.gamesWithErrors,
                               FormatElapsed(std::time(nullptr) - counters.startTime).c_str());
+    if (counters.gamesNotStored > 0)
+        text += Format("\nERROR: %d games could not be stored", counters.gamesNotStored);
     if (!counters.error.empty()) text += "\nERROR: " + counters.error;
     return text;
 }

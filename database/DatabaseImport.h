@@ -21,9 +21,13 @@ struct ImportCounters {
     int gamesSeen = 0;
     int gamesAdded = 0;
     int gamesWithErrors = 0;
+    // Games offered to the database that are already in it (when duplicates are discarded), and games that
+    // could not be stored: too long, or a file of the database could not be written (their records are
+    // freed again and the indexes keep agreeing with memory).
+    int gamesDuplicate = 0;
+    int gamesNotStored = 0;
     std::time_t startTime = 0;
-    // Why the games could not be stored (the database cannot be read or its indexes not saved); empty when
-    // they could.
+    // Why the last game could not be stored, or why the database cannot be read; empty when all went well.
     std::string error;
 };
 
@@ -49,8 +53,9 @@ bool IsEventYearConsistent(const CGameHeader &header);
 // Imports every game file (".txt", ".hlv", ".ccf" or ".wxf" anywhere in its path) of the folder, and of its
 // sub-folders when asked, in name order; links are not followed. Into an empty database the folder's
 // "dbnote.rtf" becomes the note first. 0 for an empty folder name, else 1. Stops between files and games
-// when `stop` is raised. The indexes are saved once, at the end; when that fails, or the database cannot be
-// read, counters.error says why and no game counts as added.
+// when `stop` is raised. The indexes are saved every few games and at the end (a kill loses only the games
+// since the last save); a failed save takes the games since the previous one back, and they count as not
+// stored. counters.error says why the last game could not be stored or the database cannot be read.
 int ImportFolder(CGameDatabase &database, const std::string &folder, const ImportOptions &options,
                  ImportCounters &counters, const std::atomic<int> &stop);
 // Resets the counters and the stop flag, imports, and shows the totals (and the error, when there is one).

@@ -51,6 +51,10 @@ std::string ValidateMerge(const CGameDatabase &current, const std::string &other
 
 int MergeDatabase(CGameDatabase &current, const std::string &otherPath, bool discardDuplicates,
                   const std::atomic<int> &stop, const StatusCallback &status) {
+    if (const std::string invalid = ValidateMerge(current, otherPath); !invalid.empty()) {
+        Show(status, invalid);
+        return 0;
+    }
     CGameDatabase other;
     other.SetPath(otherPath);
     if (!other.Open()) {
@@ -58,19 +62,27 @@ int MergeDatabase(CGameDatabase &current, const std::string &otherPath, bool dis
         return 0;
     }
     int processed = 0;
-    int copied = 0;
+    int duplicates = 0;
+    std::string why;
     current.BeginBatch();
+    const int base = current.GetGameCount();
+    // The games copied are the games the index gained: a failed save takes those since the last one back.
+    const auto copied = [&] { return std::max(current.GetGameCount() - base, 0); };
     for (int i = 0; i < other.GetGameCount() && !stop.load(); ++i) {
         ++processed;
-        if (current.CopyGameFrom(other, i, discardDuplicates)) ++copied;
-        Show(status, Format("Merge game number: %d. Sucess: %d", processed, copied));
+        if (!current.CopyGameFrom(other, i, discardDuplicates)) {
+            if (current.LastAddWasDuplicate())
+                ++duplicates;
+            else
+                why = current.GetLastError();
+        }
+        Show(status, Format("Merge game number: %d. Sucess: %d", processed, copied()));
     }
-    if (!current.EndBatch()) {
-        Show(status, "ERROR: " + current.GetLastError());
-        copied = 0;
-    }
+    if (!current.EndBatch()) why = current.GetLastError();
     other.Close();
-    return copied;
+    const int failed = processed - copied() - duplicates;
+    if (failed > 0) Show(status, Format("ERROR: %d games could not be copied: %s", failed, why.c_str()));
+    return copied();
 }
 
 bool CheckFolder(const std::string &folder) {

@@ -17,7 +17,8 @@ std::string DatabaseStatusText(CGameDatabase &database);
 // named and must not be the current one (the same file, or a file sharing its index files).
 std::string ValidateMerge(const CGameDatabase &current, const std::string &otherPath);
 // Copies every game of the other database into the current one, in order, showing
-// "Merge game number: %d. Sucess: %d" after each; the number copied.
+// "Merge game number: %d. Sucess: %d" after each; the number copied. Refuses (with ValidateMerge's text)
+// a database that is the current one. Games that could not be copied are counted and the last reason shown.
 int MergeDatabase(CGameDatabase &current, const std::string &otherPath, bool discardDuplicates,
                   const std::atomic<int> &stop, const StatusCallback &status);
 

@@ -346,6 +346,13 @@ int32_t CGameDataFile::WriteRecord(const uint8_t *bytes, std::size_t length) {
     return static_cast<int32_t>(slots.front());
 }
 
+bool CGameDataFile::HoldsRecords() {
+    if (!FileExists(path) || !Open()) return false;
+    return std::any_of(pages.begin(), pages.end(), [](const DirectoryPage &page) {
+        return std::any_of(page.entries.begin(), page.entries.end(), [](uint32_t entry) { return entry != 0; });
+    });
+}
+
 int CGameDataFile::ReadRecord(std::span<uint8_t> buffer, uint32_t id) {
     if (!Open()) return 0;
     std::vector<uint32_t> slots;

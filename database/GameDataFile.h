@@ -42,6 +42,8 @@ public:
     // cannot hold them all).
     int ReadRecord(std::span<uint8_t> buffer, uint32_t id);
     int CountSlots(uint32_t id);
+    // True when the file can be read and holds at least one record.
+    bool HoldsRecords();
     int DeleteRecord(uint32_t id);
 
     // Why the last operation failed; empty after a success.

@@ -5,8 +5,16 @@
 #include "platform/FileIo.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <memory>
+
+namespace fs = std::filesystem;
 
 namespace {
+
+// A batch saves after this many changes at least (in a large database after a share of its games).
+constexpr int BATCH_SAVE_CHANGES = 64;
+constexpr int BATCH_SAVE_SHARE = 32;
 
 // The low byte of a check word, sign-extended.
 int32_t CheckByte(uint8_t byte) {
@@ -24,6 +32,9 @@ std::size_t CGameDatabase::DuplicateKeyHash::operator()(const DuplicateKey &key)
     return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
+CGameDatabase::CGameDatabase() = default;
+CGameDatabase::~CGameDatabase() = default;
+
 int CGameDatabase::Fail(const std::string &message) {
     lastError = message;
     return 0;
@@ -32,9 +43,32 @@ int CGameDatabase::Fail(const std::string &message) {
 std::string CGameDatabase::IndexBase(const std::string &databasePath) {
     const std::size_t separator = databasePath.find_last_of("/\\");
     const std::size_t nameStart = separator == std::string::npos ? 0 : separator + 1;
-    const std::size_t dot = databasePath.rfind('.');
-    if (dot == std::string::npos || dot < nameStart) return databasePath;
+    const std::size_t dot = databasePath.find('.', nameStart);
+    if (dot == std::string::npos) return databasePath;
     return databasePath.substr(0, dot);
+}
+
+std::string CGameDatabase::FindDataFileSharingIndexes() const {
+    if (sharingChecked) return sharingDataFile;
+    sharingChecked = true;
+    sharingDataFile.clear();
+    const fs::path own(GetPath());
+    if (own.filename().empty()) return {};
+    const std::string base = IndexBase(own.filename().string());
+    const fs::path folder = own.has_parent_path() ? own.parent_path() : fs::path(".");
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const fs::path other = it->path().filename();
+        if (other == own.filename() || !it->is_regular_file(error)) continue;
+        std::string extension = other.extension().string();
+        for (char &c : extension)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (extension == ".gdb" && IndexBase(other.string()) == base) {
+            sharingDataFile = it->path().string();
+            break;
+        }
+    }
+    return sharingDataFile;
 }
 
 std::string CGameDatabase::IndexPath(const std::string &databasePath, int number) {
@@ -48,7 +82,11 @@ int CGameDatabase::SetPath(const std::string &newPath) {
     duplicatesValid = false;
     inBatch = false;
     batchChanged = false;
+    changesSinceSave = 0;
+    savedGames.clear();
+    unsavedRecords.clear();
     pendingFrees.clear();
+    sharingChecked = false;
     int all = data.SetPath(newPath);
     all &= games.SetPath(IndexPath(newPath, 1));
     all &= players.SetPath(IndexPath(newPath, 2));
@@ -59,6 +97,9 @@ int CGameDatabase::SetPath(const std::string &newPath) {
 int CGameDatabase::Create() {
     lastError.clear();
     ForgetDuplicates();
+    if (const std::string other = FindDataFileSharingIndexes(); !other.empty())
+        return Fail("The database \"" + GetPath() + "\" would use the index files of \"" + other +
+                    "\"; it is not created. Choose a name that differs before its first dot.");
     if (!games.Create()) return Fail(games.GetLastError());
     if (!players.Create()) return Fail(players.GetLastError());
     if (!events.Create()) return Fail(events.GetLastError());
@@ -71,9 +112,31 @@ void CGameDatabase::Close() {
 }
 
 int CGameDatabase::LoadIndexes() {
+    const bool wasLoaded = games.IsLoaded() && players.IsLoaded() && events.IsLoaded();
     if (!games.Load()) return Fail(games.GetLastError());
     if (!players.Load()) return Fail(players.GetLastError());
     if (!events.Load()) return Fail(events.GetLastError());
+    return wasLoaded ? 1 : CheckLoadedIndexes();
+}
+
+// An empty index is right for a new database only: one beside a data file with records, or beside a games
+// index that names players or events, has lost what it held, and a save would make that final.
+int CGameDatabase::CheckLoadedIndexes() {
+    const auto damaged = [this](auto &index, const char *what) {
+        const std::string message = "The " + std::string(what) + " index \"" + index.GetPath() +
+                                    "\" is empty or missing, but the database holds what it must list. The " +
+                                    "database is not changed until the index file is restored.";
+        index.MarkDamaged(message);
+        return Fail(message);
+    };
+    if (games.WasBlank() && data.HoldsRecords()) return damaged(games, "games");
+    const auto names = [this](auto test) {
+        return std::any_of(games.entries.begin(), games.entries.end(),
+                           [&](const GameIndexEntry &entry) { return !entry.IsNote() && test(entry); });
+    };
+    if (players.WasBlank() && names([](const GameIndexEntry &) { return true; })) return damaged(players, "players");
+    if (events.WasBlank() && names([](const GameIndexEntry &entry) { return entry.eventId >= 0; }))
+        return damaged(events, "events");
     return 1;
 }
 
@@ -86,21 +149,79 @@ int CGameDatabase::Open() {
 
 int CGameDatabase::LoadForChange() {
     lastError.clear();
+    if (const std::string other = FindDataFileSharingIndexes(); !other.empty())
+        return Fail("The database \"" + GetPath() + "\" shares its index files with \"" + other +
+                    "\", so it is not changed. Rename one of them so that their names differ before the first dot.");
     if (!LoadIndexes()) return 0;
     if (!data.OpenOrCreate()) return Fail(data.GetLastError());
     return 1;
 }
 
 // Players and events first, so that a saved games index never names a player or event not yet on disk.
-int CGameDatabase::SaveIndexes() {
-    if (inBatch) {
-        batchChanged = true;
-        return 1;
-    }
+int CGameDatabase::SaveIndexesNow() {
+    playersSavedByFailedSave = false;
+    eventsSavedByFailedSave = false;
     if (!players.Save()) return Fail(players.GetLastError());
+    playersSavedByFailedSave = true;
     if (!events.Save()) return Fail(events.GetLastError());
+    eventsSavedByFailedSave = true;
     if (!games.Save()) return Fail(games.GetLastError());
+    playersSavedByFailedSave = false;
+    eventsSavedByFailedSave = false;
     return 1;
+}
+
+void CGameDatabase::RestoreNameIndexes() {
+    if (playersSavedByFailedSave) players.Save();
+    if (eventsSavedByFailedSave) events.Save();
+    playersSavedByFailedSave = false;
+    eventsSavedByFailedSave = false;
+}
+
+int CGameDatabase::SaveIndexes() {
+    if (!inBatch) return SaveIndexesNow();
+    batchChanged = true;
+    if (++changesSinceSave < BatchSaveInterval()) return 1;
+    return SaveBatch();
+}
+
+int CGameDatabase::BatchSaveInterval() const {
+    return std::max(BATCH_SAVE_CHANGES, games.Count() / BATCH_SAVE_SHARE);
+}
+
+int CGameDatabase::SaveBatch() {
+    if (!SaveIndexesNow()) {
+        RollBackBatch();
+        return 0;
+    }
+    savedGames = games.entries;
+    savedNames = MarkNameLists();
+    unsavedRecords.clear();
+    changesSinceSave = 0;
+    batchChanged = false;
+    const std::vector<int32_t> frees = std::move(pendingFrees);
+    pendingFrees.clear();
+    for (int32_t id : frees)
+        FreeRecord(id);
+    return 1;
+}
+
+// Memory goes back to what the files hold; the records written since then are freed again.
+void CGameDatabase::RollBackBatch() {
+    const std::string error = lastError;
+    games.entries = savedGames;
+    players.entries.resize(std::min(players.entries.size(), savedNames.players));
+    events.entries.resize(std::min(events.entries.size(), savedNames.events));
+    ForgetDuplicates();
+    RestoreNameIndexes();
+    for (int32_t id : unsavedRecords) {
+        if (id >= 0) data.DeleteRecord(static_cast<uint32_t>(id));
+    }
+    unsavedRecords.clear();
+    pendingFrees.clear();
+    changesSinceSave = 0;
+    batchChanged = false;
+    lastError = error;
 }
 
 bool CGameDatabase::IsDuplicate(const GameIndexEntry &entry) {
@@ -120,7 +241,8 @@ bool CGameDatabase::IsRecordReferenced(int32_t recordId) const {
 
 void CGameDatabase::FreeRecord(int32_t recordId) {
     if (recordId < 0 || IsRecordReferenced(recordId)) return;
-    if (inBatch) {
+    // Inside a batch the files may still name the record until the next save.
+    if (inBatch && changesSinceSave > 0) {
         pendingFrees.push_back(recordId);
         return;
     }
@@ -132,12 +254,18 @@ void CGameDatabase::FreeRecord(int32_t recordId) {
 int CGameDatabase::RollBackNames(const NameListMark &mark, const std::string &message) {
     players.entries.resize(mark.players);
     events.entries.resize(mark.events);
+    RestoreNameIndexes();
     return Fail(message);
 }
 
 int CGameDatabase::AppendEntry(const GameIndexEntry &entry, const NameListMark &mark) {
     games.entries.push_back(entry);
     if (duplicatesValid) ++duplicates[entry.DuplicateKey()];
+    if (inBatch) {
+        // A failed save has taken the whole batch back to its last save.
+        unsavedRecords.push_back(entry.recordId);
+        return SaveIndexes();
+    }
     if (SaveIndexes()) return 1;
     const std::string error = lastError;
     games.entries.pop_back();
@@ -148,11 +276,18 @@ int CGameDatabase::AppendEntry(const GameIndexEntry &entry, const NameListMark &
 
 int CGameDatabase::AddGame(const uint8_t *record, std::size_t length, int openingIndex, uint32_t firstTwoMovesKey,
                            int checkDuplicates, int replaceIndex, int32_t replaceRecordId) {
+    return Add(record, length, openingIndex, firstTwoMovesKey, checkDuplicates, replaceIndex, replaceRecordId, true);
+}
+
+int CGameDatabase::Add(const uint8_t *record, std::size_t length, int openingIndex, uint32_t firstTwoMovesKey,
+                       int checkDuplicates, int replaceIndex, int32_t replaceRecordId, bool checkReadable) {
+    lastAddDuplicate = false;
     if (!LoadForChange()) return 0;
     const std::span<const uint8_t> bytes(record, record ? length : 0);
     RecordLayout layout;
     std::string error;
     if (!ReadRecordLayout(bytes, layout, error)) return Fail(error);
+    if (checkReadable && !CheckReadable(bytes)) return 0;
     CGameHeader header;
     header.ReadRecordBlock(bytes.subspan(8, GameRecord::HEADER_BLOCK_START + layout.headerLength - 8));
     if (header.name[1].empty()) header.name[1] = FIRST_PLAYER;
@@ -170,7 +305,10 @@ int CGameDatabase::AddGame(const uint8_t *record, std::size_t length, int openin
     entry.check1 = CheckByte(bytes[4]);
     entry.firstTwoMoves = firstTwoMovesKey;
     entry.packed = GameIndexEntry::Pack(header.result, static_cast<int>(layout.plyCount), openingIndex);
-    if (checkDuplicates && IsDuplicate(entry)) return RollBackNames(mark, "The game is already in the database.");
+    if (checkDuplicates && IsDuplicate(entry)) {
+        lastAddDuplicate = true;
+        return RollBackNames(mark, "The game is already in the database.");
+    }
 
     // The entry to replace: a game entry, found again by its record id when the index has moved.
     const int count = games.Count();
@@ -193,6 +331,12 @@ int CGameDatabase::AddGame(const uint8_t *record, std::size_t length, int openin
     const GameIndexEntry old = games.entries[replaceIndex];
     games.entries[replaceIndex] = entry;
     ForgetDuplicates();
+    if (inBatch) {
+        unsavedRecords.push_back(id);
+        if (!SaveIndexes()) return 0;
+        FreeRecord(old.recordId);
+        return 1;
+    }
     if (!SaveIndexes()) {
         const std::string message = lastError;
         games.entries[replaceIndex] = old;
@@ -205,11 +349,13 @@ int CGameDatabase::AddGame(const uint8_t *record, std::size_t length, int openin
 
 int CGameDatabase::AddEncodedGame(const EncodedGame &game, int checkDuplicates, int replaceIndex,
                                   int32_t replaceRecordId) {
-    return AddGame(game.bytes.data(), game.bytes.size(), game.openingIndex, game.firstTwoMovesKey, checkDuplicates,
-                   replaceIndex, replaceRecordId);
+    // The encoders store only what the reader reads whole.
+    return Add(game.bytes.data(), game.bytes.size(), game.openingIndex, game.firstTwoMovesKey, checkDuplicates,
+               replaceIndex, replaceRecordId, false);
 }
 
 int CGameDatabase::CopyGameFrom(CGameDatabase &source, int i, int checkDuplicates) {
+    lastAddDuplicate = false;
     if (!LoadForChange()) return 0;
     if (!source.Open()) return Fail(source.GetLastError());
     if (i < 0 || i >= source.GetGameCount()) return Fail("There is no game " + std::to_string(i + 1) + " to copy.");
@@ -236,37 +382,77 @@ int CGameDatabase::CopyGameFrom(CGameDatabase &source, int i, int checkDuplicate
             return RollBackNames(mark, "Game " + std::to_string(i + 1) + " of \"" + source.GetPath() +
                                            "\" has no player name.");
     }
-    if (checkDuplicates && IsDuplicate(entry)) return RollBackNames(mark, "The game is already in the database.");
+    if (checkDuplicates && IsDuplicate(entry)) {
+        lastAddDuplicate = true;
+        return RollBackNames(mark, "The game is already in the database.");
+    }
 
     std::vector<uint8_t> buffer(CGameDataFile::MAX_RECORD_SIZE);
     const int slots = entry.recordId < 0 ? 0 : source.data.ReadRecord(buffer, static_cast<uint32_t>(entry.recordId));
     if (slots <= 0) return RollBackNames(mark, source.data.GetLastError());
+    const std::span<const uint8_t> bytes = std::span(buffer).first(std::size_t(slots) * CGameDataFile::SLOT_SIZE);
+    if (!entry.IsNote()) {
+        if (!MatchesCheckWords(source.games.entries[i], bytes))
+            return RollBackNames(mark, "Game " + std::to_string(i + 1) + " of \"" + source.GetPath() +
+                                           "\" names a record that is not its own; the index may be damaged.");
+        if (!CheckReadable(bytes)) return RollBackNames(mark, lastError);
+    }
     const int32_t id = data.WriteRecord(buffer.data(), std::size_t(slots) * CGameDataFile::SLOT_SIZE);
     if (id < 0) return RollBackNames(mark, data.GetLastError());
     entry.recordId = id;
     return AppendEntry(entry, mark);
 }
 
+bool CGameDatabase::MatchesCheckWords(const GameIndexEntry &entry, std::span<const uint8_t> record) {
+    return record.size() > 4 && entry.check0 == CheckByte(record[0]) && entry.check1 == CheckByte(record[4]);
+}
+
+int CGameDatabase::CheckReadable(std::span<const uint8_t> record) {
+    if (!checkFile) checkFile = std::make_unique<CGameFile>();
+    std::string why;
+    if (!DecodeGameRecord(record, *checkFile, why) || checkFile->errorCount > 0)
+        return Fail("The game cannot be stored: " + why);
+    if (checkFile->moveCount > GameRecord::MAX_STORED_MOVES)
+        return Fail("The game cannot be stored: it has " + std::to_string(checkFile->moveCount) +
+                    " moves; a game holds at most " + std::to_string(GameRecord::MAX_STORED_MOVES) + ".");
+    return 1;
+}
+
+int CGameDatabase::ReadRecordBytes(int32_t id, std::vector<uint8_t> &buffer) {
+    if (id < 0) return Fail("No record has the id " + std::to_string(id) + ".");
+    if (!data.Open()) return Fail(data.GetLastError());
+    buffer.assign(CGameDataFile::MAX_RECORD_SIZE, 0);
+    const int slots = data.ReadRecord(buffer, static_cast<uint32_t>(id));
+    if (slots <= 0) return Fail(data.GetLastError());
+    buffer.resize(std::size_t(slots) * CGameDataFile::SLOT_SIZE);
+    return 1;
+}
+
 int CGameDatabase::ReadGameRecord(int32_t id, CGameFile &file) {
     lastError.clear();
     file.Reset();
-    if (id < 0) return Fail("No record has the id " + std::to_string(id) + ".");
-    if (!data.Open()) return Fail(data.GetLastError());
-    std::vector<uint8_t> buffer(CGameDataFile::MAX_RECORD_SIZE);
-    const int slots = data.ReadRecord(buffer, static_cast<uint32_t>(id));
-    if (slots <= 0) return Fail(data.GetLastError());
+    std::vector<uint8_t> buffer;
+    if (!ReadRecordBytes(id, buffer)) return 0;
     std::string error;
-    if (!DecodeGameRecord(std::span(buffer).first(std::size_t(slots) * CGameDataFile::SLOT_SIZE), file, error))
-        return Fail(error);
+    if (!DecodeGameRecord(buffer, file, error)) return Fail(error);
     return 1;
 }
 
 int CGameDatabase::ReadGame(int i, CGameFile &file) {
     lastError.clear();
+    file.Reset();
     if (!games.Load()) return Fail(games.GetLastError());
     if (i < 0 || i >= GetGameCount()) return Fail("There is no game " + std::to_string(i + 1) + ".");
-    if (games.entries[i].IsNote()) return Fail("Entry " + std::to_string(i + 1) + " is the database note.");
-    return ReadGameRecord(games.entries[i].recordId, file);
+    const GameIndexEntry &entry = games.entries[i];
+    if (entry.IsNote()) return Fail("Entry " + std::to_string(i + 1) + " is the database note.");
+    std::vector<uint8_t> buffer;
+    if (!ReadRecordBytes(entry.recordId, buffer)) return 0;
+    if (!MatchesCheckWords(entry, buffer))
+        return Fail("Game " + std::to_string(i + 1) + " names a record that is not its own (record " +
+                    std::to_string(entry.recordId) + "); the games index may be damaged.");
+    std::string error;
+    if (!DecodeGameRecord(buffer, file, error)) return Fail(error);
+    return 1;
 }
 
 std::string CGameDatabase::ReadNote() {
@@ -330,10 +516,7 @@ int CGameDatabase::SetMarked(int i, bool marked) {
     const uint8_t old = entry.flags;
     entry.flags = marked ? (old | GameIndexEntry::FLAG_MARKED) : (old & ~GameIndexEntry::FLAG_MARKED);
     if (entry.flags == old) return 1;
-    if (inBatch) {
-        batchChanged = true;
-        return 1;
-    }
+    if (inBatch) return SaveIndexes();
     if (games.Save()) return 1;
     games.entries[i].flags = old;
     return Fail(games.GetLastError());
@@ -374,22 +557,25 @@ int CGameDatabase::PurgeMarkedGames() {
 }
 
 void CGameDatabase::BeginBatch() {
+    LoadIndexes();
     inBatch = true;
     batchChanged = false;
+    changesSinceSave = 0;
+    savedGames = games.entries;
+    savedNames = MarkNameLists();
+    unsavedRecords.clear();
     pendingFrees.clear();
 }
 
 int CGameDatabase::EndBatch() {
     if (!inBatch) return 1;
+    const int result = batchChanged ? SaveBatch() : 1;
     inBatch = false;
-    std::vector<int32_t> frees = std::move(pendingFrees);
+    changesSinceSave = 0;
+    savedGames = {};
+    unsavedRecords.clear();
     pendingFrees.clear();
-    if (!batchChanged) return 1;
-    batchChanged = false;
-    if (!SaveIndexes()) return 0;
-    for (int32_t id : frees)
-        FreeRecord(id);
-    return 1;
+    return result;
 }
 
 std::string CGameDatabase::GetPlayerName(int32_t id) const {

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -16,14 +18,17 @@ class CGameFile;
 struct EncodedGame;
 
 // A game database: the data file (".gdb") and the games, players and events indexes ("%s1.gid",
-// "%s2.gid", "%s3.gid") beside it, where %s is the database path without the extension of its file name.
+// "%s2.gid", "%s3.gid") beside it, where %s is the database path with its file name cut at the first dot.
 // The indexes are read whole and written whole (each as one atomic replacement) after every change, or,
-// inside a batch, once at its end.
+// inside a batch, every few games and at its end.
 class CGameDatabase : public CDatabaseFile {
 public:
     // The names of a game whose record names no player.
     static constexpr const char *FIRST_PLAYER = "First player";
     static constexpr const char *SECOND_PLAYER = "Second player";
+
+    CGameDatabase();
+    ~CGameDatabase() override;
 
     // Makes the four files empty (the data file with its header and first directory page); 1/0.
     int Create() override;
@@ -32,17 +37,23 @@ public:
 
     // Stores the path and sets the four file names (closing each file object); 1 when all four files exist.
     int SetPath(const std::string &newPath);
-    // The base of the index file names: the path without the last extension of its file name (a dot in a
-    // folder name or an earlier dot of the file name stays), so no two data files share index files.
+    // The base of the index file names: the path with its file name cut before its first dot (a dot in a
+    // folder name stays), so "my.db.gdb" has the index files "my1.gid", "my2.gid" and "my3.gid".
     static std::string IndexBase(const std::string &databasePath);
+    // Another data file beside this one whose index files are this one's ("my.gdb" and "my.old.gdb"), or
+    // an empty text. Such a database is read but never changed: a change would mix the two.
+    std::string FindDataFileSharingIndexes() const;
     static std::string IndexPath(const std::string &databasePath, int number);
 
-    // Loads the three indexes and opens the data file without creating it; 1 when all four succeed.
+    // Loads the three indexes and opens the data file without creating it; 1 when all four succeed. An
+    // index that is empty (or missing) while the other files hold what it must list is damaged: the load
+    // fails and the database is not changed until the index is restored.
     int Open();
 
     // Adds an encoded game (see GameRecord.h); 1 when the record was written and the indexes saved (inside
-    // a batch: when the record was written), 0 otherwise, also for a duplicate (when checkDuplicates is
-    // set). replaceIndex names the games-index entry that the game replaces, or -1 to append; when
+    // a batch: when the record was written and no save due failed), 0 otherwise, also for a duplicate (when
+    // checkDuplicates is set; LastAddWasDuplicate tells) and for a record the database's reader cannot read
+    // whole. replaceIndex names the games-index entry that the game replaces, or -1 to append; when
     // replaceRecordId is not -1 it is the record id that entry had when the caller took the game, and an
     // entry that has moved since (a purge) is found by it, or the game is appended when it is gone. The old
     // record is freed only after the indexes are saved.
@@ -55,7 +66,9 @@ public:
 
     // Reads the record with id `id` into a game file; 1/0 (the reason in GetLastError).
     int ReadGameRecord(int32_t id, CGameFile &file);
-    // Reads game i of the games index; 0 for the note, an index beyond the games or an unreadable record.
+    // Reads game i of the games index; 0 for the note, an index beyond the games, an unreadable record or a
+    // record whose check words are not the ones the index keeps for the game (the entry names another
+    // record).
     int ReadGame(int i, CGameFile &file);
 
     // The database note: the text of the first note entry's record, or empty.
@@ -73,11 +86,17 @@ public:
     // the number removed (0 when the index could not be saved, with nothing changed).
     int PurgeMarkedGames();
 
-    // Adding many games: the indexes are saved once, by EndBatch (1 when saved or nothing changed). Until
-    // then the files on disk keep the old indexes, and records freed by replacements are freed only after
-    // the save.
+    // Adding many games: the indexes are saved every BatchSaveInterval changes and by EndBatch (1 when saved
+    // or nothing changed), so a kill loses only the games since the last save. Records freed by
+    // replacements are freed only after a save. When a save fails, memory goes back to what the files hold
+    // (the games since the last save are taken back and their records freed) and the failure is returned.
     void BeginBatch();
     int EndBatch();
+    // The number of changes after which a batch saves: a few games, or in a large database a small share of
+    // its games, so that saving costs a fixed share of the import however large the database grows.
+    int BatchSaveInterval() const;
+    // Whether the last AddGame or CopyGameFrom failed only because the game is already in the database.
+    bool LastAddWasDuplicate() const { return lastAddDuplicate; }
 
     int GetGameCount() const { return games.Count(); }
     // A player's or event's name by id; empty for an id outside the index.
@@ -97,9 +116,25 @@ private:
         std::size_t operator()(const DuplicateKey &key) const;
     };
 
+    int Add(const uint8_t *record, std::size_t length, int openingIndex, uint32_t firstTwoMovesKey,
+            int checkDuplicates, int replaceIndex, int32_t replaceRecordId, bool checkReadable);
     int LoadForChange();
     int LoadIndexes();
+    int CheckLoadedIndexes();
+    // Saves the indexes (inside a batch only when a save is due); 0 when a save failed, after a batch was
+    // taken back to its last save.
     int SaveIndexes();
+    int SaveIndexesNow();
+    // Writes the player and event indexes again after a failed save was taken back, so the files keep no
+    // name of a game that was not added.
+    void RestoreNameIndexes();
+    int SaveBatch();
+    void RollBackBatch();
+    static bool MatchesCheckWords(const GameIndexEntry &entry, std::span<const uint8_t> record);
+    // 1 when the database's reader reads the record whole and the game fits the game object; else 0 with
+    // the reason.
+    int CheckReadable(std::span<const uint8_t> record);
+    int ReadRecordBytes(int32_t id, std::vector<uint8_t> &buffer);
     bool IsDuplicate(const GameIndexEntry &entry);
     void ForgetDuplicates() { duplicatesValid = false; }
     bool IsRecordReferenced(int32_t recordId) const;
@@ -119,6 +154,18 @@ private:
     bool duplicatesValid = false;
     bool inBatch = false;
     bool batchChanged = false;
+    int changesSinceSave = 0;
+    // The indexes as the files hold them since the batch's last save, and the records written since then.
+    std::vector<GameIndexEntry> savedGames;
+    NameListMark savedNames;
+    std::vector<int32_t> unsavedRecords;
     std::vector<int32_t> pendingFrees;
+    // Which name indexes the last failed save had already written.
+    bool playersSavedByFailedSave = false;
+    bool eventsSavedByFailedSave = false;
+    bool lastAddDuplicate = false;
+    std::unique_ptr<CGameFile> checkFile;
+    mutable bool sharingChecked = false;
+    mutable std::string sharingDataFile;
     std::string lastError;
 };

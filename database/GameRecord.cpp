@@ -12,6 +12,8 @@
 
 using namespace GameRecord;
 
+static_assert(MAX_STORED_MOVES == MAX_LOADED_PLIES);
+
 namespace {
 
 std::string_view RecordText(const std::string &text) {
@@ -95,10 +97,10 @@ public:
         out.WriteU8(TAG_MOVES);
     }
 
-    // False at a move that does not fit the board (a result marker among them), which ends the moves.
-    bool WriteMove(MoveCode move, RemarkCode remark, const std::string &comment) {
+    // Why the move does not fit the board (nothing is written then), or empty.
+    std::string WriteMove(MoveCode move, RemarkCode remark, const std::string &comment) {
         move &= MOVE_MASK;
-        if (!replay.Play(move).empty()) return false;
+        if (std::string why = replay.Play(move); !why.empty()) return why;
         const uint16_t packed = PackMove(MoveFrom(move), MoveTo(move));
         out.WriteU16(packed);
         if (written < 2) encoded.firstTwoMovesKey |= uint32_t(packed) << (16 * written);
@@ -112,7 +114,7 @@ public:
             out.WriteU8(TAG_COMMENT);
             out.WriteZString(text);
         }
-        return true;
+        return {};
     }
 
     // Ends the record; check word 1 = S | M, with M from the 21st ply's move (when there is one).
@@ -142,6 +144,15 @@ private:
     int written = 0;
 };
 
+std::string TooManyMoves(int count) {
+    return "The game has " + std::to_string(count) + " moves; a game holds at most " +
+           std::to_string(MAX_STORED_MOVES) + ".";
+}
+
+std::string MoveDoesNotFit(int index, const std::string &why) {
+    return "Move " + std::to_string(index + 1) + " of the game does not fit the board: " + why + ".";
+}
+
 } // namespace
 
 int FindOpeningIndex(const Board &start, std::span<const MoveCode> moves) {
@@ -158,14 +169,21 @@ bool EncodeGameFile(const CGameFile &file, EncodedGame &encoded, std::string &er
         error = "The game has no moves.";
         return false;
     }
-    const int count = std::clamp(file.moveCount, 0, GAME_FILE_MAX_MOVES);
+    const int count = std::max(file.moveCount, 0);
+    if (count > MAX_STORED_MOVES) {
+        error = TooManyMoves(count);
+        return false;
+    }
     RecordBuilder builder(file.board);
     builder.WriteFront(file.header, standard ? nullptr : &file.board, uint32_t(count));
     static const std::string noComment;
     for (int i = 0; i < count; ++i) {
         const RemarkCode remark = i < static_cast<int>(file.remarkList.size()) ? file.remarkList[i] : file.remarks[i];
         const std::string &comment = i < static_cast<int>(file.comments.size()) ? file.comments[i] : noComment;
-        if (!builder.WriteMove(file.moves[i] & MOVE_MASK, remark, comment)) break;
+        if (const std::string why = builder.WriteMove(file.moves[i] & MOVE_MASK, remark, comment); !why.empty()) {
+            error = MoveDoesNotFit(i, why);
+            return false;
+        }
     }
     const MoveCode twentyFirst = count > 20 ? file.moves[20] : 0;
     return builder.Finish(twentyFirst, false, encoded, error);
@@ -188,14 +206,24 @@ bool EncodePlayedGame(const CPosition &position, const CGameHeader &header, std:
         start[from] = entry.movingPiece;
         start[to] = entry.capturedPiece;
     }
+    // A result marker may close the moves; it counts as a ply but is not stored.
+    const bool closed = IsResultMarker(position.history[count - 1].move & MOVE_MASK);
+    const int moves = closed ? count - 1 : count;
+    if (moves > MAX_STORED_MOVES) {
+        error = TooManyMoves(moves);
+        return false;
+    }
     RecordBuilder builder(start);
     builder.WriteFront(header, position.standardStart ? nullptr : &start, uint32_t(count));
     static const std::string noComment;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < moves; ++i) {
         const bool hasRecord = i < static_cast<int>(plies.size());
-        if (!builder.WriteMove(position.history[i].move, hasRecord ? plies[i].remark : 0,
-                               hasRecord ? plies[i].comment : noComment))
-            break;
+        if (const std::string why = builder.WriteMove(position.history[i].move, hasRecord ? plies[i].remark : 0,
+                                                      hasRecord ? plies[i].comment : noComment);
+            !why.empty()) {
+            error = MoveDoesNotFit(i, why);
+            return false;
+        }
     }
     const MoveCode twentyFirst = count >= 21 ? position.history[20].move : 0;
     return builder.Finish(twentyFirst, true, encoded, error);
@@ -287,18 +315,23 @@ bool DecodeGameRecord(std::span<const uint8_t> record, CGameFile &file, std::str
 
     MoveReplay replay(file.board);
     in.Seek(layout.movesStart);
-    const auto damaged = [&](const std::string &why) {
+    // The moves read so far are kept; the rest cannot be read.
+    bool stopped = false;
+    const auto stop = [&](const std::string &why) {
         error = "The record is damaged: " + why;
-        file.Reset();
-        return false;
+        file.errorCount = 1;
+        stopped = true;
     };
     uint8_t low = 0;
-    while (in.ReadU8(low)) {
+    while (!stopped && in.ReadU8(low)) {
         const int count = file.moveCount;
         if (low == TAG_END) break;
         if (low == TAG_REMARK) {
             uint32_t code = 0;
-            if (!in.ReadU32(code)) return damaged("a remark is cut off by the end of the record.");
+            if (!in.ReadU32(code)) {
+                stop("a remark is cut off by the end of the record.");
+                break;
+            }
             if (count > 0) {
                 const RemarkCode remark = code < REMARK_CODE_COUNT ? static_cast<RemarkCode>(code) : 0;
                 file.remarks[count - 1] = remark;
@@ -308,19 +341,30 @@ bool DecodeGameRecord(std::span<const uint8_t> record, CGameFile &file, std::str
         }
         if (low == TAG_COMMENT) {
             std::string comment;
-            if (!in.ReadZString(comment)) return damaged("a comment is cut off by the end of the record.");
+            if (!in.ReadZString(comment)) {
+                stop("a comment is cut off by the end of the record.");
+                break;
+            }
             if (count > 0) file.comments[count - 1] = std::move(comment);
             continue;
         }
         uint8_t high = 0;
-        if (!in.ReadU8(high)) return damaged("a move is cut off by the end of the record.");
+        if (!in.ReadU8(high)) {
+            stop("a move is cut off by the end of the record.");
+            break;
+        }
         // A square above 89 belongs to no move: the moves end there.
         if (high >= BOARD_SIZE || low >= BOARD_SIZE) break;
-        if (count == GAME_FILE_MAX_MOVES)
-            return damaged("it holds more than " + std::to_string(GAME_FILE_MAX_MOVES) + " moves.");
+        if (count == GAME_FILE_MAX_MOVES) {
+            stop("it holds more than " + std::to_string(GAME_FILE_MAX_MOVES) + " moves; the first " +
+                 std::to_string(GAME_FILE_MAX_MOVES) + " were read.");
+            break;
+        }
         const MoveCode move = MakeMoveCode(high, low);
-        if (const std::string why = replay.Play(move); !why.empty())
-            return damaged("move " + std::to_string(count + 1) + " does not fit the board: " + why + ".");
+        if (const std::string why = replay.Play(move); !why.empty()) {
+            stop("move " + std::to_string(count + 1) + " does not fit the board: " + why + "; the moves before it were read.");
+            break;
+        }
         file.moves[count] = move;
         file.moveCount = count + 1;
         file.remarkList.push_back(0);

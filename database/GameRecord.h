@@ -30,6 +30,9 @@ constexpr uint8_t TAG_COMMENT = 226;
 constexpr uint8_t TAG_REMARK = 227;
 constexpr std::size_t HEADER_BLOCK_START = 9;
 constexpr std::size_t MAX_SIZE = 51200;
+// The most moves a stored game has: the most the game object loads, which keeps a history entry free for
+// a closing result marker. The reader takes up to 1000 moves of a record made elsewhere.
+constexpr int MAX_STORED_MOVES = HISTORY_SIZE - 1;
 
 // The record's u16 form of a move, and back.
 constexpr uint16_t PackMove(int from, int to) {
@@ -64,19 +67,22 @@ struct RecordLayout {
 bool ReadRecordLayout(std::span<const uint8_t> record, RecordLayout &layout, std::string &error);
 
 // Encodes a game read from a file. False (nothing to store) for a game without moves from the standard
-// setup, and for a game whose record would be longer than 51200 bytes.
+// setup, a game with more than MAX_STORED_MOVES moves or a move that does not fit the board, and a game
+// whose record would be longer than 51200 bytes.
 bool EncodeGameFile(const CGameFile &file, EncodedGame &encoded, std::string &error);
 
 // Encodes the game being played: the position with its history (every entry up to the last, the redo tail
 // included; a closing result marker counts as a ply but is not stored as a move), its header and ply
-// records. False for a game without plies and for one whose record would be longer than 51200 bytes.
+// records. False for a game without plies, with more than MAX_STORED_MOVES moves or a move that does not
+// fit the board, and for one whose record would be longer than 51200 bytes.
 bool EncodePlayedGame(const CPosition &position, const CGameHeader &header, std::span<const PlyRecord> plies,
                       EncodedGame &encoded, std::string &error);
 
 // Decodes a record into a game file (reset first): header, comment, start board and start side, moves with
 // their remarks and comments. False with the reason for a record that does not hold a readable game: a
-// wrong start, a header block or value cut by the end, a start board that is no valid setup, a move whose
-// squares or pieces do not fit the board, or more moves than a game holds.
+// wrong start, a header block cut by the end, or a start board that is no valid setup. The moves are read
+// as far as they can be: reading stops after 1000 moves, at a move whose pieces do not fit the board or at
+// a move, remark or comment cut by the end; the game file's error count is then 1 and `error` says why.
 bool DecodeGameRecord(std::span<const uint8_t> record, CGameFile &file, std::string &error);
 
 // The opening index of the last named position reached after each move (by the moves' PositionKeys),

@@ -23,6 +23,7 @@ public:
     // Makes an empty file (an empty index) at the path, truncating any file of that name; 1/0.
     int Create() override {
         entries.clear();
+        EntriesReplaced();
         lastError.clear();
         if (!CDatabaseFile::Create()) return Fail("Cannot create the index file \"" + path + "\".");
         state = STATE_LOAD_TRIED | STATE_LOADED | STATE_CREATE_TRIED;
@@ -31,6 +32,7 @@ public:
 
     void Close() override {
         entries.clear();
+        EntriesReplaced();
         lastError.clear();
         state = 0;
     }
@@ -38,9 +40,12 @@ public:
     // 1 when the index is in memory (read now or before), 0 when the file cannot be read.
     int Load() {
         if (state & STATE_LOAD_TRIED) return (state & STATE_LOADED) ? 1 : 0;
+        blank = false;
         entries.clear();
+        EntriesReplaced();
         lastError.clear();
         state |= STATE_LOAD_TRIED;
+        blank = true;
         if (!FileExists(path)) {
             state = STATE_LOAD_TRIED | STATE_LOADED;
             return 1;
@@ -48,11 +53,14 @@ public:
         std::vector<uint8_t> bytes;
         std::string error;
         if (!kes::ReadFileBytes(path, bytes, error)) return Fail(error);
+        blank = bytes.empty();
         // A file just made by Create is empty: an empty index.
         if (!bytes.empty() && !Parse(bytes)) {
             entries.clear();
+            EntriesReplaced();
             return 0;
         }
+        EntriesReplaced();
         state = STATE_LOAD_TRIED | STATE_LOADED;
         return 1;
     }
@@ -74,6 +82,17 @@ public:
     }
 
     bool IsLoaded() const { return (state & STATE_LOADED) != 0; }
+    // True when the last load found no file, or an empty one (as Create makes): an empty index that is
+    // right only while the other files of the database hold nothing it should list.
+    bool WasBlank() const { return blank; }
+    // Takes a loaded index for damaged: it is emptied, later loads fail with the message and Save refuses,
+    // until the path is set again or the object closed. Answers 0.
+    int MarkDamaged(const std::string &message) {
+        entries.clear();
+        EntriesReplaced();
+        state = (state & (STATE_EXISTS | STATE_MISSING)) | STATE_LOAD_TRIED;
+        return Fail(message);
+    }
     int Count() const { return static_cast<int>(entries.size()); }
     // Why the last load or save failed.
     const std::string &GetLastError() const { return lastError; }
@@ -81,6 +100,9 @@ public:
     std::vector<Entry> entries;
 
 protected:
+    // Called whenever the entries were replaced as a whole (read, created, closed).
+    virtual void EntriesReplaced() {}
+
     int Fail(const std::string &message) {
         lastError = message;
         return 0;
@@ -103,8 +125,12 @@ private:
                 return Fail(damaged + "it ends inside entry " + std::to_string(i + 1) + " of " + std::to_string(count) +
                             ".");
         }
+        // A count too low would drop the last entries, and the next save would make that final.
+        if (in.Remaining() != 0)
+            return Fail(damaged + "its count of entries (" + std::to_string(count) + ") disagrees with its length.");
         return true;
     }
 
     std::string lastError;
+    bool blank = false;
 };

@@ -61,6 +61,7 @@ COpeningBook::~COpeningBook() = default;
 
 void COpeningBook::Clear() {
     entries.clear();
+    damage.clear();
     PutU32(header, COUNT_OFFSET, 0);
 }
 
@@ -108,6 +109,9 @@ bool COpeningBook::Read(std::span<const uint8_t> bytes, std::string &error) {
         error = "the opening book's entries are out of order";
         return false;
     }
+    if (read.size() != count || reader.Remaining() != 0)
+        damage = "the opening book's count of entries (" + std::to_string(count) + ") disagrees with its size (" +
+                 std::to_string(bytes.size()) + " bytes), so it is not written";
     header = image;
     entries = std::move(read);
     PutU32(header, COUNT_OFFSET, static_cast<uint32_t>(entries.size()));
@@ -139,6 +143,7 @@ int COpeningBook::Save(const std::filesystem::path &file, std::string &error) co
 bool COpeningBook::SetEntries(std::vector<BookEntry> sorted) {
     if (!Ascending(sorted)) return false;
     entries = std::move(sorted);
+    damage.clear();
     PutU32(header, COUNT_OFFSET, static_cast<uint32_t>(entries.size()));
     return true;
 }
@@ -176,6 +181,10 @@ BookEntry COpeningBook::GetEntry(int index) const {
 }
 
 int COpeningBook::SetFlags(uint32_t keyLow, uint32_t keyHigh, uint32_t marks, std::string &error) {
+    if (!damage.empty()) {
+        error = path.string() + ": " + damage;
+        return 0;
+    }
     int index = 0;
     if (!FindIndex(keyLow, keyHigh, index)) {
         error = "the position is not in the opening book";

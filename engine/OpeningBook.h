@@ -58,7 +58,8 @@ public:
     // 1 and the entry's index when the key is present; else 0 and the index where it would be inserted.
     int FindIndex(uint32_t keyLow, uint32_t keyHigh, int &index) const;
     // Replaces the two marks (bits 2-7 of marks) of the key's entry and rewrites the file it was loaded from.
-    // Answers 0 and changes nothing when the key is absent or the file cannot be written.
+    // Answers 0 and changes nothing when the key is absent, the file cannot be written, or the file read
+    // did not hold exactly its count of entries (a book read short is never written over the whole one).
     int SetFlags(uint32_t keyLow, uint32_t keyHigh, uint32_t marks, std::string &error);
 
     int GetCount() const { return static_cast<int>(entries.size()); }
@@ -73,12 +74,16 @@ public:
         return lowA < lowB;
     }
 
+    // Why the book as read must not be written back (its count disagrees with the file's size), or empty.
+    const std::string &GetDamage() const { return damage; }
+
 private:
     void Clear();
 
     std::array<uint8_t, HEADER_SIZE> header;
     std::vector<BookEntry> entries;
     std::filesystem::path path;
+    std::string damage;
 };
 
 // The one opening book of the program.

@@ -41,8 +41,9 @@ TEST(GameDatabase, IndexFileNames) {
         const char *base;
     } cases[] = {
         {"C:\\Games\\my.gdb", "C:\\Games\\my"},
+        {"C:\\Games\\my.db.gdb", "C:\\Games\\my"},            // the file name's first dot
         {"/home/u/My.Games/a.gdb", "/home/u/My.Games/a"},     // a dotted folder stays whole
-        {"/home/u/games.old.gdb", "/home/u/games.old"},       // not shared with games.gdb
+        {"/home/u/games.old.gdb", "/home/u/games"},           // shared with games.gdb: see below
         {"/home/u/My.Games/noext", "/home/u/My.Games/noext"}, // no extension: the whole path
         {"plain", "plain"},
     };
@@ -269,6 +270,9 @@ TEST(GameDatabase, DamagedFiles) {
         std::function<void(TestDatabase &)> damage;
         bool opens;
         int readable; // games of the 5 that still read
+        // Games that read again once the added game's record has filled the file up to its end: the moves
+        // of a record whose last slots were cut are read as far as they go.
+        int healed = 0;
     };
     const auto patch = [](const std::string &path, uint64_t offset, std::vector<uint8_t> bytes) {
         std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
@@ -277,7 +281,7 @@ TEST(GameDatabase, DamagedFiles) {
     };
     const std::vector<Case> cases = {
         {"truncated data file", [](TestDatabase &t) { fs::resize_file(t.path, fs::file_size(t.path) - 300); }, true,
-         -1},
+         -1, 1},
         {"data file cut inside its directory", [](TestDatabase &t) { fs::resize_file(t.path, 5000); }, false, 0},
         {"bad magic of the games index",
          [&](TestDatabase &t) {
@@ -356,7 +360,7 @@ TEST(GameDatabase, DamagedFiles) {
             CGameFile read;
             still += again->ReadGame(i, read);
         }
-        EXPECT_EQ(still, readable - (firstReadable ? 1 : 0) + added) << c.name;
+        EXPECT_EQ(still, readable - (firstReadable ? 1 : 0) + added + c.healed) << c.name;
     }
 }
 

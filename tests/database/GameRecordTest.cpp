@@ -220,7 +220,8 @@ TEST(GameRecord, ZeroBytesInTextsAreCut) {
     EXPECT_EQ(read.moveCount, 2);
 }
 
-// Damaged records: each is read with a clear error or as the game that it holds, never past its bytes.
+// Damaged records: each is refused with a clear error, or read as far as its moves can be read (the stop
+// counted as an error and explained), never past its bytes.
 TEST(GameRecord, DamagedRecords) {
     const std::vector<uint8_t> good = Encode(TinyGame());
     const std::size_t moves = good.size() - 2 - 13; // the first move's first byte
@@ -228,18 +229,22 @@ TEST(GameRecord, DamagedRecords) {
         const char *name;
         std::function<void(std::vector<uint8_t> &)> damage;
         bool reads;
+        int movesRead; // -1: not checked
+        bool stopped;  // reading stopped before the record's end
     };
     const std::vector<Case> cases = {
-        {"wrong start", [](auto &b) { b[8] = 0; }, false},
-        {"header length past the end", [](auto &b) { b[10] = 0xFF, b[11] = 0xFF; }, false},
-        {"header length below its own size", [](auto &b) { b[10] = 2, b[11] = 0, b[12] = 0, b[13] = 0; }, false},
-        {"no move section", [&](auto &b) { b[moves - 1] = 7; }, false},
-        {"remark code 99 reads as none", [&](auto &b) { b[moves + 3] = 99; }, true},
-        {"move from an empty square", [&](auto &b) { b[moves + 1] = 40; }, false},
-        {"capture of an own piece", [&](auto &b) { b[moves] = 70; }, false},
-        {"square above 89 ends the moves", [&](auto &b) { b[moves + 7] = 95; }, true},
-        {"cut inside the comment", [&](auto &b) { b.erase(b.end() - 3, b.end()); }, false},
-        {"cut inside a move", [&](auto &b) { b.erase(b.begin() + std::ptrdiff_t(moves) + 1, b.end()); }, false},
+        {"wrong start", [](auto &b) { b[8] = 0; }, false, 0, false},
+        {"header length past the end", [](auto &b) { b[10] = 0xFF, b[11] = 0xFF; }, false, 0, false},
+        {"header length below its own size", [](auto &b) { b[10] = 2, b[11] = 0, b[12] = 0, b[13] = 0; }, false, 0,
+         false},
+        {"no move section", [&](auto &b) { b[moves - 1] = 7; }, false, 0, false},
+        {"remark code 99 reads as none", [&](auto &b) { b[moves + 3] = 99; }, true, 2, false},
+        {"move from an empty square", [&](auto &b) { b[moves + 1] = 40; }, true, 0, true},
+        {"capture of an own piece", [&](auto &b) { b[moves] = 70; }, true, 0, true},
+        {"square above 89 ends the moves", [&](auto &b) { b[moves + 7] = 95; }, true, -1, false},
+        {"cut inside the comment", [&](auto &b) { b.erase(b.end() - 3, b.end()); }, true, 2, true},
+        {"cut inside a move", [&](auto &b) { b.erase(b.begin() + std::ptrdiff_t(moves) + 1, b.end()); }, true, 0,
+         true},
     };
     for (const Case &c : cases) {
         std::vector<uint8_t> bytes = good;
@@ -247,8 +252,11 @@ TEST(GameRecord, DamagedRecords) {
         CGameFile read;
         std::string error;
         EXPECT_EQ(DecodeGameRecord(bytes, read, error), c.reads) << c.name << ": " << error;
-        if (!c.reads) {
-            EXPECT_FALSE(error.empty()) << c.name;
+        EXPECT_EQ(!error.empty(), !c.reads || c.stopped) << c.name << ": " << error;
+        if (!c.reads) continue;
+        EXPECT_EQ(read.errorCount, c.stopped ? 1 : 0) << c.name;
+        if (c.movesRead >= 0) {
+            EXPECT_EQ(read.moveCount, c.movesRead) << c.name;
         }
     }
     // Every cut of the record, under the sanitizers: never a read past the bytes.
@@ -315,7 +323,9 @@ TEST(GameRecord, StartBoards) {
     EXPECT_FALSE(DecodeGameRecord(bad, read, error));
 }
 
-// A game holds at most 1000 moves: a record with more is refused.
+// The encoders store at most the moves the game object loads (999, a history entry staying free for a
+// closing result marker), never a game cut short; the reader takes up to 1000 moves of a record made
+// elsewhere and says that it stopped there.
 TEST(GameRecord, MoreMovesThanAGameHolds) {
     CGameFile file;
     file.header.date = 0;
@@ -324,14 +334,28 @@ TEST(GameRecord, MoreMovesThanAGameHolds) {
     for (int i = 0; i < GAME_FILE_MAX_MOVES; ++i)
         file.moves[i] = (i % 4 == 0 ? redOut : i % 4 == 1 ? out : i % 4 == 2 ? redBack : back);
     file.moveCount = GAME_FILE_MAX_MOVES;
-    std::vector<uint8_t> bytes = Encode(file);
-    CGameFile read;
+    EncodedGame encoded;
     std::string error;
+    EXPECT_FALSE(EncodeGameFile(file, encoded, error));
+    EXPECT_NE(error.find("999"), std::string::npos) << error;
+
+    file.moveCount = GameRecord::MAX_STORED_MOVES;
+    std::vector<uint8_t> bytes = Encode(file);
+    EXPECT_EQ(U32At(bytes, bytes.size() - 2 - 2 * GameRecord::MAX_STORED_MOVES - 5), uint32_t(GameRecord::MAX_STORED_MOVES)); // ply count
+    CGameFile read;
     ASSERT_TRUE(DecodeGameRecord(bytes, read, error)) << error;
+    EXPECT_EQ(read.moveCount, GameRecord::MAX_STORED_MOVES);
+    EXPECT_EQ(read.errorCount, 0);
+    bytes.insert(bytes.end() - 2, {1, 20, 65, 82}); // black's knight back, red's out once more
+    ASSERT_TRUE(DecodeGameRecord(bytes, read, error));
     EXPECT_EQ(read.moveCount, GAME_FILE_MAX_MOVES);
-    bytes.insert(bytes.end() - 2, {65, 82}); // red's knight out once more
-    EXPECT_FALSE(DecodeGameRecord(bytes, read, error));
+    EXPECT_EQ(read.errorCount, 1);
     EXPECT_NE(error.find("1000"), std::string::npos) << error;
+
+    // A move that does not fit the board is refused, not left out.
+    file.moves[5] = MakeMoveCode(40, 41);
+    EXPECT_FALSE(EncodeGameFile(file, encoded, error));
+    EXPECT_NE(error.find("Move 6"), std::string::npos) << error;
 }
 
 } // namespace

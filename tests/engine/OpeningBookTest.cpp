@@ -228,6 +228,27 @@ TEST_F(OpeningBookFile, FailedWriteIsReportedAndChangesNothing) {
     EXPECT_EQ(fresh.GetFlags(0), 1);
 }
 
+// A book whose count disagrees with its file's size is read as far as it goes, but a mark never writes
+// that short book over the whole file.
+TEST_F(OpeningBookFile, CountThatDisagreesWithTheSizeIsNeverWrittenBack) {
+    std::vector<uint8_t> trailing = BookImage(SORTED);
+    trailing.push_back(0);
+    const std::vector<std::vector<uint8_t>> images = {BookImage(SORTED, 4), BookImage(SORTED, 9), trailing};
+    for (const std::vector<uint8_t> &image : images) {
+        const std::filesystem::path file = WriteFile("Opening.dat", image);
+        COpeningBook book;
+        std::string error;
+        book.Load(file, error);
+        ASSERT_GT(book.GetCount(), 0);
+        EXPECT_FALSE(book.GetDamage().empty());
+        EXPECT_EQ(book.SetFlags(0x00000002, 0x00000000, 3 << 2, error), 0);
+        EXPECT_NE(error.find("disagrees"), std::string::npos) << error;
+        std::vector<uint8_t> written;
+        ASSERT_TRUE(kes::ReadFileBytes(file, written, error));
+        EXPECT_EQ(written, image);
+    }
+}
+
 TEST_F(OpeningBookFile, MissingOrForeignFileLeavesBookEmpty) {
     COpeningBook book;
     std::string error;
