@@ -212,8 +212,14 @@ CGameFile::CGameFile() {
 
 CGameFile::~CGameFile() = default;
 
+bool CGameFile::HoldsGame() const {
+    return moveCount > 0 || !IsInitialBoard(board) || startSide != SIDE_RED || header.HasContent();
+}
+
 void CGameFile::Reset() {
     header.Reset();
+    // A game read from a text, a file or a record has a date only when it says so.
+    header.date = 0;
     errorCount = 0;
     formattedFlag = 0;
     moves.fill(0);
@@ -268,11 +274,14 @@ GameFileResult CGameFile::LoadBytes(std::span<const uint8_t> bytes, int gameInde
     if (preview && bytes.size() > GAME_FILE_PREVIEW_BYTES) bytes = bytes.first(GAME_FILE_PREVIEW_BYTES);
     const auto controls = std::count_if(bytes.begin(), bytes.end(),
                                         [](uint8_t b) { return b < 32 && b != '\r' && b != '\n' && b != '\t'; });
+    // An ".hlv" file begins with its magic (whose zero bytes no text holds), however short it is.
+    const bool hlvMagic = bytes.size() >= 4 && (bytes[0] == 0x7E || bytes[0] == 0x7F) && bytes[1] == 0x18 &&
+                          bytes[2] == 0 && bytes[3] == 0;
     try {
-        if (controls >= 30) {
+        if (controls >= 30 || hlvMagic) {
             Reset();
             if (!ReadHlv(bytes, preview)) {
-                result.error = "The file is not a game file: it is neither a text game nor an .hlv game.";
+                result.error = MSG_NOT_A_GAME_FILE;
                 Reset();
                 return result;
             }
@@ -291,6 +300,12 @@ GameFileResult CGameFile::LoadBytes(std::span<const uint8_t> bytes, int gameInde
         TakeBackMoves();
         result.ok = parsed == 1;
         result.cancelled = parsed != 1;
+        if (result.ok && !HoldsGame()) {
+            // Loading it would put an empty game under the file's name, and a save would write it there.
+            result.ok = false;
+            result.error = controls > 0 ? MSG_NOT_A_GAME_FILE : MSG_NO_GAME_IN_TEXT;
+            Reset();
+        }
     } catch (const std::bad_alloc &) {
         FreeTexts();
         Reset();

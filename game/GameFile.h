@@ -25,6 +25,9 @@ constexpr std::size_t GAME_FILE_PREVIEW_BYTES = 4096;
 
 // The texts of the reader's messages and of the dialog that asks whether to go on after parse errors.
 constexpr const char *MSG_INSUFFICIENT_MEMORY = "Insufficient memory available\n";
+// Why a file or a text that holds no game is refused (the game in hand stays as it was).
+constexpr const char *MSG_NOT_A_GAME_FILE = "The file is not a game file: it is neither a text game nor an .hlv game.";
+constexpr const char *MSG_NO_GAME_IN_TEXT = "The text holds no game: neither a move nor a header line was found.";
 constexpr const char *MSG_ERROR_PARSING_TITLE = "Error parsing game";
 constexpr const char *MSG_ERROR_PARSING_TEXT = "There are some errors when parsing the game";
 constexpr const char *MSG_ERROR_PARSING_QUESTION = "Do you want to continue?";
@@ -114,6 +117,8 @@ public:
     int ReadHlv(std::span<const uint8_t> bytes, bool preview);
     // Takes the first playedCount moves back from the board; afterwards playedCount is 0.
     void TakeBackMoves();
+    // True when reading found a move, a set-up position or a header field: something to load as a game.
+    bool HoldsGame() const;
 
     // The WXF text of the game file and its parts.
     std::string GetWxfText() const;

@@ -378,19 +378,21 @@ std::string CGameHeader::DisplayName(int side) const {
     return kind[side] == PLAYER_ENGINE ? std::string(GetEngineName()) : name[side];
 }
 
+std::string CGameHeader::GetGameLineValue() const {
+    if (!gameTitle.empty()) return LineField(gameTitle);
+    const std::string redName = DisplayName(RED);
+    const std::string blackName = DisplayName(BLACK);
+    if (redName.empty() || blackName.empty()) return {};
+    const char letter = GetResultLetter();
+    const std::string sign = letter == ' ' ? "vs" : std::string(1, letter);
+    return LineField(redName) + "(" + sign + ")" + LineField(blackName);
+}
+
 std::string CGameHeader::GetText() const {
     std::string text;
     const std::string redName = DisplayName(RED);
     const std::string blackName = DisplayName(BLACK);
-    if (!gameTitle.empty()) {
-        text += "GAME    \t" + LineField(gameTitle) + "\n";
-    } else if (!redName.empty() && !blackName.empty()) {
-        const char letter = GetResultLetter();
-        const std::string sign = letter == ' ' ? "vs" : std::string(1, letter);
-        text += "GAME    \t" + LineField(redName) + "(" + sign + ")" + LineField(blackName) + "\n";
-    } else {
-        text += "GAME    \t\n";
-    }
+    text += "GAME    \t" + GetGameLineValue() + "\n";
     if (clockTime[RED] != -1 && clockTime[BLACK] != -1)
         text += "TIME    \t" + GetTimeLimitText(RED) + "\"; " + GetTimeLimitText(BLACK) + "\"\n";
     const auto playerLine = [this](int side, const std::string &displayName) {
@@ -461,10 +463,29 @@ void CGameHeader::ParseText(std::string_view text) {
     if (FindKeywordValue(text, lower, "round", spans, value)) round = std::string(value);
     if (FindKeywordValue(text, lower, "date", spans, value)) date = ParseDate(value);
     if (FindKeywordValue(text, lower, "author", spans, value)) author = std::string(value);
+    if (FindKeywordValue(text, lower, "sponsor", spans, value)) sponsor = std::string(value);
+    if (FindKeywordValue(text, lower, "section", spans, value)) section = SignedNumber(value);
+    if (FindKeywordValue(text, lower, "stage", spans, value)) stage = SignedNumber(value);
+    if (FindKeywordValue(text, lower, "board", spans, value)) board = SignedNumber(value);
+    // The GAME line is the game title, unless it is the line the writer makes from the players and the
+    // result of a game without a title.
+    if (FindKeywordValue(text, lower, "game", spans, value) && std::string(value) != GetGameLineValue())
+        gameTitle = std::string(value);
     if (!spans.empty()) {
         const auto [open, close] = spans.front();
         comment = std::string(Trim(text.substr(open + 2, close - open - 4)));
     }
+}
+
+bool CGameHeader::HasContent() const {
+    for (int side : {BLACK, RED}) {
+        if (title[side] != 0 || !name[side].empty() || kind[side] != PLAYER_HUMAN || rating[side] != 0 ||
+            !club[side].empty() || clockTime[side] != -1)
+            return true;
+    }
+    return date != 0 || secondDate != 0 || !sponsor.empty() || !event.empty() || !place.empty() || section != 0 ||
+           stage != 0 || board != 0 || eventNumber != 0 || result != 0 || !round.empty() || !comment.empty() ||
+           !gameTitle.empty() || !author.empty();
 }
 
 void CGameHeader::FillHumanNames(const CurrentUser &user) {

@@ -72,10 +72,15 @@ public:
     // The header's lines of the text game format, and their reader. The reader sets the fields whose
     // keyword line it finds and leaves the others as they are.
     std::string GetText() const;
+    // The value of the GAME line: the game title, else "red(sign)black" when both names are known.
+    std::string GetGameLineValue() const;
     void ParseText(std::string_view text);
     void ParsePlayerLine(std::string_view value, int side);
 
     void FillHumanNames(const CurrentUser &user);
+
+    // True when any field holds more than a reset header with no date holds.
+    bool HasContent() const;
 
     // The header block of a database game record (GameHeaderRecord.cpp): written from its 203 byte on,
     // answering its length L; read from a record whose first byte (`in`'s) is the record's 201 byte, after

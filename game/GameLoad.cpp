@@ -1,6 +1,7 @@
 #include "game/Game.h"
 #include "game/GameFile.h"
 
+#include <algorithm>
 #include <istream>
 #include <iterator>
 #include <memory>
@@ -15,6 +16,21 @@ void ConnectUi(CGameFile &file, IGameUi &ui) {
     file.ui.continueAfterErrors = [&ui] { return ui.ContinueAfterParseErrors(); };
 }
 
+// Something to load: a header field, a set-up start, or a first move that the game can make. Plain prose
+// read as a bare move list gives only moves that no position allows.
+bool HoldsLoadableGame(const CGameFile &file) {
+    if (file.header.HasContent() || !IsInitialBoard(file.board) || file.startSide != SIDE_RED) return true;
+    if (file.moveCount <= 0) return false;
+    const MoveCode first = file.moves[0] & MOVE_MASK;
+    if (IsResultMarker(first)) return false;
+    auto position = std::make_unique<CPosition>();
+    if (!position->SetupFromBoard(file.board)) return false;
+    const int end = position->GenerateSafeMoves(SIDE_RED, 1);
+    const auto begin = position->moveList.begin() + position->listBounds[1];
+    return std::any_of(begin, position->moveList.begin() + std::max(end, position->listBounds[1]),
+                       [first](MoveListEntry listed) { return (listed & MOVE_MASK) == first; });
+}
+
 } // namespace
 
 int CGame::LoadGameText(std::string_view text, int gameIndex, std::string &error) {
@@ -22,6 +38,11 @@ int CGame::LoadGameText(std::string_view text, int gameIndex, std::string &error
     auto file = std::make_unique<CGameFile>();
     ConnectUi(*file, Ui());
     if (!file->ParseText(text, gameIndex, false)) return 0;
+    if (!HoldsLoadableGame(*file)) {
+        // Pasted prose: the game stays as it was.
+        error = MSG_NO_GAME_IN_TEXT;
+        return 0;
+    }
     if (!AcceptGameFile(*file)) return 0;
     // An illegal move leaves the game replaced up to it (with the reason in error); a refused game is not.
     bool replaced = false;
@@ -50,6 +71,10 @@ bool CGame::Serialize(std::istream &in, std::string &error) {
     if (!read.ok) {
         // An empty file or a cancelled choice: the initial position without moves.
         file->Reset();
+    } else if (!HoldsLoadableGame(*file)) {
+        // A file of prose: the game in hand stays, and so does the user's file.
+        error = MSG_NO_GAME_IN_TEXT;
+        return false;
     } else if (!AcceptGameFile(*file)) {
         return false;
     }

@@ -6,6 +6,7 @@
 #include "game/Notation.h"
 
 #include <algorithm>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -20,9 +21,15 @@ std::string CGame::GetMovesText() const {
     // Saved texts are in the chosen notation kind, and in system 0 when the user's own symbols are chosen, so
     // that every saved game reads back; the move list keeps showing the user's symbols.
     const int kind = FileNotationKind();
-    const int system = GetFileSymbolSystem(&CurrentGameSettings());
+    int plyCount = 0;
+    while (plyCount < std::min(lastEntry, HISTORY_SIZE) && !IsResultMarker(history[plyCount].move))
+        ++plyCount;
+    const int system =
+        ChooseWritableSymbolSystem(kind, GetFileSymbolSystem(&CurrentGameSettings()), plyCount, [this](int i) {
+            return std::tuple(history[i].movingPiece, history[i].move, plyRecords[i].notationFlags);
+        });
     std::vector<PlyText> plies;
-    for (int entry = 0; entry < lastEntry && entry < HISTORY_SIZE; ++entry) {
+    for (int entry = 0; entry < plyCount; ++entry) {
         const HistoryEntry &made = history[entry];
         if (IsResultMarker(made.move)) break;
         const PlyRecord &record = plyRecords[entry];

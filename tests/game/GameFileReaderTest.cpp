@@ -77,6 +77,26 @@ TEST(GameFileReader, NoMovesAtAllIsAnEmptyGame) {
     }
 }
 
+// A game whose text names no date has none (not the day it was read), so it is the same game whenever it is
+// read or imported; a DATE line, an ".hlv" file and a database record give what they hold.
+TEST(GameFileReader, NoDateReadsAsNoDate) {
+    const struct {
+        const char *text;
+        PackedDate date;
+    } cases[] = {
+        {"1. h2e2 h9g7", 0},
+        {"FORMAT WXF\nRED Li\nSTART{ C2.5 }END", 0},
+        {"FORMAT WXF\nDATE 25-12-1999\nSTART{ C2.5 }END", PackDate(1999, 12, 25)},
+        {"FORMAT WXF\nDATE no date\nSTART{ C2.5 }END", 0},
+    };
+    for (const auto &c : cases) {
+        CGameFile file;
+        ASSERT_EQ(file.ParseText(c.text, 0, false), 1) << c.text;
+        EXPECT_EQ(file.header.date, c.date) << c.text;
+    }
+    EXPECT_EQ(CGameFile().header.date, 0u);
+}
+
 TEST(GameFileReader, HeaderLines) {
     const std::string text = "FORMAT\tWXF\nGAME\tA game\nRED\tKesto;2400;gm;Club\nBLACK\tKestol;100;;\n"
                              "RESULT\t1-0 (Resign)\nEVENT\tSpring Cup; 1999\nPLACE\tHall; room 2\nDATE\t25-12-1999\n"

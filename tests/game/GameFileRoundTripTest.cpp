@@ -27,6 +27,11 @@ CGameHeader SampleHeader() {
     header.author = "Annotator";
     header.comment = "A sharp game";
     header.clockTime = {7260, 2400};
+    header.gameTitle = "Final, game 2";
+    header.sponsor = "Bank of Xiangqi";
+    header.section = 3;
+    header.stage = 2;
+    header.board = 5;
     return header;
 }
 
@@ -44,6 +49,11 @@ void ExpectSameHeader(const CGameHeader &expected, const CGameHeader &actual) {
     EXPECT_EQ(expected.author, actual.author);
     EXPECT_EQ(expected.comment, actual.comment);
     EXPECT_EQ(expected.clockTime, actual.clockTime);
+    EXPECT_EQ(expected.gameTitle, actual.gameTitle);
+    EXPECT_EQ(expected.sponsor, actual.sponsor);
+    EXPECT_EQ(expected.section, actual.section);
+    EXPECT_EQ(expected.stage, actual.stage);
+    EXPECT_EQ(expected.board, actual.board);
 }
 
 // The standard notation cannot name a pawn by its position marker when two files each hold two or more of
@@ -67,16 +77,6 @@ bool HasAmbiguousPawnMarker(const PlayedGame &game) {
         position->MakeMove(game.moves[i]);
         std::swap(position->sideToMove, position->otherSide);
     }
-    return false;
-}
-
-// Short algebraic in system 3 writes an elephant move with a file hint "g" as "T" "g" and the target, which
-// reads as well as the king ("Tg") moving to that target. Such games are left out of that round trip.
-bool HasAmbiguousElephantHint(const PlayedGame &game) {
-    for (std::size_t i = 0; i < game.moves.size(); ++i)
-        if (PieceTypeOf(game.pieces[i]) == ELEPHANT && (game.flags[i] & 24) == 8 &&
-            SquareColumn(MoveFrom(game.moves[i])) == 6)
-            return true;
     return false;
 }
 
@@ -110,11 +110,9 @@ TEST(GameFileRoundTrip, RandomGamesInEveryKindAndSystem) {
         const int opening = round % 3 == 0 ? 0 : static_cast<int>(random() % 40);
         const PlayedGame game = RandomGame(random, opening, 20 + static_cast<int>(random() % 120));
         const bool ambiguous = HasAmbiguousPawnMarker(game);
-        const bool ambiguousHint = HasAmbiguousElephantHint(game);
         for (int kind = 0; kind < 4; ++kind) {
             if (kind == 0 && ambiguous) continue;
             for (int system = 0; system < SYMBOL_SYSTEM_COUNT; ++system) {
-                if (kind == 1 && system == 3 && ambiguousHint) continue;
                 const int setupSystem = (system + round) % SYMBOL_SYSTEM_COUNT;
                 const std::string text = GameText(game, header, kind, system, setupSystem);
                 ExpectReadsBack(game, header, text,
@@ -185,15 +183,14 @@ TEST(GameFileRoundTrip, MasterGamesInEveryKindAndSystem) {
         };
         header.name = {trim(master.black), trim(master.red)};
         header.event = trim(master.event);
-        const bool ambiguous = HasAmbiguousPawnMarker(game);
-        const int system = checked % SYMBOL_SYSTEM_COUNT;
+        // Every kind in every system, without exception.
         for (int kind = 0; kind < 4; ++kind) {
-            if (kind == 0 && ambiguous) continue;
-            if (kind == 1 && system == 3 && HasAmbiguousElephantHint(game)) continue;
-            ExpectReadsBack(game, header, GameText(game, header, kind, system, 0),
-                            std::string(KIND_NAMES[kind]) + ", system " + std::to_string(system) + ", game at line " +
-                                std::to_string(master.line));
-            if (HasFailure()) return;
+            for (int system = 0; system < SYMBOL_SYSTEM_COUNT; ++system) {
+                ExpectReadsBack(game, header, GameText(game, header, kind, system, system),
+                                std::string(KIND_NAMES[kind]) + ", system " + std::to_string(system) +
+                                    ", game at line " + std::to_string(master.line));
+                if (HasFailure()) return;
+            }
         }
         ++checked;
     }

@@ -108,7 +108,10 @@ inline std::string GameText(const PlayedGame &game, const CGameHeader &header, i
     const std::string setup = IsInitialBoard(game.start) && game.startSide == SIDE_RED
                                   ? std::string()
                                   : WriteSetupBlock(game.start, game.startSide, 0, setupSystem);
-    const auto plies = PlyTexts(game, kind, system);
+    const int written = ChooseWritableSymbolSystem(kind, system, static_cast<int>(game.moves.size()), [&](int i) {
+        return std::tuple(game.pieces[i], game.moves[i], game.flags[i]);
+    });
+    const auto plies = PlyTexts(game, kind, written);
     return WriteGameText(kind, header, setup, plies);
 }
 

@@ -304,6 +304,47 @@ TEST(GameHeader, FullHeaderReadsBack) {
     EXPECT_EQ(r.author, h.author);
     EXPECT_EQ(r.comment, h.comment);
     EXPECT_EQ(r.clockTime, h.clockTime);
+    EXPECT_EQ(r.gameTitle, h.gameTitle);
+    EXPECT_EQ(r.sponsor, h.sponsor);
+    EXPECT_EQ(r.section, h.section);
+    EXPECT_EQ(r.stage, h.stage);
+    EXPECT_EQ(r.board, h.board);
+}
+
+// The GAME line reads back as the game title, unless it is the line made from the players and the result of
+// a game without a title; the SPONSOR, SECTION, STAGE and BOARD lines read back (the second date has no line:
+// only the database record keeps it).
+TEST(GameHeader, TitleAndEventDetailsReadBack) {
+    const struct {
+        const char *what;
+        std::string title;
+        int redKind;
+        int result;
+    } cases[] = {
+        {"a title", "Final, game 2", PLAYER_HUMAN, 0},
+        {"no title", "", PLAYER_HUMAN, 0},
+        {"no title, a result", "", PLAYER_HUMAN, 4},
+        {"no title, the engine", "", PLAYER_ENGINE, 5},
+        {"a title that reads like the names", "Li(W)Wang", PLAYER_HUMAN, 0},
+    };
+    for (const auto &c : cases) {
+        CGameHeader h;
+        h.name = {"Wang", "Li"};
+        h.kind[RED] = c.redKind;
+        h.result = c.result;
+        h.gameTitle = c.title;
+        h.sponsor = "Tea House";
+        h.section = 2;
+        h.stage = -3;
+        h.board = 12;
+        const CGameHeader r = ReadBack(h.GetText());
+        EXPECT_EQ(r.gameTitle, c.title) << c.what;
+        EXPECT_EQ(r.GetText(), h.GetText()) << c.what;
+        EXPECT_EQ(r.sponsor, "Tea House") << c.what;
+        EXPECT_EQ(r.section, 2) << c.what;
+        EXPECT_EQ(r.stage, -3) << c.what;
+        EXPECT_EQ(r.board, 12) << c.what;
+    }
 }
 
 // Every text field holds the same awkward value; after a write and a read every field that the format
@@ -356,6 +397,8 @@ TEST(GameHeader, AwkwardFieldsReadBackInPlace) {
         EXPECT_EQ(r.place, c.inList) << c.what;
         EXPECT_EQ(r.round, c.inLine) << c.what;
         EXPECT_EQ(r.author, c.inLine) << c.what;
+        EXPECT_EQ(r.gameTitle, c.inLine) << c.what;
+        EXPECT_EQ(r.sponsor, c.inLine) << c.what;
         EXPECT_EQ(r.comment, c.inComment) << c.what;
         EXPECT_EQ(r.eventNumber, fresh.eventNumber) << c.what;
         EXPECT_EQ(r.date, fresh.date) << c.what;

@@ -163,6 +163,24 @@ TEST_F(GameLoadTest, ParseErrorsAskWhetherToGoOn) {
     EXPECT_EQ(game->GetMoveText(4), "H8+9");
 }
 
+// A paste or a file that holds no game (plain prose) leaves the game as it was and says why, so a later Save
+// cannot write an empty game over the user's file; a text with only a header is a game.
+TEST_F(GameLoadTest, TextWithoutAGameLeavesTheGameAsItWas) {
+    ASSERT_TRUE(Commit(CANNON_MOVE));
+    for (const char *prose : {"Dear friend, see you at the club tomorrow.", "1. 2. 3.", "   \n"}) {
+        EXPECT_EQ(game->LoadGameText(prose, 0, error), 0) << prose;
+        EXPECT_EQ(error, MSG_NO_GAME_IN_TEXT) << prose;
+        EXPECT_EQ(game->currentEntry, 1) << prose;
+        std::istringstream in(prose);
+        EXPECT_FALSE(game->Serialize(in, error)) << prose;
+        EXPECT_EQ(error, MSG_NO_GAME_IN_TEXT) << prose;
+        EXPECT_EQ(game->currentEntry, 1) << prose;
+    }
+    EXPECT_EQ(game->LoadGameText("FORMAT WXF\nRED Li\nSTART{ }END", 0, error), 1) << error;
+    EXPECT_EQ(game->currentEntry, 0);
+    EXPECT_EQ(game->header.name[1], "Li");
+}
+
 TEST_F(GameLoadTest, DocumentLoadingFromAStream) {
     std::istringstream in("FORMAT WXF\nRED Reader\nSTART{ 1. C2.5 H8+7 }END\n");
     EXPECT_TRUE(game->Serialize(in, error)) << error;

@@ -189,6 +189,25 @@ TEST(HlvReader, AThousandMovesAtMost) {
     EXPECT_GT(file.errorCount, 0);
 }
 
+// A file cut short, however short, is refused with one error, never opened as an empty game; so is a short
+// file of control bytes.
+TEST(HlvReader, ShortFilesAreRefusedAlike) {
+    std::mt19937 random(3);
+    const std::vector<uint8_t> full = FromGame(RandomGame(random, 0, 6), 3).Bytes();
+    std::vector<std::vector<uint8_t>> files;
+    for (std::size_t size : {4, 5, 10, 11, 60})
+        files.emplace_back(full.begin(), full.begin() + std::ptrdiff_t(size));
+    files.push_back(std::vector<uint8_t>(10, 0));
+    files.push_back({0x7E, 0x18, 0, 0, 1, 2, 3});
+    for (const std::vector<uint8_t> &bytes : files) {
+        GameFileResult result;
+        const CGameFile file = LoadHlv(bytes, result);
+        EXPECT_FALSE(result) << bytes.size();
+        EXPECT_EQ(result.error, MSG_NOT_A_GAME_FILE) << bytes.size();
+        EXPECT_EQ(file.moveCount, 0);
+    }
+}
+
 TEST(HlvReader, EveryTruncationIsSafe) {
     PlayedGame game;
     std::mt19937 random(3);
