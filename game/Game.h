@@ -261,7 +261,8 @@ public:
     // The engine's last score into the ply records of the last made ply, as MakeMove does.
     void StoreEngineScore();
     bool IsInBook() const;
-    // The opening's name and the next book moves in the status line.
+    // The opening's name and the next book moves in the status line; out of the book an opening text shown
+    // before gives way to "Ready".
     void UpdateOpeningStatus();
     // The text UpdateOpeningStatus shows; false when it shows nothing.
     bool GetOpeningStatusText(std::string &text);
@@ -360,6 +361,8 @@ private:
     IGameUi *ui = nullptr;
     // A game was started since the program began (the players may then change sides).
     bool gameStarted = false;
+    // The status line shows an opening text of UpdateOpeningStatus.
+    bool openingStatusShown = false;
 };
 
 extern CGame *g_pGame;

@@ -48,7 +48,14 @@ bool CGame::GetOpeningStatusText(std::string &text) {
 
 void CGame::UpdateOpeningStatus() {
     std::string text;
-    if (GetOpeningStatusText(text)) Ui().SetStatusText(text);
+    if (GetOpeningStatusText(text)) {
+        Ui().SetStatusText(text);
+        openingStatusShown = true;
+    } else if (openingStatusShown) {
+        // The opening and book moves of an earlier position do not stay in the status line.
+        Ui().SetStatusText("Ready");
+        openingStatusShown = false;
+    }
 }
 
 bool CGame::CanPonder() const {

@@ -533,6 +533,7 @@ void CGameFlow::Undo() {
     v.UpdateNow();
     v.RefreshMoveList();
     v.DrawSideToMove();
+    v.GameChanged();
     game.dragging = 0;
     game.pickedSquare = OFF_BOARD;
     v.CancelBoardInput();
@@ -570,6 +571,7 @@ void CGameFlow::StepForward(bool animate) {
     v.UpdateNow();
     v.RefreshMoveList();
     v.DrawSideToMove();
+    v.GameChanged();
 }
 
 void CGameFlow::GoToPly(int ply) {
@@ -600,6 +602,7 @@ void CGameFlow::GoToPly(int ply) {
     RebuildAttackMarks();
     v.RefreshMoveList();
     v.DrawSideToMove();
+    v.GameChanged();
     game.dragging = 0;
     game.pickedSquare = OFF_BOARD;
     v.CancelBoardInput();

@@ -159,5 +159,8 @@ TEST_F(GameEngineTurnTest, OpeningStatusNamesTheLastNamedPositionAndListsTheBook
     settings.m_nLimM = 8 | 16 | 1;
     ui.statusTexts.clear();
     game->UpdateOpeningStatus();
-    EXPECT_TRUE(ui.statusTexts.empty()) << "nothing in tournament games";
+    // Nothing of the book in tournament games: the opening text shown before goes, once.
+    EXPECT_EQ(ui.statusTexts, std::vector<std::string>{"Ready"});
+    game->UpdateOpeningStatus();
+    EXPECT_EQ(ui.statusTexts.size(), 1u);
 }

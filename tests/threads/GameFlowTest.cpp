@@ -45,6 +45,7 @@ struct QueueView : IGameFlowView {
     std::condition_variable posted;
     std::deque<std::function<void()>> tasks;
     int searchStarts = 0;
+    int gameChanges = 0;
     std::vector<int> gameOvers;
     std::vector<int> sounds;
 
@@ -59,6 +60,7 @@ struct QueueView : IGameFlowView {
         if (notice == NOTICE_SEARCH_STARTED) ++searchStarts;
     }
     void GameOverNotice(int code) override { gameOvers.push_back(code); }
+    void GameChanged() override { ++gameChanges; }
     void PlaySoundEvent(int event) override { sounds.push_back(event); }
     void SetModified(bool value) override { modified = value; }
     bool IsModified() const override { return modified; }
@@ -341,6 +343,21 @@ TEST_F(GameFlowTest, UndoDuringASearchNeverPlaysItsMove) {
     EXPECT_EQ(Game().currentEntry, 0);
     EXPECT_EQ(Game().lastEntry, 1);
     ExpectGameMatchesHistory(Game());
+}
+
+// Every step through the game tells the document that the game changed, so the status line's opening and
+// book moves follow the position shown (Undo back to the start, Redo, a jump to a ply).
+TEST_F(GameFlowTest, NavigationRefreshesTheOpeningStatus) {
+    settings.m_nLimD = 40;
+    HumanMove(MakeMoveCode(64, 67));
+    const std::vector<std::function<void()>> steps = {[&] { flow.Undo(); }, [&] { flow.Redo(); },
+                                                      [&] { flow.GoToPly(0); }};
+    for (const auto &step : steps) {
+        const int before = view.gameChanges;
+        step();
+        EXPECT_EQ(view.gameChanges, before + 1);
+    }
+    ASSERT_TRUE(view.PumpUntil([&] { return !EngineRunning(); }, 10000));
 }
 
 TEST_F(GameFlowTest, ModeSwitchStopsAnEndlessSearch) {
