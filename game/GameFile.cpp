@@ -213,7 +213,8 @@ CGameFile::CGameFile() {
 CGameFile::~CGameFile() = default;
 
 bool CGameFile::HoldsGame() const {
-    return moveCount > 0 || !IsInitialBoard(board) || startSide != SIDE_RED || header.HasContent();
+    return moveSectionFound || moveCount > 0 || !IsInitialBoard(board) || startSide != SIDE_RED ||
+           header.HasContent();
 }
 
 void CGameFile::Reset() {
@@ -222,6 +223,7 @@ void CGameFile::Reset() {
     header.date = 0;
     errorCount = 0;
     formattedFlag = 0;
+    moveSectionFound = false;
     moves.fill(0);
     remarks.fill(0);
     moveCount = 0;
@@ -427,6 +429,7 @@ int CGameFile::ParseRange(std::size_t begin, std::size_t end, bool formatted, bo
         const std::size_t startWord =
             begin >= noStartWordFrom ? std::string::npos : FindKeyword(lower, "start{", begin, end);
         if (startWord == std::string::npos) noStartWordFrom = std::min(noStartWordFrom, begin);
+        moveSectionFound = startWord != std::string::npos;
         moveBegin = startWord == std::string::npos ? begin : startWord + 6;
         endWord = FindKeyword(lower, "}end", moveBegin, end);
         if (endWord != std::string::npos) moveEnd = endWord;

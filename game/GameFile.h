@@ -117,7 +117,8 @@ public:
     int ReadHlv(std::span<const uint8_t> bytes, bool preview);
     // Takes the first playedCount moves back from the board; afterwards playedCount is 0.
     void TakeBackMoves();
-    // True when reading found a move, a set-up position or a header field: something to load as a game.
+    // True when reading found a move, a set-up position, a header field or a move section: something to
+    // load as a game.
     bool HoldsGame() const;
 
     // The WXF text of the game file and its parts.
@@ -130,6 +131,8 @@ public:
     int errorCount = 0;
     // 1 when the text was a formatted text (or the file an ".hlv" file).
     int formattedFlag = 0;
+    // The text held a move section ("START{"): a game text, even one without moves or header lines.
+    bool moveSectionFound = false;
     std::array<MoveCode, GAME_FILE_MAX_MOVES> moves{};
     // Remark of move i as read from a text.
     std::array<RemarkCode, GAME_FILE_MAX_MOVES> remarks{};

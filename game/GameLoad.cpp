@@ -19,7 +19,9 @@ void ConnectUi(CGameFile &file, IGameUi &ui) {
 // Something to load: a header field, a set-up start, or a first move that the game can make. Plain prose
 // read as a bare move list gives only moves that no position allows.
 bool HoldsLoadableGame(const CGameFile &file) {
-    if (file.header.HasContent() || !IsInitialBoard(file.board) || file.startSide != SIDE_RED) return true;
+    if (file.moveSectionFound || file.header.HasContent() || !IsInitialBoard(file.board) ||
+        file.startSide != SIDE_RED)
+        return true;
     if (file.moveCount <= 0) return false;
     const MoveCode first = file.moves[0] & MOVE_MASK;
     if (IsResultMarker(first)) return false;

@@ -179,6 +179,10 @@ TEST_F(GameLoadTest, TextWithoutAGameLeavesTheGameAsItWas) {
     EXPECT_EQ(game->LoadGameText("FORMAT WXF\nRED Li\nSTART{ }END", 0, error), 1) << error;
     EXPECT_EQ(game->currentEntry, 0);
     EXPECT_EQ(game->header.name[1], "Li");
+    // A game text of the program's own without moves or names is a game too.
+    ASSERT_TRUE(Commit(CANNON_MOVE));
+    EXPECT_EQ(game->LoadGameText("FORMAT\tICCS\nSTART{\n}END\n", 0, error), 1) << error;
+    EXPECT_EQ(game->currentEntry, 0);
 }
 
 TEST_F(GameLoadTest, DocumentLoadingFromAStream) {
