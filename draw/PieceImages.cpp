@@ -219,7 +219,10 @@ int CBoardDrawer::Layout(int clientLeft, int clientTop, int clientRight, int cli
     // A face outside 0..2 from the profile takes the nearest set.
     const int T = std::clamp(look.face, 0, 2);
     int built = 0;
-    if (look.autoResize || A != lastMaterial || T != lastFace) {
+    // New piece colours are drawn at once, also without resizing.
+    const bool recoloured = T != 2 && (look.redColour != lastRed || look.blackColour != lastBlack ||
+                                       look.shadowColour != lastShadow);
+    if (look.autoResize || A != lastMaterial || T != lastFace || recoloured) {
         lastMaterial = A;
         lastFace = T;
         built = 1;

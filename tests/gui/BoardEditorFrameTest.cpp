@@ -35,6 +35,7 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <cstring>
 #include <dlfcn.h>
 #include <functional>
 #include <string>
@@ -502,4 +503,21 @@ TEST_F(BoardEditorFrameTest, DateEditTakesKeysInTheMaskShape) {
     PumpFor(100);
     EXPECT_EQ(edit->GetValue(), "14/12/2026");
     dialog.Destroy();
+}
+
+// A new piece colour from the View page shows at the next layout, also when the board does not resize.
+TEST(BoardLookTest, NewPieceColoursAreDrawnWithoutResizing) {
+    TestSettings settings;
+    settings.m_nAbRsz = 0;
+    settings.m_nAPTy = 0;
+    CBoardDrawer drawer;
+    drawer.Layout(0, 0, 600, 660);
+    const int king = CBoardDrawer::ImageIndex(MakePieceCode(SIDE_RED, KING));
+    const wxImage before = drawer.PieceImage(king).ConvertToImage();
+    settings.m_nAPCR = 0x00C000;
+    drawer.Layout(0, 0, 600, 660);
+    const wxImage after = drawer.PieceImage(king).ConvertToImage();
+    ASSERT_EQ(before.GetSize(), after.GetSize());
+    EXPECT_NE(0, std::memcmp(before.GetData(), after.GetData(),
+                             static_cast<size_t>(before.GetWidth() * before.GetHeight() * 3)));
 }
