@@ -274,6 +274,12 @@ TEST_F(PanesTest, EngineGameFillsTheThinkingPaneAndTheMoveList) {
     DoubleClick(list, third.GetPosition() + wxSize(third.width / 2, third.height / 2));
     EXPECT_EQ(Game().currentEntry, 3);
     EXPECT_EQ(Game().lastEntry, 10);
+    // In a tournament game a double click changes nothing.
+    settings.m_nLimM |= LEVEL_TOURNAMENT;
+    const wxRect fifth = list.PlyRect(4);
+    DoubleClick(list, fifth.GetPosition() + wxSize(fifth.width / 2, fifth.height / 2));
+    EXPECT_EQ(Game().currentEntry, 3);
+    settings.m_nLimM &= ~LEVEL_TOURNAMENT;
     // Off the plies nothing happens.
     DoubleClick(list, wxPoint(2, list.GetClientSize().y - 3));
     EXPECT_EQ(Game().currentEntry, 3);
