@@ -113,6 +113,7 @@ public:
     void ShowError(const std::string &text) override;
     void ShowHelp() override;
     void DatabaseWindowClosed() override;
+    BoardGame CurrentBoardGame() override;
 
     // The file name the frame's title shows.
     wxString GetTitleName() const;

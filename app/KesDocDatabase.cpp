@@ -120,3 +120,16 @@ void CKesDoc::DatabaseWindowClosed() {
     command.SetEventObject(frame);
     frame->ProcessWindowEvent(command);
 }
+
+BoardGame CKesDoc::CurrentBoardGame() {
+    // Every ply of the history, the taken-back ones too; a result marker is no move.
+    const CGame &game = Game();
+    BoardGame board;
+    board.standardStart = game.standardStart != 0;
+    for (int i = 0; i < game.lastEntry; ++i) {
+        const MoveCode move = game.history[std::size_t(i)].move & MOVE_MASK;
+        if (MoveFrom(move) >= BOARD_SIZE || MoveTo(move) >= BOARD_SIZE) break;
+        board.plies.push_back(static_cast<uint16_t>(MoveFrom(move) << 8 | MoveTo(move)));
+    }
+    return board;
+}

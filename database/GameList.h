@@ -94,6 +94,8 @@ public:
     // Sorts by the column in the direction given (equal rows keep their order).
     void Sort(int column, bool ascending, const std::function<bool(int gameIndex)> &isMarked = {});
     int SortColumn() const { return sortColumn; }
+    // No sort: rows stay in the order they are given.
+    void ClearSort() { sortColumn = -1, ascending = true; }
     bool SortAscending() const { return ascending; }
 
     // The row whose ID text equals `text` exactly; -1 when none does.

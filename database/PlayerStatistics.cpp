@@ -285,3 +285,19 @@ bool CollectStatistics(CGameDatabase &database, const std::vector<GameListRow> &
     }
     return !(cancelled && cancelled());
 }
+
+bool ReplaceWordByPicture(kes::RichDocument &document, std::string_view word, std::vector<uint8_t> png, int width,
+                          int height) {
+    const auto twips = [](int hundredths) { return static_cast<int>((int64_t(hundredths) * 1440 + 1270) / 2540); };
+    for (kes::RichParagraph &paragraph : document.paragraphs) {
+        std::string text;
+        for (const kes::RichRun &run : paragraph.runs)
+            text += run.picture ? std::string("\x01") : run.text;
+        if (text != word) continue;
+        kes::RichRun run;
+        run.picture = kes::RichPicture{std::move(png), twips(width), twips(height)};
+        paragraph.runs.assign(1, std::move(run));
+        return true;
+    }
+    return false;
+}

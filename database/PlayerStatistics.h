@@ -88,6 +88,11 @@ private:
     std::array<std::array<int64_t, 7>, 4> pieceSums{};
 };
 
+// Puts a picture in place of the paragraph that holds only `word` (the report's "chart1" lines); the
+// picture is shown at width x height hundredths of a millimetre. False when no paragraph holds the word.
+bool ReplaceWordByPicture(kes::RichDocument &document, std::string_view word, std::vector<uint8_t> png, int width,
+                          int height);
+
 // A statistics run over game list rows: each row of the player (the list's player test, ignoring case)
 // whose entry is not the note nor marked for deletion is loaded from the database and counted. Stops,
 // false, when `cancelled` answers true. `status` gets the status line's text: "Found: %d" after each

@@ -3,6 +3,8 @@
 #include "app/controls/EnterEdit.h"
 #include "database/GameDatabase.h"
 #include "database/ui/DBNoteDlg.h"
+#include "database/ui/DBSearchPage.h"
+#include "database/ui/DBStatisticPage.h"
 #include "database/ui/DatabaseWindowHost.h"
 #include "database/ui/GameListCtrl.h"
 #include "database/ui/PreviewWnd.h"
@@ -165,6 +167,8 @@ CDBSheet::CDBSheet(wxWindow *parent, IDatabaseWindowHost &windowHost) : wxPanel(
 
     allGames = new CDBPropertyPage1(this);
     AddPage(allGames, "All Games");
+    AddPage(new CDBPropertyPage2(this), "Search");
+    AddPage(new CDBStatisticPage(this), "Statistic");
 
     right->Bind(wxEVT_BUTTON, &CDBSheet::OnButton, this);
     pages->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CDBSheet::OnPageChanged, this);

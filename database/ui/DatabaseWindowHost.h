@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/DatabaseSearch.h"
 #include "database/PreviewPosition.h"
 
 #include <memory>
@@ -23,6 +24,8 @@ public:
     virtual void ShowError(const std::string &text) = 0;
     // "Help".
     virtual void ShowHelp() {}
+    // The game on the program's board, for the Search page's opening match; none by default.
+    virtual BoardGame CurrentBoardGame() { return {}; }
     // False where the window only reads the database (no deletion marks).
     virtual bool CanMarkGames() const { return true; }
     // The window has closed; called once.

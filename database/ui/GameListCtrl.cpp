@@ -133,6 +133,11 @@ void CGameListCtrl::SelectRow(int row) {
     SyncPreview();
 }
 
+void CGameListCtrl::ClearSort() {
+    model.ClearSort();
+    header.SetSortColumn(-1, true);
+}
+
 void CGameListCtrl::ClickColumn(int column) {
     if (column < 0 || column >= GetColumnCount()) return;
     const int chosen = SelectedGameIndex();

@@ -30,6 +30,8 @@ public:
 
     // Sorts by a column as a click on its header does.
     void ClickColumn(int column);
+    // Forgets the sort and removes the header's sort arrow.
+    void ClearSort();
     // Selects the row whose ID is `text` and scrolls it into view; false when no row has that ID.
     bool JumpToRecord(const wxString &text);
     // Selects and shows a row (-1: no row).

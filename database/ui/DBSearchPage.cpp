@@ -1,0 +1,298 @@
+#include "database/ui/DBSearchPage.h"
+
+#include "app/controls/EnterEdit.h"
+#include "database/GameDatabase.h"
+#include "database/ui/DatabaseWindowHost.h"
+#include "database/ui/GameListCtrl.h"
+#include "platform/wx/Job.h"
+#include "platform/wx/MessageBox.h"
+#include "platform/wx/Text.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/datectrl.h>
+#include <wx/dateevt.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <chrono>
+
+namespace {
+
+std::function<void()> &SearchStepHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::string DateText(const wxDatePickerCtrl *picker) {
+    const wxDateTime date = picker->GetValue();
+    return date.IsValid() ? date.Format("%Y-%m-%d").ToStdString() : std::string();
+}
+
+} // namespace
+
+void CDBPropertyPage2::SetSearchStepHook(std::function<void()> hook) {
+    SearchStepHook() = std::move(hook);
+}
+
+CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), sheet(owner) {
+    job = std::make_unique<kes::Job>(this);
+    list = new CGameListCtrl(this, 1154, true);
+    recordEdit = new CEnterEdit(this, 1170, "0");
+    recordEdit->SetCommandId(ID_DB_JUMP_TO_RECORD);
+    recordEdit->SetMinSize(wxSize(FromDIP(60), -1));
+    recordEdit->SetToolTip("Enter a record number and press Enter to jump to it");
+    countText = new wxStaticText(this, 1168, "of");
+    statusText = new wxStaticText(this, 1167, "");
+    list->Setup(&sheet->Database(), sheet->Preview(), recordEdit);
+
+    player = new wxComboBox(this, ID_SEARCH_PLAYER, "", wxDefaultPosition, wxSize(FromDIP(150), -1));
+    red = new wxCheckBox(this, ID_SEARCH_RED, "Red");
+    blue = new wxCheckBox(this, ID_SEARCH_BLUE, "Blue");
+    event = new wxListBox(this, ID_SEARCH_EVENT, wxDefaultPosition, wxSize(FromDIP(170), FromDIP(64)), 0, nullptr,
+                          wxLB_SINGLE);
+    win = new wxCheckBox(this, ID_SEARCH_WIN, "Win");
+    draw = new wxCheckBox(this, ID_SEARCH_DRAW, "Draw");
+    lost = new wxCheckBox(this, ID_SEARCH_LOST, "Lost");
+    dateFrom = new wxDatePickerCtrl(this, ID_SEARCH_DATE_FROM, wxInvalidDateTime, wxDefaultPosition, wxDefaultSize,
+                                    wxDP_DROPDOWN | wxDP_ALLOWNONE | wxDP_SHOWCENTURY);
+    dateTo = new wxDatePickerCtrl(this, ID_SEARCH_DATE_TO, wxInvalidDateTime, wxDefaultPosition, wxDefaultSize,
+                                  wxDP_DROPDOWN | wxDP_ALLOWNONE | wxDP_SHOWCENTURY);
+    lengthFrom = new wxTextCtrl(this, ID_SEARCH_LENGTH_FROM, "", wxDefaultPosition, wxSize(FromDIP(44), -1));
+    lengthTo = new wxTextCtrl(this, ID_SEARCH_LENGTH_TO, "", wxDefaultPosition, wxSize(FromDIP(44), -1));
+    byCriteria = new wxRadioButton(this, ID_SEARCH_BY_CRITERIA, "Search", wxDefaultPosition, wxDefaultSize,
+                                   wxRB_GROUP);
+    byMatch = new wxRadioButton(this, ID_SEARCH_BY_MATCH, "Match current game, match length from (at least 4):");
+    matchLength = new wxSpinCtrl(this, ID_SEARCH_MATCH_LENGTH, "4", wxDefaultPosition, wxSize(FromDIP(110), -1),
+                                 wxSP_ARROW_KEYS, 4, 1000, 4);
+    allButton = new wxButton(this, ID_SEARCH_ALL, "Search from all games");
+    resultButton = new wxButton(this, ID_SEARCH_RESULT, "Search from result");
+    // Both pickers start empty.
+    dateFrom->SetValue(wxInvalidDateTime);
+    dateTo->SetValue(wxInvalidDateTime);
+    for (wxCheckBox *box : {red, blue, win, draw, lost})
+        box->SetValue(true);
+    byCriteria->SetValue(true);
+
+    const auto label = [this](const char *text) { return new wxStaticText(this, wxID_ANY, text); };
+    const int gap = FromDIP(4);
+    auto *line = new wxBoxSizer(wxHORIZONTAL);
+    line->Add(label("Record"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
+    line->Add(recordEdit, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    line->Add(countText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
+    line->Add(statusText, 1, wxALIGN_CENTER_VERTICAL);
+
+    auto *who = new wxFlexGridSizer(2, gap, gap);
+    who->Add(label("Player"), 0, wxALIGN_CENTER_VERTICAL);
+    who->Add(player, 0, wxEXPAND);
+    who->AddSpacer(0);
+    auto *sides = new wxBoxSizer(wxHORIZONTAL);
+    sides->Add(red, 0, wxRIGHT, 8);
+    sides->Add(blue);
+    who->Add(sides);
+    who->Add(label("Result"), 0, wxALIGN_CENTER_VERTICAL);
+    auto *results = new wxBoxSizer(wxHORIZONTAL);
+    results->Add(win, 0, wxRIGHT, 8);
+    results->Add(draw, 0, wxRIGHT, 8);
+    results->Add(lost);
+    who->Add(results);
+
+    auto *when = new wxFlexGridSizer(4, gap, gap);
+    when->Add(label("From"), 0, wxALIGN_CENTER_VERTICAL);
+    when->Add(dateFrom);
+    when->Add(label("To"), 0, wxALIGN_CENTER_VERTICAL);
+    when->Add(dateTo);
+    when->Add(label("Length from"), 0, wxALIGN_CENTER_VERTICAL);
+    when->Add(lengthFrom);
+    when->Add(label("To"), 0, wxALIGN_CENTER_VERTICAL);
+    when->Add(lengthTo);
+
+    auto *events = new wxBoxSizer(wxVERTICAL);
+    events->Add(label("Event"));
+    events->Add(event, 1, wxEXPAND | wxTOP, 2);
+
+    auto *criteria = new wxBoxSizer(wxHORIZONTAL);
+    criteria->Add(who, 0, wxRIGHT, 12);
+    criteria->Add(events, 1, wxEXPAND | wxRIGHT, 12);
+    criteria->Add(when, 0);
+
+    auto *mode = new wxBoxSizer(wxHORIZONTAL);
+    mode->Add(byCriteria, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
+    mode->Add(byMatch, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
+    mode->Add(matchLength, 0, wxALIGN_CENTER_VERTICAL);
+    mode->AddStretchSpacer();
+    mode->Add(allButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
+    mode->Add(resultButton, 0, wxALIGN_CENTER_VERTICAL);
+
+    auto *sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(list, 1, wxEXPAND | wxALL, 4);
+    sizer->Add(line, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    sizer->Add(criteria, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    sizer->Add(mode, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
+    SetSizer(sizer);
+
+    FillChoices();
+    Bind(wxEVT_MENU, [this](wxCommandEvent &) { JumpToRecord(); }, ID_DB_JUMP_TO_RECORD);
+    allButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Search(false); });
+    resultButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Search(true); });
+}
+
+CDBPropertyPage2::~CDBPropertyPage2() {
+    StopJobs();
+}
+
+void CDBPropertyPage2::StopJobs() {
+    if (job) job->Stop();
+}
+
+void CDBPropertyPage2::DatabaseChanged() {
+    // The rows of the result may name entries that have moved: the result starts again.
+    job->Stop();
+    RestoreButtons();
+    statusText->SetLabel("");
+    list->SetRows({});
+    countText->SetLabel("of");
+    FillChoices();
+}
+
+void CDBPropertyPage2::FillChoices() {
+    // The defaults are chosen by their text, wherever the sort puts them.
+    player->Clear();
+    for (const std::string &name : SearchPlayerChoices(sheet->Database()))
+        player->Append(kes::ToWx(name));
+    player->SetValue("*");
+    event->Clear();
+    for (const std::string &name : SearchEventChoices(sheet->Database()))
+        event->Append(kes::ToWx(name));
+    event->SetStringSelection("*");
+}
+
+wxCheckBox *CDBPropertyPage2::Check(int id) const {
+    switch (id) {
+    case ID_SEARCH_RED:
+        return red;
+    case ID_SEARCH_BLUE:
+        return blue;
+    case ID_SEARCH_WIN:
+        return win;
+    case ID_SEARCH_DRAW:
+        return draw;
+    case ID_SEARCH_LOST:
+        return lost;
+    default:
+        return nullptr;
+    }
+}
+
+wxString CDBPropertyPage2::CountText() const {
+    return countText->GetLabel();
+}
+
+wxString CDBPropertyPage2::StatusText() const {
+    return statusText->GetLabel();
+}
+
+bool CDBPropertyPage2::IsSearching() const {
+    return job && job->IsRunning();
+}
+
+SearchCriteria CDBPropertyPage2::ReadCriteria() const {
+    SearchCriteria criteria;
+    criteria.player = kes::FromWx(player->GetValue());
+    criteria.sides = (red->GetValue() ? SearchCriteria::SIDE_RED : 0) | (blue->GetValue() ? SearchCriteria::SIDE_BLACK : 0);
+    criteria.results = (win->GetValue() ? SearchCriteria::RESULT_WIN : 0) |
+                       (draw->GetValue() ? SearchCriteria::RESULT_DRAW : 0) |
+                       (lost->GetValue() ? SearchCriteria::RESULT_LOST : 0);
+    const int chosen = event->GetSelection();
+    criteria.event = chosen == wxNOT_FOUND ? std::string() : kes::FromWx(event->GetString(unsigned(chosen)));
+    if (criteria.event == "(NoEvent)") criteria.event.clear();
+    criteria.lengthFrom = SearchCriteria::LengthBound(kes::FromWx(lengthFrom->GetValue()));
+    criteria.lengthTo = SearchCriteria::LengthBound(kes::FromWx(lengthTo->GetValue()));
+    criteria.dateFrom = DateText(dateFrom);
+    criteria.dateTo = DateText(dateTo);
+    return criteria;
+}
+
+void CDBPropertyPage2::RestoreButtons() {
+    allButton->SetLabel("Search from all games");
+    resultButton->SetLabel("Search from result");
+    allButton->Enable();
+    resultButton->Enable();
+    Layout();
+}
+
+void CDBPropertyPage2::Search(bool fromResult) {
+    if (IsSearching()) {
+        job->Cancel();
+        return;
+    }
+    wxButton *pressed = fromResult ? resultButton : allButton;
+    pressed->SetLabel("Stop searching");
+    (fromResult ? allButton : resultButton)->Disable();
+    if (!fromResult) {
+        list->SetRows({});
+        list->ClearSort();
+    }
+    const SearchCriteria criteria = ReadCriteria();
+    std::shared_ptr<OpeningMatch> match;
+    if (byMatch->GetValue()) {
+        std::optional<MatchKeys> keys = PrepareMatchKeys(sheet->Host().CurrentBoardGame());
+        if (!keys) {
+            KesMessageBox("Could not continue:\nThe current board started from setup board or its length is smaller "
+                          "than 2 moves!",
+                          "Search", wxOK | wxICON_EXCLAMATION, this);
+            RestoreButtons();
+            return;
+        }
+        match = std::make_shared<OpeningMatch>(OpeningMatch{std::move(*keys), std::max(4, matchLength->GetValue())});
+    }
+    Layout();
+    statusText->SetLabel("Searching...");
+    fromResultRunning = fromResult;
+    // The worker reads a copy of the rows and, for the opening match, the database through its own files.
+    auto rows = std::make_shared<std::vector<GameListRow>>(fromResult ? list->Model().Rows()
+                                                                      : sheet->AllGamesPage()->GameList()->Model().Rows());
+    const std::string path = sheet->Database().GetPath();
+    auto stepHook = SearchStepHook();
+    job->Start([this, rows, criteria, match, path, fromResult, stepHook](const kes::JobContext &context) {
+        std::unique_ptr<CGameDatabase> database;
+        if (match) {
+            database = std::make_unique<CGameDatabase>();
+            database->SetPath(path);
+            database->Open();
+        }
+        using Clock = std::chrono::steady_clock;
+        auto lastShown = Clock::now();
+        auto result = std::make_shared<SearchResult>(RunSearch(
+            std::move(*rows), fromResult, criteria, match.get(), database.get(),
+            [&] {
+                if (stepHook) stepHook();
+                return context.IsCancelled();
+            },
+            [&](int found) {
+                const auto now = Clock::now();
+                if (now - lastShown < std::chrono::milliseconds(50)) return;
+                lastShown = now;
+                context.Post([this, found] { statusText->SetLabel(wxString::Format("Found: %d", found)); });
+            }));
+        context.Post([this, result] { SearchDone(result); });
+    });
+}
+
+void CDBPropertyPage2::SearchDone(std::shared_ptr<SearchResult> result) {
+    list->SetRows(std::move(result->rows));
+    countText->SetLabel(wxString::Format("Total: %d", list->Model().Count()));
+    statusText->SetLabel("");
+    RestoreButtons();
+    if (IsShownOnScreen()) list->SyncPreview();
+}
+
+void CDBPropertyPage2::JumpToRecord() {
+    list->JumpToRecord(recordEdit->GetValue());
+}

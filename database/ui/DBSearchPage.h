@@ -1,0 +1,101 @@
+#pragma once
+
+#include "database/DatabaseSearch.h"
+#include "database/ui/DBSheet.h"
+
+#include <memory>
+
+class CEnterEdit;
+class wxCheckBox;
+class wxComboBox;
+class wxDatePickerCtrl;
+class wxListBox;
+class wxRadioButton;
+class wxSpinCtrl;
+
+// Control ids of the Search page.
+enum DBSearchControl : int {
+    ID_SEARCH_PLAYER = 1140,
+    ID_SEARCH_RED = 1050,
+    ID_SEARCH_BLUE = 1051,
+    ID_SEARCH_WIN = 1054,
+    ID_SEARCH_DRAW = 1053,
+    ID_SEARCH_LOST = 1160,
+    ID_SEARCH_EVENT = 1165,
+    ID_SEARCH_DATE_FROM = 1171,
+    ID_SEARCH_DATE_TO = 1062,
+    ID_SEARCH_LENGTH_FROM = 1037,
+    ID_SEARCH_LENGTH_TO = 1038,
+    ID_SEARCH_BY_CRITERIA = 1174,
+    ID_SEARCH_BY_MATCH = 1175,
+    ID_SEARCH_MATCH_LENGTH = 1176,
+    ID_SEARCH_ALL = 1155,
+    ID_SEARCH_RESULT = 1156,
+};
+
+// "Search": the games that meet the criteria (player and side, event, result, date range, length range), or
+// that open with the moves of the game on the board, listed in the page's own game list. A search runs over
+// all games (the All Games list in its order) or over the previous result, as a worker on a copy of the rows;
+// pressing a search button while it runs stops it.
+class CDBPropertyPage2 : public CDBPage {
+public:
+    explicit CDBPropertyPage2(CDBSheet *sheet);
+    ~CDBPropertyPage2() override;
+
+    CGameListCtrl *GameList() override { return list; }
+    void StopJobs() override;
+    void DatabaseChanged() override;
+
+    // The criteria as the controls hold them.
+    SearchCriteria ReadCriteria() const;
+    // A search button: starts a search, or stops the one running.
+    void Search(bool fromResult);
+    bool IsSearching() const;
+    void JumpToRecord();
+
+    // The controls, for the program and for tests.
+    wxComboBox *PlayerBox() const { return player; }
+    wxListBox *EventBox() const { return event; }
+    wxCheckBox *Check(int id) const;
+    wxDatePickerCtrl *DateFrom() const { return dateFrom; }
+    wxDatePickerCtrl *DateTo() const { return dateTo; }
+    wxTextCtrl *LengthFrom() const { return lengthFrom; }
+    wxTextCtrl *LengthTo() const { return lengthTo; }
+    wxRadioButton *MatchChoice() const { return byMatch; }
+    wxSpinCtrl *MatchLength() const { return matchLength; }
+    wxButton *SearchButton(bool fromResult) const { return fromResult ? resultButton : allButton; }
+    wxString CountText() const;
+    wxString StatusText() const;
+
+    // Tests: called by the worker before each row, to make a search slow.
+    static void SetSearchStepHook(std::function<void()> hook);
+
+private:
+    void FillChoices();
+    void SearchDone(std::shared_ptr<SearchResult> result);
+    void RestoreButtons();
+
+    CDBSheet *sheet;
+    CGameListCtrl *list = nullptr;
+    CEnterEdit *recordEdit = nullptr;
+    wxStaticText *countText = nullptr;
+    wxStaticText *statusText = nullptr;
+    wxComboBox *player = nullptr;
+    wxCheckBox *red = nullptr;
+    wxCheckBox *blue = nullptr;
+    wxCheckBox *win = nullptr;
+    wxCheckBox *draw = nullptr;
+    wxCheckBox *lost = nullptr;
+    wxListBox *event = nullptr;
+    wxDatePickerCtrl *dateFrom = nullptr;
+    wxDatePickerCtrl *dateTo = nullptr;
+    wxTextCtrl *lengthFrom = nullptr;
+    wxTextCtrl *lengthTo = nullptr;
+    wxRadioButton *byCriteria = nullptr;
+    wxRadioButton *byMatch = nullptr;
+    wxSpinCtrl *matchLength = nullptr;
+    wxButton *allButton = nullptr;
+    wxButton *resultButton = nullptr;
+    bool fromResultRunning = false;
+    std::unique_ptr<kes::Job> job;
+};

@@ -1,0 +1,341 @@
+// The Search and Statistic pages of the database window, through Kes's real frame under Xvfb, on the
+// master-games corpus: a search by side and result, the total, a search within the result, Stop searching,
+// the opening match; a player's report with its sections and pictures, without pictures, Copy, a name not in
+// the list, and closing the window during a run. Screenshots of both pages go to build/gui-artefacts.
+#include "app/CommandIds.h"
+#include "app/KesApp.h"
+#include "app/KesDoc.h"
+#include "app/MainFrame.h"
+#include "app/Settings.h"
+#include "app/controls/RemarkEdit.h"
+#include "database/DatabaseImport.h"
+#include "database/GameDatabase.h"
+#include "database/GameList.h"
+#include "database/ui/DBSearchPage.h"
+#include "database/ui/DBSheet.h"
+#include "database/ui/DBStatisticPage.h"
+#include "database/ui/GameListCtrl.h"
+#include "platform/MemoryProfile.h"
+#include "platform/Rtf.h"
+#include "platform/wx/MessageBox.h"
+#include "platform/wx/RichClipboard.h"
+#include "platform/wx/Text.h"
+
+#include "tests/database/DatabaseTestSupport.h"
+#include "tests/support/Screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/clipbrd.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+
+#include <thread>
+
+using namespace database_test;
+using guitest::PumpFor;
+using guitest::PumpUntil;
+
+namespace {
+
+struct TestSettings : CSettings {
+    TestSettings() {
+        SetDefaults();
+        m_nHash = 0;
+        m_nHSz = 1;
+        m_nLog = 0;
+        m_nOpBk = 0;
+        m_nLimM = 2;
+        m_nLimD = 1;
+    }
+};
+
+// The corpus imported once per run, every fifth game dated.
+struct SearchCorpus {
+    ScratchFolder folder;
+    std::string path;
+    std::string why;
+    int games = 0;
+
+    SearchCorpus() {
+        std::vector<CGameFile> files = CorpusGameFiles(why);
+        if (files.empty()) return;
+        path = folder.File("Corpus.gdb");
+        CGameDatabase database;
+        database.SetPath(path);
+        database.Create();
+        database.BeginBatch();
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (i % 5 == 0) files[i].header.date = PackDate(1980 + int(i % 37), 1 + int(i % 12), 1 + int(i % 28));
+            files[i].header.result = int(i % 3) == 0 ? 3 : int(i % 3) == 1 ? 5 : 1;
+            if (AddGameFileToDatabase(database, files[i], 0)) ++games;
+        }
+        if (!database.EndBatch()) path.clear();
+    }
+};
+
+const SearchCorpus &Corpus() {
+    static SearchCorpus corpus;
+    return corpus;
+}
+
+class DatabasePagesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (Corpus().path.empty()) GTEST_SKIP() << "no corpus database: " << Corpus().why;
+        for (int n : {0, 1, 2, 3}) {
+            const fs::path from = n == 0 ? fs::path(Corpus().path) : fs::path(CGameDatabase::IndexPath(Corpus().path, n));
+            fs::copy_file(from, folder.Path() / from.filename());
+        }
+        path = folder.File("Corpus.gdb");
+        g_messageBoxHook = [this](const wxString &text, const wxString &caption, long style) {
+            messages.push_back(caption + ": " + text);
+            return (style & wxYES_NO) ? wxNO : wxOK;
+        };
+        frame = CreateKesWindows(profile, nullptr, wxString());
+        ASSERT_NE(frame, nullptr);
+        frame->SetSize(900, 700);
+        frame->Show();
+        frame->Bind(
+            wxEVT_MENU,
+            [this](wxCommandEvent &event) {
+                ++closedNotices;
+                event.Skip();
+            },
+            ID_DB_BROWSER_CLOSED);
+        Doc().Game().database.SetPath(path);
+        PumpFor(50);
+        frame->RunCommand(ID_DB_BROWSE);
+        ASSERT_NE(Sheet(), nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return !Sheet()->AllGamesPage()->IsFilling(); }, 20000));
+        ASSERT_EQ(Sheet()->AllGamesPage()->GameList()->GetItemCount(), Corpus().games);
+    }
+    void TearDown() override {
+        CDBPropertyPage2::SetSearchStepHook({});
+        CDBStatisticPage::SetStatisticsStepHook({});
+        if (frame) {
+            Doc().Modify(false);
+            frame->Close(true);
+            wxTheApp->ProcessIdle();
+        }
+        g_messageBoxHook = nullptr;
+    }
+
+    CKesDoc &Doc() { return *frame->GetDocument(); }
+    CDBSheet *Sheet() { return Doc().DatabaseFrame() ? Doc().DatabaseFrame()->Sheet() : nullptr; }
+    template <typename Page> Page *FindPage(const wxString &title) {
+        wxNotebook *pages = Sheet()->Pages();
+        for (size_t i = 0; i < pages->GetPageCount(); ++i)
+            if (pages->GetPageText(i) == title) {
+                pages->SetSelection(i);
+                return dynamic_cast<Page *>(pages->GetPage(i));
+            }
+        return nullptr;
+    }
+    CDBPropertyPage2 *SearchPage() { return FindPage<CDBPropertyPage2>("Search"); }
+    CDBStatisticPage *StatisticPage() { return FindPage<CDBStatisticPage>("Statistic"); }
+    void Press(wxButton *button) {
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+    }
+    bool SearchAndWait(CDBPropertyPage2 *page, bool fromResult) {
+        Press(page->SearchButton(fromResult));
+        return PumpUntil([&] { return !page->IsSearching(); }, 20000);
+    }
+    int CountAllGames(const std::function<bool(const GameListRow &)> &test) {
+        int count = 0;
+        for (const GameListRow &row : Sheet()->AllGamesPage()->GameList()->Model().Rows())
+            count += test(row);
+        return count;
+    }
+
+    ScratchFolder folder;
+    std::string path;
+    TestSettings settings;
+    kes::MemoryProfile profile;
+    CMainFrame *frame = nullptr;
+    std::vector<wxString> messages;
+    int closedNotices = 0;
+};
+
+TEST_F(DatabasePagesTest, SearchBySideAndResultThenWithinTheResult) {
+    CDBPropertyPage2 *page = SearchPage();
+    ASSERT_NE(page, nullptr);
+    // The defaults, chosen by their text.
+    EXPECT_EQ(page->PlayerBox()->GetValue(), "*");
+    EXPECT_EQ(page->EventBox()->GetStringSelection(), "*");
+    EXPECT_EQ(page->SearchButton(false)->GetLabel(), "Search from all games");
+    EXPECT_TRUE(page->ReadCriteria().dateFrom.empty());
+    EXPECT_TRUE(page->ReadCriteria().dateTo.empty());
+
+    page->Check(ID_SEARCH_RED)->SetValue(false);
+    page->Check(ID_SEARCH_DRAW)->SetValue(false);
+    page->Check(ID_SEARCH_LOST)->SetValue(false);
+    ASSERT_TRUE(SearchAndWait(page, false));
+    CGameListCtrl *list = page->GameList();
+    const int blackWins = CountAllGames([](const GameListRow &row) { return row.texts[COLUMN_RESULT] == "L"; });
+    ASSERT_GT(blackWins, 0);
+    ASSERT_EQ(list->GetItemCount(), blackWins);
+    for (int i = 0; i < list->GetItemCount(); ++i)
+        ASSERT_EQ(list->GetItemText(i, COLUMN_RESULT), "L") << i;
+    EXPECT_EQ(page->CountText(), wxString::Format("Total: %d", blackWins));
+    EXPECT_EQ(page->StatusText(), "");
+    EXPECT_TRUE(page->SearchButton(true)->IsEnabled());
+    list->ClickColumn(COLUMN_RED);
+    list->SelectRow(0);
+    PumpFor(50);
+    guitest::SaveScreenshot(Doc().DatabaseFrame(), "database-search.png");
+
+    // Within the result: one player's games of it.
+    const std::string name = "Lv Qin";
+    page->PlayerBox()->SetValue(kes::ToWx(name));
+    page->Check(ID_SEARCH_RED)->SetValue(true);
+    ASSERT_TRUE(SearchAndWait(page, true));
+    const int expected = CountAllGames([&](const GameListRow &row) {
+        return row.texts[COLUMN_RESULT] == "L" && row.texts[COLUMN_BLACK] == name; // the player's wins as blue
+    });
+    ASSERT_GT(expected, 0);
+    EXPECT_EQ(list->GetItemCount(), expected);
+    EXPECT_EQ(page->CountText(), wxString::Format("Total: %d", expected));
+
+    // From all games again: the sort arrow goes and every game of the criteria comes back.
+    page->PlayerBox()->SetValue("*");
+    ASSERT_TRUE(SearchAndWait(page, false));
+    EXPECT_EQ(list->Model().SortColumn(), -1);
+    EXPECT_EQ(list->GetItemCount(), CountAllGames([](const GameListRow &row) { return row.texts[COLUMN_RESULT] != "D"; }))
+        << "any player, either side, Win only: every won game";
+}
+
+TEST_F(DatabasePagesTest, StopSearchingStops) {
+    CDBPropertyPage2 *page = SearchPage();
+    CDBPropertyPage2::SetSearchStepHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
+    Press(page->SearchButton(false));
+    ASSERT_TRUE(page->IsSearching());
+    EXPECT_EQ(page->SearchButton(false)->GetLabel(), "Stop searching");
+    EXPECT_FALSE(page->SearchButton(true)->IsEnabled());
+    PumpFor(100);
+    Press(page->SearchButton(false));
+    ASSERT_TRUE(PumpUntil([&] { return !page->IsSearching(); }, 5000));
+    EXPECT_LT(page->GameList()->GetItemCount(), Corpus().games);
+    EXPECT_EQ(page->SearchButton(false)->GetLabel(), "Search from all games");
+    EXPECT_TRUE(page->SearchButton(true)->IsEnabled());
+    EXPECT_EQ(page->CountText(), wxString::Format("Total: %d", page->GameList()->GetItemCount()));
+}
+
+TEST_F(DatabasePagesTest, OpeningMatchOfTheBoardGame) {
+    CDBPropertyPage2 *page = SearchPage();
+    page->MatchChoice()->SetValue(true);
+    // An empty board game: the message, no search.
+    ASSERT_TRUE(SearchAndWait(page, false));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Search: Could not continue:\nThe current board started from setup board or its length is "
+                           "smaller than 2 moves!");
+    EXPECT_EQ(page->GameList()->GetItemCount(), 0);
+    EXPECT_EQ(page->SearchButton(false)->GetLabel(), "Search from all games");
+
+    // The first game of the corpus on the board: it and every game opening the same way are found.
+    CGameListCtrl *all = Sheet()->AllGamesPage()->GameList();
+    Sheet()->Pages()->SetSelection(0);
+    all->SelectRow(all->Model().FindById("1"));
+    Sheet()->RunCommand(ID_DB_OPEN);
+    const int plies = Doc().Game().lastEntry;
+    ASSERT_GE(plies, 4);
+    page = SearchPage();
+    ASSERT_TRUE(SearchAndWait(page, false));
+    CGameListCtrl *list = page->GameList();
+    ASSERT_GE(list->GetItemCount(), 1);
+    bool foundItself = false;
+    for (int i = 0; i < list->GetItemCount(); ++i) {
+        const wxString match = list->GetItemText(i, COLUMN_MATCH);
+        long count = 0;
+        ASSERT_TRUE(match.BeforeFirst('M').ToLong(&count)) << match;
+        EXPECT_GE(count, 4);
+        if (list->GetItemText(i, COLUMN_ID) == "1") {
+            foundItself = true;
+            EXPECT_EQ(match, wxString::Format("%d", plies));
+        }
+    }
+    EXPECT_TRUE(foundItself) << list->GetItemText(0, COLUMN_ID) << " " << list->GetItemText(0, COLUMN_MATCH) << " of "
+                             << list->GetItemCount() << ", plies " << plies;
+}
+
+TEST_F(DatabasePagesTest, StatisticsReportWithChartsCopyAndWithout) {
+    CDBStatisticPage *page = StatisticPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(Sheet()->FindWindow(ID_DB_OPEN)->IsEnabled());
+    CRemarkEdit *editor = page->ReportEditor();
+    const auto pictures = [&] {
+        int count = 0;
+        for (const auto &paragraph : editor->GetDocument().paragraphs)
+            for (const auto &run : paragraph.runs)
+                count += run.picture.has_value();
+        return count;
+    };
+
+    // A name that is not in the list.
+    page->PlayerBox()->SetValue("Nobody Here");
+    page->OnGo();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Name is not found: Please select one name from the box");
+    EXPECT_FALSE(page->IsBusy());
+
+    // Typed in another case: the list's spelling is used.
+    page->PlayerBox()->SetValue("lv qin");
+    page->OnGo();
+    EXPECT_TRUE(page->IsBusy());
+    ASSERT_TRUE(PumpUntil([&] { return !page->IsBusy(); }, 30000));
+    EXPECT_EQ(page->PlayerBox()->GetValue(), "Lv Qin");
+    const std::string text = kes::FromWx(editor->GetValue());
+    for (const char *section : {"STATISTICS", "Player: Lv Qin", "GENERAL", "OPENING", "AVERAGE PIECES", "OPPONENTS",
+                                "TIMELINE"})
+        EXPECT_NE(text.find(section), std::string::npos) << section << "\n" << text;
+    EXPECT_EQ(text.find("chart1"), std::string::npos) << "the words are replaced by the pictures";
+    EXPECT_EQ(pictures(), 3);
+    EXPECT_EQ(page->StatusText(), "");
+    editor->SetSize(editor->GetSize()); // lays the pictures out before the shot
+    guitest::SaveScreenshot(Doc().DatabaseFrame(), "database-statistic.png");
+
+    // Copy: the report as RTF and as plain text.
+    page->OnCopy();
+    if (const auto rtf = kes::ReadClipboardRtf()) {
+        kes::RichDocument copied;
+        EXPECT_TRUE(kes::ReadRtf(*rtf, copied).ok);
+        EXPECT_NE(copied.PlainText().find("Player: Lv Qin"), std::string::npos);
+        wxClipboardLocker locker;
+        wxTextDataObject plain;
+        ASSERT_TRUE(wxTheClipboard->GetData(plain));
+        EXPECT_NE(kes::FromWx(plain.GetText()).find("TIMELINE"), std::string::npos);
+    }
+
+    // Without charts: no pictures and no chart words.
+    page->InsertChartsBox()->SetValue(false);
+    page->OnGo();
+    ASSERT_TRUE(PumpUntil([&] { return !page->IsBusy(); }, 30000));
+    EXPECT_EQ(pictures(), 0);
+    EXPECT_EQ(kes::FromWx(editor->GetValue()).find("chart"), std::string::npos);
+    EXPECT_NE(kes::FromWx(editor->GetValue()).find("OPPONENTS"), std::string::npos);
+}
+
+TEST_F(DatabasePagesTest, ClosingDuringARunNeitherCrashesNorWritesLater) {
+    CDBStatisticPage *page = StatisticPage();
+    CDBStatisticPage::SetStatisticsStepHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(3)); });
+    page->PlayerBox()->SetValue("Lv Qin");
+    page->OnGo();
+    ASSERT_TRUE(page->IsBusy());
+    CDBPropertyPage2 *search = SearchPage();
+    CDBPropertyPage2::SetSearchStepHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(3)); });
+    Press(search->SearchButton(false));
+    ASSERT_TRUE(search->IsSearching());
+    PumpFor(60);
+    Sheet()->RunCommand(ID_DB_CLOSE);
+    PumpFor(200);
+    EXPECT_EQ(closedNotices, 1);
+    EXPECT_EQ(Doc().DatabaseFrame(), nullptr);
+}
+
+} // namespace
