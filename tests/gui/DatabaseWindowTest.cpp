@@ -365,7 +365,7 @@ TEST_F(DatabaseWindowTest, ThePreviewFollowsThePageInFront) {
 
     List()->SelectRow(List()->Model().FindByGameIndex(2));
     EXPECT_EQ(Preview()->GameIndex(), 2);
-    Sheet()->Pages()->SetSelection(1);
+    Sheet()->Pages()->SetSelection(size_t(Sheet()->Pages()->FindPage(second)));
     PumpFor(30);
     EXPECT_EQ(Preview()->GameIndex(), -1); // nothing chosen on this page
     const std::vector<uint8_t> index = FileBytes(CGameDatabase::IndexPath(path, 1));
@@ -377,7 +377,7 @@ TEST_F(DatabaseWindowTest, ThePreviewFollowsThePageInFront) {
     List()->SetRows(List()->Model().Rows());
     EXPECT_EQ(Preview()->GameIndex(), rows[1].gameIndex);
 
-    Sheet()->Pages()->SetSelection(2);
+    Sheet()->Pages()->SetSelection(size_t(Sheet()->Pages()->FindPage(plain)));
     PumpFor(30);
     EXPECT_FALSE(Sheet()->FindWindow(ID_DB_OPEN)->IsEnabled());
     EXPECT_FALSE(Sheet()->FindWindow(ID_DB_MARK)->IsEnabled());
