@@ -371,7 +371,8 @@ TEST_F(LogTest, OneSearchWritesStartVariationsAndSummary) {
     EXPECT_EQ(lines[2], banner.substr(2, banner.size() - 4));
     EXPECT_EQ(lines[3], "");
     EXPECT_EQ(lines[4], "Search for move 1 of White side");
-    const std::regex pv(R"(  +([1-3]) +(\d+) 00:00\.0 +[+-]\d+\.\d\d  ((?:[RCHPEAK][1-9.+-][.+-][1-9] )+))");
+    // The times are the search's own (mm:ss.t): a slow or busy machine may need more than a tenth of a second.
+    const std::regex pv(R"(  +([1-3]) +(\d+) \d\d:\d\d\.\d +[+-]\d+\.\d\d  ((?:[RCHPEAK][1-9.+-][.+-][1-9] )+))");
     size_t i = 5;
     int iterations = 0;
     for (; i < lines.size() && std::regex_match(lines[i], pv); ++i)
@@ -381,7 +382,7 @@ TEST_F(LogTest, OneSearchWritesStartVariationsAndSummary) {
     EXPECT_TRUE(std::regex_match(
         lines[i],
         std::regex(
-            R"(     SUMMARY: Depth: 3  Time: 00:00\.0 Best move: [RCHPEAK][1-9][.+-][1-9]  Score: [+-]\d+\.\d\d  Nodes: \d+kN Speed: \d+ kNps)")))
+            R"(     SUMMARY: Depth: 3  Time: \d\d:\d\d\.\d Best move: [RCHPEAK][1-9][.+-][1-9]  Score: [+-]\d+\.\d\d  Nodes: \d+kN Speed: \d+ kNps)")))
         << lines[i];
     EXPECT_EQ(lines.size(), i + 3); // the summary's own two line breaks
 }

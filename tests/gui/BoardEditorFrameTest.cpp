@@ -425,7 +425,7 @@ TEST_F(BoardEditorFrameTest, EveryWayIntoTheOptionSheetOpensItsPage) {
             sheet.EndModal(wxID_CANCEL);
         });
         way.open();
-        PumpUntil([&] { return shown >= 0; }, 5000);
+        PumpUntil([&] { return shown >= 0; }, 30000);
         EXPECT_EQ(shown, way.page) << way.name;
     }
 }

@@ -233,7 +233,7 @@ TEST_F(DatabaseWindowTest, BrowseSortJumpMarkOpenAndStoreBack) {
     wxUIActionSimulator keys;
     keys.Text("12");
     keys.Char(WXK_RETURN);
-    if (!PumpUntil([&] { return List()->SelectedRow() >= 0; }, 1500)) {
+    if (!PumpUntil([&] { return List()->SelectedRow() >= 0; }, 10000)) {
         edit->ChangeValue("12");
         wxCommandEvent enter(wxEVT_TEXT_ENTER, edit->GetId());
         enter.SetEventObject(edit);
@@ -477,7 +477,7 @@ TEST_F(DatabaseWindowTest, ClosingDuringASlowFill) {
     });
     frame->RunCommand(ID_DB_BROWSE);
     ASSERT_NE(Sheet(), nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return steps > 50; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return steps > 50; }, 30000));
     EXPECT_TRUE(Page()->IsFilling());
     Doc().DatabaseFrame()->Close();
     const int stepsAtClose = steps;

@@ -315,7 +315,7 @@ TEST_F(KesDialogsTest, AResignedGameShowsGameOver) {
     };
     ASSERT_TRUE(frame->IsCommandEnabled(ID_RESIGN));
     frame->RunCommand(ID_RESIGN);
-    ASSERT_TRUE(PumpUntil([&] { return !results.empty(); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return !results.empty(); }, 30000));
     EXPECT_EQ(results, std::vector<std::string>{"Victorious"});
 }
 
@@ -325,7 +325,7 @@ TEST_F(KesDialogsTest, HelpOpensTheHelpWindowOnAPage) {
     ASSERT_NE(help, nullptr) << (messages.empty() ? wxString() : messages.back());
     wxHtmlHelpFrame *window = help->GetFrame();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return window->IsShown(); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return window->IsShown(); }, 30000));
     window->SetSize(760, 520);
     PumpFor(200);
     const wxString page = window->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage();

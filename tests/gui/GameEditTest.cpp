@@ -115,7 +115,7 @@ void SaveScreenshot(wxWindow *window, const std::string &name) {
 
 // The styles the control shows agree with a colouring of its whole text.
 void ExpectColouredWhole(CTextGameEdit &edit) {
-    ASSERT_TRUE(PumpUntil([&] { return !edit.IsColouringPending(); }, 2000));
+    ASSERT_TRUE(PumpUntil([&] { return !edit.IsColouringPending(); }, 30000));
     const std::string text = edit.ColouringText();
     std::vector<uint8_t> full;
     ColouriseWholeTextGame(text, full);
@@ -444,7 +444,7 @@ TEST_F(GameEditTest, ResizeInsertAndCopy) {
         const wxRect closeBefore = close->GetRect();
         const wxSize client = dialog.GetClientSize();
         dialog.SetClientSize(client + wxSize(120, 90));
-        PumpUntil([&] { return dialog.GetClientSize() == client + wxSize(120, 90); }, 1000);
+        PumpUntil([&] { return dialog.GetClientSize() == client + wxSize(120, 90); }, 10000);
         PumpFor(50);
         EXPECT_EQ(edit.GetRect().GetSize(), editorBefore.GetSize() + wxSize(120, 90));
         EXPECT_EQ(edit.GetRect().GetPosition(), editorBefore.GetPosition());

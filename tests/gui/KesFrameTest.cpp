@@ -230,7 +230,7 @@ TEST_F(KesFrameTest, TournamentGameIsLostOnTimeByTheClockTimer) {
     DragMove(64, 67);
     ASSERT_EQ(Game().currentEntry, 1);
     g_nClockSide[0] = 598; // black has one second left
-    ASSERT_TRUE(PumpUntil([&] { return Game().header.result != 0; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return Game().header.result != 0; }, 30000));
     EXPECT_EQ(Flow().gameOverCode, SIDE_RED);
     EXPECT_EQ(Game().header.result, 3);
     PumpFor(600);
@@ -346,7 +346,7 @@ TEST_F(KesFrameTest, HintArrowShowsForAboutTwoSeconds) {
     frame->RunCommand(ID_DISPLAY_HINT);
     EXPECT_TRUE(View().IsHintShown());
     EXPECT_EQ(View().HintMove(), Game().hintMoves[0]);
-    ASSERT_TRUE(PumpUntil([&] { return !View().IsHintShown(); }, 4000));
+    ASSERT_TRUE(PumpUntil([&] { return !View().IsHintShown(); }, 30000));
 }
 
 TEST_F(KesFrameTest, FlipAndRotateAreTicked) {

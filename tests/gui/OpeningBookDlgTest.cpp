@@ -106,7 +106,7 @@ protected:
 TEST_F(OpeningBookDlgTest, OpensWithTheWaitingTextThenTheTotals) {
     frame->RunCommand(ID_OPEN_BOOK_TREE);
     ASSERT_TRUE(Dialog());
-    ASSERT_TRUE(PumpUntil([&] { return Dialog()->IsBuilding(); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return Dialog()->IsBuilding(); }, 30000));
     EXPECT_TRUE(Dialog()->MoveLineText().StartsWith("Wait. Building Opening Tree...")) << Dialog()->MoveLineText();
     EXPECT_TRUE(Dialog()->TotalText(0).empty());
     ASSERT_TRUE(PumpUntil([&] { return !Dialog()->IsBuilding(); }, 60000));

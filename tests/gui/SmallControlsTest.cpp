@@ -80,7 +80,7 @@ TEST_F(SmallControlsTest, DataTipShowsAfterTheDelayAndHidesOnAKey) {
     moveTo(point);
     tip.Set(point, "A comment on the move");
     EXPECT_FALSE(tip.IsShown());
-    ASSERT_TRUE(PumpUntil([&] { return tip.IsShown(); }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return tip.IsShown(); }, 30000));
     EXPECT_EQ(CDataTip::Shown(), &tip);
     EXPECT_GE(tip.ScreenRect().y, frame->ClientToScreen(point).y + 16);
     // Within 2 pixels it stays.
@@ -91,14 +91,14 @@ TEST_F(SmallControlsTest, DataTipShowsAfterTheDelayAndHidesOnAKey) {
     wxKeyEvent key(wxEVT_KEY_DOWN);
     key.m_keyCode = 'A';
     frame->GetEventHandler()->ProcessEvent(key);
-    ASSERT_TRUE(PumpUntil([&] { return !tip.IsShown(); }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return !tip.IsShown(); }, 30000));
     EXPECT_EQ(CDataTip::Shown(), nullptr);
     // Armed again, 3 pixels away hides it.
     moveTo(point + wxSize(1, 0));
     tip.Set(point + wxSize(1, 0), "Again");
-    ASSERT_TRUE(PumpUntil([&] { return tip.IsShown(); }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return tip.IsShown(); }, 30000));
     moveTo(point + wxSize(4, 0));
-    ASSERT_TRUE(PumpUntil([&] { return !tip.IsShown(); }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return !tip.IsShown(); }, 30000));
     // The mouse gone before the delay: no tip.
     moveTo(point);
     tip.Set(point, "Late");

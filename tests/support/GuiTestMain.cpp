@@ -33,11 +33,11 @@ bool IsListingOnly(int argc, char **argv) {
 wxIMPLEMENT_APP_NO_MAIN(CGuiTestApp);
 
 // A display under heavy load may refuse a connection for a moment. wx cannot start twice in one process, so
-// the program starts itself again, a few times, with a pause.
+// the program starts itself again, a few times, with a growing pause (about 5 seconds in all).
 [[noreturn]] static void StartAgainOrFail(const std::vector<char *> &originalArgv) {
     const char *tries = std::getenv("KES_GUI_START_TRY");
     const int attempt = tries ? std::atoi(tries) : 0;
-    if (attempt < 4) {
+    if (attempt < 6) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250 * (attempt + 1)));
         setenv("KES_GUI_START_TRY", std::to_string(attempt + 1).c_str(), 1);
         execv("/proc/self/exe", originalArgv.data());

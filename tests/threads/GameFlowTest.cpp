@@ -198,7 +198,11 @@ TEST_F(GameFlowTest, CommandsDuringThinkingAndPonderingKeepTheGameWhole) {
     if (Game().gameState != GAME_IN_PLAY) flow.PauseGame();
     const int start = Game().currentEntry;
     ASSERT_TRUE(
-        view.PumpUntil([&] { return Game().currentEntry >= start + 4 || Game().gameState != GAME_IN_PLAY; }, 60000));
+        view.PumpUntil([&] { return Game().currentEntry >= start + 4 || Game().gameState != GAME_IN_PLAY; }, 60000))
+        << "state " << Game().gameState << " off " << Game().engineOff << " mode " << Game().computingMode
+        << " job " << flow.IsJobRunning() << " entry " << Game().currentEntry << " start " << start << " kinds "
+        << Game().header.kind[0] << "," << Game().header.kind[1] << " edit " << Game().editMode
+        << " result " << Game().header.result;
     ExpectGameMatchesHistory(Game());
 }
 
