@@ -21,9 +21,17 @@ struct SearchBenchPosition {
     int side;
     // Nodes searched to SEARCH_BENCH_DEPTH.
     uint64_t nodes;
+    // The game's start (its opening development terms count); `rows` then show the initial setup.
+    bool initial = false;
 };
 
 inline constexpr SearchBenchPosition SEARCH_BENCH_POSITIONS[] = {
+    {"InitialPosition",
+     {"rneakaenr", ".........", ".c.....c.", "p.p.p.p.p", ".........", ".........", "P.P.P.P.P", ".C.....C.",
+      ".........", "RNEAKAENR"},
+     SIDE_RED,
+     413155,
+     true},
     {"CentralCannons",
      {"r.eakae.r", ".........", ".cn....c.", "p.p.p.p.p", ".........", "..P......", "P...P.P.P", ".C..C.N..",
       ".........", "R.EAKAE.R"},
@@ -81,6 +89,10 @@ inline bool PrepareSearchBench(CEngine &engine, const SearchBenchPosition &posit
     engine.ClearHashTables();
     engine.ClearEvalCache();
     engine.ClearSearchTables();
+    if (position.initial) {
+        engine.SetInitialPosition();
+        return true;
+    }
     engine.currentEntry = engine.lastEntry = 0;
     engine.sideToMove = position.side;
     engine.otherSide = OtherSide(position.side);

@@ -237,9 +237,12 @@ uint32_t CEngine::PositionalScore() {
 void CEngine::DevelopmentScore(int &redSum, int &blackSum) const {
     auto holds = [this](int square, int side, int type) { return Holds(*this, square, side, type); };
     auto rookOrCannon = [&](int square, int side) { return holds(square, side, ROOK) || holds(square, side, CANNON); };
+    // A rook on the river rows (squares 36-53): the rooks are the pieces of list slots 0 and 1.
     auto rookInRiverRows = [&](int side) {
-        for (int square = 36; square <= 53; ++square)
-            if (holds(square, side, ROOK)) return true;
+        for (int slot : {0, 1}) {
+            const int square = pieceLists[SideIndex(side)][slot];
+            if (square >= 36 && square <= 53) return true;
+        }
         return false;
     };
 
