@@ -65,7 +65,8 @@ void CPlayerStatistics::AddGame(const GameListRow &row, const std::string &name,
         if (year != 0 && month >= 1 && month <= 12) monthKey = year * 256 + month;
     }
     const std::string &letter = row.texts[COLUMN_RESULT];
-    const bool red = row.texts[COLUMN_RED] == name;
+    // The side by the same match that selects the games.
+    const bool red = EqualsIgnoringAsciiCase(row.texts[COLUMN_RED], name);
     const std::string &opponent = red ? row.texts[COLUMN_BLACK] : row.texts[COLUMN_RED];
     int outcome = 2;
     if (letter == "W") outcome = red ? 1 : 3;

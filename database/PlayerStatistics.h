@@ -60,7 +60,7 @@ public:
 
     // Counts a game: the row's texts (players, result letter, date) and the position holding the replayed
     // game at its end (its history one entry per ply). The player is red when the row's first player equals
-    // the name exactly, else blue. Games without plies are not counted. The position is walked back to its
+    // the name ignoring ASCII case, else blue. Games without plies are not counted. The position is walked back to its
     // start and forward again to its end.
     void AddGame(const GameListRow &row, const std::string &name, CPreviewPosition &position);
 

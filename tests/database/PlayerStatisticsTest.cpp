@@ -71,7 +71,7 @@ TEST_F(Statistics, GoldenReport) {
         {ANN, "Cid", 3, PackDate(2002, 1, 1), CANNON, true},
     });
     // The players index spells a name one way; a row whose first player equals the name only ignoring case
-    // is selected and counted with Ann as blue: a red loss is her win.
+    // is counted with Ann as red (the side by the match that selects the games): a red loss is her loss.
     rows[3].texts[COLUMN_RED] = "ann {X}\\y";
     StatisticsChartData data;
     const std::string report = ReportText(ANN, true, &data);
@@ -82,9 +82,9 @@ From: 1999-11-02 To: 2001-05-12
 
 
 GENERAL
-	All games: 4; Win: 2 (50.0%); Draw: 1 (25.0%); Loss: 1 (25.0%)
-	Play red side (move 1st): All game 1; Win 1 (100.0%); Draw 0 (0.0%); Loss 0 (0.0%)
-	Play blue side (move 2nd): All games 3; Win 1 (33.3%); Draw 1 (33.3%); Loss 1 (33.3%)
+	All games: 4; Win: 1 (25.0%); Draw: 1 (25.0%); Loss: 2 (50.0%)
+	Play red side (move 1st): All game 2; Win 1 (50.0%); Draw 0 (0.0%); Loss 1 (50.0%)
+	Play blue side (move 2nd): All games 2; Win 0 (0.0%); Draw 1 (50.0%); Loss 1 (50.0%)
 	Average moves per game: 3; The shortest game: 2 moves; The longest game: 3 moves
 
 chart1
@@ -95,17 +95,16 @@ OPENING
 )";
     EXPECT_EQ(report.substr(0, std::string(expected).size()), expected) << report;
     for (const char *part : {"\n\nAVERAGE PIECES\n\tAll games: Rook: 2.00, Cannon: 2.00, Horse: 2.00",
-                             "\n\nOPPONENTS\n\tTotal opponents: 3 (1.33 games per opponent)\n\n",
-                             "\tThe most opponent: Bob - 2 games (50.00 % of total games)\n",
-                             "\n\tTop most defeated opponents:\n\t\t1) Bob: lost 1 games of 2 (50.00%)\n"
-                             "\t\t2) ann {X}\\y: lost 1 games of 1 (100.00%)\n",
-                             "\n\tTop most victorious opponents:\n\t\t1) Bob: won 1 games of 2 (50.00%)\n\n\n",
-                             "\n\nTIMELINE\n\t1999 Nov: Total 1; W 0; D 0; L 1\n\t2001 May: Total 2; W 2; D 0; L 0\n\nchart3\n"})
+                             "\n\nOPPONENTS\n\tTotal opponents: 2 (2.00 games per opponent)\n\n",
+                             "\tThe most opponent: Bob - 3 games (75.00 % of total games)\n",
+                             "\n\tTop most defeated opponents:\n\t\t1) Bob: lost 1 games of 3 (33.33%)\n",
+                             "\n\tTop most victorious opponents:\n\t\t1) Bob: won 2 games of 3 (66.67%)\n\n\n",
+                             "\n\nTIMELINE\n\t1999 Nov: Total 1; W 0; D 0; L 1\n\t2001 May: Total 2; W 1; D 0; L 1\n\nchart3\n"})
         EXPECT_NE(report.find(part), std::string::npos) << part << "\n---\n" << report;
     EXPECT_EQ(report.find("Cid - "), std::string::npos);
-    EXPECT_EQ(data.tally.counts[1][0], 1);
-    EXPECT_EQ(data.tally.counts[0][0], 3);
-    EXPECT_EQ(data.months, (std::vector<MonthTally>{{1999 * 256 + 11, 0, 0, 1}, {2001 * 256 + 5, 2, 0, 0}}));
+    EXPECT_EQ(data.tally.counts[1], (std::array<int, 4>{2, 1, 0, 1}));
+    EXPECT_EQ(data.tally.counts[0], (std::array<int, 4>{2, 0, 1, 1}));
+    EXPECT_EQ(data.months, (std::vector<MonthTally>{{1999 * 256 + 11, 0, 0, 1}, {2001 * 256 + 5, 1, 0, 1}}));
     EXPECT_TRUE(data.hasTimeline);
     // Every listed opening is in chart 2's data, most frequent first.
     int listed = 0;
