@@ -197,6 +197,12 @@ TEST_F(GameFlowTest, CommandsDuringThinkingAndPonderingKeepTheGameWhole) {
     if (Game().gameState != GAME_IN_PLAY) flow.PauseGame();
     if (Game().gameState != GAME_IN_PLAY) flow.PauseGame();
     const int start = Game().currentEntry;
+    // The commands may have left a decided game (a loaded or redone mate): the engine finds no move and parks.
+    if (RandomLegalMove(Game(), random) == NO_MOVE) {
+        view.PumpFor(100);
+        EXPECT_EQ(Game().currentEntry, start);
+        return;
+    }
     ASSERT_TRUE(
         view.PumpUntil([&] { return Game().currentEntry >= start + 4 || Game().gameState != GAME_IN_PLAY; }, 60000))
         << "state " << Game().gameState << " off " << Game().engineOff << " mode " << Game().computingMode
