@@ -1,0 +1,28 @@
+#include "viewers/ViewerReplayPosition.h"
+
+#include "database/GameDatabase.h"
+
+int CViewerReplayPosition::LoadGame(CGameDatabase &database, int index) {
+    gameIndex = index;
+    loadError.clear();
+    if (game.LoadGame(database, index)) return 1;
+    loadError = "The game could not be read.";
+    if (!database.GetLastError().empty()) loadError += " " + database.GetLastError();
+    // No game on the board.
+    for (int square = 0; square < BOARD_SIZE; ++square) game.SetCell(square, EMPTY);
+    game.ResetHistory();
+    return 0;
+}
+
+bool CViewerReplayPosition::TakeBackPly() {
+    if (AtStart()) return false;
+    game.GoToPly(game.CurrentPly() - 1);
+    return true;
+}
+
+bool CViewerReplayPosition::ReplayNextPly() {
+    if (AtEnd()) return false;
+    const int before = game.CurrentPly();
+    game.GoToPly(before + 1);
+    return game.CurrentPly() != before;
+}

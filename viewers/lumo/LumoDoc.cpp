@@ -1,0 +1,146 @@
+#include "viewers/lumo/LumoDoc.h"
+
+#include "app/controls/MoveListCtrl.h"
+#include "database/ui/DBSelectDlg.h"
+#include "database/ui/DBSheet.h"
+#include "draw/BoardDrawer.h"
+#include "platform/wx/Text.h"
+#include "viewers/ViewerReplayPosition.h"
+#include "viewers/ViewerShell.h"
+#include "viewers/lumo/LumoView.h"
+#include "viewers/ui/ViewerBoard.h"
+#include "viewers/ui/ViewerFrame.h"
+
+std::function<int(CDBSelectDlg &)> CLumoDoc::selectHook;
+
+CLumoDoc::CLumoDoc(kes::IProfile &profile, const std::string &documentsFolder) : profile(profile) {
+    path = LumoDefaultDatabasePath(documentsFolder);
+    GetDatabaseName();
+    database.SetPath(path);
+}
+
+CLumoDoc::~CLumoDoc() {
+    // The window works on this document's database: it goes first.
+    if (databaseFrame) {
+        CPropertyFrame *frame = databaseFrame;
+        frame->Close(true);
+        databaseFrame = nullptr;
+    }
+}
+
+void CLumoDoc::GetDatabaseName() {
+    path = profile.GetString("DB", "Name", path);
+}
+
+void CLumoDoc::SaveDatabaseName() {
+    profile.WriteString("DB", "Name", path);
+}
+
+void CLumoDoc::OnNewDocument() {
+    game.NewGameCounted();
+    caption.clear();
+    if (view) {
+        view->Refresh();
+        RefreshMoveList();
+    }
+}
+
+void CLumoDoc::RefreshMoveList() {
+    if (!view) return;
+    view->MoveList()->UpdateList();
+    view->MoveList()->EnsurePlyVisible(game.CurrentPly() - 1);
+    view->MoveList()->Refresh();
+}
+
+void CLumoDoc::OnBrowseDatabase() {
+    if (!databaseFrame) {
+        if (!database.Open()) {
+            // A database whose files are missing shows an empty list.
+            database.Close();
+        }
+        databaseFrame = new CPropertyFrame(window, *this, kes::ToWx(path));
+        // The browser's sheet has Open, Note and Close only.
+        if (wxWindow *help = databaseFrame->FindWindow(ID_DB_HELP)) help->Hide();
+        databaseFrame->Layout();
+        databaseFrame->Centre();
+    }
+    if (!databaseFrame->IsShown()) databaseFrame->Show();
+    databaseFrame->Raise();
+}
+
+void CLumoDoc::OnSelectDatabase() {
+    CDBSelectDlg dialog(window, path);
+    if ((selectHook ? selectHook(dialog) : dialog.ShowModal()) != wxID_OK) return;
+    const std::string chosen = dialog.GetChosenPath();
+    if (chosen.empty() || chosen == path) return;
+    // The open window lists the old database from its indexes, and its workers read them: it closes first.
+    if (databaseFrame) {
+        databaseFrame->Close(true);
+        databaseFrame = nullptr;
+    }
+    path = chosen;
+    SaveDatabaseName();
+    database.SetPath(path);
+}
+
+std::unique_ptr<IReplayPosition> CLumoDoc::MakePreviewPosition() {
+    return std::make_unique<CViewerReplayPosition>();
+}
+
+void CLumoDoc::OpenGame(int gameIndex) {
+    OnLoadSelectedGame(gameIndex);
+}
+
+void CLumoDoc::OnLoadSelectedGame(int gameIndex) {
+    if (!databaseFrame || gameIndex < 0 || gameIndex >= database.GetGameCount()) return;
+    if (!game.LoadGame(database, gameIndex)) {
+        // A game that cannot be read leaves a new board.
+        caption.clear();
+    } else {
+        const CGameHeader &header = game.Header();
+        caption = LumoCaption(header.name[1], header.result, header.name[0]);
+    }
+    if (view) {
+        view->Refresh();
+        RefreshMoveList();
+        if (window) window->Raise();
+        view->SetFocus();
+    }
+}
+
+void CLumoDoc::DatabaseWindowClosed() {
+    databaseFrame = nullptr;
+}
+
+void CLumoDoc::ShowError(const std::string &text) {
+    viewers::MessageBox(kes::ToWx(text), "Pelk", wxOK | wxICON_ERROR, window);
+}
+
+void CLumoDoc::OnUserMove() {
+    if (game.IsHistoryFull()) return;
+    game.MakeMoveWithText(game.UserMove());
+    game.SwapSide();
+    RefreshMoveList();
+    if (view) view->Refresh();
+}
+
+void CLumoDoc::GoToPly(int ply) {
+    if (ply == game.CurrentPly() || ply < 0 || ply > game.EndPly()) return;
+    game.GoToPly(ply);
+    if (view) {
+        view->Refresh();
+        RefreshMoveList();
+    }
+}
+
+void CLumoDoc::Undo() {
+    if (game.CurrentPly() > 0) GoToPly(game.CurrentPly() - 1);
+}
+
+void CLumoDoc::Redo() {
+    if (game.CurrentPly() < game.EndPly()) GoToPly(game.CurrentPly() + 1);
+}
+
+bool CLumoDoc::Copy() {
+    return viewers::CopyMoveList(game);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "database/GameDatabase.h"
+#include "database/ui/DatabaseWindowHost.h"
+#include "platform/Profile.h"
+#include "viewers/ViewerGame.h"
+
+#include <functional>
+#include <string>
+
+class CDBSelectDlg;
+class CLumoView;
+class CPropertyFrame;
+class wxWindow;
+
+// The database browser's document: its viewer game, the database path (kept in the profile) and the database
+// window, which it hosts: a game opened there is loaded into the viewer game.
+class CLumoDoc : public IDatabaseWindowHost {
+public:
+    // The path: <documents>/VuverizUV/MasterGames.gdb (the bare name without a documents folder), then the
+    // profile's "DB" "Name".
+    CLumoDoc(kes::IProfile &profile, const std::string &documentsFolder);
+    ~CLumoDoc() override;
+
+    void SetView(CLumoView *v) { view = v; }
+    void SetWindow(wxWindow *w) { window = w; }
+    CViewerGame &Game() { return game; }
+    const std::string &DatabasePath() const { return path; }
+    CPropertyFrame *DatabaseFrame() const { return databaseFrame; }
+    const std::string &Caption() const { return caption; }
+
+    void OnNewDocument();
+    void OnBrowseDatabase();
+    void OnSelectDatabase();
+    void OnLoadSelectedGame(int gameIndex);
+    void OnUserMove();
+    void GoToPly(int ply);
+    void Undo();
+    void Redo();
+    bool Copy();
+
+    // Runs the "Select database" dialog instead of showing it modally (tests).
+    static std::function<int(CDBSelectDlg &)> selectHook;
+
+    // IDatabaseWindowHost
+    CGameDatabase &Database() override { return database; }
+    std::unique_ptr<IReplayPosition> MakePreviewPosition() override;
+    void OpenGame(int gameIndex) override;
+    void ShowError(const std::string &text) override;
+    bool CanMarkGames() const override { return false; }
+    void DatabaseWindowClosed() override;
+
+private:
+    void GetDatabaseName();
+    void SaveDatabaseName();
+    void RefreshMoveList();
+
+    kes::IProfile &profile;
+    CGameDatabase database;
+    CViewerGame game{ViewerProgram::Lumo};
+    std::string path;
+    std::string caption;
+    CLumoView *view = nullptr;
+    wxWindow *window = nullptr;
+    CPropertyFrame *databaseFrame = nullptr;
+};

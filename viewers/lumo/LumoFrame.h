@@ -1,0 +1,30 @@
+#pragma once
+
+#include "viewers/lumo/LumoDoc.h"
+#include "viewers/ui/ViewerFrame.h"
+
+#include <memory>
+
+class CLumoView;
+class wxPrintout;
+
+// The database browser's main window: the viewers' frame with Lumo's menu, toolbar, document and view.
+class CLumoFrame : public viewers::CMainFrame {
+public:
+    CLumoFrame(kes::IProfile &profile, const std::string &documentsFolder);
+    ~CLumoFrame() override;
+
+    CLumoDoc &Doc() { return *doc; }
+    CLumoView *View() const { return view; }
+    std::unique_ptr<wxPrintout> MakePrintout();
+
+    static ViewerAboutTexts AboutTexts();
+
+private:
+    void OnCommand(wxCommandEvent &event);
+    void OnUpdate(wxUpdateUIEvent &event);
+    void OnClose(wxCloseEvent &event);
+
+    std::unique_ptr<CLumoDoc> doc;
+    CLumoView *view = nullptr;
+};

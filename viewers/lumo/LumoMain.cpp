@@ -1,0 +1,3 @@
+#include "viewers/lumo/LumoApp.h"
+
+wxIMPLEMENT_APP(CLumoApp);

@@ -1,0 +1,86 @@
+#include "viewers/lumo/LumoView.h"
+
+#include "app/controls/MoveListCtrl.h"
+#include "draw/BoardDrawer.h"
+#include "platform/wx/Text.h"
+#include "viewers/lumo/LumoDoc.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/settings.h>
+
+CLumoView::CLumoView(wxWindow *parent, CLumoDoc &doc)
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE), doc(doc) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    source = std::make_unique<viewers::CMoveSource>(doc.Game(), [&doc](int ply) { doc.GoToPly(ply); });
+    moveList = viewers::MakeMoveList(this, *source, parent);
+    const wxRect b = g_pBoardDrawer->BoardRect();
+    // Above the board's coordinates.
+    captionBox = wxRect(b.x, b.y - 56, b.width, 28);
+    commentBox = wxRect(b.GetRight() + 1 + 30, b.y - 56, 300, 28);
+    Bind(wxEVT_PAINT, &CLumoView::OnPaint, this);
+    Bind(wxEVT_SIZE, &CLumoView::OnSize, this);
+    Bind(wxEVT_LEFT_DOWN, &CLumoView::OnMouseDown, this);
+    Bind(wxEVT_MOTION, &CLumoView::OnMouseMove, this);
+    Bind(wxEVT_LEFT_UP, &CLumoView::OnMouseUp, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CLumoView::OnCaptureLost, this);
+}
+
+wxSize CLumoView::ContentSize() {
+    const wxRect b = g_pBoardDrawer->BoardRect();
+    return wxSize(b.GetRight() + 1 + 30 + 300, b.GetBottom() + 1 + 20);
+}
+
+void CLumoView::OnSize(wxSizeEvent &event) {
+    const wxRect b = g_pBoardDrawer->BoardRect();
+    const int left = b.GetRight() + 1 + 30;
+    const int width = std::max(GetClientSize().x - left, 20);
+    moveList->SetSize(left, b.y, width, b.height);
+    commentBox = wxRect(left, b.y - 56, width, 28);
+    Refresh();
+    event.Skip();
+}
+
+void CLumoView::Render(wxDC &dc) {
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
+    dc.Clear();
+    viewers::DrawViewerBoard(dc, doc.Game());
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(*wxBLACK);
+    dc.SetPen(wxPen(wxColour(128, 128, 128)));
+    dc.SetBrush(*wxWHITE_BRUSH);
+    dc.DrawRectangle(captionBox);
+    dc.DrawRectangle(commentBox);
+    dc.SetClippingRegion(captionBox);
+    dc.DrawLabel(kes::ToWx(doc.Caption()), captionBox.Deflate(4, 0), wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+    dc.DestroyClippingRegion();
+    // The comment on one line.
+    wxString comment = kes::ToWx(doc.Game().Header().comment);
+    comment.Replace("\r", " ");
+    comment.Replace("\n", " ");
+    dc.SetClippingRegion(commentBox);
+    dc.DrawLabel(comment, commentBox.Deflate(4, 0), wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+    dc.DestroyClippingRegion();
+}
+
+void CLumoView::OnPaint(wxPaintEvent &) {
+    wxAutoBufferedPaintDC dc(this);
+    Render(dc);
+}
+
+void CLumoView::OnMouseDown(wxMouseEvent &event) {
+    doc.Game().OnLButtonDown(board, event.GetX(), event.GetY());
+}
+
+void CLumoView::OnMouseMove(wxMouseEvent &event) {
+    doc.Game().OnMouseMove(board, event.GetX(), event.GetY());
+}
+
+void CLumoView::OnMouseUp(wxMouseEvent &event) {
+    if (doc.Game().OnLButtonUp(board, event.GetX(), event.GetY()) == 1) doc.OnUserMove();
+    Refresh();
+}
+
+void CLumoView::OnCaptureLost(wxMouseCaptureLostEvent &) {
+    g_pBoardDrawer->EndDrag();
+}
