@@ -9,7 +9,7 @@
 
 constexpr const char *CCF_MIME_TYPE = "application/x-kesto-ccf";
 
-// The desktop entry of Kes for an executable path, its Exec line quoted as the specification asks.
+// The desktop entry of Kes for an executable path, its Exec line quoted by the desktop entry rules.
 std::string DesktopEntryText(const std::string &executable);
 // The shared-MIME-info package of the ".ccf" type.
 std::string MimePackageText();
