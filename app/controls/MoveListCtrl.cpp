@@ -49,6 +49,11 @@ wxFont CMoveListCtrl::ListFont() const {
     return wxFont(wxFontInfo(style.fontPoints > 0 ? style.fontPoints : 10).FaceName(style.fontFace));
 }
 
+// The rows start below the white frame's margin, which the drawing clips away.
+int CMoveListCtrl::ScrollOffset() const {
+    return scrollPosition * layout.lineHeight - LIST_MARGIN;
+}
+
 int CMoveListCtrl::ListWidth() const {
     return std::max(0, GetClientSize().x - (scrollBar ? scrollBar->GetSize().x : 0));
 }
@@ -137,13 +142,13 @@ void CMoveListCtrl::OnMouseWheel(wxMouseEvent &event) {
 
 int CMoveListCtrl::PlyAt(const wxPoint &client) const {
     if (client.x >= ListWidth()) return -1;
-    return layout.HitTest(client.x, client.y + scrollPosition * layout.lineHeight);
+    return layout.HitTest(client.x, client.y + ScrollOffset());
 }
 
 wxRect CMoveListCtrl::PlyRect(int ply) const {
     if (ply < 0 || ply >= static_cast<int>(layout.rects.size())) return {};
     const ListRect &r = layout.rects[ply];
-    const int offset = scrollPosition * layout.lineHeight;
+    const int offset = ScrollOffset();
     return wxRect(r.left, r.top - offset, r.right - r.left, r.bottom - r.top);
 }
 
@@ -160,7 +165,7 @@ void CMoveListCtrl::OnDoubleClick(wxMouseEvent &event) {
 }
 
 void CMoveListCtrl::OnMouseMove(wxMouseEvent &event) {
-    const int offset = scrollPosition * layout.lineHeight;
+    const int offset = ScrollOffset();
     const wxPoint point = event.GetPosition();
     for (std::size_t i = 0; i < layout.rects.size() && static_cast<int>(i) < source.HistoryPlies(); ++i) {
         if (!layout.rects[i].Contains(point.x, point.y + offset)) continue;
@@ -206,11 +211,12 @@ void CMoveListCtrl::Render(wxDC &dc) {
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(0, 0, GetClientSize().x, size.y);
-    wxDCClipper clip(dc, wxRect(2, 2, std::max(0, size.x - 4), std::max(0, size.y - 4)));
+    wxDCClipper clip(dc, wxRect(LIST_MARGIN, LIST_MARGIN, std::max(0, size.x - 2 * LIST_MARGIN),
+                                 std::max(0, size.y - 2 * LIST_MARGIN)));
     dc.SetFont(ListFont());
     const int plies = std::min(static_cast<int>(texts.size()), static_cast<int>(layout.rects.size()));
     const int current = source.CurrentPly();
-    const int offset = scrollPosition * layout.lineHeight;
+    const int offset = ScrollOffset();
     const wxColour highlight = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT);
     const wxColour highlightText = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
     const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);

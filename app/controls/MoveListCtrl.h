@@ -70,6 +70,9 @@ public:
     wxRect PlyRect(int ply) const;
     // The client point at which the scroll bar begins.
     int ListWidth() const;
+    // The white margin around the rows, and the list's offset from the client top (scrolled rows and margin).
+    static constexpr int LIST_MARGIN = 2;
+    int ScrollOffset() const;
     CDataTip *DataTip() const { return tip.get(); }
     wxScrollBar *ScrollBar() const { return scrollBar; }
     void Render(wxDC &dc);
