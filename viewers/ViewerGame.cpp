@@ -148,6 +148,19 @@ uint64_t CViewerGame::PieceKey(uint32_t piece, int square) {
     return ZOBRIST_KEYS[(piece & 7) + 8 * SideIndexOfCell(piece)][square];
 }
 
+bool CViewerGame::StartsFromInitialPosition() const {
+    static const uint64_t initialKey = [] {
+        uint64_t key = 0;
+        for (int square = 0; square < BOARD_SIZE; ++square)
+            if (IsValidPiece(VIEWER_START_BOARD[square])) key ^= PieceKey(VIEWER_START_BOARD[square], square);
+        return key;
+    }();
+    // Every ply swaps the side to move, so the side of the first ply follows from the current one.
+    const uint64_t startKey = current_ > 0 ? history_[0].keyBefore : key_;
+    const int startSide = current_ % 2 == 0 ? side_ : otherSide_;
+    return startSide == SIDE_RED && startKey == initialKey;
+}
+
 void CViewerGame::SetSideToMove(int side) {
     side_ = side;
     otherSide_ = 24 - side;

@@ -113,6 +113,8 @@ public:
     static uint64_t PieceKey(uint32_t piece, int square);
     int CurrentPly() const { return current_; }
     int EndPly() const { return end_; }
+    // The game began from the initial position with red to move (not from a set-up board).
+    bool StartsFromInitialPosition() const;
     bool IsHistoryFull() const { return current_ >= HISTORY_SIZE; }
     // Records past the 1000 of the game, written only while the legality filter and the solver try moves.
     static constexpr int SCRATCH_RECORDS = 2;

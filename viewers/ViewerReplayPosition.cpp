@@ -26,3 +26,14 @@ bool CViewerReplayPosition::ReplayNextPly() {
     game.GoToPly(before + 1);
     return game.CurrentPly() != before;
 }
+
+BoardGame ViewerBoardGame(const CViewerGame &game) {
+    BoardGame board;
+    board.standardStart = game.StartsFromInitialPosition();
+    for (int i = 0; i < game.EndPly(); ++i) {
+        const MoveCode move = game.History(i).move & MOVE_MASK;
+        if (MoveFrom(move) >= BOARD_SIZE || MoveTo(move) >= BOARD_SIZE) break;
+        board.plies.push_back(static_cast<uint16_t>(MoveFrom(move) << 8 | MoveTo(move)));
+    }
+    return board;
+}

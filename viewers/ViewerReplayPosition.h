@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/DatabaseSearch.h"
 #include "database/PreviewPosition.h"
 #include "viewers/ViewerGame.h"
 
@@ -26,3 +27,7 @@ private:
     int gameIndex = -1;
     std::string loadError;
 };
+
+// The viewer game as the Search page's opening match sees it: whether it began from the initial position, and
+// every ply of its history, the ones taken back included.
+BoardGame ViewerBoardGame(const CViewerGame &game);

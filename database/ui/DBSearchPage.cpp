@@ -51,6 +51,7 @@ CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), s
     countText = new wxStaticText(this, 1168, "of");
     statusText = new wxStaticText(this, 1167, "");
     list->Setup(&sheet->Database(), sheet->Preview(), recordEdit);
+    openingWidth = list->GetColumnWidth(COLUMN_OPENING);
 
     player = new wxComboBox(this, ID_SEARCH_PLAYER, "", wxDefaultPosition, wxSize(FromDIP(150), -1));
     red = new wxCheckBox(this, ID_SEARCH_RED, "Red");
@@ -87,6 +88,9 @@ CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), s
     line->Add(recordEdit, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     line->Add(countText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
     line->Add(statusText, 1, wxALIGN_CENTER_VERTICAL);
+    // The buttons sit under the list's right end: beside the match length they would not fit the page.
+    line->Add(allButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, gap);
+    line->Add(resultButton, 0, wxALIGN_CENTER_VERTICAL);
 
     auto *who = new wxFlexGridSizer(2, gap, gap);
     who->Add(label("Player"), 0, wxALIGN_CENTER_VERTICAL);
@@ -126,9 +130,6 @@ CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), s
     mode->Add(byCriteria, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
     mode->Add(byMatch, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     mode->Add(matchLength, 0, wxALIGN_CENTER_VERTICAL);
-    mode->AddStretchSpacer();
-    mode->Add(allButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
-    mode->Add(resultButton, 0, wxALIGN_CENTER_VERTICAL);
 
     auto *sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(list, 1, wxEXPAND | wxALL, 4);
@@ -251,6 +252,7 @@ void CDBPropertyPage2::Search(bool fromResult) {
             return;
         }
         match = std::make_shared<OpeningMatch>(OpeningMatch{std::move(*keys), std::max(4, matchLength->GetValue())});
+        if (list->GetColumnWidth(COLUMN_OPENING) == openingWidth) list->SetColumnWidth(COLUMN_OPENING, FromDIP(50));
     }
     Layout();
     statusText->SetLabel("Searching...");

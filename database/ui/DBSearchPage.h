@@ -97,5 +97,7 @@ private:
     wxButton *allButton = nullptr;
     wxButton *resultButton = nullptr;
     bool fromResultRunning = false;
+    // The Opening column's first width; the first match search narrows it so the Match column shows.
+    int openingWidth = 0;
     std::unique_ptr<kes::Job> job;
 };

@@ -1,14 +1,22 @@
 // The database browser through its real frame under Xvfb: the database path from the profile, Browse with the
-// database window on the viewer's own game, a game opened onto the board with its caption, stepping back, and
-// another database selected while the window is open.
+// database window on the viewer's own game, a game opened onto the board with its caption, stepping back,
+// another database selected while the window is open, the Search page's opening match on the viewer's board
+// and the Statistic page's report.
+#include "app/controls/RemarkEdit.h"
 #include "database/DatabaseImport.h"
+#include "database/DatabaseSearch.h"
 #include "database/GameDatabase.h"
+#include "database/GameList.h"
+#include "database/ui/DBSearchPage.h"
 #include "database/ui/DBSelectDlg.h"
 #include "database/ui/DBSheet.h"
+#include "database/ui/DBStatisticPage.h"
 #include "database/ui/GameListCtrl.h"
 #include "database/ui/PreviewWnd.h"
 #include "draw/BoardDrawer.h"
 #include "platform/MemoryProfile.h"
+#include "platform/wx/MessageBox.h"
+#include "platform/wx/Text.h"
 #include "viewers/ViewerShell.h"
 #include "viewers/lumo/LumoFrame.h"
 #include "viewers/lumo/LumoView.h"
@@ -19,7 +27,14 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/notebook.h>
+#include <wx/radiobut.h>
+#include <wx/spinctrl.h>
 #include <wx/textctrl.h>
+
+#include <map>
 
 using namespace database_test;
 using namespace guitest;
@@ -55,6 +70,11 @@ protected:
             messages.push_back(text);
             return wxOK;
         };
+        // The database window's pages speak through Kes's message box.
+        g_messageBoxHook = [this](const wxString &text, const wxString &caption, long) {
+            messages.push_back(caption + ": " + text);
+            return wxOK;
+        };
         g_pBoardDrawer->mirrored = 0;
         g_pBoardDrawer->rotated = 0;
         profile.WriteString("DB", "Name", first);
@@ -66,6 +86,7 @@ protected:
     void TearDown() override {
         CLumoDoc::selectHook = nullptr;
         viewers::g_messageBoxHook = nullptr;
+        g_messageBoxHook = nullptr;
         if (frame) {
             frame->Close(true);
             wxTheApp->ProcessIdle();
@@ -86,10 +107,45 @@ protected:
         return PumpUntil([&] { return !Sheet()->AllGamesPage()->IsFilling(); }, 20000);
     }
     void OpenGame(int gameIndex) {
+        Sheet()->Pages()->SetSelection(0);
         CGameListCtrl *list = Sheet()->AllGamesPage()->GameList();
         list->SelectRow(list->Model().FindByGameIndex(gameIndex));
         PumpFor(20);
         Sheet()->OpenSelectedGame();
+    }
+    // Another database, through "Select database" (which closes the window), then Browse.
+    bool SwitchTo(const std::string &path) {
+        CLumoDoc::selectHook = [path](CDBSelectDlg &dialog) {
+            dialog.NameEdit()->ChangeValue(path);
+            return static_cast<int>(wxID_OK);
+        };
+        Command(viewers::ID_SELECT_DATABASE);
+        CLumoDoc::selectHook = nullptr;
+        PumpFor(20);
+        return Doc().DatabasePath() == path && Browse();
+    }
+    template <typename Page> Page *FindPage(const wxString &title) {
+        wxNotebook *pages = Sheet()->Pages();
+        for (size_t i = 0; i < pages->GetPageCount(); ++i)
+            if (pages->GetPageText(i) == title) {
+                pages->SetSelection(i);
+                return dynamic_cast<Page *>(pages->GetPage(i));
+            }
+        return nullptr;
+    }
+    bool SearchAndWait(CDBPropertyPage2 *page) {
+        wxButton *button = page->SearchButton(false);
+        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+        click.SetEventObject(button);
+        button->GetEventHandler()->ProcessEvent(click);
+        return PumpUntil([&] { return !page->IsSearching(); }, 20000);
+    }
+    // The Search list as game index -> Match text.
+    static std::map<int, std::string> Found(CDBPropertyPage2 *page) {
+        std::map<int, std::string> found;
+        for (const GameListRow &row : page->GameList()->Model().Rows())
+            found[row.gameIndex] = row.texts[COLUMN_MATCH];
+        return found;
     }
 
     ScratchFolder folder;
@@ -187,6 +243,37 @@ TEST_F(LumoFrameTest, SelectingAnotherDatabaseWithTheWindowOpen) {
     EXPECT_TRUE(messages.empty());
 }
 
+TEST_F(LumoFrameTest, BrowsingAgainReadsTheFilesAgain) {
+    // Kes adds a game while Lumo's window is closed: the next window lists it.
+    ASSERT_TRUE(Browse());
+    Doc().DatabaseFrame()->Close(true);
+    PumpFor(20);
+    std::string why;
+    std::vector<CGameFile> files = CorpusGameFiles(why);
+    ASSERT_GT(files.size(), 12u);
+    {
+        CGameDatabase kes;
+        kes.SetPath(first);
+        ASSERT_EQ(AddGameFileToDatabase(kes, files[12], 0), 1) << kes.GetLastError();
+    }
+    ASSERT_TRUE(Browse());
+    EXPECT_EQ(Sheet()->AllGamesPage()->GameList()->GetItemCount(), 13);
+    OpenGame(12);
+    EXPECT_EQ(Doc().Game().EndPly(), files[12].moveCount);
+    Doc().DatabaseFrame()->Close(true);
+    PumpFor(20);
+
+    // A database missing at the first Browse and made afterwards.
+    const std::string later = folder.File("Later.gdb");
+    ASSERT_TRUE(SwitchTo(later));
+    EXPECT_EQ(Sheet()->AllGamesPage()->GameList()->GetItemCount(), 0);
+    Doc().DatabaseFrame()->Close(true);
+    PumpFor(20);
+    ASSERT_EQ(MakeDatabase(later, 3, why), 3);
+    ASSERT_TRUE(Browse());
+    EXPECT_EQ(Sheet()->AllGamesPage()->GameList()->GetItemCount(), 3);
+}
+
 TEST_F(LumoFrameTest, FlipRotateAndCopy) {
     ASSERT_TRUE(Browse());
     OpenGame(1);
@@ -195,4 +282,186 @@ TEST_F(LumoFrameTest, FlipRotateAndCopy) {
     Command(viewers::ID_ROTATE);
     EXPECT_EQ(g_pBoardDrawer->rotated, 1);
     EXPECT_TRUE(Doc().Copy());
+}
+
+namespace {
+
+uint16_t RecordMove(MoveCode move) {
+    return static_cast<uint16_t>(MoveFrom(move) << 8 | MoveTo(move));
+}
+
+// The opening match worked out from the game files alone: the stored games whose first two plies are the board
+// game's (else its mirror's), longer than `length` plies, repeating at least `length` of its plies.
+std::map<int, std::string> ExpectedMatches(const std::vector<CGameFile> &files, const std::vector<uint16_t> &board,
+                                           int length) {
+    std::map<int, std::string> expected;
+    for (std::size_t j = 0; j < files.size(); ++j) {
+        const CGameFile &file = files[j];
+        if (file.moveCount < 2 || board.size() < 2) continue;
+        const auto same = [&](int i, bool mirrored) {
+            const uint16_t stored = RecordMove(file.moves[i]);
+            return stored == (mirrored ? MirrorRecordMove(board[std::size_t(i)]) : board[std::size_t(i)]);
+        };
+        bool mirrored = false;
+        if (!(same(0, false) && same(1, false))) {
+            if (!(same(0, true) && same(1, true))) continue;
+            mirrored = true;
+        }
+        int plies = 0;
+        while (plies < file.moveCount && plies < int(board.size()) && same(plies, mirrored))
+            ++plies;
+        if (file.moveCount > length && plies >= length)
+            expected[int(j)] = std::to_string(plies) + (mirrored ? "M" : "");
+    }
+    return expected;
+}
+
+} // namespace
+
+TEST_F(LumoFrameTest, OpeningMatchOfTheGameOnLumosBoard) {
+    // Enough corpus games that openings repeat.
+    std::string why;
+    std::vector<CGameFile> files = CorpusGameFiles(why);
+    const std::size_t count = std::min<std::size_t>(files.size(), 80);
+    files.resize(count);
+    const std::string many = folder.File("Many.gdb");
+    ASSERT_EQ(MakeDatabase(many, count, why), int(count));
+    ASSERT_TRUE(SwitchTo(many));
+    CDBPropertyPage2 *page = FindPage<CDBPropertyPage2>("Search");
+    ASSERT_NE(page, nullptr);
+    page->MatchChoice()->SetValue(true);
+
+    // A new board without moves: the message, no search, the list emptied.
+    ASSERT_TRUE(SearchAndWait(page));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Search: Could not continue:\nThe current board started from setup board or its length is "
+                           "smaller than 2 moves!");
+    EXPECT_EQ(page->GameList()->GetItemCount(), 0);
+    EXPECT_EQ(page->SearchButton(false)->GetLabel(), "Search from all games");
+    EXPECT_TRUE(page->SearchButton(true)->IsEnabled());
+
+    // The game whose opening most others share, opened onto the board.
+    int chosen = 0;
+    std::size_t most = 0;
+    for (int j = 0; j < int(count); ++j) {
+        std::vector<uint16_t> plies;
+        for (int i = 0; i < files[j].moveCount; ++i)
+            plies.push_back(RecordMove(files[j].moves[i]));
+        const std::size_t matches = ExpectedMatches(files, plies, 4).size();
+        if (matches > most) most = matches, chosen = j;
+    }
+    ASSERT_GE(most, 2u) << "the corpus's first games share no opening";
+    OpenGame(chosen);
+    const CViewerGame &game = Doc().Game();
+    std::vector<uint16_t> board;
+    for (int i = 0; i < files[chosen].moveCount; ++i)
+        board.push_back(RecordMove(files[chosen].moves[i]));
+    ASSERT_EQ(game.EndPly(), int(board.size()));
+    page = FindPage<CDBPropertyPage2>("Search");
+    ASSERT_TRUE(SearchAndWait(page));
+    const std::map<int, std::string> expected = ExpectedMatches(files, board, 4);
+    EXPECT_EQ(Found(page), expected);
+    EXPECT_EQ(Found(page)[chosen], std::to_string(game.EndPly())) << "the game finds itself, every ply matching";
+    EXPECT_EQ(page->CountText(), wxString::Format("Total: %d", int(expected.size())));
+    EXPECT_EQ(messages.size(), 1u);
+    // The Opening column makes room: the Match column shows without scrolling.
+    int right = 0;
+    for (int c = 0; c <= COLUMN_MATCH; ++c)
+        right += page->GameList()->GetColumnWidth(c);
+    EXPECT_LE(right, page->GameList()->GetClientSize().x);
+    page->GameList()->SelectRow(0);
+    PumpFor(50);
+    SaveScreenshot(Doc().DatabaseFrame(), "lumo-search.png");
+
+    // Stepped back on the board: the plies taken back still count, as in Kes.
+    Command(viewers::ID_GO_FIRST);
+    ASSERT_EQ(game.CurrentPly(), 0);
+    ASSERT_TRUE(SearchAndWait(page));
+    EXPECT_EQ(Found(page), expected);
+
+    // A longer match length narrows the result to the games repeating that many plies.
+    page->MatchLength()->SetValue(8);
+    ASSERT_TRUE(SearchAndWait(page));
+    EXPECT_EQ(Found(page), ExpectedMatches(files, board, 8));
+
+    // Moves played by the user on a new board: the chosen game's first six plies mirrored find it with "M".
+    page->MatchLength()->SetValue(4);
+    Command(wxID_NEW);
+    ASSERT_EQ(Doc().Game().EndPly(), 0);
+    std::vector<uint16_t> mirroredBoard;
+    for (int i = 0; i < 6 && i < int(board.size()); ++i) {
+        const uint16_t move = MirrorRecordMove(board[std::size_t(i)]);
+        Doc().Game().MakeMoveWithText(MoveCode((move >> 8) << 7 | (move & 0xFF)));
+        Doc().Game().SwapSide();
+        mirroredBoard.push_back(move);
+    }
+    ASSERT_EQ(Doc().Game().EndPly(), 6);
+    ASSERT_TRUE(SearchAndWait(page));
+    const std::map<int, std::string> found = Found(page);
+    EXPECT_EQ(found, ExpectedMatches(files, mirroredBoard, 4));
+    if (board[0] != MirrorRecordMove(board[0]) || board[1] != MirrorRecordMove(board[1])) {
+        EXPECT_EQ(found.count(chosen) ? found.at(chosen) : "", "6M");
+    }
+    EXPECT_EQ(messages.size(), 1u);
+}
+
+TEST_F(LumoFrameTest, StatisticPageReportsAPlayersGames) {
+    std::string why;
+    std::vector<CGameFile> files = CorpusGameFiles(why);
+    files.resize(12);
+    ASSERT_TRUE(Browse());
+    CDBStatisticPage *page = FindPage<CDBStatisticPage>("Statistic");
+    ASSERT_NE(page, nullptr);
+
+    // The player of the most games of the fixture, counted from the stored games (results are i % 7).
+    std::map<std::string, int> gamesOf;
+    for (const CGameFile &file : files)
+        for (int side : {0, 1})
+            ++gamesOf[file.header.name[side]];
+    const std::string name =
+        std::max_element(gamesOf.begin(), gamesOf.end(), [](auto &a, auto &b) { return a.second < b.second; })->first;
+    int tally[2][4] = {}; // [blue, red][games, wins, draws, losses]
+    int plies = 0, shortest = 1000, longest = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const bool red = files[i].header.name[1] == name;
+        if (!red && files[i].header.name[0] != name) continue;
+        const int result = int(i % 7);
+        const bool redWon = result == 3 || result == 4, redLost = result == 5 || result == 6;
+        const int outcome = redWon ? (red ? 1 : 3) : redLost ? (red ? 3 : 1) : 2;
+        ++tally[red][0];
+        ++tally[red][outcome];
+        plies += files[i].moveCount;
+        shortest = std::min(shortest, files[i].moveCount);
+        longest = std::max(longest, files[i].moveCount);
+    }
+    const int games = tally[0][0] + tally[1][0];
+    ASSERT_GE(games, 1);
+
+    page->PlayerBox()->SetValue(kes::ToWx(name));
+    page->OnGo();
+    ASSERT_TRUE(PumpUntil([&] { return !page->IsBusy(); }, 30000));
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    const std::string text = kes::FromWx(page->ReportEditor()->GetValue());
+    const auto has = [&](const std::string &part) {
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    };
+    for (const char *section : {"STATISTICS", "GENERAL", "OPENING", "AVERAGE PIECES", "OPPONENTS"})
+        has(section);
+    has("Player: " + name);
+    const int wins = tally[0][1] + tally[1][1], draws = tally[0][2] + tally[1][2], losses = tally[0][3] + tally[1][3];
+    has("All games: " + std::to_string(games) + "; Win: " + std::to_string(wins) + " (");
+    has("); Draw: " + std::to_string(draws) + " (");
+    has("); Loss: " + std::to_string(losses) + " (");
+    has("Play red side (move 1st): All game " + std::to_string(tally[1][0]) + "; Win " + std::to_string(tally[1][1]) +
+        " (");
+    has("Play blue side (move 2nd): All games " + std::to_string(tally[0][0]) + "; Win " + std::to_string(tally[0][1]) +
+        " (");
+    has("Average moves per game: " + std::to_string((plies / games) / 2 + 1) +
+        "; The shortest game: " + std::to_string((shortest + 1) / 2) +
+        " moves; The longest game: " + std::to_string((longest + 1) / 2) + " moves");
+    EXPECT_EQ(text.find("chart"), std::string::npos) << "the words are replaced by the pictures";
+    EXPECT_EQ(page->StatusText(), "");
+    page->ReportEditor()->SetSize(page->ReportEditor()->GetSize());
+    PumpFor(50);
+    SaveScreenshot(Doc().DatabaseFrame(), "lumo-statistic.png");
 }

@@ -54,6 +54,8 @@ void CLumoDoc::RefreshMoveList() {
 
 void CLumoDoc::OnBrowseDatabase() {
     if (!databaseFrame) {
+        // Kes may have changed the files since the last window: the indexes are read again.
+        database.SetPath(path);
         if (!database.Open()) {
             // A database whose files are missing shows an empty list.
             database.Close();
@@ -106,6 +108,10 @@ void CLumoDoc::OnLoadSelectedGame(int gameIndex) {
         if (window) window->Raise();
         view->SetFocus();
     }
+}
+
+BoardGame CLumoDoc::CurrentBoardGame() {
+    return ViewerBoardGame(game);
 }
 
 void CLumoDoc::DatabaseWindowClosed() {
