@@ -4,11 +4,14 @@
 #include "app/PaneBar.h"
 #include "app/PaneLayout.h"
 #include "app/Settings.h"
+#include "app/controls/TextStatic.h"
 #include "draw/DrawRoutines.h"
 #include "game/Game.h"
 #include "platform/wx/Text.h"
 
 #include <wx/dcbuffer.h>
+
+#include <algorithm>
 
 CGameTitleStatic *g_pTitleStatic = nullptr;
 
@@ -40,6 +43,32 @@ void CGameTitleStatic::OnPaint(wxPaintEvent &) {
     Render(dc);
 }
 
+namespace {
+
+const wxFont &PlayersFont() {
+    static const wxFont font(wxFontInfo(14).FaceName("Arial"));
+    return font;
+}
+
+const wxFont &EventFont() {
+    static const wxFont font(wxFontInfo(12).FaceName("Arial"));
+    return font;
+}
+
+int TextHeight(const wxWindow &window, const wxFont &font) {
+    int width = 0;
+    int height = 0;
+    window.GetTextExtent("Ag", &width, &height, nullptr, nullptr, &font);
+    return height;
+}
+
+} // namespace
+
+int CGameTitleStatic::NeededHeight() const {
+    // The players' line may reach 3 pixels into the event's (its descent).
+    return std::max(40, TextHeight(*this, PlayersFont()) + TextHeight(*this, EventFont()) - 3);
+}
+
 void CGameTitleStatic::Render(wxDC &dc) {
     const wxSize size = GetClientSize();
     TileTexture(dc, wxRect(size), 1, false, Settings().m_nBgBm);
@@ -47,10 +76,11 @@ void CGameTitleStatic::Render(wxDC &dc) {
     const GameTitleTexts texts = MakeGameTitleTexts(g_pGame->GetHeader());
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetTextForeground(*wxBLACK);
-    const int half = size.y / 2;
-    dc.SetFont(wxFont(wxFontInfo(14).FaceName("Arial")));
-    dc.DrawLabel(kes::ToWx(texts.players), wxRect(0, 0, size.x, half), wxALIGN_CENTER_HORIZONTAL | wxALIGN_TOP);
-    dc.SetFont(wxFont(wxFontInfo(12).FaceName("Arial")));
-    dc.DrawLabel(kes::ToWx(texts.event), wxRect(0, half, size.x, size.y - half),
+    const int eventTop = std::max(size.y / 2, size.y - TextHeight(*this, EventFont()));
+    dc.SetFont(PlayersFont());
+    dc.DrawLabel(FitTextToWidth(dc, kes::ToWx(texts.players), size.x), wxRect(0, 0, size.x, eventTop),
+                 wxALIGN_CENTER_HORIZONTAL | wxALIGN_TOP);
+    dc.SetFont(EventFont());
+    dc.DrawLabel(FitTextToWidth(dc, kes::ToWx(texts.event), size.x), wxRect(0, eventTop, size.x, size.y - eventTop),
                  wxALIGN_CENTER_HORIZONTAL | wxALIGN_TOP);
 }

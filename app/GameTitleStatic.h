@@ -8,6 +8,8 @@ public:
     CGameTitleStatic(wxWindow *parent, int id);
     ~CGameTitleStatic() override;
     void Render(wxDC &dc);
+    // The height both lines need in their fonts, at least 40.
+    int NeededHeight() const;
 
 private:
     void OnPaint(wxPaintEvent &event);

@@ -6,30 +6,47 @@
 #include <algorithm>
 #include <set>
 
-std::array<ListRect, THINKING_STATIC_COUNT> LayoutThinkingPane(int width, int height) {
+std::array<ListRect, THINKING_STATIC_COUNT> LayoutThinkingPane(int width, int height, const ThinkingTextRoom &room) {
     std::array<ListRect, THINKING_STATIC_COUNT> r{};
     const int L = 7;
     const int R = width - 7;
     const int T = 2;
     const int B = height - 2;
-    const int rowHeight = 20;
+    const int rowHeight = std::max(20, room.rowHeight);
+    const int pitch = rowHeight + 5;
+    auto need = [&room](int index) { return std::max(0, room.width[static_cast<std::size_t>(index)]); };
     auto place = [&](int index, int left, int top, int right) {
-        r[index] = {left, top, std::max(left, right), top + rowHeight};
+        r[static_cast<std::size_t>(index)] = {left, top, std::max(left, right), top + rowHeight};
     };
-    const int x1 = std::min(L + 195, R + 5);
+    // Title and state icon; the title gives way to the icon.
+    int x1 = std::min(L + 195, R + 5);
+    if (need(THINKING_ICON_STATIC) > 0) x1 = std::max(L, std::min(x1, R - need(THINKING_ICON_STATIC)));
     place(THINKING_TITLE_STATIC, L, T, x1);
     place(THINKING_ICON_STATIC, x1 + 5, T, std::min(x1 + 75, R + 5));
-    const int x2 = std::min(L + 70, R);
-    place(THINKING_C, L, T + 25, x2);
+    // First move, depth and the move searched; the last two only with the room they need.
+    int top = T + pitch;
+    const int x2 = std::min(L + std::max(70, need(THINKING_C)), R);
+    place(THINKING_C, L, top, x2);
     const int a = x2 + 5;
-    int x3 = std::min(a + 120, R);
-    if (x3 - a < 70) x3 = a;
-    place(THINKING_A, a, T + 25, x3);
-    place(THINKING_B, x3 + 5, T + 25, R - (x3 + 5) < 70 ? x3 + 5 : R);
-    const int x4 = std::min(L + 195, R);
-    place(THINKING_F, L, T + 50, x4);
-    place(THINKING_E, x4 + 5, T + 50, R);
-    r[THINKING_D] = {L, T + 75, std::max(L, R), std::max(T + 75, B)};
+    int x3 = std::min(a + std::max(120, need(THINKING_A)), R);
+    if (x3 - a < std::max(70, need(THINKING_A))) x3 = a;
+    place(THINKING_A, a, top, x3);
+    place(THINKING_B, x3 + 5, top, R - (x3 + 5) < std::max(70, need(THINKING_B)) ? x3 + 5 : R);
+    // Nodes and score: the nodes line narrows to its own need for the score, else the score gets a row.
+    top += pitch;
+    int x4 = std::min(L + std::max(195, need(THINKING_F)), R);
+    if (R - (x4 + 5) < need(THINKING_E)) x4 = std::min(std::max(L + need(THINKING_F), R - 5 - need(THINKING_E)), R);
+    if (R - (x4 + 5) < need(THINKING_E)) {
+        place(THINKING_F, L, top, R);
+        top += pitch;
+        place(THINKING_E, L, top, R);
+    } else {
+        place(THINKING_F, L, top, x4);
+        place(THINKING_E, x4 + 5, top, R);
+    }
+    // The variation below, down to the bottom.
+    top += pitch;
+    r[THINKING_D] = {L, top, std::max(L, R), std::max(top, B)};
     return r;
 }
 
@@ -83,12 +100,12 @@ GameTitleTexts MakeGameTitleTexts(const CGameHeader &header) {
     return texts;
 }
 
-ReportPaneLayout LayoutReportPane(int width, int height, bool noteVisible) {
+ReportPaneLayout LayoutReportPane(int width, int height, bool noteVisible, int titleHeight) {
     ReportPaneLayout layout;
-    const int titleBottom = std::min(40, std::max(0, height));
+    const int titleBottom = std::min(titleHeight, std::max(0, height));
     layout.title = {0, 0, width, titleBottom};
     if (noteVisible) {
-        const int noteBottom = std::max(titleBottom, std::min(85, height));
+        const int noteBottom = std::max(titleBottom, std::min(titleHeight + 45, height));
         layout.note = {0, titleBottom, width, noteBottom};
         layout.list = {0, noteBottom, width, std::max(noteBottom, height)};
     } else {

@@ -25,8 +25,20 @@ enum ThinkingStatic : int {
     THINKING_STATIC_COUNT
 };
 
-// The rectangles of the eight statics for a client area; a static with no width is still placed.
-std::array<ListRect, THINKING_STATIC_COUNT> LayoutThinkingPane(int width, int height);
+// What the thinking pane's statics need to show their longest usual texts whole, in pixels, bevel included;
+// 0 asks for no more than the fixed layout gives. Rows are `rowHeight` high (at least 20).
+struct ThinkingTextRoom {
+    std::array<int, THINKING_STATIC_COUNT> width{};
+    int rowHeight = 20;
+};
+
+// The rectangles of the eight statics for a client area; a static with no width is still placed. The fixed
+// layout (title and icon; first move, depth and searched move; nodes and score; then the variation) holds
+// where the texts fit it. Narrower: the icon keeps its room beside the title, the depth and the searched move
+// are left out when they cannot have theirs, the nodes line gives the score room down to its own need, and
+// then the score moves to a row of its own above the variation.
+std::array<ListRect, THINKING_STATIC_COUNT> LayoutThinkingPane(int width, int height,
+                                                               const ThinkingTextRoom &room = {});
 
 // The title line of a computing mode: "Kesto" (or "Tournament" with the "LimM" tournament bit), "Analysis",
 // "Analysis On Fly", "Find Solution", or empty.
@@ -43,7 +55,8 @@ struct ReportPaneLayout {
     ListRect note;
     ListRect list;
 };
-ReportPaneLayout LayoutReportPane(int width, int height, bool noteVisible);
+// The title strip is `titleHeight` high (40 at the usual font), the note under it 45.
+ReportPaneLayout LayoutReportPane(int width, int height, bool noteVisible, int titleHeight = 40);
 
 // The width of the docked panes at the first start, for the usable screen width of the frame's client area.
 int FirstPaneWidth(int usableWidth);

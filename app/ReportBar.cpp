@@ -95,7 +95,7 @@ CReportBar::~CReportBar() {
 
 void CReportBar::Relayout() {
     const wxSize size = GetClientSize();
-    const ReportPaneLayout layout = LayoutReportPane(size.x, size.y, noteVisible);
+    const ReportPaneLayout layout = LayoutReportPane(size.x, size.y, noteVisible, titleStatic->NeededHeight());
     titleStatic->SetSize(ToWx(layout.title));
     titleStatic->Refresh(false);
     noteEdit->SetSize(ToWx(layout.note));

@@ -18,6 +18,14 @@ const CSettings &Settings() {
     return CurrentGameSettings();
 }
 
+// The longest usual texts of the lines (depth, searched move, first move, variation, score, nodes), so that a
+// line keeps its room while the engine's texts change.
+const char *const LINE_SAMPLES[6] = {
+    "Depth: 19/39-->20", "Move 99 of 99: R9+9", "99.... R9+9", "", "Score: +99.99 (+99.99)", "Nodes: 99999k / 9999knps",
+};
+// A text's room beyond its extent: the bevel and a margin on each side.
+constexpr int TEXT_MARGIN = 8;
+
 wxRect ToWx(const ListRect &r) {
     return wxRect(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
 }
@@ -53,9 +61,32 @@ CThinkingBar::~CThinkingBar() {
     if (g_pThinkingBar == this) g_pThinkingBar = nullptr;
 }
 
+ThinkingTextRoom CThinkingBar::TextRoom() const {
+    ThinkingTextRoom room;
+    const wxFont font(wxFontInfo(10).FaceName("Arial"));
+    for (int line = 0; line < 6; ++line) {
+        if (!*LINE_SAMPLES[line]) continue;
+        int w = 0;
+        int h = 0;
+        statics[THINKING_A]->GetTextExtent(LINE_SAMPLES[line], &w, &h, nullptr, nullptr, &font);
+        room.width[static_cast<std::size_t>(THINKING_A + line)] = w + TEXT_MARGIN;
+        room.rowHeight = std::max(room.rowHeight, h + 4);
+    }
+    // The icon is drawn two pixels inside the bevel.
+    const int bevel = 1;
+    room.width[THINKING_ICON_STATIC] = statics[THINKING_ICON_STATIC]->IconSize().x + 2 * (bevel + 2);
+    const wxFont titleFont(wxFontInfo(14).FaceName("Arial"));
+    int w = 0;
+    int h = 0;
+    statics[THINKING_TITLE_STATIC]->GetTextExtent("Analysis On Fly", &w, &h, nullptr, nullptr, &titleFont);
+    room.width[THINKING_TITLE_STATIC] = w + TEXT_MARGIN;
+    room.rowHeight = std::max(room.rowHeight, h);
+    return room;
+}
+
 void CThinkingBar::Relayout() {
     const wxSize size = GetClientSize();
-    const auto rects = LayoutThinkingPane(size.x, size.y);
+    const auto rects = LayoutThinkingPane(size.x, size.y, TextRoom());
     for (int i = 0; i < THINKING_STATIC_COUNT; ++i) {
         CIconStatic *item = statics[static_cast<std::size_t>(i)];
         item->SetSize(ToWx(rects[static_cast<std::size_t>(i)]));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PaneBar.h"
+#include "app/PaneLayout.h"
 #include "app/controls/IconStatic.h"
 
 #include <array>
@@ -21,6 +22,9 @@ public:
     wxString TitleText() const;
     int StateIcon() const;
     CIconStatic *Static(int index) const { return statics[static_cast<std::size_t>(index)]; }
+
+    // What the statics need for their texts in their fonts.
+    ThinkingTextRoom TextRoom() const;
 
 private:
     void Relayout();

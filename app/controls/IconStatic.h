@@ -20,6 +20,7 @@ public:
     bool SetIcon(int resourceId);
     int IconId() const { return iconId; }
     bool IsIconShown() const { return iconShown; }
+    wxSize IconSize() const { return icon.IsOk() ? icon.GetSize() : wxSize(); }
 
 protected:
     void PaintBackground(wxDC &dc, const wxRect &rect) override;

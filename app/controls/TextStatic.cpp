@@ -2,8 +2,16 @@
 
 #include "draw/DrawRoutines.h"
 
+#include <wx/control.h>
 #include <wx/dcbuffer.h>
 #include <wx/tokenzr.h>
+
+#include <algorithm>
+
+wxString FitTextToWidth(wxDC &dc, const wxString &text, int width) {
+    if (dc.GetMultiLineTextExtent(text).x <= width) return text;
+    return wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, std::max(0, width), wxELLIPSIZE_FLAGS_NONE);
+}
 
 wxArrayString WrapTextLines(wxDC &dc, const wxString &text, int width) {
     wxArrayString lines;
@@ -92,7 +100,7 @@ void CTextStatic::PaintText(wxDC &dc, const wxRect &rect) {
                 y += height;
             }
         } else {
-            dc.DrawLabel(text, area, alignment);
+            dc.DrawLabel(FitTextToWidth(dc, text, area.width), area, alignment);
         }
     };
     wxDCClipper clip(dc, rect);

@@ -36,5 +36,8 @@ protected:
     bool wrap = false;
 };
 
+// The text as it fits `width` in the device context's font: each line too wide ends in an ellipsis.
+wxString FitTextToWidth(wxDC &dc, const wxString &text, int width);
+
 // The lines of a text broken at blanks so that each fits `width` (a word longer than the width stands alone).
 wxArrayString WrapTextLines(wxDC &dc, const wxString &text, int width);

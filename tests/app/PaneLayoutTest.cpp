@@ -30,6 +30,86 @@ TEST(PaneLayout, ThinkingPaneRows) {
         EXPECT_LE(rect.left, rect.right);
 }
 
+// What the lines need in the pane's fonts at 100 dots per inch, and at half as large again.
+ThinkingTextRoom UsualRoom() {
+    ThinkingTextRoom room;
+    room.width = {134, 22, 113, 130, 74, 0, 134, 164};
+    return room;
+}
+
+ThinkingTextRoom LargeRoom() {
+    ThinkingTextRoom room;
+    room.width = {204, 22, 170, 196, 108, 0, 205, 247};
+    room.rowHeight = 29;
+    return room;
+}
+
+int Width(const ListRect &rect) {
+    return rect.right - rect.left;
+}
+
+bool Overlap(const ListRect &a, const ListRect &b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+TEST(PaneLayout, ThinkingPaneGivesEveryTextItsRoom) {
+    // Wide enough (the first start's 450): the fixed rows, every line beside its neighbour.
+    auto r = LayoutThinkingPane(450, 200, UsualRoom());
+    EXPECT_EQ(r[THINKING_TITLE_STATIC], (ListRect{7, 2, 202, 22}));
+    EXPECT_EQ(r[THINKING_ICON_STATIC], (ListRect{207, 2, 277, 22}));
+    EXPECT_EQ(r[THINKING_C], (ListRect{7, 27, 81, 47})); // its longest first move is 74 wide
+    EXPECT_EQ(r[THINKING_A], (ListRect{86, 27, 206, 47}));
+    EXPECT_EQ(r[THINKING_B], (ListRect{211, 27, 443, 47}));
+    EXPECT_EQ(r[THINKING_F], (ListRect{7, 52, 202, 72}));
+    EXPECT_EQ(r[THINKING_E], (ListRect{207, 52, 443, 72}));
+    EXPECT_EQ(r[THINKING_D], (ListRect{7, 77, 443, 198}));
+    // 330 (the first start on a small screen): the nodes line narrows so that the score keeps its row.
+    r = LayoutThinkingPane(330, 200, UsualRoom());
+    EXPECT_EQ(r[THINKING_F], (ListRect{7, 52, 184, 72}));
+    EXPECT_EQ(r[THINKING_E], (ListRect{189, 52, 323, 72}));
+    EXPECT_EQ(r[THINKING_B].right, r[THINKING_B].left); // no room for the move searched
+    // 270 (the pane in a frame of 900 pixels): the score gets a row of its own above the variation.
+    r = LayoutThinkingPane(270, 200, UsualRoom());
+    EXPECT_EQ(r[THINKING_F], (ListRect{7, 52, 263, 72}));
+    EXPECT_EQ(r[THINKING_E], (ListRect{7, 77, 263, 97}));
+    EXPECT_EQ(r[THINKING_D], (ListRect{7, 102, 263, 198}));
+    // The icon keeps its room beside the title however narrow the pane.
+    r = LayoutThinkingPane(150, 200, UsualRoom());
+    EXPECT_EQ(r[THINKING_ICON_STATIC].right, 148);
+    EXPECT_EQ(Width(r[THINKING_ICON_STATIC]), 22);
+
+    // Every width, both fonts: no line squeezed below its need where the pane has that much room, none over
+    // another, the variation below them all.
+    for (const ThinkingTextRoom &room : {UsualRoom(), LargeRoom()}) {
+        for (int width = 40; width <= 700; width += 3) {
+            r = LayoutThinkingPane(width, 400, room);
+            const int inner = width - 14;
+            for (int i = 0; i < THINKING_STATIC_COUNT; ++i) {
+                const ListRect &rect = r[static_cast<std::size_t>(i)];
+                EXPECT_LE(rect.left, rect.right) << width << " " << i;
+                const int need = room.width[static_cast<std::size_t>(i)];
+                if (i == THINKING_A || i == THINKING_B) {
+                    // Left out rather than squeezed.
+                    if (Width(rect) > 0) {
+                        EXPECT_GE(Width(rect), need) << width << " " << i;
+                    }
+                } else if (i != THINKING_D && i != THINKING_TITLE_STATIC && inner >= need) {
+                    EXPECT_GE(Width(rect), need) << width << " " << i;
+                }
+                for (int j = 0; j < i; ++j) {
+                    if (Width(rect) > 0 && Width(r[static_cast<std::size_t>(j)]) > 0) {
+                        EXPECT_FALSE(Overlap(rect, r[static_cast<std::size_t>(j)])) << width << " " << i << " " << j;
+                    }
+                }
+                if (i != THINKING_D) {
+                    EXPECT_EQ(rect.bottom - rect.top, std::max(20, room.rowHeight)) << width << " " << i;
+                    EXPECT_LE(rect.bottom + 5, r[THINKING_D].top) << width << " " << i;
+                }
+            }
+        }
+    }
+}
+
 TEST(PaneLayout, ThinkingModeTitles) {
     const struct {
         int mode, level;
@@ -94,6 +174,11 @@ TEST(PaneLayout, ReportPaneChildren) {
     layout = LayoutReportPane(300, 30, true);
     EXPECT_EQ(layout.title.bottom, 30);
     EXPECT_LE(layout.list.top, layout.list.bottom);
+    // A larger font: the title strip as high as its two lines need, the note under it.
+    layout = LayoutReportPane(300, 400, true, 57);
+    EXPECT_EQ(layout.title, (ListRect{0, 0, 300, 57}));
+    EXPECT_EQ(layout.note, (ListRect{0, 57, 300, 102}));
+    EXPECT_EQ(layout.list, (ListRect{0, 102, 300, 400}));
 }
 
 TEST(PaneLayout, FirstPaneSizes) {

@@ -113,6 +113,30 @@ wxImage RenderList(CMoveListCtrl &list) {
     return bitmap.ConvertToImage();
 }
 
+// Every line of the thinking pane shows its whole text (the variation wraps), the nodes and the score always.
+void ExpectThinkingTextsFit(CThinkingBar &thinking) {
+    const wxSize pane = thinking.GetClientSize();
+    for (int i = 0; i < THINKING_STATIC_COUNT; ++i) {
+        CIconStatic *item = thinking.Static(i);
+        const wxRect rect = item->GetRect();
+        if (i == THINKING_ICON_STATIC) {
+            EXPECT_GE(rect.width, item->IconSize().x + 6) << pane.x;
+            EXPECT_LE(rect.GetRight(), pane.x - 1) << pane.x;
+            continue;
+        }
+        if (i == THINKING_E || i == THINKING_F) {
+            EXPECT_GT(rect.width, 0) << pane.x << " " << i;
+        }
+        if (i == THINKING_D || item->GetText().empty() || rect.width == 0) continue;
+        const wxFont font(wxFontInfo(i == THINKING_TITLE_STATIC ? 14 : 10).FaceName("Arial"));
+        int width = 0;
+        int height = 0;
+        item->GetTextExtent(item->GetText(), &width, &height, nullptr, nullptr, &font);
+        EXPECT_LE(width + 2, rect.width) << pane.x << " " << i << " " << item->GetText();
+        EXPECT_LE(height, rect.height) << pane.x << " " << i;
+    }
+}
+
 class PanesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -247,6 +271,14 @@ TEST_F(PanesTest, EngineGameFillsTheThinkingPaneAndTheMoveList) {
         filled += !thinking.LineText(line).Strip(wxString::both).empty();
     EXPECT_GE(filled, 3);
     EXPECT_NE(thinking.LineText(0).Strip(wxString::both), ""); // the depth
+    // At the first start's width and narrower or wider, no text is cut.
+    ExpectThinkingTextsFit(thinking);
+    const wxSize docked = thinking.GetSize();
+    for (int width : {200, 270, 330, 450}) {
+        thinking.SetSize(width, 260);
+        ExpectThinkingTextsFit(thinking);
+    }
+    thinking.SetSize(docked);
     // The move list: 10 plies, the texts of the game, the current one highlighted.
     CMoveListCtrl &list = List();
     ASSERT_EQ(list.Layout().rects.size(), 10u);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
@@ -60,6 +61,25 @@ TEST_F(SmallControlsTest, IconStaticIdsAndIcons) {
     EXPECT_EQ(own->IconId(), 177);
     EXPECT_FALSE(own->SetIcon(99999));
     EXPECT_EQ(own->IconId(), 177);
+    EXPECT_EQ(own->IconSize(), wxSize(16, 16));
+}
+
+// A text too wide for its box ends in an ellipsis instead of losing both ends; one that fits stays whole.
+TEST_F(SmallControlsTest, TextTooWideForItsBoxEndsInAnEllipsis) {
+    wxClientDC dc(frame);
+    dc.SetFont(wxFont(wxFontInfo(10).FaceName("Arial")));
+    const wxString text = "Score: +40.10 (-1.20)";
+    const int width = dc.GetTextExtent(text).x;
+    EXPECT_EQ(FitTextToWidth(dc, text, width), text);
+    for (int box : {width - 1, width / 2, 50}) {
+        const wxString fitted = FitTextToWidth(dc, text, box);
+        EXPECT_TRUE(fitted.StartsWith("Sc")) << box << " " << fitted;
+        EXPECT_TRUE(fitted.EndsWith(wxString::FromUTF8("\u2026")) || fitted.EndsWith("...")) << fitted;
+        EXPECT_LE(dc.GetTextExtent(fitted).x, box) << fitted;
+    }
+    // Each line of two on its own.
+    const wxString two = FitTextToWidth(dc, "Short\n" + text, width / 2);
+    EXPECT_TRUE(two.StartsWith("Short\nSc")) << two;
 }
 
 // The tip shows after the delay while the mouse rests on its point, stays within 2 pixels, and hides on a key
