@@ -31,6 +31,7 @@ enum KesCommand : int {
     ID_GO_LAST = 32829 - COMMAND_ID_SHIFT,
     ID_EDIT_TEXT_GAME = 32845 - COMMAND_ID_SHIFT,
     ID_FILE_APPEND = 32878 - COMMAND_ID_SHIFT,
+    ID_TRY = 32801 - COMMAND_ID_SHIFT,
 
     // Action.
     ID_COMPUTE_NORMAL = 32910 - COMMAND_ID_SHIFT,
@@ -127,7 +128,8 @@ enum KesCommand : int {
     ID_DB_PURGE = 32906 - COMMAND_ID_SHIFT,
 
     // Help and the start-up dialogs.
-    ID_HELP_CONTENTS = wxID_HELP,
+    ID_HELP = wxID_HELP, // help on the window in front (F1, the database window's Help)
+    ID_HELP_CONTENTS = wxID_HELP_CONTENTS,
     ID_TIP_OF_THE_DAY = 32772 - COMMAND_ID_SHIFT,
     ID_CURRENT_USER = 32856 - COMMAND_ID_SHIFT,
     ID_STARTUP_DIALOGS = 32925 - COMMAND_ID_SHIFT,

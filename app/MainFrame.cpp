@@ -2,8 +2,10 @@
 
 #include "app/ClockBar.h"
 #include "app/CommandIds.h"
+#include "app/ContextHelp.h"
 #include "app/DockArt.h"
 #include "app/FrameTools.h"
+#include "app/HelpContext.h"
 #include "app/KesApp.h"
 #include "app/KesDoc.h"
 #include "app/KesView.h"
@@ -20,6 +22,7 @@
 #include "app/controls/TextStatic.h"
 #include "app/controls/PreviewFileDlg.h"
 #include "draw/BoardDrawer.h"
+#include "game/SampleGame.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Profile.h"
 #include "platform/wx/Text.h"
@@ -145,6 +148,8 @@ CMainFrame::CMainFrame(CKesDoc *document, kes::IProfile &userProfile, wxFileHist
     // The Player Bar and the Modify bar, before the saved layout that names them too.
     tools = std::make_unique<CFrameTools>(this, doc, view, aui);
     PushEventHandler(tools.get());
+    contextHelp = std::make_unique<CContextHelp>(*this);
+    PushEventHandler(contextHelp.get());
     DefaultLayout();
     RestoreLayout();
     ApplyCaptionStyle();
@@ -175,6 +180,8 @@ CMainFrame::CMainFrame(CKesDoc *document, kes::IProfile &userProfile, wxFileHist
 CMainFrame::~CMainFrame() {
     if (fileHistory && GetMenuBar()) fileHistory->RemoveMenu(GetMenuBar()->GetMenu(0));
     PopEventHandler();
+    contextHelp.reset();
+    PopEventHandler();
     tools.reset();
     // The help window goes first, with its controller.
     help.reset();
@@ -188,6 +195,7 @@ void CMainFrame::CreateMenus() {
     auto *file = new wxMenu;
     file->Append(ID_FILE_NEW, "&New\tCtrl+N");
     file->Append(ID_FILE_OPEN, "&Open...\tCtrl+O");
+    file->Append(ID_TRY, "Try");
     file->Append(ID_FILE_SAVE, "&Save\tCtrl+S");
     file->Append(ID_FILE_SAVE_AS, "Save &As...");
     file->Append(ID_FILE_APPEND, "A&ppend");
@@ -288,7 +296,7 @@ void CMainFrame::CreateMenus() {
     database->Append(ID_OPEN_BOOK_TREE, "Open Opening Book Tree", "Opening Book Tree");
 
     auto *helpMenu = new wxMenu;
-    helpMenu->Append(ID_HELP_CONTENTS, "&Help Topics\tF1");
+    helpMenu->Append(ID_HELP_CONTENTS, "&Help Topics");
     helpMenu->Append(ID_TIP_OF_THE_DAY, "Tip of the day...");
     helpMenu->Append(ID_CURRENT_USER, "Current User");
     helpMenu->Append(ID_STARTUP_DIALOGS, "Show Tip at start up");
@@ -534,24 +542,47 @@ void CMainFrame::OnClose(wxCloseEvent &event) {
     Destroy();
 }
 
-bool CMainFrame::ShowHelp(const wxString &page) {
+// Loads the help book into a controller; false, after telling the user, when it cannot be read.
+static bool AddHelpBook(wxHtmlHelpController &controller, wxWindow *parent) {
+    // The book is a zip archive.
+    static const bool archives = [] {
+        wxFileSystem::AddHandler(new wxArchiveFSHandler);
+        return true;
+    }();
+    (void)archives;
     const wxString book = kes::ToWx(kes::DataFilePath("Kesto.htb").string());
+    if (wxFileName::FileExists(book) && controller.AddBook(wxFileName(book))) return true;
+    KesMessageBox("The help file\n" + book + "\ncannot be read.", "Kesto", wxOK | wxICON_ERROR, parent);
+    return false;
+}
+
+bool CMainFrame::ShowHelp(const wxString &page) {
     if (!help) {
-        // The book is a zip archive.
-        static const bool archives = [] {
-            wxFileSystem::AddHandler(new wxArchiveFSHandler);
-            return true;
-        }();
-        (void)archives;
         auto controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, this);
-        if (!wxFileName::FileExists(book) || !controller->AddBook(wxFileName(book))) {
-            KesMessageBox("The help file\n" + book + "\ncannot be read.", "Kesto", wxOK | wxICON_ERROR, this);
-            return false;
-        }
+        if (!AddHelpBook(*controller, this)) return false;
         help = std::move(controller);
     }
     // An unknown page shows the book's first page.
     if (page.empty() || !help->Display(page)) help->DisplayContents();
+    return true;
+}
+
+bool CMainFrame::WinHelp(int context, wxWindow *owner) {
+    const int topic = HelpTopicId(context);
+    auto *dialog = wxDynamicCast(owner, wxDialog);
+    if (dialog && dialog->IsModal()) {
+        // No other window takes input while a modal dialog runs: the help comes as a modal dialog over it.
+        wxHtmlHelpController modal(wxHF_DEFAULT_STYLE | wxHF_DIALOG | wxHF_MODAL, dialog);
+        if (!AddHelpBook(modal, dialog)) return false;
+        if (topic == 0 || modal.GetHelpData()->FindPageById(topic).empty())
+            modal.DisplayContents();
+        else
+            modal.Display(topic);
+        return true;
+    }
+    if (!ShowHelp(wxString())) return false;
+    // A context the book has no topic for keeps the default topic.
+    if (topic != 0 && !help->GetHelpData()->FindPageById(topic).empty()) help->Display(topic);
     return true;
 }
 
@@ -629,6 +660,9 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
         break;
     case ID_FILE_APPEND:
         doc->AppendGame();
+        break;
+    case ID_TRY:
+        doc->FileOpen(kes::ToWx(kes::DataFilePath(SAMPLE_GAME_FILE_NAME).string()));
         break;
     case ID_EDIT_TEXT_GAME:
         doc->EditTextGame();

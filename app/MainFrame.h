@@ -23,6 +23,7 @@ class wxAuiToolBar;
 class COpeningBookDlg;
 class wxFileHistory;
 class wxHtmlHelpController;
+class CContextHelp;
 
 // Where the frame goes: the saved normal rectangle and show state of section "Frame", or maximised.
 struct FramePlacement {
@@ -62,6 +63,9 @@ public:
     // The help window on a page of the help book ("Kesto.htb"); false, after telling the user, without the book.
     bool ShowHelp(const wxString &page = wxString());
     wxHtmlHelpController *HelpController() const { return help.get(); }
+    // Help by context (app/HelpContext.h): the book's topic for it, else the default topic. Over a modal dialog
+    // (the owner) the help is a modal dialog itself.
+    bool WinHelp(int context, wxWindow *owner = nullptr);
     // The "Opening Book" window while it is open.
     COpeningBookDlg *GetBookDialog() const { return bookDialog; }
     // The placement as saved at close ("Status", "Top", "Left", "Bottom", "Right" of section "Frame").
@@ -113,4 +117,5 @@ private:
     wxRect normalRect;
     std::unique_ptr<wxHtmlHelpController> help;
     std::unique_ptr<CFrameTools> tools;
+    std::unique_ptr<CContextHelp> contextHelp;
 };

@@ -1,0 +1,235 @@
+#include "app/ContextHelp.h"
+
+#include "app/AnalysisDlg.h"
+#include "app/CommandIds.h"
+#include "app/GameEditDlg.h"
+#include "app/GameOverDlg.h"
+#include "app/HelpContext.h"
+#include "app/MainFrame.h"
+#include "app/OpeningBookDlg.h"
+#include "app/OptionSheet.h"
+#include "app/TipDlg.h"
+#include "app/UserDlg.h"
+#include "app/controls/RemarkDlg.h"
+#include "app/controls/SelectGameDlg.h"
+#include "database/ui/DBConvertInDlg.h"
+#include "database/ui/DBConvertOutDlg.h"
+#include "database/ui/DBMergeDlg.h"
+#include "database/ui/DBNoteDlg.h"
+#include "database/ui/DBSelectDlg.h"
+#include "database/ui/DBSheet.h"
+
+#include <wx/html/helpdlg.h>
+#include <wx/html/helpfrm.h>
+#include <wx/notebook.h>
+
+#include <wx/menu.h>
+
+#include <array>
+#include <dlfcn.h>
+#include <typeindex>
+#include <utility>
+
+namespace {
+
+constexpr std::array<int, OPTION_PAGE_COUNT> OPTION_PAGE_RESOURCES = {IDD_OPT_PLAYER, IDD_OPT_LEVEL, IDD_OPT_GENERAL,
+                                                                      IDD_OPT_VIEW, IDD_OPT_ADVANCE};
+// The database window's pages in their order: All Games, Search, Statistic.
+constexpr std::array DATABASE_PAGE_RESOURCES = {IDD_DB_ALL_GAMES, IDD_DB_SEARCH, IDD_DB_STATISTIC};
+
+// Windows whose context is their class's.
+const std::pair<std::type_index, int> WINDOW_CONTEXTS[] = {
+    {typeid(CMainFrame), HelpWindowContext(IDR_MAINFRAME)},
+    {typeid(CUserDlg), HelpWindowContext(IDD_USER)},
+    {typeid(CGameOverDlg), HelpWindowContext(IDD_GAME_OVER)},
+    {typeid(CTipDlg), HelpWindowContext(IDD_TIP)},
+    {typeid(CSelectGameDlg), HelpWindowContext(IDD_SELECT_GAME)},
+    {typeid(CRemarkDlg), HelpWindowContext(IDD_REMARK)},
+    {typeid(CGameEditDlg), HelpWindowContext(IDD_GAME_EDIT)},
+    {typeid(CAnalysisDlg), HelpCommandContext(ID_COMPUTE_ANALYSIS_COMMAND)},
+    {typeid(COpeningBookDlg), HelpWindowContext(IDD_OPENING_BOOK)},
+    {typeid(CDBSelectDlg), HelpWindowContext(IDD_DB_SELECT)},
+    {typeid(CDBConvertInDlg), HelpWindowContext(IDD_DB_CONVERT_IN)},
+    {typeid(CDBConvertOutDlg), HelpWindowContext(IDD_DB_CONVERT_OUT)},
+    {typeid(CDBMergeDlg), HelpWindowContext(IDD_DB_MERGE)},
+    {typeid(CDBNoteDlg), HelpWindowContext(IDD_DB_NOTE)},
+};
+
+// A sheet's context is that of the page it shows.
+int SheetContext(wxWindow *window) {
+    if (auto *sheet = dynamic_cast<COptSheet *>(window)) {
+        const int page = sheet->CurrentPage();
+        return page >= 0 && page < OPTION_PAGE_COUNT ? HelpWindowContext(OPTION_PAGE_RESOURCES[page]) : 0;
+    }
+    if (auto *frame = dynamic_cast<CPropertyFrame *>(window)) {
+        const int page = frame->Sheet() ? frame->Sheet()->Pages()->GetSelection() : 0;
+        return page >= 0 && page < static_cast<int>(DATABASE_PAGE_RESOURCES.size())
+                   ? HelpWindowContext(DATABASE_PAGE_RESOURCES[page])
+                   : HelpWindowContext(IDD_DB_ALL_GAMES);
+    }
+    return 0;
+}
+
+bool IsHelpWindow(wxWindow *window) {
+    wxWindow *top = wxGetTopLevelParent(window);
+    return wxDynamicCast(top, wxHtmlHelpFrame) || wxDynamicCast(top, wxHtmlHelpDialog);
+}
+
+// The command ids of Kes's menus as the help knows them: the framework's commands by their stock ids, Kes's own
+// shifted back.
+constexpr std::pair<int, int> STOCK_COMMANDS[] = {
+    {wxID_NEW, 57600},   {wxID_OPEN, 57601},    {wxID_SAVE, 57603}, {wxID_SAVEAS, 57604},     {wxID_PRINT_SETUP, 57606},
+    {wxID_PRINT, 57607}, {wxID_PREVIEW, 57609}, {wxID_COPY, 57634}, {wxID_PASTE, 57637},      {wxID_UNDO, 57643},
+    {wxID_REDO, 57644},  {wxID_ABOUT, 57664},   {wxID_EXIT, 57665}, {ID_VIEW_TOOLBAR, 59392},
+};
+
+} // namespace
+
+int HelpContextOfWindow(wxWindow *window) {
+    for (; window; window = window->GetParent()) {
+        if (const int context = SheetContext(window)) return context;
+        const std::type_index type(typeid(*window));
+        for (const auto &[windowType, context] : WINDOW_CONTEXTS)
+            if (type == windowType) return context;
+        if (window->IsTopLevel()) break;
+    }
+    return 0;
+}
+
+int HelpContextOfCommand(int id) {
+    for (const auto &[stock, command] : STOCK_COMMANDS)
+        if (id == stock) return HelpCommandContext(command);
+    if (id >= ID_FILE_MRU_FIRST && id <= ID_FILE_MRU_LAST) return HelpCommandContext(57616 + id - ID_FILE_MRU_FIRST);
+    if (id >= 32768 - COMMAND_ID_SHIFT && id < 32768) return HelpCommandContext(id + COMMAND_ID_SHIFT);
+    return id > 0 ? HelpCommandContext(id) : 0;
+}
+
+CContextHelp::CContextHelp(CMainFrame &owner) : frame(owner) {
+    Bind(wxEVT_MENU, &CContextHelp::OnHelpCommand, this, ID_HELP);
+    Bind(wxEVT_MENU_HIGHLIGHT, &CContextHelp::OnMenuHighlight, this);
+    Bind(wxEVT_MENU_CLOSE, &CContextHelp::OnMenuClose, this);
+    wxEvtHandler::AddFilter(this);
+    WatchMenuKeys();
+}
+
+CContextHelp::~CContextHelp() {
+    wxEvtHandler::RemoveFilter(this);
+}
+
+int CContextHelp::FilterEvent(wxEvent &event) {
+    if (event.GetEventType() != wxEVT_CHAR_HOOK || helping) return Event_Skip;
+    const auto &key = static_cast<wxKeyEvent &>(event);
+    if (key.GetKeyCode() != WXK_F1 || key.HasAnyModifiers()) return Event_Skip;
+    auto *window = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (!window || IsHelpWindow(window)) return Event_Skip;
+    wxWindow *top = wxGetTopLevelParent(window);
+    // Only the windows of this frame's program: its own and the dialogs over it.
+    if (top != &frame && (!top || !wxDynamicCast(top, wxDialog)) && !dynamic_cast<CPropertyFrame *>(top))
+        return Event_Skip;
+    Help(highlightedCommand ? HelpContextOfCommand(highlightedCommand) : HelpContextOfWindow(window), top);
+    return Event_Processed;
+}
+
+int CContextHelp::CurrentContext() const {
+    if (highlightedCommand) return HelpContextOfCommand(highlightedCommand);
+    wxWindow *window = wxWindow::FindFocus();
+    if (!window || IsHelpWindow(window)) window = &frame;
+    return HelpContextOfWindow(window);
+}
+
+void CContextHelp::OnHelpCommand(wxCommandEvent &) {
+    wxWindow *focus = wxWindow::FindFocus();
+    Help(CurrentContext(), focus && !IsHelpWindow(focus) ? wxGetTopLevelParent(focus) : &frame);
+}
+
+void CContextHelp::OnMenuHighlight(wxMenuEvent &event) {
+    highlightedCommand = event.GetMenuId() > 0 ? event.GetMenuId() : 0;
+    event.Skip();
+}
+
+void CContextHelp::OnMenuClose(wxMenuEvent &event) {
+    highlightedCommand = 0;
+    event.Skip();
+}
+
+void CContextHelp::Help(int context, wxWindow *owner) {
+    highlightedCommand = 0;
+    helping = true;
+    frame.WinHelp(context, owner);
+    helping = false;
+}
+
+// The toolkit's own calls, found at run time as the tests' screenshots find theirs: the program does not link
+// the toolkit itself.
+namespace {
+
+struct MenuToolkit {
+    using Connect = unsigned long (*)(void *, const char *, void *, void *, void *, int);
+    using Keyval = int (*)(const void *, unsigned *);
+    using State = int (*)(const void *, unsigned *);
+    using Widget = void *(*)(void *);
+    using Cancel = void (*)(void *);
+    using TypeGetter = unsigned long (*)();
+    using IsA = int (*)(void *, unsigned long);
+    Connect connect = reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+    Keyval keyval = reinterpret_cast<Keyval>(dlsym(RTLD_DEFAULT, "gdk_event_get_keyval"));
+    State state = reinterpret_cast<State>(dlsym(RTLD_DEFAULT, "gdk_event_get_state"));
+    Widget attachWidget = reinterpret_cast<Widget>(dlsym(RTLD_DEFAULT, "gtk_menu_get_attach_widget"));
+    Widget parent = reinterpret_cast<Widget>(dlsym(RTLD_DEFAULT, "gtk_widget_get_parent"));
+    Cancel cancel = reinterpret_cast<Cancel>(dlsym(RTLD_DEFAULT, "gtk_menu_shell_cancel"));
+    TypeGetter menuType = reinterpret_cast<TypeGetter>(dlsym(RTLD_DEFAULT, "gtk_menu_get_type"));
+    IsA isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+    bool Usable() const { return connect && keyval && state && attachWidget && parent && cancel && menuType && isA; }
+    bool IsMenu(void *widget) const { return widget && isA(widget, menuType()); }
+};
+
+const MenuToolkit &Toolkit() {
+    static const MenuToolkit toolkit;
+    return toolkit;
+}
+
+constexpr unsigned KEY_F1 = 0xffbe;
+constexpr unsigned SHIFT_CONTROL_ALT = 1 | 4 | 8;
+
+#ifdef __WXGTK__
+void ConnectMenu(wxMenu *menu, void *self, void *callback) {
+    if (!menu || !menu->m_menu) return;
+    Toolkit().connect(menu->m_menu, "key-press-event", callback, self, nullptr, 0);
+    for (wxMenuItem *item : menu->GetMenuItems())
+        if (item->IsSubMenu()) ConnectMenu(item->GetSubMenu(), self, callback);
+}
+#endif
+
+} // namespace
+
+void CContextHelp::WatchMenuKeys() {
+#ifdef __WXGTK__
+    wxMenuBar *bar = frame.GetMenuBar();
+    if (!bar || !Toolkit().Usable()) return;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        ConnectMenu(bar->GetMenu(i), this, reinterpret_cast<void *>(&CContextHelp::OnMenuKey));
+#endif
+}
+
+int CContextHelp::OnMenuKey(void *menu, void *event, void *data) {
+    auto *self = static_cast<CContextHelp *>(data);
+    const MenuToolkit &toolkit = Toolkit();
+    unsigned key = 0;
+    unsigned modifiers = 0;
+    if (!toolkit.keyval(event, &key) || key != KEY_F1) return 0;
+    toolkit.state(event, &modifiers);
+    if ((modifiers & SHIFT_CONTROL_ALT) != 0 || self->highlightedCommand == 0) return 0;
+    const int context = HelpContextOfCommand(self->highlightedCommand);
+    // Close the menus first: up from this menu to the bar, then the bar.
+    void *shell = menu;
+    while (toolkit.IsMenu(shell)) {
+        void *item = toolkit.attachWidget(shell);
+        void *up = item ? toolkit.parent(item) : nullptr;
+        if (!up) break;
+        shell = up;
+    }
+    toolkit.cancel(shell);
+    self->highlightedCommand = 0;
+    self->frame.CallAfter([self, context] { self->Help(context, &self->frame); });
+    return 1;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <wx/event.h>
+#include <wx/eventfilter.h>
+
+class CMainFrame;
+class wxWindow;
+
+// The help context of a window: that of the first window, from `window` up through its parents, that has one
+// (a dialog or a page of a sheet by its resource id, the main frame by its own); 0 when none has.
+int HelpContextOfWindow(wxWindow *window);
+// The help context of one of Kes's menu commands, by its wx id.
+int HelpContextOfCommand(int id);
+
+// F1 in Kes: in the main window or in a dialog it asks for that window's help, on a highlighted menu item for
+// the item's command, and the help command (the database window's Help button) for the window in front.
+// Pushed on the main frame's handlers and, for the keys of dialogs, an event filter for the whole program.
+class CContextHelp : public wxEvtHandler, public wxEventFilter {
+public:
+    explicit CContextHelp(CMainFrame &frame);
+    ~CContextHelp() override;
+
+    int FilterEvent(wxEvent &event) override;
+    // The context a help request made now would ask for.
+    int CurrentContext() const;
+
+private:
+    void OnHelpCommand(wxCommandEvent &event);
+    void OnMenuHighlight(wxMenuEvent &event);
+    void OnMenuClose(wxMenuEvent &event);
+    void Help(int context, wxWindow *owner);
+    // F1 on an open menu of the menu bar (the toolkit's menus take the keys while open).
+    void WatchMenuKeys();
+    static int OnMenuKey(void *menu, void *event, void *self);
+
+    CMainFrame &frame;
+    // The menu item under the cursor while a menu is open, 0 otherwise.
+    int highlightedCommand = 0;
+    bool helping = false;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+
+// Context help. A help request names its context by a number: a window or dialog by HID_BASE_RESOURCE plus its
+// resource id, a menu command by HID_BASE_COMMAND plus its command id, and 0 for no context. The help book
+// ("Kesto.htb") gives its pages topic ids of the same kind: each window and dialog it documents under the
+// window's own context, and each page under one of the HELP_TOPIC_ numbers below.
+constexpr int HID_BASE_COMMAND = 0x10000;
+constexpr int HID_BASE_RESOURCE = 0x20000;
+
+constexpr int HelpWindowContext(int resourceId) {
+    return HID_BASE_RESOURCE + resourceId;
+}
+constexpr int HelpCommandContext(int commandId) {
+    return HID_BASE_COMMAND + commandId;
+}
+
+// Resource ids of Kes's windows and dialogs.
+constexpr int IDR_MAINFRAME = 125;
+constexpr int IDD_ABOUTBOX = 100;
+constexpr int IDD_PREVIEW_FILE = 101;
+constexpr int IDD_TIP = 109;
+constexpr int IDD_OPT_PLAYER = 134;
+constexpr int IDD_OPT_LEVEL = 136;
+constexpr int IDD_GAME_OVER = 138;
+constexpr int IDD_OPT_GENERAL = 143;
+constexpr int IDD_OPT_ADVANCE = 145;
+constexpr int IDD_OPT_VIEW = 146;
+constexpr int IDD_DB_ALL_GAMES = 149;
+constexpr int IDD_DB_STATISTIC = 151;
+constexpr int IDD_DB_SEARCH = 153;
+constexpr int IDD_OPENING_BOOK = 338;
+constexpr int IDD_GAME_EDIT = 375;
+constexpr int IDD_USER = 379;
+constexpr int IDD_REMARK = 384;
+constexpr int IDD_SELECT_GAME = 389;
+constexpr int IDD_DB_NOTE = 394;
+constexpr int IDD_DB_SELECT = 397;
+constexpr int IDD_DB_CONVERT_OUT = 399;
+constexpr int IDD_DB_CONVERT_IN = 400;
+constexpr int IDD_DB_MERGE = 401;
+// The analysis dialog has a named template: its context is that of the command that opens it.
+constexpr int ID_COMPUTE_ANALYSIS_COMMAND = 32911;
+
+// Topic ids of the book's pages that no one window owns.
+constexpr int HELP_TOPIC_WELCOME = 0x30001;
+constexpr int HELP_TOPIC_PLAYING = 0x30002;
+constexpr int HELP_TOPIC_OPTIONS = 0x30003;
+constexpr int HELP_TOPIC_FILES = 0x30004;
+constexpr int HELP_TOPIC_DATABASE = 0x30005;
+constexpr int HELP_TOPIC_BOOK = 0x30006;
+constexpr int HELP_TOPIC_ANALYSIS = 0x30007;
+constexpr int HELP_TOPIC_VIEWERS = 0x30008;
+
+// The topic id a help request for `context` asks the book for: a window's or dialog's context is its own topic
+// id; a command's context becomes the topic of the window or dialog the command opens, or of the page that
+// describes it, and 0 when no page does. The help shows its default topic for 0 and for an id the book lacks
+// (the About box, the Tip of the Day, the remark and game-edit dialogs and the board editor have no page).
+int HelpTopicId(int context);

@@ -1,0 +1,348 @@
+// Context help (F1 and the help command) and "Try", on the real frame and the shipped help book and sample game.
+#include "app/CommandIds.h"
+#include "app/ContextHelp.h"
+#include "app/GameOverDlg.h"
+#include "app/HelpContext.h"
+#include "app/KesApp.h"
+#include "app/KesDoc.h"
+#include "app/KesView.h"
+#include "app/MainFrame.h"
+#include "app/OptionSheet.h"
+#include "app/UserDlg.h"
+#include "database/ui/DBMergeDlg.h"
+#include "engine/BookMaker.h"
+#include "game/Game.h"
+#include "game/SampleGame.h"
+#include "platform/MemoryProfile.h"
+#include "platform/ProgramFolder.h"
+#include "platform/wx/MessageBox.h"
+
+#include "tests/gui/DialogTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/fs_arc.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpdata.h>
+#include <wx/html/helpdlg.h>
+#include <wx/html/helpwnd.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace dialog_test;
+
+namespace {
+
+// The page a help request for the context shows: the book's page of its topic, or "" for the default topic.
+wxString PageForContext(wxHtmlHelpData &book, int context) {
+    const int topic = HelpTopicId(context);
+    return topic == 0 ? wxString() : book.FindPageById(topic);
+}
+
+TEST(ContextHelp, ContextsOpenTheirPagesOfTheShippedBook) {
+    static const bool archives = [] {
+        wxFileSystem::AddHandler(new wxArchiveFSHandler);
+        return true;
+    }();
+    (void)archives;
+    wxHtmlHelpData book;
+    ASSERT_TRUE(book.AddBook(kes::DataFilePath("Kesto.htb").string()));
+    struct Case {
+        const char *name;
+        int context;
+        const char *page; // "" for the default topic
+    };
+    const Case cases[] = {
+        {"main window", HelpWindowContext(IDR_MAINFRAME), "panes.html"},
+        {"Players page", HelpWindowContext(IDD_OPT_PLAYER), "options.html#players"},
+        {"Level page", HelpWindowContext(IDD_OPT_LEVEL), "options.html#level"},
+        {"General page", HelpWindowContext(IDD_OPT_GENERAL), "options.html#general"},
+        {"View page", HelpWindowContext(IDD_OPT_VIEW), "options.html#view"},
+        {"Advance page", HelpWindowContext(IDD_OPT_ADVANCE), "options.html#advance"},
+        {"Current User", HelpWindowContext(IDD_USER), "playing.html#user"},
+        {"Game Over", HelpWindowContext(IDD_GAME_OVER), "playing.html#gameover"},
+        {"open dialog", HelpWindowContext(IDD_PREVIEW_FILE), "files.html#open"},
+        {"Select Game", HelpWindowContext(IDD_SELECT_GAME), "files.html#select"},
+        {"Select database", HelpWindowContext(IDD_DB_SELECT), "database.html#select"},
+        {"Convert from", HelpWindowContext(IDD_DB_CONVERT_IN), "database.html#convert"},
+        {"Convert to", HelpWindowContext(IDD_DB_CONVERT_OUT), "database.html#convert"},
+        {"Merge", HelpWindowContext(IDD_DB_MERGE), "database.html#merge"},
+        {"All Games", HelpWindowContext(IDD_DB_ALL_GAMES), "database.html#browse"},
+        {"Search", HelpWindowContext(IDD_DB_SEARCH), "database.html#browse"},
+        {"Statistic", HelpWindowContext(IDD_DB_STATISTIC), "database.html#browse"},
+        {"Database note", HelpWindowContext(IDD_DB_NOTE), "database.html#browse"},
+        {"Opening Book", HelpWindowContext(IDD_OPENING_BOOK), "book.html#tree"},
+        {"analysis dialog", HelpCommandContext(32911), "analysis.html#run"},
+        {"menu: New", HelpContextOfCommand(ID_FILE_NEW), "playing.html"},
+        {"menu: Open", HelpContextOfCommand(ID_FILE_OPEN), "files.html#open"},
+        {"menu: Try", HelpContextOfCommand(ID_TRY), "files.html"},
+        {"menu: a recent file", HelpContextOfCommand(ID_FILE_MRU_FIRST + 3), "files.html"},
+        {"menu: Display hint", HelpContextOfCommand(ID_DISPLAY_HINT), "playing.html"},
+        {"menu: Analysis on fly", HelpContextOfCommand(ID_COMPUTE_ON_FLY), "analysis.html"},
+        {"menu: Option", HelpContextOfCommand(ID_OPTIONS), "options.html"},
+        {"menu: Option Level", HelpContextOfCommand(ID_OPTION_LEVEL), "options.html#level"},
+        {"menu: Standard Bar", HelpContextOfCommand(ID_VIEW_TOOLBAR), "panes.html"},
+        {"menu: Rotate board", HelpContextOfCommand(ID_ROTATE_BOARD), "panes.html"},
+        {"menu: Purge", HelpContextOfCommand(ID_DB_PURGE), "database.html"},
+        {"menu: Browse", HelpContextOfCommand(ID_DB_BROWSE), "database.html#browse"},
+        {"menu: Current User", HelpContextOfCommand(ID_CURRENT_USER), "playing.html#user"},
+        // Windows and commands without a page: the default topic.
+        {"About box", HelpWindowContext(IDD_ABOUTBOX), ""},
+        {"Tip of the Day", HelpWindowContext(IDD_TIP), ""},
+        {"remark dialog", HelpWindowContext(IDD_REMARK), ""},
+        {"Game Edit", HelpWindowContext(IDD_GAME_EDIT), ""},
+        {"menu: Modify board", HelpContextOfCommand(ID_MODIFY_BOARD), ""},
+        {"menu: Enter game note", HelpContextOfCommand(ID_GAME_NOTE), ""},
+        {"menu: Exit", HelpContextOfCommand(ID_APP_EXIT), ""},
+        {"no context", 0, ""},
+    };
+    for (const Case &c : cases) {
+        const wxString page = PageForContext(book, c.context);
+        if (*c.page == '\0')
+            EXPECT_TRUE(page.empty()) << c.name << ": " << page;
+        else
+            EXPECT_TRUE(page.EndsWith(wxString(":") + c.page)) << c.name << ": " << page;
+    }
+}
+
+TEST(ContextHelp, WindowsAndCommandsHaveTheirContexts) {
+    kes::MemoryProfile profile;
+    {
+        CUserDlg dialog(nullptr, profile);
+        EXPECT_EQ(HelpContextOfWindow(&dialog), HelpWindowContext(IDD_USER));
+        EXPECT_EQ(HelpContextOfWindow(dialog.FindWindow(wxID_OK)), HelpWindowContext(IDD_USER)) << "a control";
+    }
+    {
+        CGameOverDlg dialog(nullptr, 24);
+        EXPECT_EQ(HelpContextOfWindow(&dialog), HelpWindowContext(IDD_GAME_OVER));
+    }
+    {
+        CDBMergeDlg dialog(nullptr, "");
+        EXPECT_EQ(HelpContextOfWindow(dialog.FileNameEdit()), HelpWindowContext(IDD_DB_MERGE));
+    }
+    {
+        // A copy: the settings object of the program stays the global one.
+        CSettings settings(g_pSettings ? *g_pSettings : CSettings());
+        CGameHeader header;
+        COptSheet sheet(
+            nullptr, settings, header, [] {}, PAGE_VIEW);
+        EXPECT_EQ(HelpContextOfWindow(&sheet), HelpWindowContext(IDD_OPT_VIEW));
+        sheet.GetBookCtrl()->SetSelection(PAGE_LEVEL);
+        EXPECT_EQ(HelpContextOfWindow(sheet.Page(PAGE_LEVEL)), HelpWindowContext(IDD_OPT_LEVEL));
+    }
+    {
+        wxDialog plain(nullptr, wxID_ANY, "Plain");
+        EXPECT_EQ(HelpContextOfWindow(&plain), 0);
+    }
+    EXPECT_EQ(HelpContextOfWindow(nullptr), 0);
+
+    struct Case {
+        int id;
+        int command;
+    };
+    for (const Case &c : {Case{ID_FILE_OPEN, 57601}, Case{ID_EDIT_REDO, 57644}, Case{ID_FILE_MRU_FIRST + 2, 57618},
+                          Case{ID_VIEW_TOOLBAR, 59392}, Case{ID_OPTION_LEVEL, 32921}, Case{ID_PAUSE_GAME, 36012},
+                          Case{ID_PALETTE_LAST, 34013}, Case{ID_GAME_NOTE, 116}, Case{ID_TRY, 32801}})
+        EXPECT_EQ(HelpContextOfCommand(c.id), HelpCommandContext(c.command)) << c.id;
+}
+
+// Settings of a cheap engine, for the frame's game.
+struct TestSettings : CSettings {
+    TestSettings() {
+        SetDefaults();
+        m_nHash = 0;
+        m_nHSz = 1;
+        m_nLog = 0;
+        m_nOpBk = 0;
+        m_nLimM = 2;
+        m_nLimD = 2;
+        m_nPond = 0;
+    }
+};
+
+class ContextHelpFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_messageBoxHook = [this](const wxString &text, const wxString &, long style) {
+            messages.push_back(text);
+            return (style & wxYES_NO) ? wxNO : wxOK;
+        };
+        frame = CreateKesWindows(profile, nullptr, wxString());
+        ASSERT_NE(frame, nullptr);
+        frame->SetSize(900, 700);
+        frame->Show();
+        PumpFor(50);
+    }
+    void TearDown() override {
+        g_dialogHook = nullptr;
+        if (frame) {
+            frame->GetDocument()->Modify(false);
+            frame->Close(true);
+            wxTheApp->ProcessIdle();
+        }
+        g_messageBoxHook = nullptr;
+    }
+
+    // The page the help frame of the main window shows, once it shows one.
+    wxString HelpFramePage() {
+        wxHtmlHelpController *help = frame->HelpController();
+        if (!help || !help->GetFrame()) return wxString();
+        wxHtmlHelpFrame *window = help->GetFrame();
+        if (!PumpUntil([&] { return window->IsShown(); }, 30000)) return wxString();
+        wxHtmlWindow *html = window->GetHelpWindow()->GetHtmlWindow();
+        return html->GetOpenedAnchor().empty() ? html->GetOpenedPage()
+                                               : html->GetOpenedPage() + "#" + html->GetOpenedAnchor();
+    }
+
+    TestSettings settings;
+    kes::MemoryProfile profile;
+    CMainFrame *frame = nullptr;
+    std::vector<wxString> messages;
+};
+
+TEST_F(ContextHelpFrameTest, F1InADialogOpensItsPage) {
+    // The option sheet runs modally: a timer plays the user. It presses F1 on a control of the Level page, looks
+    // at the help that comes over the sheet, closes it and then the sheet.
+    enum { WAIT_FOR_SHEET, WAIT_FOR_HELP, CLOSE_SHEET, DONE } step = WAIT_FOR_SHEET;
+    wxString page;
+    wxString text;
+    bool helpWasModal = false;
+    int ticks = 0;
+    COptSheet *sheet = nullptr;
+    wxTimer player;
+    player.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        if (++ticks > 1500 && sheet && step != DONE) {
+            // Give up without hanging: close whatever is open.
+            for (wxWindow *window : wxTopLevelWindows)
+                if (auto *help = wxDynamicCast(window, wxHtmlHelpDialog); help && help->IsModal())
+                    help->EndModal(wxID_CANCEL);
+            if (sheet->IsModal()) sheet->EndModal(wxID_CANCEL);
+            step = DONE;
+            return;
+        }
+        switch (step) {
+        case WAIT_FOR_SHEET: {
+            for (wxWindow *window : wxTopLevelWindows)
+                if (auto *found = dynamic_cast<COptSheet *>(window); found && found->IsModal()) sheet = found;
+            if (!sheet) return;
+            wxWindow *level = sheet->Page(PAGE_LEVEL);
+            wxWindow *control = level->GetChildren().empty() ? level : level->GetChildren().front();
+            control->SetFocus();
+            wxUIActionSimulator input;
+            input.MouseMove(sheet->GetScreenRect().GetPosition() + wxPoint(40, 60));
+            input.Char(WXK_F1);
+            step = WAIT_FOR_HELP;
+            return;
+        }
+        case WAIT_FOR_HELP:
+            for (wxWindow *window : wxTopLevelWindows) {
+                auto *help = wxDynamicCast(window, wxHtmlHelpDialog);
+                if (!help || !help->IsShown()) continue;
+                wxHtmlWindow *html = help->GetHelpWindow()->GetHtmlWindow();
+                if (html->GetOpenedPage().empty()) return;
+                page = html->GetOpenedPage() + "#" + html->GetOpenedAnchor();
+                text = html->ToText();
+                helpWasModal = help->IsModal();
+                Screenshot(help, "help-context-level.png");
+                help->EndModal(wxID_CANCEL);
+                step = CLOSE_SHEET;
+                return;
+            }
+            return;
+        case CLOSE_SHEET:
+            sheet->EndModal(wxID_CANCEL);
+            step = DONE;
+            return;
+        case DONE:
+            return;
+        }
+    });
+    player.Start(20);
+    frame->RunCommand(ID_OPTION_LEVEL);
+    player.Stop();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(step, DONE);
+    EXPECT_TRUE(page.EndsWith(":options.html#level")) << page;
+    EXPECT_NE(text.Find("tournament mode"), wxNOT_FOUND) << text;
+    EXPECT_TRUE(helpWasModal);
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? wxString() : messages.front());
+}
+
+TEST_F(ContextHelpFrameTest, HelpInTheMainWindowOpensItsPageAndHelpTopicsTheContents) {
+    frame->GetView()->SetFocus();
+    ASSERT_TRUE(frame->RunCommand(ID_HELP));
+    wxString page = HelpFramePage();
+    EXPECT_TRUE(page.EndsWith(":panes.html")) << page;
+
+    // A command without a page of its own falls back to the default topic.
+    ASSERT_TRUE(frame->WinHelp(HelpContextOfCommand(ID_MODIFY_BOARD), frame));
+    page = HelpFramePage();
+    EXPECT_TRUE(page.EndsWith(":index.html")) << page;
+
+    ASSERT_TRUE(frame->WinHelp(HelpWindowContext(IDD_DB_MERGE), frame));
+    page = HelpFramePage();
+    EXPECT_TRUE(page.EndsWith(":database.html#merge")) << page;
+
+    ASSERT_TRUE(frame->RunCommand(ID_HELP_CONTENTS));
+    page = HelpFramePage();
+    EXPECT_TRUE(page.EndsWith(":index.html")) << page;
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ContextHelpFrameTest, F1OnAMenuItemOpensThePageOfItsCommand) {
+    frame->Raise();
+    frame->GetView()->SetFocus();
+    wxUIActionSimulator input;
+    input.MouseMove(frame->GetScreenRect().GetPosition() + wxPoint(300, 300));
+    PumpFor(100);
+    // The File menu opens on "New"; down to "Open...".
+    input.Char('f', wxMOD_ALT);
+    PumpFor(300);
+    input.Char(WXK_DOWN);
+    PumpFor(100);
+    input.Char(WXK_F1);
+    ASSERT_TRUE(PumpUntil([this] { return frame->HelpController() != nullptr; }, 10000));
+    const wxString page = HelpFramePage();
+    EXPECT_TRUE(page.EndsWith(":files.html#open")) << page;
+    EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ContextHelpFrameTest, TryOpensTheShippedSampleGame) {
+    std::vector<MasterGame> games;
+    std::string error;
+    ASSERT_TRUE(ReadMasterGamesFile(fs::path(KES_CORPUS_DIR) / "master-games.pgn", games, error)) << error;
+    const MasterGame &sample = games.at(SAMPLE_GAME_CORPUS_INDEX);
+
+    ASSERT_TRUE(frame->IsCommandEnabled(ID_TRY));
+    ASSERT_TRUE(frame->RunCommand(ID_TRY));
+    PumpFor(50);
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? wxString() : messages.front());
+    CKesDoc *doc = frame->GetDocument();
+    EXPECT_EQ(doc->GetTitleName(), SAMPLE_GAME_FILE_NAME);
+    EXPECT_TRUE(frame->GetTitle().StartsWith(SAMPLE_GAME_FILE_NAME)) << frame->GetTitle();
+    const CGame &game = doc->Game();
+    EXPECT_EQ(game.header.name[1], sample.red);
+    EXPECT_EQ(game.header.name[0], sample.black);
+    EXPECT_EQ(game.header.event, sample.event);
+    ASSERT_EQ(game.currentEntry, static_cast<int>(sample.moves.size()));
+    for (int i = 0; i < game.currentEntry; ++i)
+        EXPECT_EQ(game.history[i].move, ParseCoordinateMove(sample.moves[i])) << "move " << i + 1;
+    EXPECT_FALSE(doc->IsModified());
+    Screenshot(frame, "try-sample-game.png");
+
+    // Without the file: a clear message, the game stays.
+    const fs::path missing = fs::temp_directory_path() / "kes-no-such-folder" / SAMPLE_GAME_FILE_NAME;
+    EXPECT_FALSE(doc->FileOpen(missing.string()));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].Find(missing.string()), wxNOT_FOUND) << messages[0];
+    EXPECT_NE(messages[0].Find("does not exist"), wxNOT_FOUND) << messages[0];
+    EXPECT_EQ(doc->GetTitleName(), SAMPLE_GAME_FILE_NAME);
+    EXPECT_EQ(game.currentEntry, static_cast<int>(sample.moves.size()));
+}
+
+} // namespace
