@@ -137,7 +137,13 @@ int CContextHelp::CurrentContext() const {
     return HelpContextOfWindow(window);
 }
 
-void CContextHelp::OnHelpCommand(wxCommandEvent &) {
+void CContextHelp::OnHelpCommand(wxCommandEvent &event) {
+    // A window other than the frame that sends the command asks for its own help.
+    auto *sender = wxDynamicCast(event.GetEventObject(), wxWindow);
+    if (sender && sender != &frame && !IsHelpWindow(sender)) {
+        Help(HelpContextOfWindow(sender), wxGetTopLevelParent(sender));
+        return;
+    }
     wxWindow *focus = wxWindow::FindFocus();
     Help(CurrentContext(), focus && !IsHelpWindow(focus) ? wxGetTopLevelParent(focus) : &frame);
 }

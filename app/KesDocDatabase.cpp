@@ -106,8 +106,9 @@ void CKesDoc::ShowError(const std::string &text) {
 
 void CKesDoc::ShowHelp() {
     if (!frame) return;
+    // Help on the database window, whose button asks for it.
     wxCommandEvent command(wxEVT_MENU, wxID_HELP);
-    command.SetEventObject(frame);
+    command.SetEventObject(databaseFrame ? static_cast<wxObject *>(databaseFrame) : frame);
     frame->ProcessWindowEvent(command);
 }
 

@@ -6,6 +6,7 @@
 #include "app/CommandIds.h"
 #include "app/KesApp.h"
 #include "app/KesDoc.h"
+#include "app/KesView.h"
 #include "app/MainFrame.h"
 #include "app/Settings.h"
 #include "database/DatabaseImport.h"
@@ -28,6 +29,9 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/filename.h>
+#include <wx/html/helpctrl.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
 #include <wx/notebook.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/textctrl.h>
@@ -533,3 +537,17 @@ TEST_F(DatabaseWindowTest, NoteDialog) {
 }
 
 } // namespace
+
+TEST_F(DatabaseWindowTest, HelpShowsThePageOfTheDatabaseWindow) {
+    ASSERT_TRUE(Browse());
+    Sheet()->Pages()->SetSelection(1); // Search
+    frame->GetView()->SetFocus(); // the main window's help would be another page
+    Sheet()->RunCommand(ID_DB_HELP);
+    wxHtmlHelpController *help = frame->HelpController();
+    ASSERT_NE(help, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return help->GetFrame() && help->GetFrame()->IsShown(); }, 10000));
+    wxHtmlWindow *html = help->GetFrame()->GetHelpWindow()->GetHtmlWindow();
+    EXPECT_TRUE(html->GetOpenedPage().EndsWith(":database.html")) << html->GetOpenedPage();
+    EXPECT_EQ(html->GetOpenedAnchor(), "browse");
+    EXPECT_TRUE(messages.empty());
+}
