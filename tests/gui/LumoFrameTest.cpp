@@ -29,12 +29,14 @@
 
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
 #include <map>
+#include <tuple>
 
 using namespace database_test;
 using namespace guitest;
@@ -272,6 +274,53 @@ TEST_F(LumoFrameTest, BrowsingAgainReadsTheFilesAgain) {
     ASSERT_EQ(MakeDatabase(later, 3, why), 3);
     ASSERT_TRUE(Browse());
     EXPECT_EQ(Sheet()->AllGamesPage()->GameList()->GetItemCount(), 3);
+}
+
+TEST_F(LumoFrameTest, TextsTooLongForTheirBoxesEndInAnEllipsisAndShowWholeAsTip) {
+    std::string why;
+    std::vector<CGameFile> files = CorpusGameFiles(why);
+    ASSERT_FALSE(files.empty());
+    CGameFile file = files[0];
+    file.header.name[1] = "Red Player With A Name Far Too Long For The Caption Box";
+    file.header.name[0] = "Blue";
+    file.header.comment = "A comment\r\nof two lines that together run well past the right end of the comment box";
+    const std::string path = folder.File("Long.gdb");
+    {
+        CGameDatabase database;
+        database.SetPath(path);
+        ASSERT_EQ(AddGameFileToDatabase(database, file, 0), 1) << database.GetLastError();
+    }
+    ASSERT_TRUE(SwitchTo(path));
+    OpenGame(0);
+    CLumoView *view = frame->View();
+    wxClientDC dc(view);
+    const wxString caption = kes::ToWx(Doc().Caption());
+    const wxString comment = "A comment  of two lines that together run well past the right end of the comment box";
+    for (const auto &[shown, whole, box] : {std::tuple{view->ShownCaption(dc), caption, view->CaptionBox()},
+                                            std::tuple{view->ShownComment(dc), comment, view->CommentBox()}}) {
+        ASSERT_NE(shown, whole);
+        EXPECT_TRUE(shown.EndsWith("...")) << shown;
+        EXPECT_TRUE(whole.StartsWith(shown.Left(shown.size() - 3))) << shown;
+        EXPECT_LE(dc.GetTextExtent(shown).x, box.width - 8) << shown;
+        // The mouse over the box shows the whole text.
+        wxMouseEvent move(wxEVT_MOTION);
+        move.SetPosition(box.GetPosition() + wxPoint(10, 10));
+        view->GetEventHandler()->ProcessEvent(move);
+        EXPECT_EQ(view->GetToolTipText(), whole);
+    }
+    // Off the boxes no tip; a caption that fits shows whole and has none.
+    wxMouseEvent away(wxEVT_MOTION);
+    away.SetPosition(wxPoint(2, view->GetClientSize().y - 2));
+    view->GetEventHandler()->ProcessEvent(away);
+    EXPECT_EQ(view->GetToolTipText(), "");
+    SaveScreenshot(frame, "lumo-long-texts.png");
+    ASSERT_TRUE(SwitchTo(first));
+    OpenGame(0);
+    EXPECT_EQ(view->ShownComment(dc), "A fine attack");
+    wxMouseEvent over(wxEVT_MOTION);
+    over.SetPosition(view->CommentBox().GetPosition() + wxPoint(10, 10));
+    view->GetEventHandler()->ProcessEvent(over);
+    EXPECT_EQ(view->GetToolTipText(), "");
 }
 
 TEST_F(LumoFrameTest, FlipRotateAndCopy) {

@@ -5,8 +5,23 @@
 #include "platform/wx/Text.h"
 #include "viewers/lumo/LumoDoc.h"
 
+#include <wx/control.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/settings.h>
+#include <wx/tooltip.h>
+
+#include <utility>
+
+namespace {
+
+constexpr int BOX_MARGIN = 4;
+
+wxString FitBox(wxDC &dc, const wxString &text, const wxRect &box) {
+    return wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, box.width - 2 * BOX_MARGIN);
+}
+
+} // namespace
 
 CLumoView::CLumoView(wxWindow *parent, CLumoDoc &doc)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE), doc(doc) {
@@ -41,6 +56,24 @@ void CLumoView::OnSize(wxSizeEvent &event) {
     event.Skip();
 }
 
+wxString CLumoView::CommentText() const {
+    // The comment on one line.
+    wxString comment = kes::ToWx(doc.Game().Header().comment);
+    comment.Replace("\r", " ");
+    comment.Replace("\n", " ");
+    return comment;
+}
+
+wxString CLumoView::ShownCaption(wxDC &dc) const {
+    dc.SetFont(GetFont());
+    return FitBox(dc, kes::ToWx(doc.Caption()), captionBox);
+}
+
+wxString CLumoView::ShownComment(wxDC &dc) const {
+    dc.SetFont(GetFont());
+    return FitBox(dc, CommentText(), commentBox);
+}
+
 void CLumoView::Render(wxDC &dc) {
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
@@ -49,18 +82,27 @@ void CLumoView::Render(wxDC &dc) {
     dc.SetTextForeground(*wxBLACK);
     dc.SetPen(wxPen(wxColour(128, 128, 128)));
     dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRectangle(captionBox);
-    dc.DrawRectangle(commentBox);
-    dc.SetClippingRegion(captionBox);
-    dc.DrawLabel(kes::ToWx(doc.Caption()), captionBox.Deflate(4, 0), wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
-    dc.DestroyClippingRegion();
-    // The comment on one line.
-    wxString comment = kes::ToWx(doc.Game().Header().comment);
-    comment.Replace("\r", " ");
-    comment.Replace("\n", " ");
-    dc.SetClippingRegion(commentBox);
-    dc.DrawLabel(comment, commentBox.Deflate(4, 0), wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
-    dc.DestroyClippingRegion();
+    for (const auto &[box, text] : {std::pair{captionBox, ShownCaption(dc)}, std::pair{commentBox, ShownComment(dc)}}) {
+        dc.DrawRectangle(box);
+        dc.SetClippingRegion(box);
+        dc.DrawLabel(text, box.Deflate(BOX_MARGIN, 0), wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
+        dc.DestroyClippingRegion();
+    }
+}
+
+void CLumoView::UpdateToolTip(wxPoint point) {
+    wxString tip;
+    if (captionBox.Contains(point) || commentBox.Contains(point)) {
+        wxClientDC dc(this);
+        const bool caption = captionBox.Contains(point);
+        const wxString whole = caption ? kes::ToWx(doc.Caption()) : CommentText();
+        if ((caption ? ShownCaption(dc) : ShownComment(dc)) != whole) tip = whole;
+    }
+    if (tip == GetToolTipText()) return;
+    if (tip.empty())
+        UnsetToolTip();
+    else
+        SetToolTip(tip);
 }
 
 void CLumoView::OnPaint(wxPaintEvent &) {
@@ -74,6 +116,7 @@ void CLumoView::OnMouseDown(wxMouseEvent &event) {
 
 void CLumoView::OnMouseMove(wxMouseEvent &event) {
     doc.Game().OnMouseMove(board, event.GetX(), event.GetY());
+    if (!doc.Game().IsDragging()) UpdateToolTip(event.GetPosition());
 }
 
 void CLumoView::OnMouseUp(wxMouseEvent &event) {

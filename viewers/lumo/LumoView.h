@@ -18,6 +18,12 @@ public:
     void Render(wxDC &dc);
     static wxSize ContentSize();
 
+    const wxRect &CaptionBox() const { return captionBox; }
+    const wxRect &CommentBox() const { return commentBox; }
+    // The texts of the two boxes as drawn: one line, ended by an ellipsis where the box is too narrow.
+    wxString ShownCaption(wxDC &dc) const;
+    wxString ShownComment(wxDC &dc) const;
+
 private:
     void OnPaint(wxPaintEvent &event);
     void OnSize(wxSizeEvent &event);
@@ -25,6 +31,9 @@ private:
     void OnMouseMove(wxMouseEvent &event);
     void OnMouseUp(wxMouseEvent &event);
     void OnCaptureLost(wxMouseCaptureLostEvent &event);
+    wxString CommentText() const;
+    // The whole text of a box that shows it cut, as the tool tip while the mouse is over the box.
+    void UpdateToolTip(wxPoint point);
 
     CLumoDoc &doc;
     viewers::CBoardAdapter board{*this};
