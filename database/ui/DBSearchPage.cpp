@@ -70,8 +70,8 @@ CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), s
     byCriteria = new wxRadioButton(this, ID_SEARCH_BY_CRITERIA, "Search", wxDefaultPosition, wxDefaultSize,
                                    wxRB_GROUP);
     byMatch = new wxRadioButton(this, ID_SEARCH_BY_MATCH, "Match current game, match length from (at least 4):");
-    matchLength = new wxSpinCtrl(this, ID_SEARCH_MATCH_LENGTH, "4", wxDefaultPosition, wxSize(FromDIP(110), -1),
-                                 wxSP_ARROW_KEYS, 4, 1000, 4);
+    matchLength = new wxSpinCtrl(this, ID_SEARCH_MATCH_LENGTH, "4", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
+                                 4, 1000, 4);
     allButton = new wxButton(this, ID_SEARCH_ALL, "Search from all games");
     resultButton = new wxButton(this, ID_SEARCH_RESULT, "Search from result");
     // Both pickers start empty.

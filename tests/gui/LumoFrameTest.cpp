@@ -378,6 +378,8 @@ TEST_F(LumoFrameTest, OpeningMatchOfTheGameOnLumosBoard) {
     ASSERT_TRUE(SwitchTo(many));
     CDBPropertyPage2 *page = FindPage<CDBPropertyPage2>("Search");
     ASSERT_NE(page, nullptr);
+    // The match length box gets the room its buttons and digits need.
+    EXPECT_GE(page->MatchLength()->GetSize().x, page->MatchLength()->GetBestSize().x);
     page->MatchChoice()->SetValue(true);
 
     // A new board without moves: the message, no search, the list emptied.
