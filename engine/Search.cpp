@@ -324,74 +324,83 @@ template <int SIDE> struct QuiescenceSide {
 
 // The captures of one side for the quiescence search, piece group by piece group in list-slot order (the
 // slots of a type are fixed: rooks 0-1, cannons 2-3, knights 4-5, pawns 6-10, elephants 11-12, advisors 13-14,
-// king 15), each piece's targets in move-table order.
+// king 15), each piece's targets in move-table order. Each step answers true when it found a capture of the
+// enemy king, which ends the generation.
 template <int SIDE> struct QuiescenceGenerator {
     using S = QuiescenceSide<SIDE>;
     CEngine &e;
     const MoveTableSet &tables;
     int &end;
     bool leftOut = false;
-    bool kingCapture = false;
 
-    template <int TYPE> void Add(int from, const MoveTableEntry &entry) {
-        const PieceCode cell = e.board[entry.target];
-        if (PieceSideOf(cell) != S::ENEMY) return;
+    // `cell` holds an enemy piece.
+    template <int TYPE> bool Add(int from, const MoveTableEntry &entry, PieceCode cell) {
         const int victim = PieceTypeOf(cell);
-        if (victim == KING) {
-            kingCapture = true;
-            return;
-        }
+        if (victim == KING) return true;
         const bool minorVictim = victim == PAWN || victim == ELEPHANT || victim == ADVISOR;
         MoveListEntry added;
         if ((TYPE == ROOK && victim != ROOK) || ((TYPE == CANNON || TYPE == KNIGHT) && minorVictim)) {
             const int value = e.ExchangeValue(from, entry.target);
             if (value < 0) {
                 leftOut = true;
-                return;
+                return false;
             }
             added = static_cast<MoveListEntry>(12288 + std::min(value, 4095)) << 16 | entry.move;
         } else {
-            if (TYPE == KING && e.IsPalaceSquareAttacked(entry.target, S::ENEMY)) return;
+            if (TYPE == KING && e.IsPalaceSquareAttacked(entry.target, S::ENEMY)) return false;
             added = S::Capture(entry, victim);
         }
         if (end < MOVE_LIST_SIZE) e.moveList[end++] = added;
+        return false;
     }
 
-    // A rook's first piece of each ray, a cannon's first piece beyond its screen, a stepping piece's occupied
-    // target with its leg or eye free.
-    template <int TYPE> void Piece(const MoveTable &table, int from) {
+    // A rook's first piece of each ray, a cannon's first piece beyond its screen, a stepping piece's target
+    // holding an enemy piece with its leg or eye free.
+    template <int TYPE> bool Piece(const MoveTable &table, int from) {
         const int base = from * table.stride;
         const int n = table.count[from];
         const MoveCell *cells = table.cells.data() + base;
         if constexpr (TYPE == ROOK || TYPE == CANNON) {
-            for (int ray = 0; ray < n && !kingCapture;) {
+            for (int ray = 0; ray < n;) {
                 const int end = cells[ray].rayEnd;
                 bool screen = false;
                 for (int i = ray; i < end; ++i) {
-                    if (e.board[cells[i].target] == EMPTY) continue;
+                    const PieceCode cell = e.board[cells[i].target];
+                    if (cell == EMPTY) continue;
                     if (TYPE == CANNON && !screen) {
                         screen = true;
                         continue;
                     }
-                    Add<TYPE>(from, table.entries[base + i]);
+                    if ((cell & S::ENEMY) && Add<TYPE>(from, table.entries[base + i], cell)) return true;
                     break;
                 }
                 ray = end;
             }
         } else {
-            for (int i = 0; i < n && !kingCapture; ++i) {
-                if (cells[i].leg >= 0 && e.board[cells[i].leg] != EMPTY) continue;
-                if (e.board[cells[i].target] != EMPTY) Add<TYPE>(from, table.entries[base + i]);
+            for (int i = 0; i < n; ++i) {
+                const PieceCode cell = e.board[cells[i].target];
+                if (!(cell & S::ENEMY)) continue;
+                // Only knights (leg) and elephants (eye) can be blocked.
+                if constexpr (TYPE == KNIGHT || TYPE == ELEPHANT)
+                    if (e.board[cells[i].leg] != EMPTY) continue;
+                if (Add<TYPE>(from, table.entries[base + i], cell)) return true;
             }
         }
+        return false;
     }
 
-    template <int TYPE> void Group(int firstSlot, int lastSlot) {
+    template <int TYPE> bool Group(int firstSlot, int lastSlot) {
         const MoveTable &table = MoveTableOf(tables, TYPE, S::INDEX);
-        for (int slot = firstSlot; slot <= lastSlot && !kingCapture; ++slot) {
+        for (int slot = firstSlot; slot <= lastSlot; ++slot) {
             const int from = e.pieceLists[S::INDEX][slot];
-            if (from < BOARD_SIZE) Piece<TYPE>(table, from);
+            if (from < BOARD_SIZE && Piece<TYPE>(table, from)) return true;
         }
+        return false;
+    }
+
+    bool All() {
+        return Group<ROOK>(0, 1) || Group<CANNON>(2, 3) || Group<KNIGHT>(4, 5) || Group<PAWN>(6, 10) ||
+               Group<ELEPHANT>(11, 12) || Group<ADVISOR>(13, 14) || Group<KING>(15, 15);
     }
 };
 
@@ -400,15 +409,9 @@ template <int SIDE> int GenerateQuiescenceCapturesOf(CEngine &e) {
     const int start = e.listBounds[e.ply];
     end = start;
     QuiescenceGenerator<SIDE> generator{e, GetMoveTables(), end};
-    generator.template Group<ROOK>(0, 1);
-    generator.template Group<CANNON>(2, 3);
-    generator.template Group<KNIGHT>(4, 5);
-    generator.template Group<PAWN>(6, 10);
-    generator.template Group<ELEPHANT>(11, 12);
-    generator.template Group<ADVISOR>(13, 14);
-    generator.template Group<KING>(15, 15);
+    const bool kingCapture = generator.All();
     e.listBounds[e.ply + 2] = end;
-    if (generator.kingCapture) return KING_CAPTURE_ANSWER;
+    if (kingCapture) return KING_CAPTURE_ANSWER;
     const int count = end - start;
     return count == 0 && generator.leftOut ? LOSING_ONLY_ANSWER : count;
 }
