@@ -39,52 +39,87 @@ void EndList(CEngine &e) {
     e.listBounds[e.ply + 2] = e.listBounds[e.ply + 1];
 }
 
-// Walks the targets of a rook or cannon from `from` as the piece may reach them (rook: up to and including the
-// first piece of each ray; cannon: the empty cells before its screen and the first piece beyond it), calling
-// visit(entry, cell, isCapture).
-template <typename Visit> void WalkRays(const CEngine &e, const MoveTable &table, int from, bool cannon, Visit visit) {
-    const int base = from * table.stride;
-    const int n = table.count[from];
-    const MoveCell *cells = table.cells.data() + base;
-    for (int ray = 0; ray < n;) {
-        const int end = cells[ray].rayEnd;
-        bool screen = false;
-        for (int i = ray; i < end; ++i) {
-            PieceCode cell = e.board[cells[i].target];
-            if (cell == EMPTY) {
-                if (!screen) visit(table.entries[base + i], cell, false);
-                continue;
-            }
-            if (cannon && !screen) {
-                screen = true;
-                continue;
-            }
-            visit(table.entries[base + i], cell, true);
-            break;
+// Calls visit.template operator()<TYPE>(table, from) for each of the side's pieces in list-slot order (the slots
+// of a type are fixed: rooks 0-1, cannons 2-3, knights 4-5, pawns 6-10, elephants 11-12, advisors 13-14, king
+// 15), so that the walks know the piece type at compile time.
+template <int SIDE, typename Visit> void ForEachPiece(const CEngine &e, Visit &&visit) {
+    constexpr int INDEX = SideIndex(SIDE);
+    const MoveTableSet &tables = GetMoveTables();
+    auto group = [&]<int TYPE>(int firstSlot, int lastSlot) {
+        const MoveTable &table = MoveTableOf(tables, TYPE, INDEX);
+        for (int slot = firstSlot; slot <= lastSlot; ++slot) {
+            const int from = e.pieceLists[INDEX][slot];
+            if (from < BOARD_SIZE) visit.template operator()<TYPE>(table, from);
         }
-        ray = end;
-    }
+    };
+    group.template operator()<ROOK>(0, 1);
+    group.template operator()<CANNON>(2, 3);
+    group.template operator()<KNIGHT>(4, 5);
+    group.template operator()<PAWN>(6, 10);
+    group.template operator()<ELEPHANT>(11, 12);
+    group.template operator()<ADVISOR>(13, 14);
+    group.template operator()<KING>(15, 15);
 }
 
-// Walks the targets of a stepping piece (knight, pawn, elephant, advisor, king) whose leg or eye is free.
-template <typename Visit> void WalkSteps(const CEngine &e, const MoveTable &table, int from, Visit visit) {
+// Only knights (leg) and elephants (eye) can be blocked.
+template <int TYPE> constexpr bool HAS_LEG = TYPE == KNIGHT || TYPE == ELEPHANT;
+
+// The enemy pieces a piece of TYPE attacks from `from` (rook: the first piece of each ray; cannon: the first
+// piece beyond its screen; a stepping piece: an occupied target with the leg or eye free), in move-table order:
+// capture(entry, cell).
+template <int TYPE, int ENEMY, typename Capture>
+void WalkCaptures(const CEngine &e, const MoveTable &table, int from, Capture &&capture) {
     const int base = from * table.stride;
     const int n = table.count[from];
     const MoveCell *cells = table.cells.data() + base;
-    for (int i = 0; i < n; ++i) {
-        if (cells[i].leg >= 0 && e.board[cells[i].leg] != EMPTY) continue;
-        PieceCode cell = e.board[cells[i].target];
-        visit(table.entries[base + i], cell, cell != EMPTY);
+    if constexpr (TYPE == ROOK || TYPE == CANNON) {
+        for (int ray = 0; ray < n;) {
+            const int end = cells[ray].rayEnd;
+            bool screen = false;
+            for (int i = ray; i < end; ++i) {
+                const PieceCode cell = e.board[cells[i].target];
+                if (cell == EMPTY) continue;
+                if (TYPE == CANNON && !screen) {
+                    screen = true;
+                    continue;
+                }
+                if (cell & ENEMY) capture(table.entries[base + i], cell);
+                break;
+            }
+            ray = end;
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            const PieceCode cell = e.board[cells[i].target];
+            if (!(cell & ENEMY)) continue;
+            if constexpr (HAS_LEG<TYPE>)
+                if (e.board[cells[i].leg] != EMPTY) continue;
+            capture(table.entries[base + i], cell);
+        }
     }
 }
 
-template <typename Visit>
-void WalkPiece(const CEngine &e, const MoveTableSet &tables, int type, int from, Visit visit) {
-    const MoveTable &table = MoveTableOf(tables, type, SideIndex(PieceSideOf(e.board[from])));
-    if (type == ROOK || type == CANNON)
-        WalkRays(e, table, from, type == CANNON, visit);
-    else
-        WalkSteps(e, table, from, visit);
+// The empty targets a piece of TYPE reaches from `from` (rooks and cannons: up to the first piece of each ray),
+// in move-table order: quiet(entry).
+template <int TYPE, typename Quiet> void WalkQuiet(const CEngine &e, const MoveTable &table, int from, Quiet &&quiet) {
+    const int base = from * table.stride;
+    const int n = table.count[from];
+    const MoveCell *cells = table.cells.data() + base;
+    if constexpr (TYPE == ROOK || TYPE == CANNON) {
+        for (int ray = 0; ray < n;) {
+            const int end = cells[ray].rayEnd;
+            for (int i = ray; i < end && e.board[cells[i].target] == EMPTY; ++i)
+                quiet(table.entries[base + i]);
+            ray = end;
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            if (e.board[cells[i].target] != EMPTY) continue;
+            if constexpr (HAS_LEG<TYPE>)
+                if (e.board[cells[i].leg] != EMPTY) continue;
+            quiet(table.entries[base + i]);
+        }
+    }
 }
 
 MoveListEntry ExchangeEntry(CEngine &e, int from, int to, uint16_t move) {
@@ -99,30 +134,25 @@ template <int SIDE> int GenerateCapturesOf(CEngine &e) {
     if (!BeginList(e)) return 0;
     int start = e.listBounds[e.ply];
     int recaptureSquare = e.currentEntry > 0 ? MoveTo(e.history[e.currentEntry - 1].move) : -1;
-    const MoveTableSet &tables = GetMoveTables();
-    for (int slot = 0; slot < PIECE_SLOTS; ++slot) {
-        int from = e.pieceLists[S::INDEX][slot];
-        if (from >= BOARD_SIZE) continue;
-        int type = PieceTypeOf(e.board[from]);
-        WalkPiece(e, tables, type, from, [&](const MoveTableEntry &entry, PieceCode cell, bool capture) {
-            if (!capture || !S::IsEnemy(cell)) return;
-            int victim = PieceTypeOf(cell);
-            int to = entry.target;
+    ForEachPiece<SIDE>(e, [&]<int TYPE>(const MoveTable &table, int from) {
+        WalkCaptures<TYPE, S::ENEMY>(e, table, from, [&](const MoveTableEntry &entry, PieceCode cell) {
+            const int victim = PieceTypeOf(cell);
+            const int to = entry.target;
             MoveListEntry added;
-            if (type == KING) {
+            if constexpr (TYPE == KING) {
                 if (e.IsSquareAttacked(to, S::ENEMY)) return;
                 added = S::Capture(entry, victim);
             } else if (to == recaptureSquare) {
-                added = S::Capture(entry, type <= KNIGHT ? victim : CANNON) | RECAPTURE_MARK;
-            } else if (type <= KNIGHT && victim > type) {
+                added = S::Capture(entry, TYPE <= KNIGHT ? victim : CANNON) | RECAPTURE_MARK;
+            } else if (TYPE <= KNIGHT && victim > TYPE) {
                 // A rook, cannon or knight taking a less valuable piece: scored by the exchange.
                 added = ExchangeEntry(e, from, to, entry.move);
             } else {
-                added = S::Capture(entry, type <= KNIGHT ? victim : CANNON);
+                added = S::Capture(entry, TYPE <= KNIGHT ? victim : CANNON);
             }
             Append(e, added);
         });
-    }
+    });
     EndList(e);
     return e.listBounds[e.ply + 1] - start;
 }
@@ -132,29 +162,27 @@ template <int SIDE> int GenerateEvasionsOf(CEngine &e) {
     if (!BeginList(e)) return 0;
     int start = e.listBounds[e.ply];
     int king = e.pieceLists[S::INDEX][KING_SLOT];
-    const MoveTableSet &tables = GetMoveTables();
     const uint8_t *relations = nullptr;
     if (king < BOARD_SIZE && (ALLOWED_SQUARES[S::INDEX][king] & 16))
         relations = KING_RELATIONS[S::INDEX][PALACE_INDEX[king]].data();
-    for (int slot = 0; slot < PIECE_SLOTS; ++slot) {
-        int from = e.pieceLists[S::INDEX][slot];
-        if (from >= BOARD_SIZE) continue;
-        int type = PieceTypeOf(e.board[from]);
-        WalkPiece(e, tables, type, from, [&](const MoveTableEntry &entry, PieceCode cell, bool) {
-            if (S::IsOwn(cell)) return;
-            int to = entry.target;
-            if (type != KING && relations && relations[from] == 0 && relations[to] == 0) return;
+    ForEachPiece<SIDE>(e, [&]<int TYPE>(const MoveTable &table, int from) {
+        // Every move to an empty or enemy-held target that leaves the own king unattacked.
+        auto tryMove = [&](const MoveTableEntry &entry, PieceCode cell) {
+            const int to = entry.target;
+            if (TYPE != KING && relations && relations[from] == 0 && relations[to] == 0) return;
             PieceCode mover = e.board[from];
             e.board[to] = mover;
             e.board[from] = EMPTY;
-            if (type == KING) e.pieceLists[S::INDEX][KING_SLOT] = to;
+            if (TYPE == KING) e.pieceLists[S::INDEX][KING_SLOT] = to;
             bool inCheck = e.IsInCheck(SIDE);
-            if (type == KING) e.pieceLists[S::INDEX][KING_SLOT] = from;
+            if (TYPE == KING) e.pieceLists[S::INDEX][KING_SLOT] = from;
             e.board[from] = mover;
             e.board[to] = cell;
             if (!inCheck) Append(e, S::Quiet(entry));
-        });
-    }
+        };
+        WalkQuiet<TYPE>(e, table, from, [&](const MoveTableEntry &entry) { tryMove(entry, EMPTY); });
+        WalkCaptures<TYPE, S::ENEMY>(e, table, from, tryMove);
+    });
     EndList(e);
     return e.listBounds[e.ply + 1] - start;
 }
@@ -163,15 +191,9 @@ template <int SIDE> int GenerateQuietMovesOf(CEngine &e) {
     using S = Side<SIDE>;
     if (e.ply + 2 >= LIST_BOUND_COUNT) return 0;
     int start = e.listBounds[e.ply + 1];
-    const MoveTableSet &tables = GetMoveTables();
-    for (int slot = 0; slot < PIECE_SLOTS; ++slot) {
-        int from = e.pieceLists[S::INDEX][slot];
-        if (from >= BOARD_SIZE) continue;
-        WalkPiece(e, tables, PieceTypeOf(e.board[from]), from,
-                  [&](const MoveTableEntry &entry, PieceCode, bool capture) {
-                      if (!capture) Append(e, S::Quiet(entry));
-                  });
-    }
+    ForEachPiece<SIDE>(e, [&]<int TYPE>(const MoveTable &table, int from) {
+        WalkQuiet<TYPE>(e, table, from, [&](const MoveTableEntry &entry) { Append(e, S::Quiet(entry)); });
+    });
     EndList(e);
     return e.listBounds[e.ply + 1] - start;
 }
