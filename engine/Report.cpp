@@ -78,7 +78,7 @@ void CEngine::ShowPrincipalVariation(int firstEntry, int count) {
     std::string variation;
     const MoveCode expected = expectedReply.load();
     if (ponderState.load() == 1 && expected != NO_MOVE)
-        variation = "(" + FormatMove(settings, expectedReplyPiece.load(), expected) + ") ";
+        variation.append("(").append(FormatMove(settings, expectedReplyPiece.load(), expected)).append(") ");
     std::string first;
     for (int e = firstEntry; e < firstEntry + count && e >= 0 && e < HISTORY_SIZE; ++e) {
         const std::string text = FormatMove(settings, history[e].movingPiece, history[e].move);
