@@ -24,6 +24,14 @@ template <typename T> TablePointer<T> AllocateZeroed(std::size_t count) {
     return TablePointer<T>(static_cast<T *>(std::calloc(count, sizeof(T))));
 }
 
+constexpr std::uintptr_t HASH_LINE_BYTES = 64;
+
+HashEntry *AlignedToLine(HashEntry *table) {
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(table);
+    const std::uintptr_t aligned = (address + HASH_LINE_BYTES - 1) & ~(HASH_LINE_BYTES - 1);
+    return table + (aligned - address) / sizeof(HashEntry);
+}
+
 } // namespace
 
 void FreeTable::operator()(void *table) const {
@@ -124,9 +132,13 @@ uint32_t CEngine::AllocHashTables(uint32_t megabytes) {
     megabytes = std::clamp<uint32_t>(megabytes, 1, HASH_SIZE_LIMIT_MB);
     for (; megabytes >= 1; megabytes /= 2) {
         uint64_t entries = static_cast<uint64_t>(megabytes) << 20 >> 6;
-        ttBlack = AllocateZeroed<HashEntry>(entries + HASH_SPARE_ENTRIES);
-        ttRed = AllocateZeroed<HashEntry>(entries + HASH_SPARE_ENTRIES);
+        // Room to start the slots at a cache-line boundary.
+        constexpr uint64_t ALIGNMENT_ENTRIES = HASH_LINE_BYTES / sizeof(HashEntry);
+        ttBlack = AllocateZeroed<HashEntry>(entries + HASH_SPARE_ENTRIES + ALIGNMENT_ENTRIES);
+        ttRed = AllocateZeroed<HashEntry>(entries + HASH_SPARE_ENTRIES + ALIGNMENT_ENTRIES);
         if (ttBlack && ttRed) {
+            ttBlackSlots = AlignedToLine(ttBlack.get());
+            ttRedSlots = AlignedToLine(ttRed.get());
             uint64_t half = entries / 2;
             ttModulus = static_cast<uint32_t>(half % 2 == 0 ? half - 1 : half);
             ttModulusInverse = UINT64_MAX / ttModulus + 1;
@@ -146,8 +158,8 @@ uint32_t CEngine::AllocHashTables(uint32_t megabytes) {
 void CEngine::ClearHashTables() {
     // Both slots of every position, so that no entry survives a clear.
     std::size_t count = static_cast<std::size_t>(ttModulus) * 2;
-    if (ttBlack) std::memset(ttBlack.get(), 0, count * sizeof(HashEntry));
-    if (ttRed) std::memset(ttRed.get(), 0, count * sizeof(HashEntry));
+    if (ttBlackSlots) std::memset(ttBlackSlots, 0, count * sizeof(HashEntry));
+    if (ttRedSlots) std::memset(ttRedSlots, 0, count * sizeof(HashEntry));
     hashAged = true;
 }
 
@@ -159,6 +171,8 @@ void CEngine::ClearEvalCache() {
 void CEngine::FreeHashTables() {
     ttBlack.reset();
     ttRed.reset();
+    ttBlackSlots = nullptr;
+    ttRedSlots = nullptr;
     evalCache.reset();
     scoreCache.reset();
     ttModulus = 0;
@@ -172,7 +186,7 @@ void CEngine::AgeHashTables() {
     if (hashAged) return;
     hashAged = true;
     std::size_t count = static_cast<std::size_t>(ttModulus) * 2;
-    for (HashEntry *table : {ttBlack.get(), ttRed.get()}) {
+    for (HashEntry *table : {ttBlackSlots, ttRedSlots}) {
         if (!table) continue;
         for (std::size_t i = 0; i < count; ++i)
             table[i].depthFlags &= ~HASH_CURRENT_SEARCH;
@@ -181,9 +195,8 @@ void CEngine::AgeHashTables() {
 
 HashEntry *CEngine::HashSlot(bool secondary) {
     if (ttModulus == 0) return nullptr;
-    HashEntry *table = sideToMove == SIDE_RED ? ttRed.get() : ttBlack.get();
-    const uint32_t index = HashIndex();
-    return &table[secondary ? index + ttModulus : index];
+    HashEntry *table = sideToMove == SIDE_RED ? ttRedSlots : ttBlackSlots;
+    return &table[2 * static_cast<std::size_t>(HashIndex()) + (secondary ? 1 : 0)];
 }
 
 namespace {

@@ -285,6 +285,10 @@ public:
     std::array<MoveCode, MAX_PLY> hashMove{};
     TablePointer<HashEntry> ttBlack;
     TablePointer<HashEntry> ttRed;
+    // The slots of ttBlack and ttRed from their first cache-line boundary on. A position's primary and secondary
+    // slot are neighbours there (2 x index and 2 x index + 1), so that one cache line holds both.
+    HashEntry *ttBlackSlots = nullptr;
+    HashEntry *ttRedSlots = nullptr;
     // History scores by MoveCode: the first table for red movers, the second for black movers. (The position's
     // own `history` is its record of plies.)
     std::array<std::array<uint32_t, HISTORY_TABLE_SIZE>, 2> historyScores{};
@@ -343,10 +347,8 @@ inline bool CEngine::MakeSearchMove(MoveCode move) {
     std::swap(sideToMove, otherSide);
     // The node's hash slots and evaluation cache entry are read soon: start loading them now.
     if (ttModulus != 0) {
-        const HashEntry *table = sideToMove == SIDE_RED ? ttRed.get() : ttBlack.get();
-        const uint32_t index = HashIndex();
-        __builtin_prefetch(&table[index]);
-        __builtin_prefetch(&table[index + ttModulus]);
+        const HashEntry *table = sideToMove == SIDE_RED ? ttRedSlots : ttBlackSlots;
+        __builtin_prefetch(&table[2 * static_cast<std::size_t>(HashIndex())]);
     }
     if (evalCache) __builtin_prefetch(&evalCache[static_cast<uint32_t>(structureKey) & evalCacheMask]);
     if (scoreCache) __builtin_prefetch(&scoreCache[static_cast<uint32_t>(ScoreCacheKey()) & SCORE_CACHE_MASK]);
