@@ -96,10 +96,19 @@ MoveCode CEngine::NextMove(int &stage, int &index) {
             const auto &scores = historyScores[sideToMove == SIDE_RED ? 0 : 1];
             int best = -1;
             uint32_t bestScore = 0;
+            // The first pass takes the moves already tried out of the list (the killers of this ply do not
+            // change while its moves are searched).
+            const bool first = stage == STAGE_HISTORY1;
+            const MoveCode k1 = killer1[ply];
+            const MoveCode k2 = killer2[ply];
             for (int i = index; i < end; ++i) {
-                MoveCode move = MoveOf(moveList[i]);
-                if (moveList[i] != 0 && (move == hash || move == killer1[ply] || move == killer2[ply])) moveList[i] = 0;
-                if (moveList[i] == 0) continue;
+                const MoveListEntry entry = moveList[i];
+                if (entry == 0) continue;
+                const MoveCode move = MoveOf(entry);
+                if (first && (move == hash || move == k1 || move == k2)) {
+                    moveList[i] = 0;
+                    continue;
+                }
                 uint32_t score = move < HISTORY_TABLE_SIZE ? scores[move] : 0;
                 if (score > bestScore) {
                     bestScore = score;
