@@ -160,7 +160,9 @@ public:
 
     // Makes a move of the search: board, lists, counts, keys and history entry; `ply` + 1 and the side words
     // exchanged. False, with nothing changed, when the history is full or `ply` would pass the per-ply tables.
-    bool MakeSearchMove(MoveCode move);
+    // `hashProbed`: whether the position after the move may probe the transposition table (its slots are then
+    // loaded ahead); the quiescence search never does.
+    bool MakeSearchMove(MoveCode move, bool hashProbed = true);
     // Takes back the last search move, `ply` - 1 and the side words exchanged.
     void UnmakeSearchMove();
 
@@ -341,12 +343,12 @@ public:
     bool stopClearedByOwner = false;
 };
 
-inline bool CEngine::MakeSearchMove(MoveCode move) {
+inline bool CEngine::MakeSearchMove(MoveCode move, bool hashProbed) {
     if (ply + 1 >= MAX_PLY || !MakeMove(move)) return false;
     ++ply;
     std::swap(sideToMove, otherSide);
     // The node's hash slots and evaluation cache entry are read soon: start loading them now.
-    if (ttModulus != 0) {
+    if (hashProbed && ttModulus != 0) {
         const HashEntry *table = sideToMove == SIDE_RED ? ttRedSlots : ttBlackSlots;
         __builtin_prefetch(&table[2 * static_cast<std::size_t>(HashIndex())]);
     }

@@ -509,7 +509,7 @@ int CEngine::Quiesce(int alpha, int beta) {
     const int end = listBounds[ply + 1];
     MoveCode move = NO_MOVE;
     while (TakeBestMove(start, end, move)) {
-        if (!MakeSearchMove(move)) continue;
+        if (!MakeSearchMove(move, false)) continue;
         const int score = -Quiesce(-beta, -alpha);
         UnmakeSearchMove();
         if (score > alpha) {
