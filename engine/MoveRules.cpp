@@ -231,21 +231,18 @@ bool CPosition::RayAttacks(int square, int step, PieceCode cannonBit, FirstAttac
 
 // Checks along the king's column: toward the enemy the first piece may be a rook, the enemy king or (adjacent)
 // a pawn; behind the palace only rooks; in both directions a cannon behind one screen.
-template <int SIDE> bool CPosition::ScanKingColumn(int king) const {
+template <int SIDE> bool CPosition::ScanKingColumn(int king, bool forward, bool backward) const {
     constexpr int ENEMY = OtherSide(SIDE);
     constexpr int FORWARD = SIDE == SIDE_BLACK ? 9 : -9;
     constexpr PieceCode ROOK_BIT = KindBit(ENEMY, ROOK);
     constexpr PieceCode CANNON_BIT = KindBit(ENEMY, CANNON);
     constexpr PieceCode PAWN_BIT = KindBit(ENEMY, PAWN);
     constexpr PieceCode KING_BIT = KindBit(ENEMY, KING);
-    for (int step : {FORWARD, -FORWARD}) {
-        if (RayAttacks(king, step, CANNON_BIT, [step](PieceCode cell, int distance) {
-                if (cell & ROOK_BIT) return true;
-                return step == FORWARD && ((cell & KING_BIT) || (distance == 1 && (cell & PAWN_BIT)));
-            }))
-            return true;
-    }
-    return false;
+    if (forward && RayAttacks(king, FORWARD, CANNON_BIT, [](PieceCode cell, int distance) {
+            return (cell & ROOK_BIT) || (cell & KING_BIT) || (distance == 1 && (cell & PAWN_BIT));
+        }))
+        return true;
+    return backward && RayAttacks(king, -FORWARD, CANNON_BIT, [](PieceCode cell, int) { return (cell & ROOK_BIT) != 0; });
 }
 
 // Checks along the king's row in one direction: a rook, an adjacent pawn, a cannon behind one screen.
@@ -276,7 +273,7 @@ template <int SIDE> bool CPosition::KnightChecks(int king) const {
 template <int SIDE> bool CPosition::IsInCheckOf() const {
     int king = KingSquare(SIDE);
     if (!OnBoard(king)) return false;
-    return ScanKingColumn<SIDE>(king) || ScanKingRow<SIDE>(king, -1) || ScanKingRow<SIDE>(king, 1) ||
+    return ScanKingColumn<SIDE>(king, true, true) || ScanKingRow<SIDE>(king, -1) || ScanKingRow<SIDE>(king, 1) ||
            KnightChecks<SIDE>(king);
 }
 
@@ -369,7 +366,16 @@ template <int SIDE> bool CPosition::IsKingAttackedAfterMoveOf(int from, int to) 
     uint8_t toBits = relations[to];
     uint8_t lines = fromBits | toBits;
     if (lines == 0) return false;
-    if ((lines & RELATION_COLUMN) && ScanKingColumn<SIDE>(king)) return true;
+    if (lines & RELATION_COLUMN) {
+        // Only a direction that holds one of the two squares can have changed.
+        constexpr int FORWARD = SIDE == SIDE_BLACK ? 9 : -9;
+        const bool fromColumn = (fromBits & RELATION_COLUMN) != 0;
+        const bool toColumn = (toBits & RELATION_COLUMN) != 0;
+        auto ahead = [king](int square) { return FORWARD > 0 ? square > king : square < king; };
+        const bool forward = (fromColumn && ahead(from)) || (toColumn && ahead(to));
+        const bool backward = (fromColumn && !ahead(from)) || (toColumn && !ahead(to));
+        if (ScanKingColumn<SIDE>(king, forward, backward)) return true;
+    }
     if ((lines & RELATION_LEFT) && ScanKingRow<SIDE>(king, -1)) return true;
     if ((lines & RELATION_RIGHT) && ScanKingRow<SIDE>(king, 1)) return true;
     if (((fromBits & RELATION_LEG) || (toBits & RELATION_KNIGHT)) && KnightChecks<SIDE>(king)) return true;

@@ -187,7 +187,8 @@ private:
     template <int SIDE> bool IsKingAttackedAfterMoveOf(int from, int to) const;
     template <typename FirstAttacks>
     bool RayAttacks(int square, int step, PieceCode cannonBit, FirstAttacks &&firstAttacks) const;
-    template <int SIDE> bool ScanKingColumn(int king) const;
+    // Checks along the king's column toward the enemy (`forward`) and toward its own back rank (`backward`).
+    template <int SIDE> bool ScanKingColumn(int king, bool forward, bool backward) const;
     template <int SIDE> bool ScanKingRow(int king, int step) const;
     template <int SIDE> bool KnightChecks(int king) const;
     int FindPalaceKing(int side) const;
