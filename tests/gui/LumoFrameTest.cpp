@@ -210,6 +210,14 @@ TEST_F(LumoFrameTest, BrowseOpenAGameAndStepBack) {
     OpenGame(0);
     EXPECT_EQ(Doc().Game().Header().comment, "A fine attack");
     EXPECT_NE(Doc().Caption().find("(NA)"), std::string::npos) << Doc().Caption();
+    // New: a new board with neither the caption nor the comment of the game that was.
+    Command(wxID_NEW);
+    EXPECT_EQ(Doc().Game().EndPly(), 0);
+    EXPECT_EQ(Doc().Caption(), "");
+    {
+        wxClientDC dc(frame->View());
+        EXPECT_EQ(frame->View()->ShownComment(dc), "");
+    }
 
     // Closing the window tells the document.
     window->Close(true);

@@ -38,6 +38,8 @@ void CLumoDoc::SaveDatabaseName() {
 
 void CLumoDoc::OnNewDocument() {
     game.NewGameCounted();
+    // No game is loaded: no caption and no comment of the game that was.
+    game.Header().Reset();
     caption.clear();
     if (view) {
         view->Refresh();
