@@ -277,6 +277,7 @@ TEST_F(LumoFrameTest, BrowsingAgainReadsTheFilesAgain) {
     const std::string later = folder.File("Later.gdb");
     ASSERT_TRUE(SwitchTo(later));
     EXPECT_EQ(Sheet()->AllGamesPage()->GameList()->GetItemCount(), 0);
+    EXPECT_TRUE(messages.empty()) << "missing files are no error";
     Doc().DatabaseFrame()->Close(true);
     PumpFor(20);
     ASSERT_EQ(MakeDatabase(later, 3, why), 3);
@@ -329,6 +330,17 @@ TEST_F(LumoFrameTest, TextsTooLongForTheirBoxesEndInAnEllipsisAndShowWholeAsTip)
     over.SetPosition(view->CommentBox().GetPosition() + wxPoint(10, 10));
     view->GetEventHandler()->ProcessEvent(over);
     EXPECT_EQ(view->GetToolTipText(), "");
+}
+
+TEST_F(LumoFrameTest, ADamagedDatabaseSaysWhyItsListIsEmpty) {
+    // A games index cut short, as a broken copy leaves it.
+    const std::string index = CGameDatabase::IndexPath(first, 1);
+    fs::resize_file(index, fs::file_size(index) / 2);
+    ASSERT_TRUE(Browse());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].StartsWith("Could not open the database " + first + ".\n")) << messages[0];
+    EXPECT_GT(messages[0].size(), first.size() + 32) << "the reason follows";
+    EXPECT_EQ(Sheet()->AllGamesPage()->GameList()->GetItemCount(), 0);
 }
 
 TEST_F(LumoFrameTest, FlipRotateAndCopy) {

@@ -11,6 +11,8 @@
 #include "viewers/ui/ViewerBoard.h"
 #include "viewers/ui/ViewerFrame.h"
 
+#include <filesystem>
+
 std::function<int(CDBSelectDlg &)> CLumoDoc::selectHook;
 
 CLumoDoc::CLumoDoc(kes::IProfile &profile, const std::string &documentsFolder) : profile(profile) {
@@ -59,7 +61,10 @@ void CLumoDoc::OnBrowseDatabase() {
         // Kes may have changed the files since the last window: the indexes are read again.
         database.SetPath(path);
         if (!database.Open()) {
-            // A database whose files are missing shows an empty list.
+            // A database whose files are missing shows an empty list; one whose files are damaged says why.
+            std::error_code error;
+            if (std::filesystem::exists(path, error))
+                ShowError("Could not open the database " + path + ".\n" + database.GetLastError());
             database.Close();
         }
         databaseFrame = new CPropertyFrame(window, *this, kes::ToWx(path));
