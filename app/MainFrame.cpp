@@ -851,20 +851,19 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
         if (!doc->IsDatabaseWindowOpen()) doc->DatabaseSelect();
         break;
     case ID_DB_CLOSE_DATABASE:
-        if (doc->CanUseDatabaseTools()) doc->DatabaseClose();
-        break;
     case ID_DB_CONVERT_FROM:
-        if (doc->CanUseDatabaseTools()) doc->DatabaseConvertFrom();
-        break;
     case ID_DB_CONVERT_TO:
-        if (doc->CanUseDatabaseTools()) doc->DatabaseConvertTo();
-        break;
     case ID_DB_MERGE:
-        if (doc->CanUseDatabaseTools()) doc->DatabaseMerge();
+    case ID_DB_PURGE: {
+        static const std::pair<int, void (CKesDoc::*)()> tools[] = {{ID_DB_CLOSE_DATABASE, &CKesDoc::DatabaseClose},
+                                                                    {ID_DB_CONVERT_FROM, &CKesDoc::DatabaseConvertFrom},
+                                                                    {ID_DB_CONVERT_TO, &CKesDoc::DatabaseConvertTo},
+                                                                    {ID_DB_MERGE, &CKesDoc::DatabaseMerge},
+                                                                    {ID_DB_PURGE, &CKesDoc::DatabasePurge}};
+        for (const auto &[tool, run] : tools)
+            if (tool == id && doc->CanUseDatabaseTools()) (doc->*run)();
         break;
-    case ID_DB_PURGE:
-        if (doc->CanUseDatabaseTools()) doc->DatabasePurge();
-        break;
+    }
     case ID_HELP_CONTENTS:
         ShowHelp();
         break;

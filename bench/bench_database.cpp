@@ -132,6 +132,23 @@ const std::string &LargeDatabase() {
     return path;
 }
 
+// The large database opened into `db`; false, with the benchmark skipped, when the corpus is missing.
+bool OpenLargeDatabase(benchmark::State &state, CGameDatabase &db) {
+    const std::string &path = LargeDatabase();
+    if (path.empty()) {
+        state.SkipWithError("corpus not found");
+        return false;
+    }
+    db.SetPath(path);
+    db.Open();
+    return true;
+}
+
+// The All Games rows of a database, as the database window fills them.
+std::vector<GameListRow> AllGameRows(const CGameDatabase &db) {
+    return FillGameList(GameListSource::From(db), {}).rows;
+}
+
 void BM_Open100k(benchmark::State &state) {
     const std::string &path = LargeDatabase();
     if (path.empty()) {
@@ -148,14 +165,8 @@ BENCHMARK(BM_Open100k)->Unit(benchmark::kMillisecond);
 
 // The game list's rows: both players, the event, date, result and length of every game.
 void BM_List100k(benchmark::State &state) {
-    const std::string &path = LargeDatabase();
-    if (path.empty()) {
-        state.SkipWithError("corpus not found");
-        return;
-    }
     CGameDatabase db;
-    db.SetPath(path);
-    db.Open();
+    if (!OpenLargeDatabase(state, db)) return;
     for (auto _ : state) {
         std::size_t characters = 0;
         for (const GameIndexEntry &entry : db.games.entries) {
@@ -171,14 +182,8 @@ BENCHMARK(BM_List100k)->Unit(benchmark::kMillisecond);
 
 // The All Games list of the database window: the copy of the indexes its worker gets, and every row's texts.
 void BM_FillGameList100k(benchmark::State &state) {
-    const std::string &path = LargeDatabase();
-    if (path.empty()) {
-        state.SkipWithError("corpus not found");
-        return;
-    }
     CGameDatabase db;
-    db.SetPath(path);
-    db.Open();
+    if (!OpenLargeDatabase(state, db)) return;
     for (auto _ : state) {
         const GameListSource source = GameListSource::From(db);
         GameListFill fill = FillGameList(source, {});
@@ -191,16 +196,10 @@ BENCHMARK(BM_FillGameList100k)->Unit(benchmark::kMillisecond);
 
 // A header click on the game list of 100,000 games: by the red player's name, then by the ID.
 void BM_SortGameList100k(benchmark::State &state) {
-    const std::string &path = LargeDatabase();
-    if (path.empty()) {
-        state.SkipWithError("corpus not found");
-        return;
-    }
     CGameDatabase db;
-    db.SetPath(path);
-    db.Open();
+    if (!OpenLargeDatabase(state, db)) return;
     CGameListModel model;
-    model.SetRows(FillGameList(GameListSource::From(db), {}).rows);
+    model.SetRows(AllGameRows(db));
     for (auto _ : state) {
         model.Sort(COLUMN_RED, true);
         model.Sort(COLUMN_ID, true);
@@ -211,14 +210,8 @@ BENCHMARK(BM_SortGameList100k)->Unit(benchmark::kMillisecond);
 
 // Every game of one player, as either side: the name matched ignoring ASCII case.
 void BM_SearchByPlayer100k(benchmark::State &state) {
-    const std::string &path = LargeDatabase();
-    if (path.empty()) {
-        state.SkipWithError("corpus not found");
-        return;
-    }
     CGameDatabase db;
-    db.SetPath(path);
-    db.Open();
+    if (!OpenLargeDatabase(state, db)) return;
     const std::string name = "hu ronghua";
     for (auto _ : state) {
         std::vector<char> isPlayer(db.players.entries.size());
@@ -238,15 +231,9 @@ BENCHMARK(BM_SearchByPlayer100k)->Unit(benchmark::kMillisecond);
 // The Search page's search from all games for one player (either side, every result) over the All Games
 // rows of 100,000 games (the rows are copied into the search, as the page does).
 void BM_SearchPagePlayer100k(benchmark::State &state) {
-    const std::string &path = LargeDatabase();
-    if (path.empty()) {
-        state.SkipWithError("corpus not found");
-        return;
-    }
     CGameDatabase db;
-    db.SetPath(path);
-    db.Open();
-    const std::vector<GameListRow> rows = FillGameList(GameListSource::From(db), {}).rows;
+    if (!OpenLargeDatabase(state, db)) return;
+    const std::vector<GameListRow> rows = AllGameRows(db);
     SearchCriteria criteria;
     criteria.player = "lv qin";
     std::size_t found = 0;
@@ -263,15 +250,9 @@ BENCHMARK(BM_SearchPagePlayer100k)->Unit(benchmark::kMillisecond);
 // A player's statistics report over 100,000 games: each of the player's games read, replayed and walked
 // both ways, then the report written.
 void BM_PlayerStatistics100k(benchmark::State &state) {
-    const std::string &path = LargeDatabase();
-    if (path.empty()) {
-        state.SkipWithError("corpus not found");
-        return;
-    }
     CGameDatabase db;
-    db.SetPath(path);
-    db.Open();
-    const std::vector<GameListRow> rows = FillGameList(GameListSource::From(db), {}).rows;
+    if (!OpenLargeDatabase(state, db)) return;
+    const std::vector<GameListRow> rows = AllGameRows(db);
     const std::string name = "Lv Qin";
     int games = 0;
     for (auto _ : state) {

@@ -11,7 +11,7 @@
 #include "game/AnalysisChoices.h"
 #include "platform/MemoryProfile.h"
 
-#include "tests/support/WindowShot.h"
+#include "tests/support/KesFrameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +19,10 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/filename.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -38,36 +34,10 @@
 
 namespace {
 
-struct TestSettings : CSettings {
-    TestSettings() {
-        SetDefaults();
-        m_nHash = 0;
-        m_nHSz = 1;
-        m_nLog = 0;
-        m_nOpBk = 0;
-        m_nPond = 0;
-        m_nAnLT = 0;
-        m_nAnLD = 1;
-        m_nAnDe = 2;
-        m_nAnCo = 1;
-        m_nAnTx = 1;
-    }
-};
-
-bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(2);
-    }
-    return true;
-}
+using guitest::PumpUntil;
 
 void SaveScreenshot(wxWindow *window, const std::string &name) {
-    PumpUntil([] { return false; }, 200);
-    EXPECT_TRUE(SaveWindowShot(window, name));
+    EXPECT_TRUE(guitest::SaveScreenshot(window, name)) << name;
 }
 
 void Click(wxWindow *control) {
@@ -84,35 +54,27 @@ void Toggle(wxCheckBox *box) {
     box->GetEventHandler()->ProcessEvent(event);
 }
 
-class AnalysisTest : public ::testing::Test {
+class AnalysisTest : public guitest::KesFrameFixture {
 protected:
+    AnalysisTest() {
+        settings.m_nPond = 0;
+        settings.m_nAnLT = 0;
+        settings.m_nAnLD = 1;
+        settings.m_nAnDe = 2;
+        settings.m_nAnCo = 1;
+        settings.m_nAnTx = 1;
+    }
     void SetUp() override {
-        g_messageBoxHook = [](const wxString &, const wxString &, long style) {
-            return (style & wxYES_NO) ? wxNO : wxOK;
-        };
-        g_pBoardDrawer->mirrored = 0;
-        g_pBoardDrawer->rotated = 0;
-        file = std::filesystem::temp_directory_path() /
-               ("kes-gui-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-Analysis.txt");
-        std::filesystem::remove(file);
-        frame = CreateKesWindows(profile, nullptr, wxString());
-        ASSERT_TRUE(frame);
-        frame->SetSize(1000, 760);
-        frame->Show();
+        KesFrameFixture::SetUp();
+        file = TempFile(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                        "-Analysis.txt");
+        ASSERT_TRUE(OpenFrame(wxSize(1000, 760)));
         PumpUntil([] { return false; }, 100);
     }
     void TearDown() override {
         g_dialogHook = nullptr;
-        if (frame) {
-            frame->GetDocument()->Modify(false);
-            frame->Close(true);
-            wxTheApp->ProcessIdle();
-        }
-        g_messageBoxHook = nullptr;
-        std::filesystem::remove(file);
+        KesFrameFixture::TearDown();
     }
-    CGame &Game() { return frame->GetDocument()->Game(); }
 
     // Twelve plies of seeded random legal moves, the game then stopped at its end as a loaded game is.
     void PlayGame() {
@@ -140,9 +102,6 @@ protected:
         return all.str();
     }
 
-    TestSettings settings;
-    kes::MemoryProfile profile;
-    CMainFrame *frame = nullptr;
     std::filesystem::path file;
 };
 

@@ -5,6 +5,8 @@
 #include "draw/BoardPicture.h"
 #include "engine/Position.h"
 
+#include "tests/support/Screenshot.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/dcmemory.h>
@@ -56,11 +58,7 @@ int CountTinted(const wxImage &image, const wxRect &rect, bool green) {
     return count;
 }
 
-std::string ArtefactPath(const std::string &name) {
-    const std::string folder = std::string(KES_PROGRAM_DIR) + "/../gui-artefacts";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    return folder + "/" + name;
-}
+using guitest::ArtefactPath;
 
 class BoardDrawerTest : public ::testing::Test {
 protected:

@@ -22,21 +22,19 @@
 #include "platform/MemoryProfile.h"
 #include "platform/wx/Text.h"
 
+#include "tests/support/KesFrameFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/aui/framemanager.h>
 #include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/filename.h>
 #include <wx/tglbtn.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include <chrono>
 #include <cstring>
-#include <dlfcn.h>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,73 +46,12 @@ constexpr int Palette(int side, int type) {
     return static_cast<int>(ID_PALETTE_FIRST) + (side == SIDE_RED ? 0 : 7) + type;
 }
 
-struct TestSettings : CSettings {
-    TestSettings() {
-        SetDefaults();
-        m_nHash = 0;
-        m_nHSz = 1;
-        m_nLog = 0;
-        m_nOpBk = 0;
-        m_nLimM = 2;
-        m_nLimD = 2;
-        m_nPond = 0;
-    }
-};
-
-bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(2);
-    }
-    return true;
-}
-
-void PumpFor(int ms) {
-    PumpUntil([] { return false; }, ms);
-}
-
-std::string ArtefactPath(const std::string &name) {
-    const std::string folder = std::string(KES_PROGRAM_DIR) + "/../gui-artefacts";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    return folder + "/" + name;
-}
+using guitest::PumpFor;
+using guitest::PumpUntil;
 
 // What the screen shows of a window, saved as a PNG.
 void SaveScreenshot(wxWindow *window, const std::string &name) {
-    // The window paints itself before the screen is read.
-    window->Refresh();
-    for (int i = 0; i < 20; ++i) {
-        window->Update();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-    const wxRect rect = window->GetScreenRect();
-    // GTK's screen device context reads the screen once and keeps that picture; read it through GDK each time.
-    using RootWindow = void *(*)();
-    using FromWindow = void *(*)(void *, int, int, int, int);
-    using Save = int (*)(void *, const char *, const char *, void **, ...);
-    using Unref = void (*)(void *);
-    const auto root = reinterpret_cast<RootWindow>(dlsym(RTLD_DEFAULT, "gdk_get_default_root_window"));
-    const auto fromWindow = reinterpret_cast<FromWindow>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_get_from_window"));
-    const auto save = reinterpret_cast<Save>(dlsym(RTLD_DEFAULT, "gdk_pixbuf_save"));
-    const auto unref = reinterpret_cast<Unref>(dlsym(RTLD_DEFAULT, "g_object_unref"));
-    if (root && fromWindow && save && unref) {
-        if (void *pixbuf = fromWindow(root(), rect.x, rect.y, rect.width, rect.height)) {
-            save(pixbuf, ArtefactPath(name).c_str(), "png", nullptr, nullptr);
-            unref(pixbuf);
-            return;
-        }
-    }
-    wxScreenDC screen;
-    wxBitmap bitmap(rect.GetSize());
-    {
-        wxMemoryDC dc(bitmap);
-        dc.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    bitmap.SaveFile(ArtefactPath(name), wxBITMAP_TYPE_PNG);
+    EXPECT_TRUE(guitest::SaveScreenArea(window, name)) << name;
 }
 
 COptSheet *FindOptionSheet() {
@@ -139,56 +76,27 @@ void WhenSheetShows(std::function<void(COptSheet &)> action, int triesLeft = 500
     });
 }
 
-class BoardEditorFrameTest : public ::testing::Test {
+class BoardEditorFrameTest : public guitest::KesFrameFixture {
 protected:
+    BoardEditorFrameTest() {
+        settings.LimitDepth(2);
+        settings.m_nPond = 0;
+    }
     void SetUp() override {
-        g_messageBoxHook = [this](const wxString &text, const wxString &caption, long style) {
-            messages.push_back(caption + ": " + text);
-            return (style & wxYES_NO) ? wxNO : wxOK;
-        };
-        g_pBoardDrawer->mirrored = 0;
-        g_pBoardDrawer->rotated = 0;
+        KesFrameFixture::SetUp();
         COptSheet::startPage = 0;
-        frame = CreateKesWindows(profile, nullptr, wxString());
-        ASSERT_NE(frame, nullptr);
-        frame->SetSize(0, 0, 1100, 760);
-        frame->Show();
+        ASSERT_TRUE(OpenFrame(wxSize(1100, 760), wxString(), wxPoint(0, 0)));
         frame->Raise();
         PumpFor(150);
     }
     void TearDown() override {
-        if (frame) {
-            frame->GetDocument()->Modify(false);
-            frame->Hide();
-            frame->Close(true);
-            wxTheApp->ProcessIdle();
-        }
-        g_messageBoxHook = nullptr;
+        if (frame) frame->Hide();
+        KesFrameFixture::TearDown();
     }
 
-    CKesDoc &Doc() { return *frame->GetDocument(); }
-    CGameFlow &Flow() { return Doc().Flow(); }
-    CGame &Game() { return Doc().Game(); }
-    CKesView &View() { return *frame->GetView(); }
     CModifyBar &Bar() { return *frame->Tools().ModifyBar(); }
     CPlayerBar &Players() { return *frame->Tools().PlayerBar(); }
 
-    wxPoint CellCentre(int square) const {
-        const wxRect rect = g_pBoardDrawer->CellRect(g_pBoardDrawer->TransformSquare(square));
-        return rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2);
-    }
-    void Mouse(wxEventType type, const wxPoint &point) {
-        wxMouseEvent event(type);
-        event.SetPosition(point);
-        event.SetLeftDown(type != wxEVT_LEFT_UP);
-        event.SetEventObject(&View());
-        View().GetEventHandler()->ProcessEvent(event);
-    }
-    void DragMove(int from, int to) {
-        Mouse(wxEVT_LEFT_DOWN, CellCentre(from));
-        Mouse(wxEVT_MOTION, CellCentre(to));
-        Mouse(wxEVT_LEFT_UP, CellCentre(to));
-    }
     // A new piece dragged with the real mouse from its Modify bar button onto a square.
     void PaletteDrag(int command, int square) {
         wxUIActionSimulator mouse;
@@ -209,11 +117,6 @@ protected:
         PumpFor(100);
     }
     wxAuiPaneInfo &ModifyPane() { return frame->Aui().GetPane(&Bar()); }
-
-    TestSettings settings;
-    kes::MemoryProfile profile;
-    CMainFrame *frame = nullptr;
-    std::vector<wxString> messages;
 };
 
 } // namespace
@@ -507,7 +410,7 @@ TEST_F(BoardEditorFrameTest, DateEditTakesKeysInTheMaskShape) {
 
 // A new piece colour from the View page shows at the next layout, also when the board does not resize.
 TEST(BoardLookTest, NewPieceColoursAreDrawnWithoutResizing) {
-    TestSettings settings;
+    guitest::QuickSettings settings;
     settings.m_nAbRsz = 0;
     settings.m_nAPTy = 0;
     CBoardDrawer drawer;

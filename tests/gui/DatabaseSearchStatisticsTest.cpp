@@ -22,7 +22,7 @@
 #include "platform/wx/Text.h"
 
 #include "tests/database/DatabaseTestSupport.h"
-#include "tests/support/Screenshot.h"
+#include "tests/support/DatabaseFrameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -42,73 +42,22 @@ using guitest::PumpUntil;
 
 namespace {
 
-struct TestSettings : CSettings {
-    TestSettings() {
-        SetDefaults();
-        m_nHash = 0;
-        m_nHSz = 1;
-        m_nLog = 0;
-        m_nOpBk = 0;
-        m_nLimM = 2;
-        m_nLimD = 1;
-    }
-};
-
-// The corpus imported once per run, every fifth game dated.
-struct SearchCorpus {
-    ScratchFolder folder;
-    std::string path;
-    std::string why;
-    int games = 0;
-
-    SearchCorpus() {
-        std::vector<CGameFile> files = CorpusGameFiles(why);
-        if (files.empty()) return;
-        path = folder.File("Corpus.gdb");
-        CGameDatabase database;
-        database.SetPath(path);
-        database.Create();
-        database.BeginBatch();
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            if (i % 5 == 0) files[i].header.date = PackDate(1980 + int(i % 37), 1 + int(i % 12), 1 + int(i % 28));
-            files[i].header.result = int(i % 3) == 0 ? 3 : int(i % 3) == 1 ? 5 : 1;
-            if (AddGameFileToDatabase(database, files[i], 0)) ++games;
-        }
-        if (!database.EndBatch()) path.clear();
-    }
-};
-
-const SearchCorpus &Corpus() {
-    static SearchCorpus corpus;
+// The corpus imported once per run, every fifth game dated, the results a third each red's win, black's win and
+// none.
+const guitest::CorpusDatabase &Corpus() {
+    static const guitest::CorpusDatabase corpus([](std::size_t i, CGameFile &file) {
+        file.header.result = int(i % 3) == 0 ? 3 : int(i % 3) == 1 ? 5 : 1;
+    });
     return corpus;
 }
 
-class DatabasePagesTest : public ::testing::Test {
+class DatabasePagesTest : public guitest::DatabaseFrameFixture {
 protected:
     void SetUp() override {
         if (Corpus().path.empty()) GTEST_SKIP() << "no corpus database: " << Corpus().why;
-        for (int n : {0, 1, 2, 3}) {
-            const fs::path from = n == 0 ? fs::path(Corpus().path) : fs::path(CGameDatabase::IndexPath(Corpus().path, n));
-            fs::copy_file(from, folder.Path() / from.filename());
-        }
-        path = folder.File("Corpus.gdb");
-        g_messageBoxHook = [this](const wxString &text, const wxString &caption, long style) {
-            messages.push_back(caption + ": " + text);
-            return (style & wxYES_NO) ? wxNO : wxOK;
-        };
-        frame = CreateKesWindows(profile, nullptr, wxString());
-        ASSERT_NE(frame, nullptr);
-        frame->SetSize(900, 700);
-        frame->Show();
-        frame->Bind(
-            wxEVT_MENU,
-            [this](wxCommandEvent &event) {
-                ++closedNotices;
-                event.Skip();
-            },
-            ID_DB_BROWSER_CLOSED);
-        Doc().Game().database.SetPath(path);
-        PumpFor(50);
+        DatabaseFrameFixture::SetUp();
+        OpenOnCopyOf(Corpus());
+        if (HasFatalFailure()) return;
         frame->RunCommand(ID_DB_BROWSE);
         ASSERT_NE(Sheet(), nullptr);
         ASSERT_TRUE(PumpUntil([&] { return !Sheet()->AllGamesPage()->IsFilling(); }, 20000));
@@ -117,16 +66,9 @@ protected:
     void TearDown() override {
         CDBPropertyPage2::SetSearchStepHook({});
         CDBStatisticPage::SetStatisticsStepHook({});
-        if (frame) {
-            Doc().Modify(false);
-            frame->Close(true);
-            wxTheApp->ProcessIdle();
-        }
-        g_messageBoxHook = nullptr;
+        DatabaseFrameFixture::TearDown();
     }
 
-    CKesDoc &Doc() { return *frame->GetDocument(); }
-    CDBSheet *Sheet() { return Doc().DatabaseFrame() ? Doc().DatabaseFrame()->Sheet() : nullptr; }
     template <typename Page> Page *FindPage(const wxString &title) {
         wxNotebook *pages = Sheet()->Pages();
         for (size_t i = 0; i < pages->GetPageCount(); ++i)
@@ -153,14 +95,6 @@ protected:
             count += test(row);
         return count;
     }
-
-    ScratchFolder folder;
-    std::string path;
-    TestSettings settings;
-    kes::MemoryProfile profile;
-    CMainFrame *frame = nullptr;
-    std::vector<wxString> messages;
-    int closedNotices = 0;
 };
 
 TEST_F(DatabasePagesTest, SearchBySideAndResultThenWithinTheResult) {

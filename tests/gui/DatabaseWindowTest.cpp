@@ -22,13 +22,12 @@
 #include "platform/MemoryProfile.h"
 
 #include "tests/database/DatabaseTestSupport.h"
+#include "tests/support/DatabaseFrameFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/filename.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
@@ -38,7 +37,6 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
-#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -46,128 +44,32 @@ using namespace database_test;
 
 namespace {
 
-struct TestSettings : CSettings {
-    TestSettings() {
-        SetDefaults();
-        m_nHash = 0;
-        m_nHSz = 1;
-        m_nLog = 0;
-        m_nOpBk = 0;
-        m_nLimM = 2;
-        m_nLimD = 1;
-    }
-};
-
-bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(2);
-    }
-    return true;
-}
-
-void PumpFor(int ms) {
-    PumpUntil([] { return false; }, ms);
-}
-
-std::string ArtefactPath(const std::string &name) {
-    const std::string folder = std::string(KES_PROGRAM_DIR) + "/../gui-artefacts";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    return folder + "/" + name;
-}
+using guitest::PumpFor;
+using guitest::PumpUntil;
 
 void SaveScreenshot(wxWindow *window, const std::string &name) {
-    window->Raise();
-    window->Update();
-    PumpFor(150);
-    wxScreenDC screen;
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap shot(rect.GetSize());
-    {
-        wxMemoryDC dc(shot);
-        dc.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    shot.SaveFile(ArtefactPath(name), wxBITMAP_TYPE_PNG);
+    EXPECT_TRUE(guitest::SaveScreenshot(window, name)) << name;
 }
 
-// The corpus imported once per run, with dates on some games; each test works on a copy of its files.
-struct CorpusDatabase {
-    ScratchFolder folder;
-    std::string path;
-    std::string why;
-    int games = 0;
-    uint32_t earliest = 0;
-    uint32_t latest = 0;
-
-    CorpusDatabase() {
-        std::vector<CGameFile> files = CorpusGameFiles(why);
-        if (files.empty()) return;
-        path = folder.File("Corpus.gdb");
-        CGameDatabase database;
-        database.SetPath(path);
-        database.Create();
-        database.BeginBatch();
-        for (std::size_t i = 0; i < files.size(); ++i) {
-            if (i % 5 == 0) files[i].header.date = PackDate(1980 + int(i % 37), 1 + int(i % 12), 1 + int(i % 28));
-            if (AddGameFileToDatabase(database, files[i], 0)) {
-                ++games;
-                const uint32_t date = files[i].header.date;
-                if (date != 0 && (earliest == 0 || date < earliest)) earliest = date;
-                if (date > latest) latest = date;
-            }
-        }
-        if (!database.EndBatch()) path.clear();
-        if (!database.WriteNote("\nThe master games.\n{braces} and a tab:\there, caf\xC3\xA9")) path.clear();
-    }
-};
-
-const CorpusDatabase &Corpus() {
-    static CorpusDatabase corpus;
+// The corpus imported once per run, with dates on some games and a note; each test works on a copy of its
+// files.
+const guitest::CorpusDatabase &Corpus() {
+    static const guitest::CorpusDatabase corpus({}, "\nThe master games.\n{braces} and a tab:\there, caf\xC3\xA9");
     return corpus;
 }
 
-class DatabaseWindowTest : public ::testing::Test {
+class DatabaseWindowTest : public guitest::DatabaseFrameFixture {
 protected:
     void SetUp() override {
         if (Corpus().path.empty()) GTEST_SKIP() << "no corpus database: " << Corpus().why;
-        for (int n : {0, 1, 2, 3}) {
-            const fs::path from = n == 0 ? fs::path(Corpus().path) : fs::path(CGameDatabase::IndexPath(Corpus().path, n));
-            fs::copy_file(from, folder.Path() / from.filename());
-        }
-        path = folder.File("Corpus.gdb");
-        g_messageBoxHook = [this](const wxString &text, const wxString &caption, long style) {
-            messages.push_back(caption + ": " + text);
-            return (style & wxYES_NO) ? wxNO : wxOK;
-        };
-        frame = CreateKesWindows(profile, nullptr, wxString());
-        ASSERT_NE(frame, nullptr);
-        frame->SetSize(900, 700);
-        frame->Show();
-        frame->Bind(
-            wxEVT_MENU,
-            [this](wxCommandEvent &event) {
-                ++closedNotices;
-                event.Skip();
-            },
-            ID_DB_BROWSER_CLOSED);
-        Doc().Game().database.SetPath(path);
-        PumpFor(50);
+        DatabaseFrameFixture::SetUp();
+        OpenOnCopyOf(Corpus());
     }
     void TearDown() override {
         CDBPropertyPage1::SetFillStepHook({});
-        if (frame) {
-            Doc().Modify(false);
-            frame->Close(true);
-            wxTheApp->ProcessIdle();
-        }
-        g_messageBoxHook = nullptr;
+        DatabaseFrameFixture::TearDown();
     }
 
-    CKesDoc &Doc() { return *frame->GetDocument(); }
-    CDBSheet *Sheet() { return Doc().DatabaseFrame() ? Doc().DatabaseFrame()->Sheet() : nullptr; }
     CDBPropertyPage1 *Page() { return Sheet()->AllGamesPage(); }
     CGameListCtrl *List() { return Page()->GameList(); }
     CPreviewWnd *Preview() { return Sheet()->Preview(); }
@@ -189,14 +91,6 @@ protected:
             ids.push_back(std::stoi(List()->GetItemText(i, COLUMN_ID).ToStdString()));
         return ids;
     }
-
-    ScratchFolder folder;
-    std::string path;
-    TestSettings settings;
-    kes::MemoryProfile profile;
-    CMainFrame *frame = nullptr;
-    std::vector<wxString> messages;
-    int closedNotices = 0;
 };
 
 TEST_F(DatabaseWindowTest, BrowseSortJumpMarkOpenAndStoreBack) {

@@ -15,21 +15,20 @@
 #include "platform/wx/RichClipboard.h"
 #include "platform/wx/Text.h"
 
+#include "tests/support/KesFrameFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/filename.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/print.h>
 #include <wx/utils.h>
 
-#include <chrono>
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -46,71 +45,11 @@ const char *const FORTY_PLIES = "FORMAT\tICCS\nSTART{\n"
                                 "13. e2f2 b8d8 14. f0e1 h9h8 15. f4f3 g5g4 16. g0i2 b5b6 17. h6h5 d8d5 "
                                 "18. h5d5 c7d5 19. i2g4 h7g7 20. a2c1 d5c3\n}END\n";
 
-bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(2);
-    }
-    return true;
-}
-
-void PumpFor(int ms) {
-    PumpUntil([] { return false; }, ms);
-}
-
-std::string ArtefactPath(const std::string &name) {
-    const std::filesystem::path folder = std::filesystem::path(KES_PROGRAM_DIR).parent_path() / "gui-artefacts";
-    std::filesystem::create_directories(folder);
-    return (folder / name).string();
-}
-
-// A window drawn into a picture by the toolkit itself (GTK's widget drawing, reached at run time), so windows of
-// other tests on the shared display cannot cover it; elsewhere the screen under the window.
-bool DrawWindowToPng(wxWindow *window, const std::string &path) {
-#ifdef __WXGTK3__
-    using SurfaceCreate = void *(*)(int, int, int);
-    using Create = void *(*)(void *);
-    using Draw = void (*)(void *, void *);
-    using WritePng = int (*)(void *, const char *);
-    using Destroy = void (*)(void *);
-    auto surfaceCreate = reinterpret_cast<SurfaceCreate>(dlsym(RTLD_DEFAULT, "cairo_image_surface_create"));
-    auto create = reinterpret_cast<Create>(dlsym(RTLD_DEFAULT, "cairo_create"));
-    auto draw = reinterpret_cast<Draw>(dlsym(RTLD_DEFAULT, "gtk_widget_draw"));
-    auto writePng = reinterpret_cast<WritePng>(dlsym(RTLD_DEFAULT, "cairo_surface_write_to_png"));
-    auto destroy = reinterpret_cast<Destroy>(dlsym(RTLD_DEFAULT, "cairo_destroy"));
-    auto surfaceDestroy = reinterpret_cast<Destroy>(dlsym(RTLD_DEFAULT, "cairo_surface_destroy"));
-    if (!surfaceCreate || !create || !draw || !writePng || !destroy || !surfaceDestroy) return false;
-    const wxSize size = window->GetSize();
-    void *surface = surfaceCreate(0 /* ARGB32 */, size.x, size.y);
-    void *cr = create(surface);
-    draw(window->GetHandle(), cr);
-    destroy(cr);
-    const bool written = writePng(surface, path.c_str()) == 0;
-    surfaceDestroy(surface);
-    return written;
-#else
-    (void)window;
-    (void)path;
-    return false;
-#endif
-}
+using guitest::PumpFor;
+using guitest::PumpUntil;
 
 void SaveScreenshot(wxWindow *window, const std::string &name) {
-    window->Refresh();
-    window->Update();
-    PumpFor(300);
-    const std::string path = ArtefactPath(name);
-    if (DrawWindowToPng(window, path)) return;
-    const wxRect rect = window->GetScreenRect();
-    wxScreenDC screen;
-    wxBitmap shot(rect.GetSize());
-    wxMemoryDC dc(shot);
-    dc.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    dc.SelectObject(wxNullBitmap);
-    shot.SaveFile(path, wxBITMAP_TYPE_PNG);
+    EXPECT_TRUE(guitest::SaveScreenshot(window, name)) << name;
 }
 
 // The styles the control shows agree with a colouring of its whole text.
@@ -132,54 +71,21 @@ void ExpectColouredWhole(CTextGameEdit &edit) {
     }
 }
 
-struct TestSettings : CSettings {
-    TestSettings() {
-        SetDefaults();
-        m_nHash = 0;
-        m_nHSz = 1;
-        m_nLog = 0;
-        m_nOpBk = 0;
-        m_nLimM = 2;
-        m_nLimD = 2;
-    }
-};
-
-class GameEditTest : public ::testing::Test {
+class GameEditTest : public guitest::KesFrameFixture {
 protected:
-    void SetUp() override {
-        g_messageBoxHook = [this](const wxString &text, const wxString &caption, long style) {
-            messages.push_back(caption + ": " + text);
-            if (caption == "Error parsing game") return parseErrorAnswer;
-            return (style & wxYES_NO) ? wxNO : wxOK;
-        };
+    GameEditTest() {
+        settings.LimitDepth(2);
     }
-    void TearDown() override {
-        if (frame) {
-            frame->GetDocument()->Modify(false);
-            frame->Close(true);
-            wxTheApp->ProcessIdle();
-        }
-        g_messageBoxHook = nullptr;
-        for (const auto &file : files)
-            std::filesystem::remove(file);
+    int Answer(const wxString &text, const wxString &caption, long style) override {
+        if (caption == "Error parsing game") return parseErrorAnswer;
+        return KesFrameFixture::Answer(text, caption, style);
     }
     bool Start() {
-        frame = CreateKesWindows(profile, nullptr, wxString());
-        if (!frame) return false;
-        frame->SetSize(1000, 760);
-        frame->Show();
+        if (!OpenFrame(wxSize(1000, 760))) return false;
         Game().header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
         Doc().Flow().PlayersChanged();
         PumpFor(50);
         return true;
-    }
-    CKesDoc &Doc() { return *frame->GetDocument(); }
-    CGame &Game() { return Doc().Game(); }
-    std::string TempFile(const std::string &name) {
-        const std::string path = (std::filesystem::temp_directory_path() / ("kes-gui-" + name)).string();
-        std::filesystem::remove(path);
-        files.push_back(path);
-        return path;
     }
     // Runs a command that shows a modal dialog; `drive` works on the dialog while it is up and closes it.
     void WithGameEdit(const std::function<void(CGameEditDlg &)> &drive) {
@@ -204,11 +110,6 @@ protected:
         PumpFor(20);
     }
 
-    TestSettings settings;
-    kes::MemoryProfile profile;
-    CMainFrame *frame = nullptr;
-    std::vector<wxString> messages;
-    std::vector<std::string> files;
     int parseErrorAnswer = wxCANCEL;
 };
 
@@ -366,7 +267,8 @@ TEST(GameEditDlg, DiagramNamesTheLastMoveMade) {
         {2, "NEXTMOVE-RED  MOVE# - 1"},
         {3, "NEXTMOVE-BLACK  MOVE# - 2"},
     };
-    TestSettings settings;
+    guitest::QuickSettings settings;
+    settings.LimitDepth(2);
     for (const Case &c : cases) {
         CGame game;
         std::string error;
@@ -575,7 +477,7 @@ TEST_F(GameEditTest, PrintPreviewShowsTheGameText) {
         for (int x = paper.GetLeft(); x <= paper.GetRight(); ++x)
             dark += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 300;
     EXPECT_GT(dark, 300);
-    image.SaveFile(ArtefactPath("print-preview-page.png"), wxBITMAP_TYPE_PNG);
+    image.SaveFile(guitest::ArtefactPath("print-preview-page.png"), wxBITMAP_TYPE_PNG);
     SaveScreenshot(previewFrame, "print-preview.png");
     previewFrame->Close(true);
     PumpFor(50);

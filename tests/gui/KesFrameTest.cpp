@@ -13,20 +13,17 @@
 #include "platform/MemoryProfile.h"
 
 #include "tests/support/GameReplayCheck.h"
+#include "tests/support/KesFrameFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/utils.h>
 
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,98 +33,20 @@
 
 namespace {
 
-struct TestSettings : CSettings {
-    TestSettings() {
-        SetDefaults();
-        m_nHash = 0;
-        m_nHSz = 1;
-        m_nLog = 0;
-        m_nOpBk = 0;
-        m_nLimM = 2;
-        m_nLimD = 2;
-        m_nPond = 1;
-    }
-};
+using guitest::PumpFor;
+using guitest::PumpUntil;
 
-bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(2);
-    }
-    return true;
-}
-
-void PumpFor(int ms) {
-    PumpUntil([] { return false; }, ms);
-}
-
-class KesFrameTest : public ::testing::Test {
+class KesFrameTest : public guitest::KesFrameFixture {
 protected:
-    void SetUp() override {
-        // Questions are answered "No" (do not save), messages "OK".
-        g_messageBoxHook = [this](const wxString &text, const wxString &caption, long style) {
-            messages.push_back(caption + ": " + text);
-            return (style & wxYES_NO) ? wxNO : wxOK;
-        };
-        g_pBoardDrawer->mirrored = 0;
-        g_pBoardDrawer->rotated = 0;
+    KesFrameTest() {
+        settings.LimitDepth(2);
+        settings.m_nPond = 1;
     }
-    void TearDown() override {
-        if (frame) {
-            frame->GetDocument()->Modify(false);
-            frame->Close(true);
-            wxTheApp->ProcessIdle();
-        }
-        g_messageBoxHook = nullptr;
-        for (const auto &file : files)
-            std::filesystem::remove(file);
-    }
-
     bool Start(const wxString &file = wxString()) {
-        frame = CreateKesWindows(profile, nullptr, file);
-        if (!frame) return false;
-        frame->SetSize(1000, 760);
-        frame->Show();
+        if (!OpenFrame(wxSize(1000, 760), file)) return false;
         PumpFor(100);
         return true;
     }
-    CKesDoc &Doc() { return *frame->GetDocument(); }
-    CGameFlow &Flow() { return Doc().Flow(); }
-    CGame &Game() { return Doc().Game(); }
-    CKesView &View() { return *frame->GetView(); }
-
-    wxPoint CellCentre(int square) const {
-        const wxRect rect = g_pBoardDrawer->CellRect(g_pBoardDrawer->TransformSquare(square));
-        return rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2);
-    }
-    void Mouse(wxEventType type, const wxPoint &point) {
-        wxMouseEvent event(type);
-        event.SetPosition(point);
-        event.SetLeftDown(type != wxEVT_LEFT_UP);
-        event.SetEventObject(&View());
-        View().GetEventHandler()->ProcessEvent(event);
-    }
-    // A drag from one square to another with the mouse.
-    void DragMove(int from, int to) {
-        Mouse(wxEVT_LEFT_DOWN, CellCentre(from));
-        Mouse(wxEVT_MOTION, CellCentre(to));
-        Mouse(wxEVT_LEFT_UP, CellCentre(to));
-    }
-    std::string TempFile(const std::string &name) {
-        const std::string path =
-            (std::filesystem::temp_directory_path() / ("kes-gui-" + std::to_string(getpid()) + "-" + name)).string();
-        files.push_back(path);
-        return path;
-    }
-
-    TestSettings settings;
-    kes::MemoryProfile profile;
-    CMainFrame *frame = nullptr;
-    std::vector<wxString> messages;
-    std::vector<std::string> files;
 };
 
 TEST_F(KesFrameTest, HumanMoveByMouseIsAnsweredByTheEngine) {
@@ -410,15 +329,7 @@ TEST_F(KesFrameTest, FrameShowsBoardAndClocks) {
                   image.GetBlue(king.x, king.y),
               image.GetRed(cell.x + 1, cell.y + 1) * 65536 + image.GetGreen(cell.x + 1, cell.y + 1) * 256 +
                   image.GetBlue(cell.x + 1, cell.y + 1));
-    if (const char *shot = std::getenv("KES_SCREENSHOT")) {
-        wxScreenDC screen;
-        const wxRect rect = frame->GetScreenRect();
-        wxBitmap all(rect.GetSize());
-        wxMemoryDC dc(all);
-        dc.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-        dc.SelectObject(wxNullBitmap);
-        all.SaveFile(shot, wxBITMAP_TYPE_PNG);
-    }
+    if (const char *shot = std::getenv("KES_SCREENSHOT")) guitest::BlitScreenToPng(frame->GetScreenRect(), shot);
 }
 
 } // namespace

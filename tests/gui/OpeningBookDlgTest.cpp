@@ -8,17 +8,13 @@
 #include "game/GameFile.h"
 #include "platform/MemoryProfile.h"
 
-#include "tests/support/WindowShot.h"
+#include "tests/support/KesFrameFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/filename.h>
 #include <wx/utils.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -27,39 +23,17 @@
 
 namespace {
 
-struct TestSettings : CSettings {
-    TestSettings() {
-        SetDefaults();
-        m_nHash = 0;
-        m_nHSz = 1;
-        m_nLog = 0;
-        m_nOpBk = 0;
-        m_nPond = 0;
-    }
-};
-
-bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(2);
-    }
-    return true;
-}
+using guitest::PumpUntil;
 
 void SaveScreenshot(wxWindow *window, const std::string &name) {
-    PumpUntil([] { return false; }, 200);
-    EXPECT_TRUE(SaveWindowShot(window, name));
+    EXPECT_TRUE(guitest::SaveScreenshot(window, name)) << name;
 }
 
-class OpeningBookDlgTest : public ::testing::Test {
+class OpeningBookDlgTest : public guitest::KesFrameFixture {
 protected:
+    OpeningBookDlgTest() { settings.m_nPond = 0; }
     void SetUp() override {
-        g_messageBoxHook = [](const wxString &, const wxString &, long style) {
-            return (style & wxYES_NO) ? wxNO : wxOK;
-        };
+        KesFrameFixture::SetUp();
         // "Opening.tmp" is written to the current folder: one of this test's own.
         previousFolder = std::filesystem::current_path();
         folder = std::filesystem::temp_directory_path() /
@@ -68,20 +42,12 @@ protected:
         std::filesystem::create_directories(folder);
         std::filesystem::current_path(folder);
         profile.WriteInt("General", "TmpFile", 0);
-        frame = CreateKesWindows(profile, nullptr, wxString());
-        ASSERT_TRUE(frame);
-        frame->SetSize(1000, 760);
-        frame->Show();
+        ASSERT_TRUE(OpenFrame(wxSize(1000, 760)));
         PumpUntil([] { return false; }, 50);
     }
     void TearDown() override {
         g_bookBuildStepHook = nullptr;
-        if (frame) {
-            frame->GetDocument()->Modify(false);
-            frame->Close(true);
-            wxTheApp->ProcessIdle();
-        }
-        g_messageBoxHook = nullptr;
+        KesFrameFixture::TearDown();
         std::filesystem::current_path(previousFolder);
         std::filesystem::remove_all(folder);
     }
@@ -92,11 +58,7 @@ protected:
         EXPECT_TRUE(PumpUntil([&] { return Dialog()->BuildsDone() > 0; }, 60000));
         return *Dialog();
     }
-    CGame &Game() { return frame->GetDocument()->Game(); }
 
-    TestSettings settings;
-    kes::MemoryProfile profile;
-    CMainFrame *frame = nullptr;
     std::filesystem::path previousFolder;
     std::filesystem::path folder;
 };

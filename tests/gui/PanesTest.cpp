@@ -20,24 +20,18 @@
 #include "engine/Engine.h"
 #include "platform/MemoryProfile.h"
 
+#include "tests/support/KesFrameFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
-#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/radiobut.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
-#include <unistd.h>
-
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -45,63 +39,12 @@
 
 namespace {
 
-struct TestSettings : CSettings {
-    TestSettings() {
-        SetDefaults();
-        m_nHash = 0;
-        m_nHSz = 1;
-        m_nLog = 0;
-        m_nOpBk = 0;
-        m_nLimM = 2;
-        m_nLimD = 2;
-        m_nPond = 0;
-    }
-};
+using guitest::PumpFor;
+using guitest::PumpUntil;
 
-bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(2);
-    }
-    return true;
-}
-
-void PumpFor(int ms) {
-    PumpUntil([] { return false; }, ms);
-}
-
-std::string ArtefactPath(const std::string &name) {
-    const std::string folder = std::string(KES_PROGRAM_DIR) + "/../gui-artefacts";
-    wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    return folder + "/" + name;
-}
-
-// The window as the X server shows it (GTK's screen device context can hand back an older picture).
+// The display over the frame: floating panes and dialogs included.
 void SaveScreenshot(wxWindow *window, const std::string &name) {
-    window->Refresh();
-    window->Update();
-    PumpFor(150);
-    wxTheApp->ProcessIdle();
-    PumpFor(150);
-    const wxRect rect = window->GetScreenRect();
-    Display *display = XOpenDisplay(nullptr);
-    ASSERT_NE(display, nullptr);
-    XImage *shot = XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, static_cast<unsigned>(rect.width),
-                             static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
-    ASSERT_NE(shot, nullptr);
-    wxImage image(rect.width, rect.height);
-    for (int y = 0; y < rect.height; ++y)
-        for (int x = 0; x < rect.width; ++x) {
-            const unsigned long pixel = XGetPixel(shot, x, y);
-            image.SetRGB(x, y, (pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
-        }
-    XDestroyImage(shot);
-    XCloseDisplay(display);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxInitAllImageHandlers();
-    image.SaveFile(ArtefactPath(name), wxBITMAP_TYPE_PNG);
+    EXPECT_TRUE(guitest::SaveScreenArea(window, name)) << name;
 }
 
 wxImage RenderList(CMoveListCtrl &list) {
@@ -137,41 +80,22 @@ void ExpectThinkingTextsFit(CThinkingBar &thinking) {
     }
 }
 
-class PanesTest : public ::testing::Test {
+class PanesTest : public guitest::KesFrameFixture {
 protected:
-    void SetUp() override {
-        g_messageBoxHook = [this](const wxString &text, const wxString &caption, long style) {
-            messages.push_back(caption + ": " + text);
-            return (style & wxYES_NO) ? wxNO : wxOK;
-        };
-        g_pBoardDrawer->mirrored = 0;
-        g_pBoardDrawer->rotated = 0;
+    PanesTest() {
+        settings.LimitDepth(2);
+        settings.m_nPond = 0;
     }
     void TearDown() override {
-        Close();
-        g_messageBoxHook = nullptr;
+        KesFrameFixture::TearDown();
         g_remarkDialogHook = nullptr;
-        for (const auto &file : files)
-            std::filesystem::remove(file);
     }
     bool Start() {
-        frame = CreateKesWindows(profile, nullptr, wxString());
-        if (!frame) return false;
-        frame->SetSize(1100, 780);
-        frame->Show();
+        if (!OpenFrame(wxSize(1100, 780))) return false;
         PumpFor(100);
         return true;
     }
-    void Close() {
-        if (!frame) return;
-        frame->GetDocument()->Modify(false);
-        frame->Close(true);
-        wxTheApp->ProcessIdle();
-        frame = nullptr;
-    }
-    CKesDoc &Doc() { return *frame->GetDocument(); }
-    CGameFlow &Flow() { return Doc().Flow(); }
-    CGame &Game() { return Doc().Game(); }
+    void Close() { CloseFrame(); }
     CMoveListCtrl &List() { return *frame->GetReportBar()->MoveList(); }
     wxAuiPaneInfo &Pane(wxWindow *window) { return frame->Aui().GetPane(window); }
 
@@ -204,18 +128,6 @@ protected:
         event.SetEventObject(&list);
         list.GetEventHandler()->ProcessEvent(event);
     }
-    std::string TempFile(const std::string &name) {
-        const std::string path =
-            (std::filesystem::temp_directory_path() / ("kes-panes-" + std::to_string(getpid()) + "-" + name)).string();
-        files.push_back(path);
-        return path;
-    }
-
-    TestSettings settings;
-    kes::MemoryProfile profile;
-    CMainFrame *frame = nullptr;
-    std::vector<wxString> messages;
-    std::vector<std::string> files;
 };
 
 // The first start: clock, move list and thinking docked in one column on the right, the score chart and the

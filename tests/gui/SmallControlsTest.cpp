@@ -5,6 +5,8 @@
 #include "app/controls/MoveListCtrl.h"
 #include "app/controls/IconStatic.h"
 
+#include "tests/support/Screenshot.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -21,16 +23,7 @@
 
 namespace {
 
-bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(2);
-    }
-    return true;
-}
+using guitest::PumpUntil;
 
 class SmallControlsTest : public ::testing::Test {
 protected:
