@@ -18,6 +18,7 @@
 #include "platform/wx/MessageBox.h"
 
 #include "tests/gui/DialogTestSupport.h"
+#include "tests/support/KesFrameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -152,40 +153,20 @@ TEST(ContextHelp, WindowsAndCommandsHaveTheirContexts) {
 }
 
 // Settings of a cheap engine, for the frame's game.
-struct TestSettings : CSettings {
-    TestSettings() {
-        SetDefaults();
-        m_nHash = 0;
-        m_nHSz = 1;
-        m_nLog = 0;
-        m_nOpBk = 0;
-        m_nLimM = 2;
-        m_nLimD = 2;
-        m_nPond = 0;
-    }
-};
-
-class ContextHelpFrameTest : public ::testing::Test {
+class ContextHelpFrameTest : public guitest::KesFrameFixture {
 protected:
+    ContextHelpFrameTest() {
+        settings.LimitDepth(2);
+        settings.m_nPond = 0;
+    }
     void SetUp() override {
-        g_messageBoxHook = [this](const wxString &text, const wxString &, long style) {
-            messages.push_back(text);
-            return (style & wxYES_NO) ? wxNO : wxOK;
-        };
-        frame = CreateKesWindows(profile, nullptr, wxString());
-        ASSERT_NE(frame, nullptr);
-        frame->SetSize(900, 700);
-        frame->Show();
+        KesFrameFixture::SetUp();
+        ASSERT_TRUE(OpenFrame(wxSize(900, 700)));
         PumpFor(50);
     }
     void TearDown() override {
         g_dialogHook = nullptr;
-        if (frame) {
-            frame->GetDocument()->Modify(false);
-            frame->Close(true);
-            wxTheApp->ProcessIdle();
-        }
-        g_messageBoxHook = nullptr;
+        KesFrameFixture::TearDown();
     }
 
     // The page the help frame of the main window shows, once it shows one.
@@ -198,11 +179,6 @@ protected:
         return html->GetOpenedAnchor().empty() ? html->GetOpenedPage()
                                                : html->GetOpenedPage() + "#" + html->GetOpenedAnchor();
     }
-
-    TestSettings settings;
-    kes::MemoryProfile profile;
-    CMainFrame *frame = nullptr;
-    std::vector<wxString> messages;
 };
 
 TEST_F(ContextHelpFrameTest, F1InADialogOpensItsPage) {
