@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -165,6 +166,12 @@ public:
     bool MakeSearchMove(MoveCode move, bool hashProbed = true);
     // Takes back the last search move, `ply` - 1 and the side words exchanged.
     void UnmakeSearchMove();
+    // MakeSearchMove and UnmakeSearchMove without their tests, for the node searches' own moves: generated or
+    // found pseudo-legal in the node, made only while the history and the per-ply tables have room.
+    void MakeNodeMove(MoveCode move, bool hashProbed);
+    void UnmakeNodeMove();
+    // After a search move: `ply` + 1, the side words exchanged and the new node's table entries loaded ahead.
+    void EnterNode(bool hashProbed);
 
     // --- Move tables and generators ---
     static void BuildMoveTables();
@@ -345,6 +352,18 @@ public:
 
 inline bool CEngine::MakeSearchMove(MoveCode move, bool hashProbed) {
     if (ply + 1 >= MAX_PLY || !MakeMove(move)) return false;
+    EnterNode(hashProbed);
+    return true;
+}
+
+inline void CEngine::MakeNodeMove(MoveCode move, bool hashProbed) {
+    assert(ply + 1 < MAX_PLY && currentEntry + 1 < HISTORY_SIZE &&
+           IsPseudoLegalMove(MoveFrom(move), MoveTo(move), sideToMove));
+    MakeMoveUnchecked(move);
+    EnterNode(hashProbed);
+}
+
+inline void CEngine::EnterNode(bool hashProbed) {
     ++ply;
     std::swap(sideToMove, otherSide);
     // The node's hash slots and evaluation cache entry are read soon: start loading them now.
@@ -354,11 +373,16 @@ inline bool CEngine::MakeSearchMove(MoveCode move, bool hashProbed) {
     }
     if (evalCache) __builtin_prefetch(&evalCache[static_cast<uint32_t>(structureKey) & evalCacheMask]);
     if (scoreCache) __builtin_prefetch(&scoreCache[static_cast<uint32_t>(ScoreCacheKey()) & SCORE_CACHE_MASK]);
-    return true;
 }
 
 inline void CEngine::UnmakeSearchMove() {
     TakeBackMove();
+    --ply;
+    std::swap(sideToMove, otherSide);
+}
+
+inline void CEngine::UnmakeNodeMove() {
+    TakeBackMoveUnchecked();
     --ply;
     std::swap(sideToMove, otherSide);
 }

@@ -125,6 +125,10 @@ public:
     bool TakeBackMove();
     // Re-makes the entry at the current one: 1 for a move, 0 for a result marker or at the last entry.
     int RedoMove();
+    // MakeMove and TakeBackMove without their tests, for callers that know the move starts on a piece of the
+    // board with the history not full, and that the entry taken back is a move.
+    void MakeMoveUnchecked(MoveCode move);
+    void TakeBackMoveUnchecked();
 
     // Movement rules.
     bool IsPseudoLegalMove(int from, int to, int side) const;
@@ -208,6 +212,14 @@ inline bool CPosition::MakeMove(MoveCode move) {
         return false;
     PieceCode mover = board[from];
     if (mover == EMPTY || PieceTypeOf(mover) > KING) return false;
+    MakeMoveUnchecked(move);
+    return true;
+}
+
+inline void CPosition::MakeMoveUnchecked(MoveCode move) {
+    int from = MoveFrom(move);
+    int to = MoveTo(move);
+    PieceCode mover = board[from];
     PieceCode captured = board[to];
 
     HistoryEntry &entry = history[currentEntry];
@@ -232,17 +244,24 @@ inline bool CPosition::MakeMove(MoveCode move) {
     board[to] = mover;
     pieceLists[SideIndex(PieceSideOf(mover))][PieceSlotOf(mover)] = to;
     ++currentEntry;
-    return true;
 }
 
 inline bool CPosition::TakeBackMove() {
     if (currentEntry <= 0) return false;
+    const MoveCode move = history[currentEntry - 1].move;
+    if (IsResultMarker(move) || MoveFrom(move) >= BOARD_SIZE || MoveTo(move) >= BOARD_SIZE) {
+        --currentEntry;
+        return true;
+    }
+    TakeBackMoveUnchecked();
+    return true;
+}
+
+inline void CPosition::TakeBackMoveUnchecked() {
     --currentEntry;
     const HistoryEntry &entry = history[currentEntry];
-    if (IsResultMarker(entry.move)) return true;
     int from = MoveFrom(entry.move);
     int to = MoveTo(entry.move);
-    if (from >= BOARD_SIZE || to >= BOARD_SIZE) return true;
     positionKey = entry.positionKeyBefore;
     structureKey = entry.structureKeyBefore;
     PieceCode mover = entry.movingPiece;
@@ -254,5 +273,4 @@ inline bool CPosition::TakeBackMove() {
         pieceLists[SideIndex(PieceSideOf(captured))][PieceSlotOf(captured)] = to;
         ++pieceCounts[SideIndex(PieceSideOf(captured)) * 7 + PieceTypeOf(captured)];
     }
-    return true;
 }

@@ -190,20 +190,20 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
         const int to = MoveTo(move);
         const PieceCode mover = board[from];
         const int moverSide = sideToMove;
-        if (!MakeSearchMove(move)) continue;
+        MakeNodeMove(move, true);
         HistoryEntry &entry = history[currentEntry - 1];
         if (!inCheck && IsKingAttackedAfterMove(from, to, moverSide)) {
-            UnmakeSearchMove();
+            UnmakeNodeMove();
             continue;
         }
         if (!inCheck && Repetitions(*this) >= 2) {
-            UnmakeSearchMove();
+            UnmakeNodeMove();
             continue;
         }
         const bool givesCheck =
             otherKingAttacked ? IsInCheck(sideToMove) : IsKingAttackedAfterMove(from, to, sideToMove);
         if (givesCheck && Repetitions(*this) >= 1) {
-            UnmakeSearchMove();
+            UnmakeNodeMove();
             continue;
         }
         entry.checkFlags = givesCheck ? 6 : 10;
@@ -286,7 +286,7 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
             if (score > alpha && score < beta) score = child(alpha, beta);
         }
         ++searched;
-        UnmakeSearchMove();
+        UnmakeNodeMove();
         if (stopSearch) return alpha;
         if (score > alpha && score < beta) UpdateVariation(move);
 
@@ -509,9 +509,9 @@ int CEngine::Quiesce(int alpha, int beta) {
     const int end = listBounds[ply + 1];
     MoveCode move = NO_MOVE;
     while (TakeBestMove(start, end, move)) {
-        if (!MakeSearchMove(move, false)) continue;
+        MakeNodeMove(move, false);
         const int score = -Quiesce(-beta, -alpha);
-        UnmakeSearchMove();
+        UnmakeNodeMove();
         if (score > alpha) {
             if (score >= beta) return score;
             alpha = score;
