@@ -7,7 +7,9 @@
 
 // Every term is written once, for red as the board stands. Black's terms are the same in black's view: rows
 // mirrored (square s seen as (9 - row) x 9 + column, columns unchanged), colours exchanged. The few places where
-// black's terms differ from the mirror of red's are marked.
+// black's terms differ from the mirror of red's are marked. Each side's terms are summed as its own gains minus
+// what they give the other side, so red's result minus black's is red's sum minus black's. Everything is
+// inlined into one function so that the running sums and the values shared between terms stay in registers.
 
 namespace {
 
@@ -16,7 +18,9 @@ template <int SIDE> struct View {
     static constexpr int US = SIDE;
     static constexpr int THEM = OtherSide(SIDE);
     static constexpr int INDEX = SideIndex(SIDE);
-    static constexpr int ENEMY = SideIndex(OtherSide(SIDE));
+    static constexpr int ENEMY = SideIndex(THEM);
+    // The board step of one row toward this side's own back rank.
+    static constexpr int DOWN = RED ? BOARD_COLUMNS : -BOARD_COLUMNS;
 
     // Board square of a square in this side's view (and back: the mapping is its own inverse).
     static constexpr int Square(int view) { return RED ? view : BOARD_GEOMETRY.mirrored[view]; }
@@ -29,8 +33,8 @@ template <int SIDE> struct View {
     bool Enemy(int view) const { return (Cell(view) & THEM) != 0; }
     bool OwnIs(int view, int type) const { return (Cell(view) & KindBit(US, type)) != 0; }
     bool EnemyIs(int view, int type) const { return (Cell(view) & KindBit(THEM, type)) != 0; }
-    int OwnCount(int type) const { return static_cast<int>(p.PieceCount(US, type)); }
-    int EnemyCount(int type) const { return static_cast<int>(p.PieceCount(THEM, type)); }
+    int OwnCount(int type) const { return static_cast<int>(p.pieceCounts[INDEX * 7 + type]); }
+    int EnemyCount(int type) const { return static_cast<int>(p.pieceCounts[ENEMY * 7 + type]); }
     // View square of an own piece in a list slot, -1 when captured.
     int OwnPiece(int slot) const {
         int square = p.pieceLists[INDEX][slot];
@@ -42,357 +46,376 @@ template <int SIDE> struct View {
     }
 };
 
-// A knight's jumps from a view square, as board squares (leg and target), each with 1 when it lands in the
-// enemy half (view rows 0-4); by side index and view square.
-struct KnightJump {
-    uint8_t leg;
-    uint8_t target;
-    uint8_t forward;
+// What one side's cannon and rook terms found, for its knight, palace and attack-count terms.
+struct Attack {
+    // Bit 1 a cannon on the enemy king's column, bit 2 on its row to its left, bit 4 to its right.
+    int cannonFlags = 0;
+    // Pieces bearing on the enemy's left half (columns 0-4) and right half (columns 4-8).
+    int leftAttackers = 0;
+    int rightAttackers = 0;
+    // Bit 0 a rook's farthest square toward the enemy back rank is view square 3, bit 1 view square 5.
+    int cornerReach = 0;
+    int rooksReachingBackRows = 0;
+    int knightsNearKing = 0;
+    std::array<int, 2> rookFarthest{-1, -1};
 };
+
+// A knight's jumps from a view square in four pairs, each pair behind one leg (the adjacent square of a row or
+// column): the leg and the two targets as board squares. A missing leg or target is the knight's own square,
+// which holds the knight: a leg there is blocked and a target there is never free. Bit j of `forward` is set
+// when target j lands in the enemy half (view rows 0-4). By side index and view square.
 struct KnightJumps {
-    std::array<KnightJump, 8> jumps;
-    int count;
+    std::array<uint8_t, 4> legs;
+    std::array<uint8_t, 8> targets;
+    uint8_t forward;
 };
 using KnightJumpTable = std::array<std::array<KnightJumps, BOARD_SIZE>, 2>;
 
 constexpr KnightJumpTable KNIGHT_JUMPS = [] {
-    constexpr int JUMPS[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
+    // Leg (row, column) offsets and, for each, the two targets' offsets.
+    constexpr int LEGS[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+    constexpr int TARGETS[4][2][2] = {
+        {{-2, -1}, {-2, 1}}, {{2, -1}, {2, 1}}, {{-1, -2}, {1, -2}}, {{-1, 2}, {1, 2}}};
     KnightJumpTable table{};
     for (int index = 0; index < 2; ++index) {
-        auto board = [index](int view) {
-            return index == 1 ? view : (9 - SquareRow(view)) * BOARD_COLUMNS + SquareColumn(view);
+        auto board = [index](int row, int column) {
+            return static_cast<uint8_t>((index == 1 ? row : 9 - row) * BOARD_COLUMNS + column);
         };
         for (int k = 0; k < BOARD_SIZE; ++k) {
             KnightJumps &jumps = table[index][k];
-            jumps.count = 0;
             const int row = SquareRow(k);
             const int column = SquareColumn(k);
-            for (const auto &j : JUMPS) {
-                const int r = row + j[0];
-                const int c = column + j[1];
-                if (r < 0 || r > 9 || c < 0 || c > 8) continue;
-                const int leg = j[0] == 2 || j[0] == -2 ? k + 9 * (j[0] / 2) : k + j[1] / 2;
-                jumps.jumps[jumps.count++] = {static_cast<uint8_t>(board(leg)),
-                                              static_cast<uint8_t>(board(r * BOARD_COLUMNS + c)),
-                                              static_cast<uint8_t>(r <= 4 ? 1 : 0)};
+            const uint8_t self = board(row, column);
+            jumps.forward = 0;
+            for (int l = 0; l < 4; ++l) {
+                const int legRow = row + LEGS[l][0];
+                const int legColumn = column + LEGS[l][1];
+                const bool legOn = legRow >= 0 && legRow <= 9 && legColumn >= 0 && legColumn <= 8;
+                jumps.legs[l] = legOn ? board(legRow, legColumn) : self;
+                for (int t = 0; t < 2; ++t) {
+                    const int r = row + TARGETS[l][t][0];
+                    const int c = column + TARGETS[l][t][1];
+                    const bool on = r >= 0 && r <= 9 && c >= 0 && c <= 8;
+                    jumps.targets[2 * l + t] = on ? board(r, c) : self;
+                    if (on && r <= 4) jumps.forward |= static_cast<uint8_t>(1 << (2 * l + t));
+                }
             }
         }
     }
     return table;
 }();
 
-int Row(int view) {
+// Set bits of a byte.
+constexpr std::array<uint8_t, 256> BIT_COUNTS = [] {
+    std::array<uint8_t, 256> counts{};
+    for (int i = 1; i < 256; ++i)
+        counts[i] = static_cast<uint8_t>(counts[i / 2] + (i & 1));
+    return counts;
+}();
+
+inline int Row(int view) {
     return RowOf(view);
 }
 
-int Column(int view) {
+inline int Column(int view) {
     return ColumnOf(view);
 }
 
-// Pieces strictly between two squares of one row or one column; `ownPawnsTwice` counts own pawns in the own
-// half (view rows 5-9) twice.
-template <int SIDE> int PiecesBetween(const View<SIDE> &v, int a, int b, bool ownPawnsTwice) {
-    int step = Row(a) == Row(b) ? 1 : BOARD_COLUMNS;
+// Pieces on the board cells strictly between two cells of one line (`step` 1 along a row, 9 along a column);
+// with `ownPawnsTwice` an own pawn in the own half counts twice.
+template <int SIDE, bool OWN_PAWNS_TWICE>
+[[gnu::always_inline]] inline int PiecesBetween(const View<SIDE> &v, int a, int b, int step) {
     if (a > b) std::swap(a, b);
     int n = 0;
     for (int s = a + step; s < b; s += step) {
-        if (v.Empty(s)) continue;
+        const PieceCode cell = v.p.board[s];
+        if (cell == EMPTY) continue;
         ++n;
-        if (ownPawnsTwice && v.OwnIs(s, PAWN) && Row(s) >= 5) ++n;
+        if constexpr (OWN_PAWNS_TWICE) {
+            const bool ownHalf = View<SIDE>::RED ? s >= 45 : s < 45;
+            if ((cell & KindBit(SIDE, PAWN)) && ownHalf) ++n;
+        }
     }
     return n;
 }
 
-template <int SIDE> void CannonTerms(const View<SIDE> &v, EvalWork &w) {
-    constexpr int I = View<SIDE>::INDEX;
-    int king = v.EnemyKing();
-    if (king < 0 || v.OwnCount(CANNON) == 0 || v.OwnCount(ROOK) + v.OwnCount(KNIGHT) == 0) return;
-    bool fullAttack = v.OwnCount(ROOK) == 2 && v.OwnCount(CANNON) + v.OwnCount(KNIGHT) >= 2;
-    bool twoAdvisors = v.EnemyCount(ADVISOR) == 2;
+template <int SIDE> [[gnu::always_inline]] inline int CannonTerms(const View<SIDE> &v, int king, Attack &a) {
+    using V = View<SIDE>;
+    const int rooks = v.OwnCount(ROOK);
+    const int cannons = v.OwnCount(CANNON);
+    const int knights = v.OwnCount(KNIGHT);
+    if (king < 0 || cannons == 0 || rooks + knights == 0) return 0;
+    const bool fullAttack = rooks == 2 && cannons + knights >= 2;
+    const bool twoAdvisors = v.EnemyCount(ADVISOR) == 2;
+    const int kingRow = Row(king);
+    const int kingColumn = Column(king);
+    int sum = 0;
     for (int slot : {2, 3}) {
-        int c = v.OwnPiece(slot);
+        const int c = v.OwnPiece(slot);
         if (c < 0) continue;
-        if (Row(c) == Row(king)) {
-            int n = PiecesBetween(v, c, king, false);
+        if (Row(c) == kingRow) {
+            const int n = PiecesBetween<SIDE, false>(v, V::Square(c), V::Square(king), 1);
             int bonus = 0;
             if (n == 1 || n == 2)
                 bonus = 200;
             else if (n == 0 && twoAdvisors)
                 bonus = fullAttack ? 320 : 200;
             if (bonus) {
-                w.sum[I] += bonus;
+                sum += bonus;
                 if (c < king) {
-                    w.cannonFlags[I] |= 2;
-                    ++w.leftAttackers[I];
+                    a.cannonFlags |= 2;
+                    ++a.leftAttackers;
                 } else {
-                    w.cannonFlags[I] |= 4;
-                    ++w.rightAttackers[I];
+                    a.cannonFlags |= 4;
+                    ++a.rightAttackers;
                 }
             }
-        } else if (Column(c) == Column(king)) {
+        } else if (Column(c) == kingColumn) {
             if (c < king) continue;
-            int n = PiecesBetween(v, c, king, true);
+            const int n = PiecesBetween<SIDE, true>(v, V::Square(c), V::Square(king), BOARD_COLUMNS);
             if (n == 1 || n == 2) {
-                w.sum[I] += c - king > 27 ? 200 : 220;
-                w.cannonFlags[I] |= 1;
+                sum += c - king > 27 ? 200 : 220;
+                a.cannonFlags |= 1;
             } else if (n == 0 && twoAdvisors) {
-                w.sum[I] += fullAttack ? 420 : 280;
-                w.cannonFlags[I] |= 1;
+                sum += fullAttack ? 420 : 280;
+                a.cannonFlags |= 1;
             }
         } else if (Row(c) <= 1) {
-            if (king != 4) w.sum[I] += 40;
+            if (king != 4) sum += 40;
         } else if (c > 37) {
-            if ((Column(c) == 2 && v.EnemyIs(2, ELEPHANT)) || (Column(c) == 6 && v.EnemyIs(6, ELEPHANT)))
-                w.sum[I] += 50;
+            if ((Column(c) == 2 && v.EnemyIs(2, ELEPHANT)) || (Column(c) == 6 && v.EnemyIs(6, ELEPHANT))) sum += 50;
         }
     }
-    if ((w.cannonFlags[I] & 1) && (w.cannonFlags[I] & 6)) w.sum[I] += 160;
+    if ((a.cannonFlags & 1) && (a.cannonFlags & 6)) sum += 160;
+    return sum;
 }
 
-// Of the squares 1..count beyond a view row in one direction (rowStep +1 down, -1 up the rows), how many lie
-// in the enemy half (view rows 0-4).
-inline int EnemyHalfSquares(int row, int rowStep, int count) {
-    if (rowStep > 0) return std::clamp(4 - row, 0, count);
-    return std::max(0, count - std::max(1, row - 4) + 1);
-}
-
-// Squares a rook may move to along its column in one direction (+9 down, -9 up), with the edge-row rule.
-// Adds the counted squares of the enemy half to `enemyHalf` and leaves the last counted square in `last`.
-template <int SIDE>
-[[gnu::always_inline]] inline int ColumnReach(const View<SIDE> &v, int rook, int step, int &enemyHalf, int &last) {
-    const int row = Row(rook);
-    // The edge row (0 or 9) is the last square of the column in either direction.
-    const int cells = step > 0 ? 9 - row : row;
-    const PieceCode *cell = &v.p.board[View<SIDE>::Square(rook)];
-    const int boardStep = View<SIDE>::RED ? step : -step;
-    // The counted squares are the first `count` ones.
-    int count = 0;
+// Squares a rook may move to along its row, `cells` board cells in one direction from `cell`.
+template <int SIDE, int STEP> [[gnu::always_inline]] inline int RowReach(const PieceCode *cell, int cells) {
     for (int i = 1; i <= cells; ++i) {
-        cell += boardStep;
-        if (*cell != EMPTY) {
-            if (*cell & View<SIDE>::THEM) count = i;
-            break;
-        }
-        if (i == cells) {
-            // An empty edge square counts only right next to the rook; for black not on red's back rank.
-            if (i == 1 && (View<SIDE>::RED || step > 0)) count = 1;
-            break;
-        }
-        count = i;
-    }
-    last = rook + step * count;
-    enemyHalf += EnemyHalfSquares(row, step > 0 ? 1 : -1, count);
-    return count;
-}
-
-template <int SIDE> [[gnu::always_inline]] inline int RowReach(const View<SIDE> &v, int rook, int step) {
-    const int cells = step > 0 ? 8 - Column(rook) : Column(rook);
-    const PieceCode *cell = &v.p.board[View<SIDE>::Square(rook)];
-    for (int i = 1; i <= cells; ++i) {
-        cell += step;
+        cell += STEP;
         if (*cell != EMPTY) return (*cell & View<SIDE>::THEM) ? i : i - 1;
     }
     return cells;
 }
 
-// Red only: a cannon on the rook's farthest square or right behind it, facing a black rook further up.
-void BatteryTerm(const View<SIDE_RED> &v, int f, EvalWork &w) {
-    if (Row(f) == 0) return;
+// Squares a rook may move to along its column, `cells` board cells in one direction from `cell` up to the edge
+// row (0 or 9). The empty edge cell counts only right next to the rook, and with EDGE_NEXT only.
+template <int SIDE, int STEP, bool EDGE_NEXT>
+[[gnu::always_inline]] inline int ColumnReach(const PieceCode *cell, int cells) {
+    for (int i = 1; i <= cells; ++i) {
+        cell += STEP;
+        if (*cell != EMPTY) return (*cell & View<SIDE>::THEM) ? i : i - 1;
+    }
+    if (cells <= 1) return EDGE_NEXT ? cells : 0;
+    return cells - 1;
+}
+
+// Red only: a cannon on the rook's farthest square or right behind it, facing a black rook further up. Answers
+// red's gain minus black's.
+[[gnu::always_inline]] inline int BatteryTerm(const View<SIDE_RED> &v, int f) {
+    if (f < 9) return 0;
     int p;
     if (PieceTypeOf(v.Cell(f)) == CANNON)
         p = f;
     else if (v.Empty(f) && PieceTypeOf(v.Cell(f - 9)) == CANNON)
         p = f - 9;
     else
-        return;
-    bool redCannon = v.OwnIs(p, CANNON);
-    if (redCannon ? !(p >= 18 && p < 63) : p < 36) return;
+        return 0;
+    const bool redCannon = v.OwnIs(p, CANNON);
+    if (redCannon ? !(p >= 18 && p < 63) : p < 36) return 0;
     int above = p - 9;
     while (above >= 0 && v.Empty(above))
         above -= 9;
-    if (above < 0 || !v.EnemyIs(above, ROOK)) return;
-    if (redCannon)
-        w.sum[1] += p < 36 ? 110 : 80;
-    else
-        w.sum[0] += p > 63 ? 110 : 80;
+    if (above < 0 || !v.EnemyIs(above, ROOK)) return 0;
+    if (redCannon) return p < 36 ? 110 : 80;
+    return p > 63 ? -110 : -80;
 }
 
-template <int SIDE> void RookTerms(const View<SIDE> &v, EvalWork &w) {
-    constexpr int I = View<SIDE>::INDEX;
+template <int SIDE> [[gnu::always_inline]] inline int RookTerms(const View<SIDE> &v, Attack &a) {
+    using V = View<SIDE>;
+    int sum = 0;
     int mobility = 0;
     int enemyHalf = 0;
     for (int slot : {0, 1}) {
-        int q = v.OwnPiece(slot);
-        if (q < 0) continue;
-        int row = Row(q);
-        int along = RowReach(v, q, -1) + RowReach(v, q, 1);
+        const int square = v.p.pieceLists[V::INDEX][slot];
+        if (square >= BOARD_SIZE) continue;
+        const int q = V::Square(square);
+        const int row = Row(q);
+        const int column = Column(q);
+        const PieceCode *cell = &v.p.board[square];
+        const int along = RowReach<SIDE, -1>(cell, column) + RowReach<SIDE, 1>(cell, 8 - column);
         mobility += along;
         if (row <= 4) enemyHalf += along;
-        if (Column(q) <= 4) ++w.leftAttackers[I];
-        if (Column(q) >= 4) ++w.rightAttackers[I];
+        if (column <= 4) ++a.leftAttackers;
+        if (column >= 4) ++a.rightAttackers;
 
-        int lastDown = q;
-        int farthest = q;
-        int down = ColumnReach(v, q, BOARD_COLUMNS, enemyHalf, lastDown);
-        int up = ColumnReach(v, q, -BOARD_COLUMNS, enemyHalf, farthest);
+        // Black's rook does not count the empty cell of red's back rank right below it.
+        const int down = ColumnReach<SIDE, V::DOWN, true>(cell, 9 - row);
+        const int up = ColumnReach<SIDE, -V::DOWN, V::RED>(cell, row);
         mobility += down + up;
-        if ((row <= 4 && down > 4 - row) || (row >= 5 && up > row - 5)) w.sum[I] += 30;
-        w.rookFarthest[I][w.rookCount[I]++] = farthest;
-        if constexpr (View<SIDE>::RED) BatteryTerm(v, farthest, w);
-    }
-    for (int k = 0; k < w.rookCount[I]; ++k) {
-        if (Row(w.rookFarthest[I][k]) <= 1) {
-            w.sum[I] += 100;
-            ++w.rooksReachingBackRows[I];
+        // Of the counted squares, those in the enemy half (view rows 0-4).
+        enemyHalf += std::clamp(4 - row, 0, down) + std::max(0, up - std::max(1, row - 4) + 1);
+        if ((row <= 4 && down > 4 - row) || (row >= 5 && up > row - 5)) sum += 30;
+        const int farthest = q - BOARD_COLUMNS * up;
+        a.rookFarthest[slot] = farthest;
+        if (row - up <= 1) {
+            sum += 100;
+            ++a.rooksReachingBackRows;
         }
+        a.cornerReach |= (farthest == 3 ? 1 : 0) | (farthest == 5 ? 2 : 0);
+        if constexpr (V::RED) sum += BatteryTerm(v, farthest);
     }
-    w.sum[I] += 5 * (mobility + enemyHalf);
+    return sum + 5 * (mobility + enemyHalf);
 }
 
-template <int SIDE> bool RookReaches(const EvalWork &w, int view) {
-    constexpr int I = View<SIDE>::INDEX;
-    for (int k = 0; k < w.rookCount[I]; ++k)
-        if (w.rookFarthest[I][k] == view) return true;
-    return false;
-}
-
-template <int SIDE> void KnightTerms(const View<SIDE> &v, EvalWork &w) {
-    constexpr int I = View<SIDE>::INDEX;
-    constexpr int E = View<SIDE>::ENEMY;
-    int king = v.EnemyKing();
+template <int SIDE>
+[[gnu::always_inline]] inline int KnightTerms(const View<SIDE> &v, int king, int enemyCannonFlags, Attack &a) {
+    using V = View<SIDE>;
+    const int rooks = v.OwnCount(ROOK);
+    int sum = 0;
     int knights[2];
     int count = 0;
     int activity = 0;
     for (int slot : {4, 5}) {
-        int k = v.OwnPiece(slot);
+        const int k = v.OwnPiece(slot);
         if (k < 0) continue;
         knights[count++] = k;
-        int row = Row(k);
-        int column = Column(k);
-        int moves = 0;
-        int forward = 0;
-        const KnightJumps &jumps = KNIGHT_JUMPS[View<SIDE>::INDEX][k];
-        for (int j = 0; j < jumps.count; ++j) {
-            const KnightJump &jump = jumps.jumps[j];
-            const int free =
-                static_cast<int>(v.p.board[jump.leg] == EMPTY) & static_cast<int>((v.p.board[jump.target] & SIDE) == 0);
-            moves += free;
-            forward += free & jump.forward;
+        const int row = Row(k);
+        const int column = Column(k);
+        // Bit j set when target j is a move: its leg empty and no own piece on it.
+        const KnightJumps &jumps = KNIGHT_JUMPS[V::INDEX][k];
+        const PieceCode *board = v.p.board.data();
+        unsigned free = 0;
+        for (int l = 0; l < 4; ++l) {
+            const unsigned legFree = board[jumps.legs[l]] == EMPTY ? 3u : 0u;
+            const unsigned first = (board[jumps.targets[2 * l]] & SIDE) == 0 ? 1u : 0u;
+            const unsigned second = (board[jumps.targets[2 * l + 1]] & SIDE) == 0 ? 2u : 0u;
+            free |= ((first | second) & legFree) << (2 * l);
         }
+        const int moves = BIT_COUNTS[free];
+        const int forward = BIT_COUNTS[free & jumps.forward];
         if (row >= 6) {
             if (k == 76 && v.OwnCount(ADVISOR) == 2) {
-                if (w.cannonFlags[E] & 1)
-                    w.sum[I] -= 150;
+                if (enemyCannonFlags & 1)
+                    sum -= 150;
                 else if (moves == 0)
-                    w.sum[I] -= 100;
+                    sum -= 100;
             }
-            if ((k == 63 && v.OwnIs(45, PAWN)) || (k == 71 && v.OwnIs(53, PAWN))) w.sum[I] += 40;
-        }
-        if (row <= 5) {
-            if ((column < 4 && v.EnemyIs(2, ELEPHANT)) || (column > 4 && v.EnemyIs(6, ELEPHANT))) w.sum[E] += 50;
+            if ((k == 63 && v.OwnIs(45, PAWN)) || (k == 71 && v.OwnIs(53, PAWN))) sum += 40;
+        } else {
+            if ((column < 4 && v.EnemyIs(2, ELEPHANT)) || (column > 4 && v.EnemyIs(6, ELEPHANT))) sum -= 50;
             if (king >= 0 && std::abs(row - Row(king)) <= 4 && std::abs(column - Column(king)) <= 4) {
-                w.sum[I] += 100;
-                ++w.knightsNearKing[I];
-                if (column <= 4) ++w.leftAttackers[I];
-                if (column >= 4) ++w.rightAttackers[I];
+                sum += 100;
+                ++a.knightsNearKing;
+                if (column <= 4) ++a.leftAttackers;
+                if (column >= 4) ++a.rightAttackers;
             }
         }
-        if (forward > 0 && v.OwnCount(ROOK) + v.OwnCount(CANNON) < 4) w.sum[I] += 150;
+        if (forward > 0 && rooks + v.OwnCount(CANNON) < 4) sum += 150;
         activity += moves + forward;
     }
     if (count == 2 && std::abs(Row(knights[0]) - Row(knights[1])) < 5 &&
         std::abs(Column(knights[0]) - Column(knights[1])) < 5)
-        w.sum[I] += 120;
-    w.sum[I] += (6 - 2 * v.OwnCount(ROOK)) * activity;
+        sum += 120;
+    return sum + (6 - 2 * rooks) * activity;
 }
 
-template <int SIDE> void ElephantTerms(const View<SIDE> &v, EvalWork &w) {
-    constexpr int I = View<SIDE>::INDEX;
-    if (v.OwnCount(ELEPHANT) == 2 && v.OwnIs(67, ELEPHANT)) {
-        if ((v.OwnIs(83, ELEPHANT) && v.Empty(75)) || (v.OwnIs(87, ELEPHANT) && v.Empty(77))) w.sum[I] += 50;
+template <int SIDE> [[gnu::always_inline]] inline int ElephantTerms(const View<SIDE> &v) {
+    const int elephants = v.OwnCount(ELEPHANT);
+    if (elephants == 0) return 0;
+    int sum = 0;
+    if (elephants == 2 && v.OwnIs(67, ELEPHANT)) {
+        if ((v.OwnIs(83, ELEPHANT) && v.Empty(75)) || (v.OwnIs(87, ELEPHANT) && v.Empty(77))) sum += 50;
     }
-    if (v.OwnCount(ELEPHANT) > 0 && !v.Own(67)) {
-        if (v.OwnIs(47, ELEPHANT) && v.Enemy(57)) w.sum[I] -= 30;
-        if (v.OwnIs(51, ELEPHANT) && v.Enemy(59)) w.sum[I] -= 30;
+    if (!v.Own(67)) {
+        if (v.OwnIs(47, ELEPHANT) && v.Enemy(57)) sum -= 30;
+        if (v.OwnIs(51, ELEPHANT) && v.Enemy(59)) sum -= 30;
     }
+    return sum;
 }
 
-template <int SIDE> void ThinDefenceTerms(const View<SIDE> &v, EvalWork &w) {
-    constexpr int I = View<SIDE>::INDEX;
-    constexpr int E = View<SIDE>::ENEMY;
-    if (v.OwnCount(ROOK) == 0 || v.OwnCount(PAWN) == 0) return;
-    if (v.EnemyCount(ELEPHANT) < 2 && v.OwnCount(CANNON) > 0) w.sum[E] -= 70;
+template <int SIDE> [[gnu::always_inline]] inline int ThinDefenceTerms(const View<SIDE> &v, const Attack &a) {
+    const int rooks = v.OwnCount(ROOK);
+    if (rooks == 0 || v.OwnCount(PAWN) == 0) return 0;
+    int sum = 0;
+    if (v.EnemyCount(ELEPHANT) < 2 && v.OwnCount(CANNON) > 0) sum += 70;
     if (v.EnemyCount(ADVISOR) < 2) {
-        if (w.rooksReachingBackRows[I] == 2) w.sum[E] -= 200;
-        if (w.knightsNearKing[I] > 0) w.sum[E] -= 80 * v.OwnCount(ROOK);
+        if (a.rooksReachingBackRows == 2) sum += 200;
+        if (a.knightsNearKing > 0) sum += 80 * rooks;
     }
+    return sum;
 }
 
-template <int SIDE> void PalaceTerms(const View<SIDE> &v, EvalWork &w) {
-    constexpr int I = View<SIDE>::INDEX;
-    constexpr int E = View<SIDE>::ENEMY;
+template <int SIDE> [[gnu::always_inline]] inline int PalaceTerms(const View<SIDE> &v, const Attack &a) {
+    int sum = 0;
+    const bool advisorOn3 = v.EnemyIs(3, ADVISOR);
+    const bool advisorOn5 = v.EnemyIs(5, ADVISOR);
     if (v.EnemyCount(ADVISOR) == 2 && v.EnemyIs(13, ADVISOR)) {
-        int corner = v.EnemyIs(3, ADVISOR) ? 5 : v.EnemyIs(5, ADVISOR) ? 3 : -1;
-        if (corner >= 0 && RookReaches<SIDE>(w, corner)) w.sum[E] -= 80;
+        // The rook reaches the corner the other advisor left.
+        const int corner = advisorOn3 ? 2 : advisorOn5 ? 1 : 0;
+        if (a.cornerReach & corner) sum += 80;
     }
-    int centre = PieceTypeOf(v.Cell(13));
-    if (v.Enemy(13) && (centre == ROOK || centre == CANNON || centre == KNIGHT || centre == KING)) {
-        if ((v.EnemyIs(3, ADVISOR) && RookReaches<SIDE>(w, 3)) || (v.EnemyIs(5, ADVISOR) && RookReaches<SIDE>(w, 5)))
-            w.sum[I] += 40;
+    const PieceCode centre = v.Cell(13);
+    const int centreType = PieceTypeOf(centre);
+    if ((centre & View<SIDE>::THEM) &&
+        (centreType == ROOK || centreType == CANNON || centreType == KNIGHT || centreType == KING)) {
+        if ((advisorOn3 && (a.cornerReach & 1)) || (advisorOn5 && (a.cornerReach & 2))) sum += 40;
     }
-    if (w.leftAttackers[I] != 0 && v.EnemyIs(21, ADVISOR)) w.sum[E] += 40;
-    if (w.rightAttackers[I] != 0 && v.EnemyIs(23, ADVISOR)) w.sum[E] += 40;
+    if (a.leftAttackers != 0 && v.EnemyIs(21, ADVISOR)) sum -= 40;
+    if (a.rightAttackers != 0 && v.EnemyIs(23, ADVISOR)) sum -= 40;
+    return sum;
 }
 
-template <int SIDE> void AttackCountTerms(EvalWork &w) {
-    constexpr int I = View<SIDE>::INDEX;
-    int pawns = w.palacePawns[I];
-    int count = w.knightsNearKing[I] + w.rooksReachingBackRows[I] + (w.cannonFlags[I] != 0 || pawns > 0 ? 1 : 0) +
-                (pawns > 0 ? 1 : 0);
-    if (count >= 3) w.sum[I] += 50 * count;
-    if (w.leftAttackers[I] == 1 && (w.cannonFlags[I] & 2)) w.sum[I] -= 100;
-    if (w.rightAttackers[I] == 1 && (w.cannonFlags[I] & 4)) w.sum[I] -= 100;
-    if (count == 1 && w.knightsNearKing[I] > 0) w.sum[I] -= 70;
-    if (w.leftAttackers[I] >= 3 || w.rightAttackers[I] >= 3) w.sum[I] += 200;
+[[gnu::always_inline]] inline int AttackCountTerms(const Attack &a, int palacePawns) {
+    int sum = 0;
+    const int count = a.knightsNearKing + a.rooksReachingBackRows +
+                      (a.cannonFlags != 0 || palacePawns > 0 ? 1 : 0) + (palacePawns > 0 ? 1 : 0);
+    if (count >= 3) sum += 50 * count;
+    if (a.leftAttackers == 1 && (a.cannonFlags & 2)) sum -= 100;
+    if (a.rightAttackers == 1 && (a.cannonFlags & 4)) sum -= 100;
+    if (count == 1 && a.knightsNearKing > 0) sum -= 70;
+    if (a.leftAttackers >= 3 || a.rightAttackers >= 3) sum += 200;
+    return sum;
 }
 
-template <int SIDE> void DefensiveCannonTerm(const View<SIDE> &v, EvalWork &w) {
-    constexpr int I = View<SIDE>::INDEX;
-    int majors = v.OwnCount(ROOK) + v.OwnCount(CANNON) + v.OwnCount(KNIGHT);
-    if (v.OwnCount(CANNON) == 0 || majors > 3 || v.OwnCount(ELEPHANT) + v.OwnCount(ADVISOR) == 0) return;
-    for (int slot : {2, 3}) {
-        int c = v.OwnPiece(slot);
-        if (c >= 63) {
-            w.sum[I] += 100;
-            return;
-        }
-    }
+template <int SIDE> [[gnu::always_inline]] inline int DefensiveCannonTerm(const View<SIDE> &v) {
+    const int cannons = v.OwnCount(CANNON);
+    const int majors = v.OwnCount(ROOK) + cannons + v.OwnCount(KNIGHT);
+    if (cannons == 0 || majors > 3 || v.OwnCount(ELEPHANT) + v.OwnCount(ADVISOR) == 0) return 0;
+    for (int slot : {2, 3})
+        if (v.OwnPiece(slot) >= 63) return 100;
+    return 0;
+}
+
+void Report(const Attack &a, PieceTermDetail &detail) {
+    detail.cannonFlags = a.cannonFlags;
+    detail.rookFarthest = a.rookFarthest;
+    detail.rooksReachingBackRows = a.rooksReachingBackRows;
+    detail.knightsNearKing = a.knightsNearKing;
 }
 
 } // namespace
 
-void CannonAndRookTerms(const CPosition &position, EvalWork &work) {
-    View<SIDE_RED> red{position};
-    View<SIDE_BLACK> black{position};
-    CannonTerms(red, work);
-    CannonTerms(black, work);
-    RookTerms(red, work);
-    RookTerms(black, work);
-}
-
-void KnightAndPalaceTerms(const CPosition &position, EvalWork &work) {
-    View<SIDE_RED> red{position};
-    View<SIDE_BLACK> black{position};
-    KnightTerms(red, work);
-    KnightTerms(black, work);
-    ElephantTerms(red, work);
-    ElephantTerms(black, work);
-    ThinDefenceTerms(red, work);
-    ThinDefenceTerms(black, work);
-    PalaceTerms(red, work);
-    PalaceTerms(black, work);
-    AttackCountTerms<SIDE_RED>(work);
-    AttackCountTerms<SIDE_BLACK>(work);
-    DefensiveCannonTerm(red, work);
-    DefensiveCannonTerm(black, work);
+PieceTermScores PieceTerms(const CPosition &position, uint32_t palacePawns, std::array<PieceTermDetail, 2> *detail) {
+    const View<SIDE_RED> red{position};
+    const View<SIDE_BLACK> black{position};
+    const int blackKing = red.EnemyKing();
+    const int redKing = black.EnemyKing();
+    Attack r;
+    Attack b;
+    const int beforeCut = CannonTerms(red, blackKing, r) - CannonTerms(black, redKing, b) + RookTerms(red, r) -
+                          RookTerms(black, b);
+    int rest = KnightTerms(red, blackKing, b.cannonFlags, r) - KnightTerms(black, redKing, r.cannonFlags, b);
+    rest += ElephantTerms(red) - ElephantTerms(black);
+    rest += ThinDefenceTerms(red, r) - ThinDefenceTerms(black, b);
+    rest += PalaceTerms(red, r) - PalaceTerms(black, b);
+    rest += AttackCountTerms(r, static_cast<int>(palacePawns & 3)) -
+            AttackCountTerms(b, static_cast<int>(palacePawns >> 2 & 3));
+    rest += DefensiveCannonTerm(red) - DefensiveCannonTerm(black);
+    if (detail) {
+        Report(r, (*detail)[SideIndex(SIDE_RED)]);
+        Report(b, (*detail)[SideIndex(SIDE_BLACK)]);
+    }
+    return {beforeCut, beforeCut + rest};
 }

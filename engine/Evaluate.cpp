@@ -83,51 +83,45 @@ int CEngine::Evaluate(int alpha, int beta) {
         structure = PositionalScore();
     }
 
-    // A position evaluated before: its score, and the lazy cut against this window as the evaluation makes it.
+    // A position evaluated before: its score and lazy-cut difference, so the cut below is the one the evaluation
+    // makes against this window.
     const uint64_t scoreKey = scoreCache ? ScoreCacheKey() : 0;
     ScoreCacheEntry *scored = scoreKey ? &scoreCache[static_cast<uint32_t>(scoreKey) & SCORE_CACHE_MASK] : nullptr;
     const bool lazyApplies = Majors(*this, them) > 0;
     const int lazyMargin = Count(*this, them, ROOK) ? 1400 : Count(*this, them, CANNON) ? 640 : 510;
+    int lazyDifference;
+    int score;
     if (scored && scored->key == scoreKey) {
-        if (lazyApplies) {
-            const int d = scored->lazyDifference;
-            if (d + lazyMargin + 500 < alpha) {
-                ++lazyCuts;
-                return alpha;
-            }
-            if (d - lazyMargin - 500 > beta) {
-                ++lazyCuts;
-                return beta;
-            }
+        lazyDifference = scored->lazyDifference;
+        score = scored->score;
+    } else {
+        int blackSum = 1400 * Count(*this, SIDE_BLACK, ROOK) + 640 * Count(*this, SIDE_BLACK, CANNON) +
+                       TableValue(BLACK, KNIGHT, pieceLists[BLACK][4]) +
+                       TableValue(BLACK, KNIGHT, pieceLists[BLACK][5]);
+        int redSum = 1400 * Count(*this, SIDE_RED, ROOK) + 640 * Count(*this, SIDE_RED, CANNON) +
+                     TableValue(RED, KNIGHT, pieceLists[RED][4]) + TableValue(RED, KNIGHT, pieceLists[RED][5]) +
+                     80 * (Majors(*this, SIDE_RED) - Majors(*this, SIDE_BLACK)) +
+                     static_cast<int16_t>(structure & 0xFFFF);
+
+        for (int side : {SIDE_RED, SIDE_BLACK}) {
+            int enemy = OtherSide(side);
+            int pawns = Count(*this, side, PAWN);
+            if (pawns == 0) continue;
+            int &sum = side == SIDE_RED ? redSum : blackSum;
+            if (Count(*this, enemy, ROOK) == 0 || Majors(*this, side) < 4) sum += 60 * pawns;
+            if (Defenders(*this, enemy) == 0) sum += 100 * pawns;
         }
-        return scored->score;
+
+        if (standardStart && currentEntry < 40) DevelopmentScore(redSum, blackSum);
+
+        // All terms are computed, also those after the lazy cut: when it applies they do not change the answer.
+        const PieceTermScores terms = PieceTerms(*this, structure >> 16 & 15);
+        const int sign = us == SIDE_RED ? 1 : -1;
+        lazyDifference = sign * (redSum - blackSum + terms.beforeCut);
+        score = sign * (redSum - blackSum + terms.all);
+        if (scored) *scored = {scoreKey, lazyDifference, score};
     }
 
-    EvalWork work;
-    work.palacePawns[RED] = static_cast<int>(structure >> 16 & 3);
-    work.palacePawns[BLACK] = static_cast<int>(structure >> 18 & 3);
-    int &redSum = work.sum[RED];
-    int &blackSum = work.sum[BLACK];
-    blackSum = 1400 * Count(*this, SIDE_BLACK, ROOK) + 640 * Count(*this, SIDE_BLACK, CANNON) +
-               TableValue(BLACK, KNIGHT, pieceLists[BLACK][4]) + TableValue(BLACK, KNIGHT, pieceLists[BLACK][5]);
-    redSum = 1400 * Count(*this, SIDE_RED, ROOK) + 640 * Count(*this, SIDE_RED, CANNON) +
-             TableValue(RED, KNIGHT, pieceLists[RED][4]) + TableValue(RED, KNIGHT, pieceLists[RED][5]) +
-             80 * (Majors(*this, SIDE_RED) - Majors(*this, SIDE_BLACK)) + static_cast<int16_t>(structure & 0xFFFF);
-
-    for (int side : {SIDE_RED, SIDE_BLACK}) {
-        int enemy = OtherSide(side);
-        int pawns = Count(*this, side, PAWN);
-        if (pawns == 0) continue;
-        int &sum = work.sum[SideIndex(side)];
-        if (Count(*this, enemy, ROOK) == 0 || Majors(*this, side) < 4) sum += 60 * pawns;
-        if (Defenders(*this, enemy) == 0) sum += 100 * pawns;
-    }
-
-    if (standardStart && currentEntry < 40) DevelopmentScore(redSum, blackSum);
-
-    CannonAndRookTerms(*this, work);
-
-    const int lazyDifference = work.sum[SideIndex(us)] - work.sum[SideIndex(them)];
     if (lazyApplies) {
         if (lazyDifference + lazyMargin + 500 < alpha) {
             ++lazyCuts;
@@ -138,10 +132,6 @@ int CEngine::Evaluate(int alpha, int beta) {
             return beta;
         }
     }
-
-    KnightAndPalaceTerms(*this, work);
-    const int score = work.sum[SideIndex(us)] - work.sum[SideIndex(them)];
-    if (scored) *scored = {scoreKey, lazyDifference, score};
     return score;
 }
 

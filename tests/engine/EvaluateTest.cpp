@@ -203,81 +203,81 @@ TEST(StructureScore, NeighbourTestsStayInThePawnsRow) {
               240 + 120);
 }
 
-class PieceTerms : public ::testing::Test {
+class PieceTermsTest : public ::testing::Test {
 protected:
-    EvalWork Terms(const std::array<std::string_view, 10> &rows, bool knightTerms = false) {
+    struct Result {
+        // Red's sum minus black's: the cannon and rook terms alone, and the other terms alone.
+        int cannonAndRook = 0;
+        int knightAndPalace = 0;
+        std::array<PieceTermDetail, 2> side{};
+    };
+
+    Result Terms(const std::array<std::string_view, 10> &rows) {
         auto e = MakeEngine();
         EXPECT_TRUE(SetUpBoard(*e, BoardFromRows(rows), SIDE_RED));
-        EvalWork work;
-        CannonAndRookTerms(*e, work);
-        if (knightTerms) {
-            work.sum = {0, 0};
-            KnightAndPalaceTerms(*e, work);
-        }
-        return work;
+        Result result;
+        const PieceTermScores scores = PieceTerms(*e, 0, &result.side);
+        result.cannonAndRook = scores.beforeCut;
+        result.knightAndPalace = scores.all - scores.beforeCut;
+        return result;
     }
 };
 
-TEST_F(PieceTerms, CannonOnTheKingsFileWithOneScreen) {
+TEST_F(PieceTermsTest, CannonOnTheKingsFileWithOneScreen) {
     // Four rows below the king: 200; three rows below: 220.
-    EvalWork far = Terms({"....k....", "....a....", ".........", ".........", "....C....", ".........", ".........",
-                          ".........", "N........", "...K....."});
-    EXPECT_EQ(far.sum[1], 200);
-    EXPECT_EQ(far.cannonFlags[1], 1);
-    EvalWork near = Terms({"....k....", "....a....", ".........", "....C....", ".........", ".........", ".........",
-                           ".........", "N........", "...K....."});
-    EXPECT_EQ(near.sum[1], 220);
+    Result far = Terms({"....k....", "....a....", ".........", ".........", "....C....", ".........", ".........",
+                        ".........", "N........", "...K....."});
+    EXPECT_EQ(far.cannonAndRook, 200);
+    EXPECT_EQ(far.side[1].cannonFlags, 1);
+    Result near = Terms({"....k....", "....a....", ".........", "....C....", ".........", ".........", ".........",
+                         ".........", "N........", "...K....."});
+    EXPECT_EQ(near.cannonAndRook, 220);
 }
 
-TEST_F(PieceTerms, RookReachOnTheEdgeRows) {
+TEST_F(PieceTermsTest, RookReachOnTheEdgeRows) {
     // A rook on row 0 reaches black's back rows whatever its mobility.
-    EvalWork top = Terms({"R..k.....", "n........", ".........", ".........", ".........", ".........", ".........",
-                          ".........", ".........", "....K...."});
-    EXPECT_EQ(top.rooksReachingBackRows[1], 1);
-    EXPECT_EQ(top.rookFarthest[1][0], 0);
+    Result top = Terms({"R..k.....", "n........", ".........", ".........", ".........", ".........", ".........",
+                        ".........", ".........", "....K...."});
+    EXPECT_EQ(top.side[1].rooksReachingBackRows, 1);
+    EXPECT_EQ(top.side[1].rookFarthest[0], 0);
     // From row 2 the empty row-0 cell does not count: the farthest square is on row 1.
-    EvalWork row2 = Terms({"...k.....", ".........", "......R..", ".........", ".........", ".........", ".........",
-                           ".........", ".........", "....K...."});
-    EXPECT_EQ(row2.rookFarthest[1][0], 15);
+    Result row2 = Terms({"...k.....", ".........", "......R..", ".........", ".........", ".........", ".........",
+                         ".........", ".........", "....K...."});
+    EXPECT_EQ(row2.side[1].rookFarthest[0], 15);
     // From row 1 the empty cell right above counts.
-    EvalWork row1 = Terms({"...k.....", "......R..", ".........", ".........", ".........", ".........", ".........",
-                           ".........", ".........", "....K...."});
-    EXPECT_EQ(row1.rookFarthest[1][0], 6);
+    Result row1 = Terms({"...k.....", "......R..", ".........", ".........", ".........", ".........", ".........",
+                         ".........", ".........", "....K...."});
+    EXPECT_EQ(row1.side[1].rookFarthest[0], 6);
     // Black's rook on row 8 does not count the empty cell of red's back rank below it.
-    EvalWork black = Terms({"...k.....", ".........", ".........", ".........", ".........", ".........", ".........",
-                            ".........", "......r..", "....K...."});
-    EXPECT_EQ(black.rookFarthest[0][0], 8 * 9 + 6 - 72 + 9); // row 1 in black's view: board row 8
-    EXPECT_EQ(black.rooksReachingBackRows[0], 1);
+    Result black = Terms({"...k.....", ".........", ".........", ".........", ".........", ".........", ".........",
+                          ".........", "......r..", "....K...."});
+    EXPECT_EQ(black.side[0].rookFarthest[0], 8 * 9 + 6 - 72 + 9); // row 1 in black's view: board row 8
+    EXPECT_EQ(black.side[0].rooksReachingBackRows, 1);
 }
 
-TEST_F(PieceTerms, KnightOnThePalaceCentre) {
+TEST_F(PieceTermsTest, KnightOnThePalaceCentre) {
     // Knight on 76 without a move, two advisors beside the king: -100; with a black cannon on the king's file
     // -150.
-    EvalWork blocked = Terms({"...k.....", ".........", ".........", ".........", ".........", ".........", ".........",
-                              "....E....", "...RNK...", "...A.A..."},
-                             true);
-    EvalWork base = Terms({"...k.....", ".........", ".........", ".........", ".........", ".........", ".........",
-                           "....E....", "...R.K...", "...A.A..."},
-                          true);
-    EXPECT_EQ(blocked.sum[1] - base.sum[1], -100);
-    EvalWork aimed = Terms({"n..k.c...", ".........", ".........", ".........", ".........", ".....p...", ".........",
-                            "....E....", "...RNK...", "...A.A..."},
-                           true);
-    EvalWork aimedBase = Terms({"n..k.c...", ".........", ".........", ".........", ".........", ".....p...",
-                                ".........", "....E....", "...R.K...", "...A.A..."},
-                               true);
-    EXPECT_EQ(aimed.cannonFlags[0] & 1, 1);
-    EXPECT_EQ(aimed.sum[1] - aimedBase.sum[1], -150);
+    Result blocked = Terms({"...k.....", ".........", ".........", ".........", ".........", ".........", ".........",
+                            "....E....", "...RNK...", "...A.A..."});
+    Result base = Terms({"...k.....", ".........", ".........", ".........", ".........", ".........", ".........",
+                         "....E....", "...R.K...", "...A.A..."});
+    EXPECT_EQ(blocked.knightAndPalace - base.knightAndPalace, -100);
+    Result aimed = Terms({"n..k.c...", ".........", ".........", ".........", ".........", ".....p...", ".........",
+                          "....E....", "...RNK...", "...A.A..."});
+    Result aimedBase = Terms({"n..k.c...", ".........", ".........", ".........", ".........", ".....p...",
+                              ".........", "....E....", "...R.K...", "...A.A..."});
+    EXPECT_EQ(aimed.side[0].cannonFlags & 1, 1);
+    EXPECT_EQ(aimed.knightAndPalace - aimedBase.knightAndPalace, -150);
 }
 
-TEST_F(PieceTerms, TwoKnightsNearTheKing) {
+TEST_F(PieceTermsTest, TwoKnightsNearTheKing) {
     // Knights on 40 and 44: each near the king (+100) with forward moves (+150), the pair (+120), and
     // 6 x (8 + 4 + 4 + 2) for their moves.
-    EvalWork work = Terms({"....k....", ".........", ".........", ".........", "....N...N", ".........", ".........",
-                           ".........", ".........", "....K...."},
-                          true);
-    EXPECT_EQ(work.sum[1], 100 + 150 + 100 + 150 + 120 + 6 * 18);
-    EXPECT_EQ(work.knightsNearKing[1], 2);
+    Result work = Terms({"....k....", ".........", ".........", ".........", "....N...N", ".........", ".........",
+                         ".........", ".........", "....K...."});
+    EXPECT_EQ(work.knightAndPalace, 100 + 150 + 100 + 150 + 120 + 6 * 18);
+    EXPECT_EQ(work.side[1].knightsNearKing, 2);
 }
 
 } // namespace
