@@ -57,8 +57,41 @@ struct Attack {
     int cornerReach = 0;
     int rooksReachingBackRows = 0;
     int knightsNearKing = 0;
-    std::array<int, 2> rookFarthest{-1, -1};
 };
+
+// The column part of a rook's terms by view row and the squares it may move to down and up its column: five
+// per square and per square in the enemy half, 30 when it may cross the river, 100 when its farthest square up
+// is on the enemy's two back rows (then `backRows` is 1).
+struct RookColumnTerm {
+    int16_t score;
+    uint8_t backRows;
+};
+using RookColumnTable = std::array<std::array<std::array<RookColumnTerm, BOARD_ROWS>, BOARD_ROWS>, BOARD_ROWS>;
+
+constexpr RookColumnTable ROOK_COLUMN_TERMS = [] {
+    RookColumnTable table{};
+    for (int row = 0; row < BOARD_ROWS; ++row) {
+        for (int down = 0; down <= 9 - row; ++down) {
+            for (int up = 0; up <= row; ++up) {
+                const int enemyHalf = std::clamp(4 - row, 0, down) + std::max(0, up - std::max(1, row - 4) + 1);
+                const bool crosses = (row <= 4 && down > 4 - row) || (row >= 5 && up > row - 5);
+                const bool backRows = row - up <= 1;
+                table[row][down][up] = {static_cast<int16_t>(5 * (down + up + enemyHalf) + (crosses ? 30 : 0) +
+                                                             (backRows ? 100 : 0)),
+                                        static_cast<uint8_t>(backRows ? 1 : 0)};
+            }
+        }
+    }
+    return table;
+}();
+
+// Bit 0 for view square 3, bit 1 for view square 5: the palace corners a rook's farthest square may be.
+constexpr std::array<uint8_t, BOARD_SIZE> CORNER_BITS = [] {
+    std::array<uint8_t, BOARD_SIZE> bits{};
+    bits[3] = 1;
+    bits[5] = 2;
+    return bits;
+}();
 
 // A knight's jumps from a view square in four pairs, each pair behind one leg (the adjacent square of a row or
 // column): the leg and the two targets as board squares. A missing leg or target is the knight's own square,
@@ -232,11 +265,10 @@ template <int SIDE, int STEP, bool EDGE_NEXT>
     return p > 63 ? -110 : -80;
 }
 
-template <int SIDE> [[gnu::always_inline]] inline int RookTerms(const View<SIDE> &v, Attack &a) {
+template <int SIDE>
+[[gnu::always_inline]] inline int RookTerms(const View<SIDE> &v, Attack &a, PieceTermDetail *detail) {
     using V = View<SIDE>;
     int sum = 0;
-    int mobility = 0;
-    int enemyHalf = 0;
     for (int slot : {0, 1}) {
         const int square = v.p.pieceLists[V::INDEX][slot];
         if (square >= BOARD_SIZE) continue;
@@ -245,28 +277,23 @@ template <int SIDE> [[gnu::always_inline]] inline int RookTerms(const View<SIDE>
         const int column = Column(q);
         const PieceCode *cell = &v.p.board[square];
         const int along = RowReach<SIDE, -1>(cell, column) + RowReach<SIDE, 1>(cell, 8 - column);
-        mobility += along;
-        if (row <= 4) enemyHalf += along;
+        // Five per square, and five more per square in the enemy half (view rows 0-4).
+        sum += (row <= 4 ? 10 : 5) * along;
         if (column <= 4) ++a.leftAttackers;
         if (column >= 4) ++a.rightAttackers;
 
         // Black's rook does not count the empty cell of red's back rank right below it.
         const int down = ColumnReach<SIDE, V::DOWN, true>(cell, 9 - row);
         const int up = ColumnReach<SIDE, -V::DOWN, V::RED>(cell, row);
-        mobility += down + up;
-        // Of the counted squares, those in the enemy half (view rows 0-4).
-        enemyHalf += std::clamp(4 - row, 0, down) + std::max(0, up - std::max(1, row - 4) + 1);
-        if ((row <= 4 && down > 4 - row) || (row >= 5 && up > row - 5)) sum += 30;
+        const RookColumnTerm &term = ROOK_COLUMN_TERMS[row][down][up];
+        sum += term.score;
+        a.rooksReachingBackRows += term.backRows;
         const int farthest = q - BOARD_COLUMNS * up;
-        a.rookFarthest[slot] = farthest;
-        if (row - up <= 1) {
-            sum += 100;
-            ++a.rooksReachingBackRows;
-        }
-        a.cornerReach |= (farthest == 3 ? 1 : 0) | (farthest == 5 ? 2 : 0);
+        a.cornerReach |= CORNER_BITS[farthest];
+        if (detail) detail->rookFarthest[slot] = farthest;
         if constexpr (V::RED) sum += BatteryTerm(v, farthest);
     }
-    return sum + 5 * (mobility + enemyHalf);
+    return sum;
 }
 
 template <int SIDE>
@@ -390,22 +417,21 @@ template <int SIDE> [[gnu::always_inline]] inline int DefensiveCannonTerm(const 
 
 void Report(const Attack &a, PieceTermDetail &detail) {
     detail.cannonFlags = a.cannonFlags;
-    detail.rookFarthest = a.rookFarthest;
     detail.rooksReachingBackRows = a.rooksReachingBackRows;
     detail.knightsNearKing = a.knightsNearKing;
 }
 
-} // namespace
-
-PieceTermScores PieceTerms(const CPosition &position, uint32_t palacePawns, std::array<PieceTermDetail, 2> *detail) {
+template <bool DETAIL>
+PieceTermScores AllTerms(const CPosition &position, uint32_t palacePawns, std::array<PieceTermDetail, 2> *detail) {
     const View<SIDE_RED> red{position};
     const View<SIDE_BLACK> black{position};
     const int blackKing = red.EnemyKing();
     const int redKing = black.EnemyKing();
     Attack r;
     Attack b;
-    const int beforeCut = CannonTerms(red, blackKing, r) - CannonTerms(black, redKing, b) + RookTerms(red, r) -
-                          RookTerms(black, b);
+    const int beforeCut = CannonTerms(red, blackKing, r) - CannonTerms(black, redKing, b) +
+                          RookTerms(red, r, DETAIL ? &(*detail)[SideIndex(SIDE_RED)] : nullptr) -
+                          RookTerms(black, b, DETAIL ? &(*detail)[SideIndex(SIDE_BLACK)] : nullptr);
     int rest = KnightTerms(red, blackKing, b.cannonFlags, r) - KnightTerms(black, redKing, r.cannonFlags, b);
     rest += ElephantTerms(red) - ElephantTerms(black);
     rest += ThinDefenceTerms(red, r) - ThinDefenceTerms(black, b);
@@ -413,9 +439,15 @@ PieceTermScores PieceTerms(const CPosition &position, uint32_t palacePawns, std:
     rest += AttackCountTerms(r, static_cast<int>(palacePawns & 3)) -
             AttackCountTerms(b, static_cast<int>(palacePawns >> 2 & 3));
     rest += DefensiveCannonTerm(red) - DefensiveCannonTerm(black);
-    if (detail) {
+    if constexpr (DETAIL) {
         Report(r, (*detail)[SideIndex(SIDE_RED)]);
         Report(b, (*detail)[SideIndex(SIDE_BLACK)]);
     }
     return {beforeCut, beforeCut + rest};
+}
+
+} // namespace
+
+PieceTermScores PieceTerms(const CPosition &position, uint32_t palacePawns, std::array<PieceTermDetail, 2> *detail) {
+    return detail ? AllTerms<true>(position, palacePawns, detail) : AllTerms<false>(position, palacePawns, nullptr);
 }
