@@ -183,7 +183,7 @@ template <int SIDE> [[gnu::always_inline]] inline int CannonTerms(const View<SID
     const int kingRow = Row(king);
     const int kingColumn = Column(king);
     int sum = 0;
-    for (int slot : {2, 3}) {
+    for (int slot = 2; slot <= 3; ++slot) {
         const int c = v.OwnPiece(slot);
         if (c < 0) continue;
         if (Row(c) == kingRow) {
@@ -269,7 +269,7 @@ template <int SIDE>
 [[gnu::always_inline]] inline int RookTerms(const View<SIDE> &v, Attack &a, PieceTermDetail *detail) {
     using V = View<SIDE>;
     int sum = 0;
-    for (int slot : {0, 1}) {
+    for (int slot = 0; slot <= 1; ++slot) {
         const int square = v.p.pieceLists[V::INDEX][slot];
         if (square >= BOARD_SIZE) continue;
         const int q = V::Square(square);
@@ -304,7 +304,7 @@ template <int SIDE>
     int knights[2];
     int count = 0;
     int activity = 0;
-    for (int slot : {4, 5}) {
+    for (int slot = 4; slot <= 5; ++slot) {
         const int k = v.OwnPiece(slot);
         if (k < 0) continue;
         knights[count++] = k;
@@ -410,7 +410,7 @@ template <int SIDE> [[gnu::always_inline]] inline int DefensiveCannonTerm(const 
     const int cannons = v.OwnCount(CANNON);
     const int majors = v.OwnCount(ROOK) + cannons + v.OwnCount(KNIGHT);
     if (cannons == 0 || majors > 3 || v.OwnCount(ELEPHANT) + v.OwnCount(ADVISOR) == 0) return 0;
-    for (int slot : {2, 3})
+    for (int slot = 2; slot <= 3; ++slot)
         if (v.OwnPiece(slot) >= 63) return 100;
     return 0;
 }
