@@ -36,11 +36,12 @@ struct EvalCacheEntry {
     uint32_t spare;
 };
 
-// One slot of the score cache: the evaluation of a position with a side to move, and the difference the lazy
-// cut compares with the window.
+// One slot of the score cache: the evaluation of a position without the opening development score, as red's sum
+// minus black's, whole and as far as the lazy cut compares it with the window (the side to move only sets the
+// sign).
 struct ScoreCacheEntry {
     uint64_t key;
-    int32_t lazyDifference;
+    int32_t beforeCut;
     int32_t score;
 };
 
@@ -182,14 +183,9 @@ public:
 
     // --- Evaluation ---
     int Evaluate(int alpha, int beta);
-    // What the evaluation depends on beyond the pieces: the side to move and, while the development score
-    // counts, the history length in fours. 0 means "do not cache".
-    uint64_t ScoreCacheKey() const {
-        uint64_t key = positionKey ^ (sideToMove == SIDE_RED ? 0x9E3779B97F4A7C15ull : 0);
-        if (standardStart && currentEntry < 40)
-            key ^= static_cast<uint64_t>(currentEntry / 4 + 1) * 0xD6E8FEB86659FD93ull;
-        return key;
-    }
+    // The score cache's key: the evaluation without its opening development score depends on the pieces only.
+    // 0 means "do not cache".
+    uint64_t ScoreCacheKey() const { return positionKey; }
     uint32_t PositionalScore();
     void DevelopmentScore(int &redSum, int &blackSum) const;
 

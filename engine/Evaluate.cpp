@@ -83,17 +83,19 @@ int CEngine::Evaluate(int alpha, int beta) {
         structure = PositionalScore();
     }
 
-    // A position evaluated before: its score and lazy-cut difference, so the cut below is the one the evaluation
-    // makes against this window.
+    // A position evaluated before, with either side to move and at any history length: its score and lazy-cut
+    // difference without the development score, so the cut below is the one the evaluation makes against this
+    // window.
     const uint64_t scoreKey = scoreCache ? ScoreCacheKey() : 0;
     ScoreCacheEntry *scored = scoreKey ? &scoreCache[static_cast<uint32_t>(scoreKey) & SCORE_CACHE_MASK] : nullptr;
     const bool lazyApplies = Majors(*this, them) > 0;
     const int lazyMargin = Count(*this, them, ROOK) ? 1400 : Count(*this, them, CANNON) ? 640 : 510;
-    int lazyDifference;
-    int score;
+    // Red's sum minus black's, before the lazy cut's terms and whole (the development score added below).
+    int redBeforeCut;
+    int redScore;
     if (scored && scored->key == scoreKey) {
-        lazyDifference = scored->lazyDifference;
-        score = scored->score;
+        redBeforeCut = scored->beforeCut;
+        redScore = scored->score;
     } else {
         int blackSum = 1400 * Count(*this, SIDE_BLACK, ROOK) + 640 * Count(*this, SIDE_BLACK, CANNON) +
                        TableValue(BLACK, KNIGHT, pieceLists[BLACK][4]) +
@@ -112,16 +114,23 @@ int CEngine::Evaluate(int alpha, int beta) {
             if (Defenders(*this, enemy) == 0) sum += 100 * pawns;
         }
 
-        if (standardStart && currentEntry < 40) DevelopmentScore(redSum, blackSum);
-
         // All terms are computed, also those after the lazy cut: when it applies they do not change the answer.
         const PieceTermScores terms = PieceTerms(*this, structure >> 16 & 15);
-        const int sign = us == SIDE_RED ? 1 : -1;
-        lazyDifference = sign * (redSum - blackSum + terms.beforeCut);
-        score = sign * (redSum - blackSum + terms.all);
-        if (scored) *scored = {scoreKey, lazyDifference, score};
+        redBeforeCut = redSum - blackSum + terms.beforeCut;
+        redScore = redSum - blackSum + terms.all;
+        if (scored) *scored = {scoreKey, redBeforeCut, redScore};
     }
 
+    if (standardStart && currentEntry < 40) {
+        int redDevelopment = 0;
+        int blackDevelopment = 0;
+        DevelopmentScore(redDevelopment, blackDevelopment);
+        redBeforeCut += redDevelopment - blackDevelopment;
+        redScore += redDevelopment - blackDevelopment;
+    }
+
+    const int sign = us == SIDE_RED ? 1 : -1;
+    const int lazyDifference = sign * redBeforeCut;
     if (lazyApplies) {
         if (lazyDifference + lazyMargin + 500 < alpha) {
             ++lazyCuts;
@@ -132,7 +141,7 @@ int CEngine::Evaluate(int alpha, int beta) {
             return beta;
         }
     }
-    return score;
+    return sign * redScore;
 }
 
 uint32_t CEngine::PositionalScore() {
