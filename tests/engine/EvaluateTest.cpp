@@ -72,6 +72,41 @@ TEST(Evaluation, WarmCacheGivesTheColdScore) {
     }
 }
 
+// The score cache keeps a position's evaluation for either side to move and every history length: found with
+// the other side to move, or later in the opening with the same pieces, it gives the cold evaluation, lazy cuts
+// included.
+TEST(Evaluation, CachedScoreServesTheOtherSideAndLaterPlies) {
+    auto warm = MakeEngine();
+    auto cold = MakeEngine();
+    const int windows[][2] = {{-WIDE, WIDE}, {1500, 1600}, {-1600, -1500}};
+    auto coldScore = [&](const CPosition &position, const int(&window)[2]) {
+        LoadPosition(*cold, position);
+        cold->ClearEvalCache();
+        return cold->Evaluate(window[0], window[1]);
+    };
+    auto warmScore = [&](const CPosition &first, const CPosition &then, const int(&window)[2]) {
+        LoadPosition(*warm, first);
+        warm->ClearEvalCache();
+        warm->Evaluate(-WIDE, WIDE);
+        LoadPosition(*warm, then);
+        return warm->Evaluate(window[0], window[1]);
+    };
+    int opening = 0;
+    for (const auto &position : RandomGamePositions(12, 120, 11)) {
+        CPosition otherSide = *position;
+        std::swap(otherSide.sideToMove, otherSide.otherSide);
+        // The development score counts the history length in fours and ends at entry 40.
+        CPosition later = *position;
+        later.currentEntry = later.lastEntry = std::min(position->currentEntry + 13, 41);
+        if (position->currentEntry < 40) ++opening;
+        for (const auto &window : windows) {
+            EXPECT_EQ(warmScore(*position, otherSide, window), coldScore(otherSide, window));
+            EXPECT_EQ(warmScore(*position, later, window), coldScore(later, window));
+        }
+    }
+    EXPECT_GT(opening, 100);
+}
+
 TEST(Evaluation, LazyCutOnlyAgainstAnEnemyMajorPiece) {
     auto e = MakeEngine();
     auto positions = RandomGamePositions(20, 240, 17);
