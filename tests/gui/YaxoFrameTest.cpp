@@ -142,6 +142,18 @@ TEST_F(YaxoFrameTest, PositionButtonsAndBox) {
     EXPECT_TRUE(std::regex_match(View().StatusText().ToStdString(), RESULT_TEXT)) << View().StatusText();
 }
 
+TEST_F(YaxoFrameTest, StatusBoxKeepsItsPlaceOverRepaints) {
+    const wxRect box = View().StatusBox();
+    ASSERT_GT(box.width, 100);
+    wxBitmap bitmap(View().GetClientSize());
+    wxMemoryDC dc(bitmap);
+    for (int i = 0; i < 5; ++i) {
+        View().OnPositionButton(CYaxoView::ID_NEXT_POSITION);
+        View().Render(dc);
+    }
+    EXPECT_EQ(View().StatusBox(), box);
+}
+
 TEST_F(YaxoFrameTest, CriteriaDialogChangesTheCount) {
     const int before = Game().MatchingCount();
     View().OnPositionButton(CYaxoView::ID_NEXT_POSITION);

@@ -118,7 +118,8 @@ void CYaxoView::Render(wxDC &dc) {
     dc.SetPen(wxPen(wxColour(128, 128, 128)));
     dc.SetBrush(*wxWHITE_BRUSH);
     dc.DrawRectangle(statusBox);
-    DrawCentred(dc, statusText, statusBox.Deflate(4, 0), wxALIGN_LEFT);
+    // A copy: Deflate on the member would shrink the box at every paint.
+    DrawCentred(dc, statusText, wxRect(statusBox).Deflate(4, 0), wxALIGN_LEFT);
 }
 
 void CYaxoView::OnPaint(wxPaintEvent &) {
