@@ -300,7 +300,10 @@ void COptPlayer::Apply() {
 COptLevel::COptLevel(wxWindow *parent, CSettings &gameSettings)
     : COptPage(parent, PAGE_LEVEL), settings(gameSettings), values(LoadOptLevel(gameSettings)) {
     auto *top = new wxBoxSizer(wxVERTICAL);
-    mode[0] = new wxRadioButton(this, 1161, "Normal mode:", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    // The bold font is set before creation, so that the button is measured with it.
+    mode[0] = new wxRadioButton;
+    mode[0]->SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold());
+    mode[0]->Create(this, 1161, "Normal mode:", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     top->Add(mode[0], 0, wxALL, 5);
 
     auto *normal = new wxBoxSizer(wxVERTICAL);
@@ -338,7 +341,6 @@ COptLevel::COptLevel(wxWindow *parent, CSettings &gameSettings)
     for (int i = 1; i < 4; ++i)
         top->Add(mode[i], 0, wxLEFT | wxTOP, 25);
     top->Add(new wxStaticText(this, wxID_ANY, "rest in 30 minutes)"), 0, wxLEFT, 48);
-    MakeBold(mode[0]);
     MakeBold(tournament);
     SetSizer(top);
 

@@ -18,8 +18,10 @@ namespace {
 constexpr int RED = 1;
 constexpr int BLUE = 0;
 
-// Widths of the title, name, rating and place combos (wide enough for GTK's combo button and some text).
-constexpr int COMBO_WIDTHS[4] = {62, 124, 62, 92};
+// Least widths of the title, name, rating and place combos, and the texts the title and rating combos show whole
+// beside the toolkit's drop-down button.
+constexpr int COMBO_WIDTHS[4] = {62, 124, 62, 80};
+const char *const COMBO_SAMPLES[4] = {"IGM", "", "9999", ""};
 const char *const COMBO_TIPS[8] = {"Title of red player",   "Name of red player",   "Rating of red player",
                                    "Place of red player",   "Title of blue player", "Name of blue player",
                                    "Rating of blue player", "Place of blue player"};
@@ -82,6 +84,10 @@ CPlayerBar::CPlayerBar(wxWindow *parent, CGameHeader *&gameHeader)
             auto *combo = new wxComboBox(this, ID_PLAYER_COMBO_FIRST + index, wxEmptyString, wxDefaultPosition,
                                          wxSize(COMBO_WIDTHS[slot], -1), slot == 0 ? titles : wxArrayString(),
                                          wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
+            if (*COMBO_SAMPLES[slot]) {
+                const int width = combo->GetSizeFromTextSize(combo->GetTextExtent(COMBO_SAMPLES[slot]).x).x;
+                if (width > COMBO_WIDTHS[slot]) combo->SetMinSize(wxSize(width, -1));
+            }
             combo->SetToolTip(COMBO_TIPS[index]);
             combo->Bind(wxEVT_KILL_FOCUS, &CPlayerBar::OnComboKillFocus, this);
             combos[static_cast<size_t>(index)] = combo;

@@ -12,6 +12,7 @@
 #include "platform/wx/Text.h"
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -294,8 +295,14 @@ CPropertyFrame::CPropertyFrame(wxWindow *parent, IDatabaseWindowHost &windowHost
     auto *sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(sheet, 1, wxEXPAND);
     SetSizerAndFit(sizer);
-    // The list shows all its columns at first.
-    SetSize(FromDIP(wxSize(1180, 640)));
+    // The list shows all its columns at first, on a screen wide enough; the window never starts larger than the
+    // screen's work area, so its buttons stay within reach.
+    wxSize size = FromDIP(wxSize(1180, 640));
+    const int displayIndex = wxDisplay::GetFromWindow(parent ? parent : this);
+    const wxRect area = wxDisplay(displayIndex == wxNOT_FOUND ? 0u : static_cast<unsigned>(displayIndex)).GetClientArea();
+    size.DecTo(area.GetSize());
+    size.IncTo(GetMinSize());
+    SetSize(size);
     Bind(wxEVT_CLOSE_WINDOW, &CPropertyFrame::OnClose, this);
 }
 

@@ -1,0 +1,173 @@
+// Windows that must show their controls whole: the option sheet lays out without toolkit complaints, the Player
+// Bar shows a title and a rating whole, and the database window fits the screen with every Search page row
+// inside the page.
+#include "app/OptionSheet.h"
+#include "app/PlayerBar.h"
+#include "app/Settings.h"
+#include "database/GameDatabase.h"
+#include "database/ui/DBSheet.h"
+#include "database/ui/DatabaseWindowHost.h"
+#include "game/GameHeader.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/bookctrl.h>
+#include <wx/combobox.h>
+#include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/utils.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace {
+
+void PumpFor(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (std::chrono::steady_clock::now() < end) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(2);
+    }
+}
+
+// What the toolkit writes to the standard error while the action runs (its criticals and warnings).
+std::string StandardErrorOf(const std::function<void()> &action) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("kes-stderr-" + std::to_string(::getpid()) + ".txt"))
+                                 .string();
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    FILE *capture = std::fopen(path.c_str(), "w");
+    if (saved < 0 || !capture) {
+        action();
+        return {};
+    }
+    ::dup2(::fileno(capture), 2);
+    action();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::fclose(capture);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::filesystem::remove(path);
+    return text.str();
+}
+
+struct DefaultSettings : CSettings {
+    DefaultSettings() { SetDefaults(); }
+};
+
+class EmptyDatabaseHost : public IDatabaseWindowHost {
+public:
+    explicit EmptyDatabaseHost(const std::string &path) {
+        database.SetPath(path);
+        database.Create();
+    }
+    CGameDatabase &Database() override { return database; }
+    void OpenGame(int) override {}
+    void ShowError(const std::string &) override {}
+    void DatabaseWindowClosed() override { closed = true; }
+
+    CGameDatabase database;
+    bool closed = false;
+};
+
+} // namespace
+
+TEST(WindowFit, OptionSheetPagesLayOutWithoutToolkitCriticals) {
+    DefaultSettings settings;
+    CGameHeader header;
+    const std::string complaints = StandardErrorOf([&] {
+        auto *sheet = new COptSheet(nullptr, settings, header, [] {}, 1);
+        sheet->Show();
+        PumpFor(100);
+        for (size_t page = 0; page < sheet->GetBookCtrl()->GetPageCount(); ++page) {
+            sheet->GetBookCtrl()->SetSelection(page);
+            PumpFor(50);
+        }
+        sheet->Destroy();
+        PumpFor(20);
+    });
+    EXPECT_EQ(complaints.find("CRITICAL"), std::string::npos) << complaints;
+}
+
+TEST(WindowFit, PlayerBarShowsATitleAndARatingWhole) {
+    CGameHeader header;
+    CGameHeader *headerPointer = &header;
+    auto *frame = new wxFrame(nullptr, wxID_ANY, "Players", wxDefaultPosition, wxSize(1200, 80));
+    auto *bar = new CPlayerBar(frame, headerPointer);
+    frame->Show();
+    PumpFor(50);
+    // Title and rating combos of both sides hold the longest title and a four-digit rating beside their
+    // drop-down button (about as wide as the combo is high) and the entry's padding.
+    const struct {
+        int combo;
+        const char *text;
+    } cases[] = {{0, "IGM"}, {2, "2450"}, {4, "IGM"}, {6, "2450"}};
+    for (const auto &c : cases) {
+        wxComboBox *combo = bar->Combo(c.combo);
+        const int needed = combo->GetTextExtent(c.text).x + combo->GetSize().y + 8;
+        EXPECT_GE(combo->GetSize().x, needed) << "combo " << c.combo << " for " << c.text;
+    }
+    frame->Destroy();
+    PumpFor(20);
+}
+
+TEST(WindowFit, DatabaseWindowFitsTheScreenAndItsSearchPage) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("kes-fit-" + std::to_string(::getpid()) + ".gdb")).string();
+    EmptyDatabaseHost host(path);
+    CPropertyFrame *frame = nullptr;
+    const std::string complaints = StandardErrorOf([&] {
+        frame = new CPropertyFrame(nullptr, host, path);
+        frame->Show();
+        PumpFor(100);
+    });
+    EXPECT_EQ(complaints.find("CRITICAL"), std::string::npos) << complaints;
+    // Never larger than the screen's work area, unless the window's own least size is.
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const wxSize least = frame->GetMinSize();
+    EXPECT_LE(frame->GetSize().x, std::max(area.width, least.x));
+    EXPECT_LE(frame->GetSize().y, std::max(area.height, least.y));
+
+    // On a screen 1024 pixels wide every control of every page lies within the window.
+    frame->SetSize(1024, 700);
+    frame->Layout();
+    PumpFor(100);
+    const int right = frame->ClientToScreen(wxPoint(frame->GetClientSize().x, 0)).x;
+    std::function<void(wxWindow *, size_t)> checkInside = [&](wxWindow *window, size_t page) {
+        for (wxWindow *child : window->GetChildren()) {
+            if (!child->IsShown()) continue;
+            EXPECT_LE(child->GetScreenRect().GetRight(), right)
+                << "page " << page << ": " << child->GetClassInfo()->GetClassName() << " \"" << child->GetLabel()
+                << "\"";
+            checkInside(child, page);
+        }
+    };
+    wxNotebook *pages = frame->Sheet()->Pages();
+    for (size_t i = 0; i < pages->GetPageCount(); ++i) {
+        pages->SetSelection(i);
+        PumpFor(50);
+        checkInside(frame, i);
+    }
+    frame->Close(true);
+    PumpFor(50);
+    EXPECT_TRUE(host.closed);
+    for (const char *ext : {".gdb", "1.gid", "2.gid", "3.gid"}) {
+        std::filesystem::path file(path);
+        file.replace_extension();
+        std::filesystem::remove(file.string() + ext);
+    }
+}
