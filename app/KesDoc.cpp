@@ -1,11 +1,13 @@
 #include "app/KesDoc.h"
 #include "app/AnalysisDlg.h"
+#include "app/CommandIds.h"
 
 #include "app/EventSounds.h"
 #include "app/GameEditDlg.h"
 #include "app/GameNoteEdit.h"
 #include "app/GameOverDlg.h"
 #include "app/KesApp.h"
+#include "app/RecentFilesMenu.h"
 #include "app/controls/PrintRichEdit.h"
 #include "app/controls/SelectGameDlg.h"
 #include "database/ui/DBSheet.h"
@@ -24,6 +26,7 @@
 #include <wx/filehistory.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/msgdlg.h>
 
 #include <cstdio>
@@ -74,7 +77,10 @@ wxString CKesDoc::GetTitleName() const {
 void CKesDoc::FileChanged(const wxString &path) {
     SetFilename(path, false);
     SetTitle(path.empty() ? wxString("Untitled") : wxFileName(path).GetFullName());
-    if (!path.empty() && fileHistory) fileHistory->AddFileToHistory(path);
+    if (path.empty() || !fileHistory) return;
+    fileHistory->AddFileToHistory(path);
+    for (wxObject *menu : fileHistory->GetMenus())
+        KeepRecentFilesAboveExit(static_cast<wxMenu *>(menu), ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST, ID_APP_EXIT);
 }
 
 void CKesDoc::FlushNote() {

@@ -203,12 +203,12 @@ void CMainFrame::CreateMenus() {
     file->Append(ID_FILE_PRINT, "&Print...\tCtrl+P");
     file->Append(ID_FILE_PRINT_PREVIEW, "Print Pre&view");
     file->Append(ID_FILE_PRINT_SETUP, "P&rint Setup...");
-    file->AppendSeparator();
+    // The history puts a separator before the recent files itself.
     if (fileHistory) {
         fileHistory->UseMenu(file);
         fileHistory->AddFilesToMenu(file);
-        file->AppendSeparator();
     }
+    file->AppendSeparator();
     file->Append(ID_APP_EXIT, "E&xit");
 
     auto *edit = new wxMenu;
