@@ -3,6 +3,7 @@
 #include "platform/wx/Text.h"
 
 #include <wx/button.h>
+#include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -54,6 +55,14 @@ void CDBToolDlg::SetStatus(const wxString &text) {
     // The Part's texts end some errors with a line feed; the label keeps them as they are.
     status->SetLabel(text);
     status->Wrap(STATUS_WIDTH);
+    // A text longer than the room made for it makes the dialog taller, so that no line is cut.
+    wxClientDC dc(status);
+    dc.SetFont(status->GetFont());
+    const int height = dc.GetMultiLineTextExtent(status->GetLabel()).y + 4;
+    if (height > status->GetMinSize().y) {
+        status->SetMinSize(wxSize(STATUS_WIDTH, height));
+        Fit();
+    }
 }
 
 void CDBToolDlg::StartWork(Work work) {

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/checkbox.h>
+#include <wx/dcclient.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -141,6 +142,28 @@ TEST_F(DatabaseToolDialogs, ConvertFromAFolderOfGameFiles) {
     ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }));
     EXPECT_EQ(Number(dialog.GetStatusText(), "Added:\\s+(\\d+)"), 3) << dialog.GetStatusText();
     EXPECT_EQ(GameCount(current), 3);
+}
+
+TEST_F(DatabaseToolDialogs, ConvertFromIntoADatabaseThatCannotBeMadeShowsTheWholeError) {
+    const fs::path folder = scratch.Path() / "games";
+    fs::create_directories(folder);
+    for (int k = 0; k < 3; ++k) WriteText(folder / ("g" + std::to_string(k) + ".ccf"), RandomGameFile(70 + k, 20).GetWxfText());
+    CDBConvertInDlg dialog(nullptr, (scratch.Path() / "no such folder" / "new.gdb").string());
+    dialog.Show();
+    dialog.FolderEdit()->SetValue(folder.string());
+    Press(&dialog, 1183);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }));
+    PumpFor(50);
+    EXPECT_NE(dialog.GetStatusText().Find("ERROR"), wxNOT_FOUND) << dialog.GetStatusText();
+    // Every line of the report shows: the text has its whole height, above the buttons.
+    wxWindow *status = dialog.FindWindow(1182);
+    wxWindow *convert = dialog.FindWindow(1183);
+    ASSERT_TRUE(status && convert);
+    wxClientDC dc(status);
+    dc.SetFont(status->GetFont());
+    EXPECT_GE(status->GetSize().y, dc.GetMultiLineTextExtent(dialog.GetStatusText()).y) << dialog.GetStatusText();
+    EXPECT_LE(status->GetRect().GetBottom(), convert->GetRect().GetTop());
+    Screenshot(&dialog, "db-convert-from-error.png");
 }
 
 TEST_F(DatabaseToolDialogs, ConvertToFilesForARangeWithTheNoteInIt) {
