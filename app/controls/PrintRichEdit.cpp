@@ -3,6 +3,7 @@
 #include "platform/Rtf.h"
 #include "platform/wx/RichClipboard.h"
 #include "platform/wx/RichTextAdapter.h"
+#include "platform/wx/ScreenFit.h"
 
 #include <wx/clipbrd.h>
 #include <wx/cmndata.h>
@@ -132,7 +133,9 @@ bool CPrintRichEdit::Preview(wxWindow *parent, const wxString &header, const wxS
         delete preview;
         return false;
     }
-    auto *frame = new CRichEditPreviewFrame(preview, parent, title, wxDefaultPosition, wxSize(700, 820));
+    // A page high, but within the screen, so that the preview's buttons at its top stay in reach.
+    const wxSize size = kes::SizeWithinArea(wxSize(700, 820), kes::ScreenAreaOf(parent));
+    auto *frame = new CRichEditPreviewFrame(preview, parent, title, wxDefaultPosition, size);
     frame->Centre(wxBOTH);
     frame->Initialize();
     frame->Show();

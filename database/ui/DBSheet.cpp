@@ -9,10 +9,10 @@
 #include "database/ui/GameListCtrl.h"
 #include "database/ui/PreviewWnd.h"
 #include "platform/wx/Job.h"
+#include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
 #include <wx/button.h>
-#include <wx/display.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -297,12 +297,7 @@ CPropertyFrame::CPropertyFrame(wxWindow *parent, IDatabaseWindowHost &windowHost
     SetSizerAndFit(sizer);
     // The list shows all its columns at first, on a screen wide enough; the window never starts larger than the
     // screen's work area, so its buttons stay within reach.
-    wxSize size = FromDIP(wxSize(1180, 640));
-    const int displayIndex = wxDisplay::GetFromWindow(parent ? parent : this);
-    const wxRect area = wxDisplay(displayIndex == wxNOT_FOUND ? 0u : static_cast<unsigned>(displayIndex)).GetClientArea();
-    size.DecTo(area.GetSize());
-    size.IncTo(GetMinSize());
-    SetSize(size);
+    SetSize(kes::SizeWithinArea(FromDIP(wxSize(1180, 640)), kes::ScreenAreaOf(parent ? parent : this), GetMinSize()));
     Bind(wxEVT_CLOSE_WINDOW, &CPropertyFrame::OnClose, this);
 }
 

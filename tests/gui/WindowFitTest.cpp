@@ -8,6 +8,7 @@
 #include "database/ui/DBSheet.h"
 #include "database/ui/DatabaseWindowHost.h"
 #include "game/GameHeader.h"
+#include "platform/wx/ScreenFit.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,20 @@ public:
 };
 
 } // namespace
+
+TEST(WindowFit, FirstSizeStaysWithinTheScreenButNotBelowTheLeastSize) {
+    const struct {
+        wxSize wanted, area, least, expected;
+    } cases[] = {
+        {{700, 820}, {1024, 768}, {0, 0}, {700, 768}},     // the print preview on a 768-high screen
+        {{1180, 640}, {1024, 768}, {760, 500}, {1024, 640}}, // the database window on a 1024-wide screen
+        {{1180, 640}, {1280, 1024}, {760, 500}, {1180, 640}},
+        {{1180, 640}, {640, 480}, {760, 500}, {760, 500}},  // a screen smaller than the least size
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(kes::SizeWithinArea(c.wanted, c.area, c.least), c.expected)
+            << c.wanted.x << "x" << c.wanted.y << " on " << c.area.x << "x" << c.area.y;
+}
 
 TEST(WindowFit, OptionSheetPagesLayOutWithoutToolkitCriticals) {
     DefaultSettings settings;
