@@ -193,12 +193,6 @@ void CEngine::AgeHashTables() {
     }
 }
 
-HashEntry *CEngine::HashSlot(bool secondary) {
-    if (ttModulus == 0) return nullptr;
-    HashEntry *table = sideToMove == SIDE_RED ? ttRedSlots : ttBlackSlots;
-    return &table[2 * static_cast<std::size_t>(HashIndex()) + (secondary ? 1 : 0)];
-}
-
 namespace {
 
 bool KeyMatches(const HashEntry &entry, PositionKey key) {

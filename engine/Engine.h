@@ -346,6 +346,12 @@ public:
     bool stopClearedByOwner = false;
 };
 
+inline HashEntry *CEngine::HashSlot(bool secondary) {
+    if (ttModulus == 0) return nullptr;
+    HashEntry *table = sideToMove == SIDE_RED ? ttRedSlots : ttBlackSlots;
+    return &table[2 * static_cast<std::size_t>(HashIndex()) + (secondary ? 1 : 0)];
+}
+
 inline bool CEngine::MakeSearchMove(MoveCode move, bool hashProbed) {
     if (ply + 1 >= MAX_PLY || !MakeMove(move)) return false;
     EnterNode(hashProbed);
