@@ -20,15 +20,18 @@ CSettings SettingsSnapshot() {
     return copy;
 }
 
+// The tables are read at random: large ones ask for huge pages (their pages stay untouched until used).
 template <typename T> TablePointer<T> AllocateZeroed(std::size_t count) {
-    return TablePointer<T>(static_cast<T *>(std::calloc(count, sizeof(T))));
+    T *table = static_cast<T *>(std::calloc(count, sizeof(T)));
+    if (table) kes::AdviseHugePages(table, count * sizeof(T));
+    return TablePointer<T>(table);
 }
 
-constexpr std::uintptr_t HASH_LINE_BYTES = 64;
-
-HashEntry *AlignedToLine(HashEntry *table) {
+// Transposition-table slots start at a cache-line boundary, and at a huge-page boundary when a table spans
+// huge pages.
+HashEntry *AlignedSlots(HashEntry *table, std::uintptr_t alignment) {
     const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(table);
-    const std::uintptr_t aligned = (address + HASH_LINE_BYTES - 1) & ~(HASH_LINE_BYTES - 1);
+    const std::uintptr_t aligned = (address + alignment - 1) & ~(alignment - 1);
     return table + (aligned - address) / sizeof(HashEntry);
 }
 
@@ -132,13 +135,15 @@ uint32_t CEngine::AllocHashTables(uint32_t megabytes) {
     megabytes = std::clamp<uint32_t>(megabytes, 1, HASH_SIZE_LIMIT_MB);
     for (; megabytes >= 1; megabytes /= 2) {
         uint64_t entries = static_cast<uint64_t>(megabytes) << 20 >> 6;
-        // Room to start the slots at a cache-line boundary.
-        constexpr uint64_t ALIGNMENT_ENTRIES = HASH_LINE_BYTES / sizeof(HashEntry);
-        ttBlack = AllocateZeroed<HashEntry>(entries + HASH_SPARE_ENTRIES + ALIGNMENT_ENTRIES);
-        ttRed = AllocateZeroed<HashEntry>(entries + HASH_SPARE_ENTRIES + ALIGNMENT_ENTRIES);
+        // Room to start the slots at the alignment's boundary.
+        const std::uintptr_t alignment =
+            entries * sizeof(HashEntry) >= kes::HUGE_PAGE_BYTES ? kes::HUGE_PAGE_BYTES : 64;
+        const uint64_t alignmentEntries = alignment / sizeof(HashEntry);
+        ttBlack = AllocateZeroed<HashEntry>(entries + HASH_SPARE_ENTRIES + alignmentEntries);
+        ttRed = AllocateZeroed<HashEntry>(entries + HASH_SPARE_ENTRIES + alignmentEntries);
         if (ttBlack && ttRed) {
-            ttBlackSlots = AlignedToLine(ttBlack.get());
-            ttRedSlots = AlignedToLine(ttRed.get());
+            ttBlackSlots = AlignedSlots(ttBlack.get(), alignment);
+            ttRedSlots = AlignedSlots(ttRed.get(), alignment);
             uint64_t half = entries / 2;
             ttModulus = static_cast<uint32_t>(half % 2 == 0 ? half - 1 : half);
             ttModulusInverse = UINT64_MAX / ttModulus + 1;

@@ -1,10 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kes {
 
 // Total physical memory of the machine in bytes; 0 when the system cannot say.
 uint64_t TotalPhysicalMemory();
+
+// The size of a huge page where the system can back memory with them on request (2 MB on Linux).
+constexpr std::size_t HUGE_PAGE_BYTES = std::size_t(2) << 20;
+
+// Asks the system to back the whole huge pages inside [memory, memory + bytes) with huge pages, so that random
+// reads of a large table miss the address translation cache less often. Does nothing where the system has no
+// such request; never changes the memory's contents.
+void AdviseHugePages(void *memory, std::size_t bytes);
 
 } // namespace kes
