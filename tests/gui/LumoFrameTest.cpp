@@ -398,8 +398,13 @@ TEST_F(LumoFrameTest, OpeningMatchOfTheGameOnLumosBoard) {
     ASSERT_TRUE(SwitchTo(many));
     CDBPropertyPage2 *page = FindPage<CDBPropertyPage2>("Search");
     ASSERT_NE(page, nullptr);
-    // The match length box gets the room its buttons and digits need.
+    // The match length box gets the room its buttons and digits need; both search buttons lie inside the page.
     EXPECT_GE(page->MatchLength()->GetSize().x, page->MatchLength()->GetBestSize().x);
+    for (bool fromResult : {false, true}) {
+        wxButton *button = page->SearchButton(fromResult);
+        EXPECT_GE(button->GetSize().x, button->GetBestSize().x) << button->GetLabel();
+        EXPECT_LE(button->GetScreenRect().GetRight(), Sheet()->Pages()->GetScreenRect().GetRight()) << fromResult;
+    }
     page->MatchChoice()->SetValue(true);
 
     // A new board without moves: the message, no search, the list emptied.
