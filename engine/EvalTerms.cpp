@@ -138,6 +138,33 @@ constexpr KnightJumpTable KNIGHT_JUMPS = [] {
     return table;
 }();
 
+// Board squares whose knight has all four legs and eight targets on the board (rows 2-7, columns 2-6).
+constexpr std::array<bool, BOARD_SIZE> KNIGHT_INTERIOR = [] {
+    std::array<bool, BOARD_SIZE> interior{};
+    for (int k = 0; k < BOARD_SIZE; ++k)
+        interior[k] = SquareRow(k) >= 2 && SquareRow(k) <= 7 && SquareColumn(k) >= 2 && SquareColumn(k) <= 6;
+    return interior;
+}();
+
+// The legs and targets of KNIGHT_JUMPS as board offsets from an interior knight, for one side's view.
+struct KnightOffsets {
+    std::array<int, 4> legs;
+    std::array<int, 8> targets;
+};
+template <int SIDE>
+constexpr KnightOffsets KNIGHT_OFFSETS = [] {
+    // Board square 40 (row 4, column 4) is view square 40 for red and 49 for black.
+    constexpr int board = 4 * BOARD_COLUMNS + 4;
+    constexpr int index = SideIndex(SIDE);
+    const KnightJumps &jumps = KNIGHT_JUMPS[index][index == 1 ? board : 5 * BOARD_COLUMNS + 4];
+    KnightOffsets offsets{};
+    for (int l = 0; l < 4; ++l)
+        offsets.legs[l] = jumps.legs[l] - board;
+    for (int t = 0; t < 8; ++t)
+        offsets.targets[t] = jumps.targets[t] - board;
+    return offsets;
+}();
+
 // Set bits of a byte.
 constexpr std::array<uint8_t, 256> BIT_COUNTS = [] {
     std::array<uint8_t, 256> counts{};
@@ -314,11 +341,21 @@ template <int SIDE>
         const KnightJumps &jumps = KNIGHT_JUMPS[V::INDEX][k];
         const PieceCode *board = v.p.board.data();
         unsigned free = 0;
-        for (int l = 0; l < 4; ++l) {
-            const unsigned legFree = board[jumps.legs[l]] == EMPTY ? 3u : 0u;
-            const unsigned first = (board[jumps.targets[2 * l]] & SIDE) == 0 ? 1u : 0u;
-            const unsigned second = (board[jumps.targets[2 * l + 1]] & SIDE) == 0 ? 2u : 0u;
-            free |= ((first | second) & legFree) << (2 * l);
+        auto addLeg = [&free](int l, PieceCode leg, PieceCode first, PieceCode second) {
+            const unsigned legFree = leg == EMPTY ? 3u : 0u;
+            const unsigned targets = ((first & SIDE) == 0 ? 1u : 0u) | ((second & SIDE) == 0 ? 2u : 0u);
+            free |= (targets & legFree) << (2 * l);
+        };
+        const int square = V::Square(k);
+        if (KNIGHT_INTERIOR[square]) {
+            // Every leg and target on the board: fixed offsets from the knight's cell.
+            const PieceCode *cell = board + square;
+            for (int l = 0; l < 4; ++l)
+                addLeg(l, cell[KNIGHT_OFFSETS<SIDE>.legs[l]], cell[KNIGHT_OFFSETS<SIDE>.targets[2 * l]],
+                       cell[KNIGHT_OFFSETS<SIDE>.targets[2 * l + 1]]);
+        } else {
+            for (int l = 0; l < 4; ++l)
+                addLeg(l, board[jumps.legs[l]], board[jumps.targets[2 * l]], board[jumps.targets[2 * l + 1]]);
         }
         const int moves = BIT_COUNTS[free];
         const int forward = BIT_COUNTS[free & jumps.forward];
