@@ -76,9 +76,9 @@ constexpr RookColumnTable ROOK_COLUMN_TERMS = [] {
                 const int enemyHalf = std::clamp(4 - row, 0, down) + std::max(0, up - std::max(1, row - 4) + 1);
                 const bool crosses = (row <= 4 && down > 4 - row) || (row >= 5 && up > row - 5);
                 const bool backRows = row - up <= 1;
-                table[row][down][up] = {static_cast<int16_t>(5 * (down + up + enemyHalf) + (crosses ? 30 : 0) +
-                                                             (backRows ? 100 : 0)),
-                                        static_cast<uint8_t>(backRows ? 1 : 0)};
+                table[row][down][up] = {
+                    static_cast<int16_t>(5 * (down + up + enemyHalf) + (crosses ? 30 : 0) + (backRows ? 100 : 0)),
+                    static_cast<uint8_t>(backRows ? 1 : 0)};
             }
         }
     }
@@ -107,8 +107,7 @@ using KnightJumpTable = std::array<std::array<KnightJumps, BOARD_SIZE>, 2>;
 constexpr KnightJumpTable KNIGHT_JUMPS = [] {
     // Leg (row, column) offsets and, for each, the two targets' offsets.
     constexpr int LEGS[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-    constexpr int TARGETS[4][2][2] = {
-        {{-2, -1}, {-2, 1}}, {{2, -1}, {2, 1}}, {{-1, -2}, {1, -2}}, {{-1, 2}, {1, 2}}};
+    constexpr int TARGETS[4][2][2] = {{{-2, -1}, {-2, 1}}, {{2, -1}, {2, 1}}, {{-1, -2}, {1, -2}}, {{-1, 2}, {1, 2}}};
     KnightJumpTable table{};
     for (int index = 0; index < 2; ++index) {
         auto board = [index](int row, int column) {
@@ -433,8 +432,8 @@ template <int SIDE> [[gnu::always_inline]] inline int PalaceTerms(const View<SID
 
 [[gnu::always_inline]] inline int AttackCountTerms(const Attack &a, int palacePawns) {
     int sum = 0;
-    const int count = a.knightsNearKing + a.rooksReachingBackRows +
-                      (a.cannonFlags != 0 || palacePawns > 0 ? 1 : 0) + (palacePawns > 0 ? 1 : 0);
+    const int count = a.knightsNearKing + a.rooksReachingBackRows + (a.cannonFlags != 0 || palacePawns > 0 ? 1 : 0) +
+                      (palacePawns > 0 ? 1 : 0);
     if (count >= 3) sum += 50 * count;
     if (a.leftAttackers == 1 && (a.cannonFlags & 2)) sum -= 100;
     if (a.rightAttackers == 1 && (a.cannonFlags & 4)) sum -= 100;

@@ -300,8 +300,8 @@ TEST_F(PieceTermsTest, KnightOnThePalaceCentre) {
     EXPECT_EQ(blocked.knightAndPalace - base.knightAndPalace, -100);
     Result aimed = Terms({"n..k.c...", ".........", ".........", ".........", ".........", ".....p...", ".........",
                           "....E....", "...RNK...", "...A.A..."});
-    Result aimedBase = Terms({"n..k.c...", ".........", ".........", ".........", ".........", ".....p...",
-                              ".........", "....E....", "...R.K...", "...A.A..."});
+    Result aimedBase = Terms({"n..k.c...", ".........", ".........", ".........", ".........", ".....p...", ".........",
+                              "....E....", "...R.K...", "...A.A..."});
     EXPECT_EQ(aimed.side[0].cannonFlags & 1, 1);
     EXPECT_EQ(aimed.knightAndPalace - aimedBase.knightAndPalace, -150);
 }
