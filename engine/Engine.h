@@ -63,8 +63,10 @@ constexpr uint32_t HASH_SIZE_LIMIT_MB = 1024;
 
 constexpr uint32_t EVAL_CACHE_SIZE = 0x20000;
 constexpr uint32_t EVAL_CACHE_MASK = 0x1FFFF;
-constexpr uint32_t SCORE_CACHE_SIZE = 0x40000;
-constexpr uint32_t SCORE_CACHE_MASK = 0x3FFFF;
+// 512 KB: small enough to stay in the processor's second-level cache beside the search's other data. A larger
+// cache finds a few more positions but waits longer for memory on each probe (slower in time).
+constexpr uint32_t SCORE_CACHE_SIZE = 0x8000;
+constexpr uint32_t SCORE_CACHE_MASK = 0x7FFF;
 
 // Scores of this magnitude or more are mate scores.
 constexpr int MATE_SCORE = 8001;
