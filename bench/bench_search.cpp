@@ -30,6 +30,27 @@ void SearchToDepth(benchmark::State &state, const SearchBenchPosition &position)
                                                benchmark::Counter::kIsRate);
 }
 
+// The time to depth 9 from the start, a single search each time (3,473,470 nodes).
+constexpr uint64_t START_DEPTH_9_NODES = 3473470;
+static_assert(SEARCH_BENCH_POSITIONS[0].initial, "the first benchmark position is the start");
+
+void StartToDepth9(benchmark::State &state) {
+    CSettings settings = SearchBenchSettings();
+    settings.m_nLimD = 9;
+    auto engine = MakeSearchBenchEngine(settings);
+    uint64_t nodes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        PrepareSearchBench(*engine, SEARCH_BENCH_POSITIONS[0]);
+        state.ResumeTiming();
+        engine->Think(SEARCH_MOVE, NO_MOVE);
+        nodes = engine->nodeTotal;
+    }
+    if (nodes != START_DEPTH_9_NODES) state.SkipWithError("the node count differs from the pinned one");
+    state.counters["nodes"] = static_cast<double>(nodes);
+}
+BENCHMARK(StartToDepth9)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 const int REGISTERED = [] {
     for (const SearchBenchPosition &position : SEARCH_BENCH_POSITIONS)
         benchmark::RegisterBenchmark((std::string("SearchToDepth/") + position.name).c_str(), SearchToDepth, position)
