@@ -3,6 +3,7 @@
 #include "app/controls/EnterEdit.h"
 #include "database/GameDatabase.h"
 #include "database/ui/DatabaseWindowHost.h"
+#include "database/ui/FoundCountProgress.h"
 #include "database/ui/GameListCtrl.h"
 #include "platform/wx/Job.h"
 #include "platform/wx/MessageBox.h"
@@ -20,8 +21,6 @@
 #include <wx/spinctrl.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-
-#include <chrono>
 
 namespace {
 
@@ -269,20 +268,13 @@ void CDBPropertyPage2::Search(bool fromResult) {
             database->SetPath(path);
             database->Open();
         }
-        using Clock = std::chrono::steady_clock;
-        auto lastShown = Clock::now();
         auto result = std::make_shared<SearchResult>(RunSearch(
             std::move(*rows), fromResult, criteria, match.get(), database.get(),
             [&] {
                 if (stepHook) stepHook();
                 return context.IsCancelled();
             },
-            [&](int found) {
-                const auto now = Clock::now();
-                if (now - lastShown < std::chrono::milliseconds(50)) return;
-                lastShown = now;
-                context.Post([this, found] { statusText->SetLabel(wxString::Format("Found: %d", found)); });
-            }));
+            FoundCountProgress(context, statusText)));
         context.Post([this, result] { SearchDone(result); });
     });
 }

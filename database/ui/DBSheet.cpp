@@ -6,6 +6,7 @@
 #include "database/ui/DBSearchPage.h"
 #include "database/ui/DBStatisticPage.h"
 #include "database/ui/DatabaseWindowHost.h"
+#include "database/ui/FoundCountProgress.h"
 #include "database/ui/GameListCtrl.h"
 #include "database/ui/PreviewWnd.h"
 #include "platform/wx/Job.h"
@@ -19,7 +20,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <chrono>
 #include <mutex>
 
 namespace {
@@ -90,21 +90,13 @@ void CDBPropertyPage1::StartFill() {
     statusText->SetLabel("Found: 0");
     auto stepHook = FillStepHook();
     job->Start([this, source, stepHook](const kes::JobContext &context) {
-        using Clock = std::chrono::steady_clock;
-        auto lastShown = Clock::now();
         auto fill = std::make_shared<GameListFill>(FillGameList(
             *source,
             [&] {
                 if (stepHook) stepHook();
                 return context.IsCancelled();
             },
-            [&](int found) {
-                // "Found: %d" at most every 50 ms: the count moves without flooding the window.
-                const auto now = Clock::now();
-                if (now - lastShown < std::chrono::milliseconds(50)) return;
-                lastShown = now;
-                context.Post([this, found] { statusText->SetLabel(wxString::Format("Found: %d", found)); });
-            }));
+            FoundCountProgress(context, statusText)));
         if (!fill->complete) return;
         const int players = source->playerCount;
         context.Post([this, fill, players] { FillDone(fill, players); });
