@@ -2,7 +2,6 @@
 
 #include "app/CommandIds.h"
 #include "app/FileTypes.h"
-#include "app/StartupDialogs.h"
 #include "app/KesDoc.h"
 #include "app/MainFrame.h"
 #include "platform/ProgramFolder.h"
@@ -65,7 +64,7 @@ bool CKesApp::OnInit() {
 #ifdef __linux__
     RegisterFileTypes(UserDataFolder(), kes::FromWx(wxStandardPaths::Get().GetExecutablePath()));
 #endif
-    RunStartupDialogs(frame, *profile, frame->GetDocument()->Game());
+    frame->RunCommand(ID_STARTUP_DIALOGS);
     return true;
 }
 

@@ -872,9 +872,11 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
         break;
     case ID_CURRENT_USER:
         ShowCurrentUser(this, profile, game);
+        doc->Flow().TakeCurrentUser();
         break;
     case ID_STARTUP_DIALOGS:
         RunStartupDialogs(this, profile, game);
+        doc->Flow().TakeCurrentUser();
         break;
     case ID_GAME_CHANGED:
         doc->OnGameChanged();

@@ -669,6 +669,14 @@ void CGameFlow::NewDocument() {
     v.RefreshClocks();
 }
 
+void CGameFlow::TakeCurrentUser() {
+    if (game.gameState != GAME_IN_PLAY) return;
+    game.header.FillHumanNames(game.currentUser);
+    IGameFlowView &v = View();
+    v.RefreshGameTitle();
+    v.RefillPlayers();
+}
+
 void CGameFlow::AfterLoad() {
     game.DiscardEdit();
     StopAnalysisRun();

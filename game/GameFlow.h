@@ -160,6 +160,9 @@ public:
     // --- Document steps ---
     // A new game, or the handed-over game when there is one (the engine then stays held).
     void NewDocument();
+    // The current user takes an empty human side of the game in play, as at a new game (after the Current User
+    // dialog: the first game is set up before the user is known).
+    void TakeCurrentUser();
     // Takes a game to load at the next NewDocument (from the database window or the opening-book tree), with
     // its games-index entry and record id in the database at databasePath (-1 for none).
     void SetHandOffGame(std::unique_ptr<CGameFile> file, int index, const std::string &databasePath,

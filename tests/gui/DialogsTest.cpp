@@ -1,10 +1,13 @@
 // Kes's small dialogs under Xvfb: Tip of the Day, Current User, Game Over, Select Game, the open dialog's game
 // preview, the start-up dialogs and the help window.
 #include "app/CommandIds.h"
+#include "app/FrameTools.h"
 #include "app/GameOverDlg.h"
 #include "app/KesApp.h"
 #include "app/KesDoc.h"
 #include "app/MainFrame.h"
+#include "app/PaneLayout.h"
+#include "app/PlayerBar.h"
 #include "app/StartupDialogs.h"
 #include "app/TipDlg.h"
 #include "app/UserDlg.h"
@@ -317,6 +320,28 @@ TEST_F(KesDialogsTest, AResignedGameShowsGameOver) {
     frame->RunCommand(ID_RESIGN);
     ASSERT_TRUE(PumpUntil([&] { return !results.empty(); }, 30000));
     EXPECT_EQ(results, std::vector<std::string>{"Victorious"});
+}
+
+TEST_F(KesDialogsTest, TheUserNamedAtStartUpTakesTheNewGameButNotAStoppedOne) {
+    // The first game is set up before the start-up dialogs; the user named there takes its human side.
+    profile.WriteString("User", "Name", "Liu Wei");
+    profile.WriteInt("User", "Rating", 2450);
+    profile.WriteInt("Tip", "StartUp", 1);
+    g_dialogHook = [](wxDialog &) { return wxID_OK; };
+    CGame &game = frame->GetDocument()->Game();
+    ASSERT_EQ(game.header.name[SideIndex(SIDE_RED)], "");
+    ASSERT_TRUE(frame->RunCommand(ID_STARTUP_DIALOGS));
+    PumpFor(50);
+    EXPECT_EQ(game.header.name[SideIndex(SIDE_RED)], "Liu Wei");
+    EXPECT_EQ(game.header.rating[SideIndex(SIDE_RED)], 2450);
+    EXPECT_NE(MakeGameTitleTexts(game.header).players.find("Liu Wei"), std::string::npos);
+    EXPECT_EQ(frame->Tools().PlayerBar()->Combo(1)->GetValue(), "Liu Wei");
+
+    // A stopped game (a loaded one) keeps its empty name.
+    game.header.name[SideIndex(SIDE_RED)].clear();
+    game.gameState = GAME_STOPPED;
+    ASSERT_TRUE(frame->RunCommand(ID_CURRENT_USER));
+    EXPECT_EQ(game.header.name[SideIndex(SIDE_RED)], "");
 }
 
 TEST_F(KesDialogsTest, HelpOpensTheHelpWindowOnAPage) {
