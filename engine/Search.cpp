@@ -4,6 +4,7 @@
 #include "engine/MoveRules.h"
 #include "engine/MoveTables.h"
 
+#include <cassert>
 #include <cstdlib>
 
 // The node search below the root and its capture-only quiescence search.
@@ -173,9 +174,10 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
     }
 
     const int alphaOnEntry = alpha;
-    // Whether the other king stands attacked already; when it does not, a move gives check only along the lines
-    // through its from- and to-squares, which is all the partial test after the move examines.
-    const bool otherKingAttacked = IsInCheck(otherSide);
+    // The other king is never attacked here: the other side's last move was legal (or it passed while not in
+    // check). So a move gives check only along the lines through its from- and to-squares, which is all the
+    // partial test after the move examines.
+    assert(!IsInCheck(otherSide));
     MoveCode best = NO_MOVE;
     int searched = 0;
     int stage = 0;
@@ -200,8 +202,7 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
             UnmakeNodeMove();
             continue;
         }
-        const bool givesCheck =
-            otherKingAttacked ? IsInCheck(sideToMove) : IsKingAttackedAfterMove(from, to, sideToMove);
+        const bool givesCheck = IsKingAttackedAfterMove(from, to, sideToMove);
         if (givesCheck && Repetitions(*this) >= 1) {
             UnmakeNodeMove();
             continue;
