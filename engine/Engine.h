@@ -362,7 +362,7 @@ inline bool CEngine::MakeSearchMove(MoveCode move, bool hashProbed) {
 
 inline void CEngine::MakeNodeMove(MoveCode move, bool hashProbed) {
     assert(ply + 1 < MAX_PLY && currentEntry + 1 < HISTORY_SIZE &&
-           IsPseudoLegalMove(MoveFrom(move), MoveTo(move), sideToMove));
+           IsPseudoLegalMove(MoveFrom(move), MoveTo(move), sideToMove) && IsOccupancyConsistent());
     MakeMoveUnchecked(move);
     EnterNode(hashProbed);
 }
@@ -387,6 +387,7 @@ inline void CEngine::UnmakeSearchMove() {
 
 inline void CEngine::UnmakeNodeMove() {
     TakeBackMoveUnchecked();
+    assert(IsOccupancyConsistent());
     --ply;
     std::swap(sideToMove, otherSide);
 }

@@ -29,7 +29,6 @@ int AttackerValue(uint32_t entry) {
 struct ExchangeSquares {
     // Left, right, up, down: the squares of each line from the target outward.
     std::array<std::array<int8_t, 9>, 4> lines{};
-    std::array<uint8_t, 4> lineLength{};
     // Knights attacking the square: their square and their leg.
     std::array<std::array<int8_t, 2>, 8> knights{};
     uint8_t knightCount = 0;
@@ -64,7 +63,6 @@ constexpr std::array<ExchangeSquares, BOARD_SIZE> BuildExchangeSquares() {
                 if ((direction == 1 || direction == -1) && SquareRow(s) != row) break;
                 t.lines[d][n++] = static_cast<int8_t>(s);
             }
-            t.lineLength[d] = static_cast<uint8_t>(n);
         }
         // A knight on a knight's distance; its leg is beside it toward the square.
         constexpr int JUMPS[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
@@ -144,9 +142,33 @@ struct AttackerList {
     }
 };
 
+// The pieces of a line from a square outward, nearest first, from the line's occupancy bits: those above the
+// square's bit taken lowest first, or those below it taken highest first. Next answers the piece's index in the
+// line (its distance - 1).
+template <bool BELOW> struct LinePieces {
+    uint32_t bits;
+    int origin;
+
+    LinePieces(uint32_t mask, int position)
+        : bits(BELOW ? mask & BitsBelow(position) : mask >> (position + 1)), origin(position) {}
+    bool Any() const { return bits != 0; }
+    int Next() {
+        if constexpr (BELOW) {
+            const int bit = HighestBit(bits);
+            bits ^= 1u << bit;
+            return origin - 1 - bit;
+        } else {
+            const int index = LowestBit(bits);
+            bits &= bits - 1;
+            return index;
+        }
+    }
+};
+
 // By side index; `exact` answers whether the swap list is exact (see CollectExchangeLists), tested only when
 // `testExact` is set.
-void CollectBothSides(const Board &board, int square, std::array<AttackerList, 2> &sides, bool testExact, bool &exact) {
+void CollectBothSides(const CPosition &p, int square, std::array<AttackerList, 2> &sides, bool testExact, bool &exact) {
+    const Board &board = p.board;
     const ExchangeSquares &t = EXCHANGE_SQUARES[square];
     const int row = SquareRow(square);
     exact = true;
@@ -194,16 +216,17 @@ void CollectBothSides(const Board &board, int square, std::array<AttackerList, 2
 
     // Rooks and cannons along the four lines; kings next to the square inside their palace. The same walk tests
     // whether a capture could add or remove an attacker along a line.
-    for (int d = 0; d < 4; ++d) {
-        const int length = t.lineLength[d];
+    const uint32_t rowMask = p.rowOccupancy[row];
+    const uint32_t columnMask = p.columnOccupancy[column];
+    auto line = [&](const int d, auto pieces) {
         int seen = 0;
         int before = 0;
         int mayLeave = 0;
         bool testing = testExact;
-        for (int i = 0; i < length; ++i) {
+        while (pieces.Any()) {
+            const int i = pieces.Next();
             const int s = t.lines[d][i];
             const PieceCode cell = board[s];
-            if (cell == EMPTY) continue;
             const int type = PieceTypeOf(cell);
             if (seen == 0) {
                 if (type == ROOK) {
@@ -233,7 +256,12 @@ void CollectBothSides(const Board &board, int square, std::array<AttackerList, 2
             }
             if (seen >= 2 && !testing) break;
         }
-    }
+    };
+    // Left, right, up, down: the order of ExchangeSquares::lines.
+    line(0, LinePieces<true>(rowMask, column));
+    line(1, LinePieces<false>(rowMask, column));
+    line(2, LinePieces<true>(columnMask, row));
+    line(3, LinePieces<false>(columnMask, row));
     if (!testExact) return;
     for (int i = 0; i < t.diagonalCount; ++i) {
         const auto &diagonal = t.diagonals[i];
@@ -252,7 +280,7 @@ void CollectBothSides(const Board &board, int square, std::array<AttackerList, 2
 int CEngine::CollectAttackers(int square, int side, std::array<uint32_t, 16> &attackers) {
     std::array<AttackerList, 2> sides;
     bool exact = true;
-    CollectBothSides(board, square, sides, false, exact);
+    CollectBothSides(*this, square, sides, false, exact);
     return sides[SideIndex(side)].CopyTo(attackers);
 }
 
@@ -266,7 +294,7 @@ int CEngine::CollectExchangeLists(int square, std::array<uint32_t, 16> &recaptur
     const int capturingSide = PieceSideOf(board[square]);
     std::array<AttackerList, 2> sides;
     bool exact = true;
-    CollectBothSides(board, square, sides, true, exact);
+    CollectBothSides(*this, square, sides, true, exact);
     recapturerCount = sides[SideIndex(OtherSide(capturingSide))].CopyTo(recapturers);
     capturerCount = sides[SideIndex(capturingSide)].CopyTo(capturers);
     return exact ? 1 : 0;
@@ -277,6 +305,8 @@ int CEngine::ExchangeValue(int from, int to) {
     PieceCode captured = board[to];
     board[to] = mover;
     board[from] = EMPTY;
+    ToggleOccupancy(from);
+    if (captured == EMPTY) ToggleOccupancy(to);
     int v = EXCHANGE_VALUES[PieceTypeOf(captured)];
 
     std::array<uint32_t, 16> recapturers;
@@ -332,6 +362,8 @@ int CEngine::ExchangeValue(int from, int to) {
 
     board[from] = mover;
     board[to] = captured;
+    ToggleOccupancy(from);
+    if (captured == EMPTY) ToggleOccupancy(to);
     if (result >= 0) ++exchangeNonNegative;
     return result;
 }
@@ -342,6 +374,8 @@ int CEngine::ExchangeSearch(int from, int square, int stand) {
     PieceCode captured = board[square];
     board[square] = mover;
     board[from] = EMPTY;
+    ToggleOccupancy(from);
+    if (captured == EMPTY) ToggleOccupancy(square);
     int c = EXCHANGE_VALUES[PieceTypeOf(captured)] + stand;
 
     std::array<uint32_t, 16> attackers;
@@ -367,5 +401,7 @@ int CEngine::ExchangeSearch(int from, int square, int stand) {
 
     board[from] = mover;
     board[square] = captured;
+    ToggleOccupancy(from);
+    if (captured == EMPTY) ToggleOccupancy(square);
     return result;
 }

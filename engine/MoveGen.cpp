@@ -70,25 +70,16 @@ template <int TYPE> constexpr bool HAS_LEG = TYPE == KNIGHT || TYPE == ELEPHANT;
 template <int TYPE, int ENEMY, typename Capture>
 void WalkCaptures(const CEngine &e, const MoveTable &table, int from, Capture &&capture) {
     const int base = from * table.stride;
-    const int n = table.count[from];
-    const MoveCell *cells = table.cells.data() + base;
     if constexpr (TYPE == ROOK || TYPE == CANNON) {
-        for (int ray = 0; ray < n;) {
-            const int end = cells[ray].rayEnd;
-            bool screen = false;
-            for (int i = ray; i < end; ++i) {
-                const PieceCode cell = e.board[cells[i].target];
-                if (cell == EMPTY) continue;
-                if (TYPE == CANNON && !screen) {
-                    screen = true;
-                    continue;
-                }
-                if (cell & ENEMY) capture(table.entries[base + i], cell);
-                break;
-            }
-            ray = end;
-        }
+        VisitRayPieces<TYPE == CANNON>(e.rowOccupancy[SQUARE_LINES[from].row],
+                                       e.columnOccupancy[SQUARE_LINES[from].column], from, [&](int index, int to) {
+                                           const PieceCode cell = e.board[to];
+                                           if (cell & ENEMY) capture(table.entries[base + index], cell);
+                                           return false;
+                                       });
     } else {
+        const int n = table.count[from];
+        const MoveCell *cells = table.cells.data() + base;
         for (int i = 0; i < n; ++i) {
             const PieceCode cell = e.board[cells[i].target];
             if (!(cell & ENEMY)) continue;
@@ -103,16 +94,15 @@ void WalkCaptures(const CEngine &e, const MoveTable &table, int from, Capture &&
 // in move-table order: quiet(entry).
 template <int TYPE, typename Quiet> void WalkQuiet(const CEngine &e, const MoveTable &table, int from, Quiet &&quiet) {
     const int base = from * table.stride;
-    const int n = table.count[from];
-    const MoveCell *cells = table.cells.data() + base;
     if constexpr (TYPE == ROOK || TYPE == CANNON) {
-        for (int ray = 0; ray < n;) {
-            const int end = cells[ray].rayEnd;
-            for (int i = ray; i < end && e.board[cells[i].target] == EMPTY; ++i)
-                quiet(table.entries[base + i]);
-            ray = end;
-        }
+        VisitRayRuns(e.rowOccupancy[SQUARE_LINES[from].row], e.columnOccupancy[SQUARE_LINES[from].column], from,
+                     [&](int first, int count) {
+                         for (int i = first; i < first + count; ++i)
+                             quiet(table.entries[base + i]);
+                     });
     } else {
+        const int n = table.count[from];
+        const MoveCell *cells = table.cells.data() + base;
         for (int i = 0; i < n; ++i) {
             if (e.board[cells[i].target] != EMPTY) continue;
             if constexpr (HAS_LEG<TYPE>)
@@ -173,11 +163,15 @@ template <int SIDE> int GenerateEvasionsOf(CEngine &e) {
             PieceCode mover = e.board[from];
             e.board[to] = mover;
             e.board[from] = EMPTY;
+            e.ToggleOccupancy(from);
+            if (cell == EMPTY) e.ToggleOccupancy(to);
             if (TYPE == KING) e.pieceLists[S::INDEX][KING_SLOT] = to;
             bool inCheck = e.IsInCheck(SIDE);
             if (TYPE == KING) e.pieceLists[S::INDEX][KING_SLOT] = from;
             e.board[from] = mover;
             e.board[to] = cell;
+            e.ToggleOccupancy(from);
+            if (cell == EMPTY) e.ToggleOccupancy(to);
             if (!inCheck) Append(e, S::Quiet(entry));
         };
         WalkQuiet<TYPE>(e, table, from, [&](const MoveTableEntry &entry) { tryMove(entry, EMPTY); });

@@ -212,21 +212,30 @@ int CPosition::GeneratePseudoLegalMoves(int side, int list) {
     return listBounds[list + 1] - listBounds[list];
 }
 
-// Whether the line from square by step holds an attacker: the first piece on it when firstAttacks(piece,
-// distance) says so, or a piece with cannonBit behind that one screen.
-template <typename FirstAttacks>
-bool CPosition::RayAttacks(int square, int step, PieceCode cannonBit, FirstAttacks &&firstAttacks) const {
-    int n = CellsToEdge(square, step);
-    bool screened = false;
-    for (int distance = 1; distance <= n; ++distance) {
-        square += step;
-        PieceCode piece = board[square];
-        if (piece == EMPTY) continue;
-        if (screened) return (piece & cannonBit) != 0;
-        if (firstAttacks(piece, distance)) return true;
-        screened = true;
+// Whether the line from square by STEP holds an attacker: the first piece on it when firstAttacks(piece,
+// distance) says so, or a piece with cannonBit behind that one screen. The pieces come from the occupancy masks.
+template <int STEP, typename FirstAttacks>
+bool CPosition::RayAttacks(int square, PieceCode cannonBit, FirstAttacks &&firstAttacks) const {
+    constexpr bool ALONG_ROW = STEP == 1 || STEP == -1;
+    const SquareLines &lines = SQUARE_LINES[square];
+    const int position = ALONG_ROW ? lines.column : lines.row;
+    uint32_t pieces = ALONG_ROW ? rowOccupancy[lines.row] : columnOccupancy[lines.column];
+    if constexpr (STEP > 0) {
+        pieces >>= position + 1;
+        if (!pieces) return false;
+        const int distance = LowestBit(pieces) + 1;
+        if (firstAttacks(board[square + STEP * distance], distance)) return true;
+        pieces &= pieces - 1;
+        return pieces && (board[square + STEP * (LowestBit(pieces) + 1)] & cannonBit);
+    } else {
+        pieces &= BitsBelow(position);
+        if (!pieces) return false;
+        const int bit = HighestBit(pieces);
+        const int distance = position - bit;
+        if (firstAttacks(board[square + STEP * distance], distance)) return true;
+        pieces ^= 1u << bit;
+        return pieces && (board[square + STEP * (position - HighestBit(pieces))] & cannonBit);
     }
-    return false;
 }
 
 // Checks along the king's column: toward the enemy the first piece may be a rook, the enemy king or (adjacent)
@@ -238,20 +247,21 @@ template <int SIDE> bool CPosition::ScanKingColumn(int king, bool forward, bool 
     constexpr PieceCode CANNON_BIT = KindBit(ENEMY, CANNON);
     constexpr PieceCode PAWN_BIT = KindBit(ENEMY, PAWN);
     constexpr PieceCode KING_BIT = KindBit(ENEMY, KING);
-    if (forward && RayAttacks(king, FORWARD, CANNON_BIT, [](PieceCode cell, int distance) {
+    if (forward && RayAttacks<FORWARD>(king, CANNON_BIT, [](PieceCode cell, int distance) {
             return (cell & ROOK_BIT) || (cell & KING_BIT) || (distance == 1 && (cell & PAWN_BIT));
         }))
         return true;
-    return backward && RayAttacks(king, -FORWARD, CANNON_BIT, [](PieceCode cell, int) { return (cell & ROOK_BIT) != 0; });
+    return backward &&
+           RayAttacks<-FORWARD>(king, CANNON_BIT, [](PieceCode cell, int) { return (cell & ROOK_BIT) != 0; });
 }
 
 // Checks along the king's row in one direction: a rook, an adjacent pawn, a cannon behind one screen.
-template <int SIDE> bool CPosition::ScanKingRow(int king, int step) const {
+template <int SIDE, int STEP> bool CPosition::ScanKingRow(int king) const {
     constexpr int ENEMY = OtherSide(SIDE);
     constexpr PieceCode ROOK_BIT = KindBit(ENEMY, ROOK);
     constexpr PieceCode CANNON_BIT = KindBit(ENEMY, CANNON);
     constexpr PieceCode PAWN_BIT = KindBit(ENEMY, PAWN);
-    return RayAttacks(king, step, CANNON_BIT, [](PieceCode cell, int distance) {
+    return RayAttacks<STEP>(king, CANNON_BIT, [](PieceCode cell, int distance) {
         return (cell & ROOK_BIT) || (distance == 1 && (cell & PAWN_BIT));
     });
 }
@@ -273,7 +283,7 @@ template <int SIDE> bool CPosition::KnightChecks(int king) const {
 template <int SIDE> bool CPosition::IsInCheckOf() const {
     int king = KingSquare(SIDE);
     if (!OnBoard(king)) return false;
-    return ScanKingColumn<SIDE>(king, true, true) || ScanKingRow<SIDE>(king, -1) || ScanKingRow<SIDE>(king, 1) ||
+    return ScanKingColumn<SIDE>(king, true, true) || ScanKingRow<SIDE, -1>(king) || ScanKingRow<SIDE, 1>(king) ||
            KnightChecks<SIDE>(king);
 }
 
@@ -295,26 +305,28 @@ template <int BY> bool CPosition::IsSquareAttackedBy(int square) const {
     constexpr int ADVANCE = BY == SIDE_RED ? -9 : 9;
     int column = SquareColumn(square);
 
-    for (int step : {-1, 1, -9, 9}) {
-        if (RayAttacks(square, step, CANNON_BIT, [this, square, step, column](PieceCode piece, int distance) {
-                if (piece & ROOK_BIT) return true;
-                if (distance == 1) {
-                    // A pawn beside the square counts whether or not it has crossed the river.
-                    if ((piece & PAWN_BIT) && (step == 1 || step == -1 || step == -ADVANCE)) return true;
-                    if (piece & KING_BIT) {
-                        if (step == -1 && column <= 5) return true;
-                        if (step == 1 && column >= 3) return true;
-                        // Ahead of the square the king steps back toward its base row; behind it, it steps
-                        // forward only while the square is on the palace rows.
-                        if (step == ADVANCE) return true;
-                        if (step == -ADVANCE && (BY == SIDE_RED ? square >= 66 : square < 24)) return true;
-                    }
+    auto lineAttacks = [&]<int STEP>() {
+        return RayAttacks<STEP>(square, CANNON_BIT, [this, square, column](PieceCode piece, int distance) {
+            if (piece & ROOK_BIT) return true;
+            if (distance == 1) {
+                // A pawn beside the square counts whether or not it has crossed the river.
+                if ((piece & PAWN_BIT) && (STEP == 1 || STEP == -1 || STEP == -ADVANCE)) return true;
+                if (piece & KING_BIT) {
+                    if (STEP == -1 && column <= 5) return true;
+                    if (STEP == 1 && column >= 3) return true;
+                    // Ahead of the square the king steps back toward its base row; behind it, it steps
+                    // forward only while the square is on the palace rows.
+                    if (STEP == ADVANCE) return true;
+                    if (STEP == -ADVANCE && (BY == SIDE_RED ? square >= 66 : square < 24)) return true;
                 }
-                // Facing kings: the king as the first piece on the column toward its own side.
-                return step == -ADVANCE && (piece & KING_BIT) && (board[square] & TARGET_KING_BIT);
-            }))
-            return true;
-    }
+            }
+            // Facing kings: the king as the first piece on the column toward its own side.
+            return STEP == -ADVANCE && (piece & KING_BIT) && (board[square] & TARGET_KING_BIT);
+        });
+    };
+    if (lineAttacks.template operator()<-1>() || lineAttacks.template operator()<1>() ||
+        lineAttacks.template operator()<-9>() || lineAttacks.template operator()<9>())
+        return true;
 
     if (ALLOWED_SQUARES[INDEX][square] & 4) {
         for (const ElephantStep &step : ELEPHANT_STEPS[square]) {
@@ -376,8 +388,8 @@ template <int SIDE> bool CPosition::IsKingAttackedAfterMoveOf(int from, int to) 
         const bool backward = (fromColumn && !ahead(from)) || (toColumn && !ahead(to));
         if (ScanKingColumn<SIDE>(king, forward, backward)) return true;
     }
-    if ((lines & RELATION_LEFT) && ScanKingRow<SIDE>(king, -1)) return true;
-    if ((lines & RELATION_RIGHT) && ScanKingRow<SIDE>(king, 1)) return true;
+    if ((lines & RELATION_LEFT) && ScanKingRow<SIDE, -1>(king)) return true;
+    if ((lines & RELATION_RIGHT) && ScanKingRow<SIDE, 1>(king)) return true;
     if (((fromBits & RELATION_LEG) || (toBits & RELATION_KNIGHT)) && KnightChecks<SIDE>(king)) return true;
     return false;
 }

@@ -279,19 +279,14 @@ MoveTableSet BuildTables() {
         table.stride = stride;
         table.cells.assign(table.entries.size(), MoveCell{});
         for (int from = 0; from < BOARD_SIZE; ++from) {
-            const int base = from * stride;
             int n = 0;
             for (int i = table.first[from]; i >= 0; i = table.entries[i].next) {
-                assert(i == base + n);
+                assert(i == from * stride + n);
                 const MoveTableEntry &entry = table.entries[i];
-                const int rayEnd = entry.nextRay >= 0 ? entry.nextRay - base : -1;
-                table.cells[i] = {entry.target, entry.leg, static_cast<uint8_t>(rayEnd), 0};
+                table.cells[i] = {entry.target, entry.leg, {}};
                 ++n;
             }
             table.count[from] = static_cast<uint8_t>(n);
-            // The last ray ends with the chain.
-            for (int i = base; i < base + n; ++i)
-                if (table.entries[i].nextRay < 0) table.cells[i].rayEnd = static_cast<uint8_t>(n);
         }
     }
     return tables;

@@ -42,13 +42,12 @@ enum MoveTableKind : int {
 // Records per from-square of each table.
 constexpr std::array<int, TABLE_COUNT> MOVE_TABLE_STRIDES = {17, 17, 8, 3, 3, 4, 4, 4};
 
-// The walk of an entry in four bytes, for the generators' loops: the target, the leg (-1 none) and, for rooks
-// and cannons, the end of the entry's ray as an offset from the square's first entry.
+// The walk of an entry in four bytes, for the stepping pieces' loops of the generators: the target and the leg
+// (-1 none). Rooks and cannons find their entries from the occupancy masks (the rays down, left, right, up).
 struct MoveCell {
     uint8_t target = 0;
     int8_t leg = -1;
-    uint8_t rayEnd = 0;
-    uint8_t spare = 0;
+    std::array<uint8_t, 2> spare{};
 };
 
 struct MoveTable {

@@ -99,6 +99,7 @@ bool CPosition::SetupFromBoard(std::span<const PieceCode, BOARD_SIZE> newBoard) 
 
 // Lists and counts from the board; every listed piece's cell gets its slot in bits 19-22.
 void CPosition::BuildPieceLists() {
+    ComputeOccupancy();
     for (auto &list : pieceLists)
         list.fill(OFF_BOARD);
     ClearPieceCounts();
@@ -121,6 +122,27 @@ void CPosition::BuildPieceLists() {
         list[slot] = square;
         board[square] = (cell & PIECE_LOW_BITS) | static_cast<PieceCode>(slot) << PIECE_SLOT_SHIFT;
     }
+}
+
+void CPosition::ComputeOccupancy() {
+    rowOccupancy.fill(0);
+    columnOccupancy.fill(0);
+    for (int square = 0; square < BOARD_SIZE; ++square)
+        if (board[square] != EMPTY) Occupy(square);
+}
+
+bool CPosition::IsOccupancyConsistent() const {
+    for (int square = 0; square < BOARD_SIZE; ++square) {
+        const bool occupied = board[square] != EMPTY;
+        if (((rowOccupancy[SquareRow(square)] >> SquareColumn(square)) & 1) != occupied ||
+            ((columnOccupancy[SquareColumn(square)] >> SquareRow(square)) & 1) != occupied)
+            return false;
+    }
+    for (int row = 0; row < BOARD_ROWS; ++row)
+        if (rowOccupancy[row] >> BOARD_COLUMNS) return false;
+    for (int column = 0; column < BOARD_COLUMNS; ++column)
+        if (columnOccupancy[column] >> BOARD_ROWS) return false;
+    return true;
 }
 
 void CPosition::ComputeKeys() {

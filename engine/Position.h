@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Occupancy.h"
 #include "engine/PositionKeys.h"
 #include "engine/Types.h"
 
@@ -112,8 +113,29 @@ public:
     // counts and keys; the standard-start flag is set when the current entry is 0, red is to move and the
     // board is the initial setup. The side to move and the history are left to the caller.
     bool SetupFromBoard(std::span<const PieceCode, BOARD_SIZE> newBoard);
+    // Also computes the occupancy masks.
     void BuildPieceLists();
     void ComputeKeys();
+    // The occupancy masks from the board, after a direct change of `board`.
+    void ComputeOccupancy();
+    bool IsOccupancyConsistent() const;
+    // Keep the occupancy masks when a square of `board` is filled or emptied in place.
+    void Occupy(int square) {
+        const SquareLines &lines = SQUARE_LINES[square];
+        rowOccupancy[lines.row] |= lines.rowBit;
+        columnOccupancy[lines.column] |= lines.columnBit;
+    }
+    void Vacate(int square) {
+        const SquareLines &lines = SQUARE_LINES[square];
+        rowOccupancy[lines.row] &= static_cast<uint16_t>(~lines.rowBit);
+        columnOccupancy[lines.column] &= static_cast<uint16_t>(~lines.columnBit);
+    }
+    // For a square known to change from empty to occupied or back.
+    void ToggleOccupancy(int square) {
+        const SquareLines &lines = SQUARE_LINES[square];
+        rowOccupancy[lines.row] ^= lines.rowBit;
+        columnOccupancy[lines.column] ^= lines.columnBit;
+    }
 
     // Makes a move at the current history entry: board, piece lists, counts, keys; the entry receives the
     // move, both pieces and both keys before the move (its check flags and clock stay as they are). The side
@@ -163,6 +185,10 @@ public:
     // Piece counts by side index * 7 + type.
     std::array<uint32_t, 14> pieceCounts{};
     Board board{};
+    // The occupied squares of `board`: bit `column` of rowOccupancy[row], bit `row` of columnOccupancy[column].
+    // Every writer of `board` keeps them (or calls ComputeOccupancy).
+    std::array<uint16_t, BOARD_ROWS> rowOccupancy{};
+    std::array<uint16_t, BOARD_COLUMNS> columnOccupancy{};
     int sideToMove = SIDE_RED;
     int otherSide = SIDE_BLACK;
     // Squares of the pieces by side index and slot; OFF_BOARD for a captured piece.
@@ -189,11 +215,11 @@ private:
     template <int SIDE> bool IsInCheckOf() const;
     template <int BY> bool IsSquareAttackedBy(int square) const;
     template <int SIDE> bool IsKingAttackedAfterMoveOf(int from, int to) const;
-    template <typename FirstAttacks>
-    bool RayAttacks(int square, int step, PieceCode cannonBit, FirstAttacks &&firstAttacks) const;
+    template <int STEP, typename FirstAttacks>
+    bool RayAttacks(int square, PieceCode cannonBit, FirstAttacks &&firstAttacks) const;
     // Checks along the king's column toward the enemy (`forward`) and toward its own back rank (`backward`).
     template <int SIDE> bool ScanKingColumn(int king, bool forward, bool backward) const;
-    template <int SIDE> bool ScanKingRow(int king, int step) const;
+    template <int SIDE, int STEP> bool ScanKingRow(int king) const;
     template <int SIDE> bool KnightChecks(int king) const;
     int FindPalaceKing(int side) const;
     bool ReturnsToSquareJustLeft() const;
@@ -242,6 +268,8 @@ inline void CPosition::MakeMoveUnchecked(MoveCode move) {
     }
     board[from] = EMPTY;
     board[to] = mover;
+    ToggleOccupancy(from);
+    if (captured == EMPTY) ToggleOccupancy(to);
     pieceLists[SideIndex(PieceSideOf(mover))][PieceSlotOf(mover)] = to;
     ++currentEntry;
 }
@@ -268,9 +296,12 @@ inline void CPosition::TakeBackMoveUnchecked() {
     PieceCode captured = entry.capturedPiece;
     board[from] = mover;
     board[to] = captured;
+    ToggleOccupancy(from);
     pieceLists[SideIndex(PieceSideOf(mover))][PieceSlotOf(mover)] = from;
     if (captured != EMPTY) {
         pieceLists[SideIndex(PieceSideOf(captured))][PieceSlotOf(captured)] = to;
         ++pieceCounts[SideIndex(PieceSideOf(captured)) * 7 + PieceTypeOf(captured)];
+    } else {
+        ToggleOccupancy(to);
     }
 }

@@ -358,26 +358,12 @@ template <int SIDE> struct QuiescenceGenerator {
     // A rook's first piece of each ray, a cannon's first piece beyond its screen, a stepping piece's target
     // holding an enemy piece with its leg or eye free.
     template <int TYPE> bool Piece(const MoveTable &table, int from) {
-        const int base = from * table.stride;
-        const int n = table.count[from];
-        const MoveCell *cells = table.cells.data() + base;
         if constexpr (TYPE == ROOK || TYPE == CANNON) {
-            for (int ray = 0; ray < n;) {
-                const int end = cells[ray].rayEnd;
-                bool screen = false;
-                for (int i = ray; i < end; ++i) {
-                    const PieceCode cell = e.board[cells[i].target];
-                    if (cell == EMPTY) continue;
-                    if (TYPE == CANNON && !screen) {
-                        screen = true;
-                        continue;
-                    }
-                    if ((cell & S::ENEMY) && Add<TYPE>(from, table.entries[base + i], cell)) return true;
-                    break;
-                }
-                ray = end;
-            }
+            return LinePiece<TYPE>(table, from);
         } else {
+            const int base = from * table.stride;
+            const int n = table.count[from];
+            const MoveCell *cells = table.cells.data() + base;
             for (int i = 0; i < n; ++i) {
                 const PieceCode cell = e.board[cells[i].target];
                 if (!(cell & S::ENEMY)) continue;
@@ -386,8 +372,20 @@ template <int SIDE> struct QuiescenceGenerator {
                     if (e.board[cells[i].leg] != EMPTY) continue;
                 if (Add<TYPE>(from, table.entries[base + i], cell)) return true;
             }
+            return false;
         }
-        return false;
+    }
+
+    // A rook's first piece of each ray, a cannon's first piece beyond its screen, read from the occupancy masks.
+    template <int TYPE> bool LinePiece(const MoveTable &table, int from) {
+        static_assert(MOVE_TABLE_STRIDES[TABLE_ROOK] == 17 && MOVE_TABLE_STRIDES[TABLE_CANNON] == 17);
+        const int base = from * 17;
+        return VisitRayPieces<TYPE == CANNON>(
+            e.rowOccupancy[SQUARE_LINES[from].row], e.columnOccupancy[SQUARE_LINES[from].column], from,
+            [&](int index, int to) {
+                const PieceCode cell = e.board[to];
+                return (cell & S::ENEMY) && Add<TYPE>(from, table.entries[base + index], cell);
+            });
     }
 
     template <int TYPE> bool Group(int firstSlot, int lastSlot) {

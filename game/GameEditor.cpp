@@ -82,6 +82,7 @@ void CGame::RecordEditSnapshot() {
     editSnapshots.resize(static_cast<std::size_t>(editSnapshotIndex));
     editSnapshots.push_back(board);
     editLastSnapshot = editSnapshotIndex;
+    ComputeOccupancy();
 }
 
 void CGame::EditClearBoard() {
@@ -121,6 +122,7 @@ int CGame::EditUndo(int n) {
     if (editSnapshotIndex <= 0 || n <= 0) return 0;
     editSnapshotIndex = std::max(0, editSnapshotIndex - n);
     board = editSnapshots[static_cast<std::size_t>(editSnapshotIndex)];
+    ComputeOccupancy();
     return 1;
 }
 
@@ -128,6 +130,7 @@ int CGame::EditRedo(int n) {
     if (editSnapshotIndex >= editLastSnapshot || n <= 0) return 0;
     editSnapshotIndex = std::min(editLastSnapshot, editSnapshotIndex + n);
     board = editSnapshots[static_cast<std::size_t>(editSnapshotIndex)];
+    ComputeOccupancy();
     return 1;
 }
 

@@ -93,11 +93,13 @@ TEST(Exchange, TableOfSmallCases) {
         PieceCode mover = e->board[c.from], victim = e->board[c.to];
         e->board[c.to] = mover;
         e->board[c.from] = EMPTY;
+        e->ComputeOccupancy();
         std::array<uint32_t, 16> re{}, ca{};
         int nre = 0, nca = 0;
         EXPECT_EQ(e->CollectExchangeLists(c.to, re, nre, ca, nca), c.swapList ? 1 : 0) << c.name;
         e->board[c.from] = mover;
         e->board[c.to] = victim;
+        e->ComputeOccupancy();
     }
 }
 
@@ -137,6 +139,7 @@ TEST(Exchange, AgreesWithBruteForceOverRandomGames) {
             Board before = e->board;
             int value = e->ExchangeValue(MoveFrom(move), MoveTo(move));
             ASSERT_EQ(e->board, before);
+            ASSERT_TRUE(e->IsOccupancyConsistent());
             ASSERT_EQ(value, BruteExchange(*e, move)) << "move " << MoveFrom(move) << "-" << MoveTo(move);
             ++compared;
             std::array<uint32_t, 16> re{}, ca{};
@@ -144,9 +147,11 @@ TEST(Exchange, AgreesWithBruteForceOverRandomGames) {
             PieceCode mover = e->board[MoveFrom(move)], victim = e->board[MoveTo(move)];
             e->board[MoveTo(move)] = mover;
             e->board[MoveFrom(move)] = EMPTY;
+            e->ComputeOccupancy();
             recursive += e->CollectExchangeLists(MoveTo(move), re, nre, ca, nca) == 0 && nre > 0;
             e->board[MoveFrom(move)] = mover;
             e->board[MoveTo(move)] = victim;
+            e->ComputeOccupancy();
         }
     }
     EXPECT_GT(compared, 2000);

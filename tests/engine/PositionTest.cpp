@@ -47,6 +47,8 @@ Board KingsAnd(std::initializer_list<std::pair<int, PieceCode>> pieces) {
             if (position.pieceLists[index][slot] != OFF_BOARD) --listed;
     if (listed != 0) return ::testing::AssertionFailure() << "lists and board hold different numbers of pieces";
     if (counts != position.pieceCounts) return ::testing::AssertionFailure() << "piece counts differ from the board";
+    if (!position.IsOccupancyConsistent())
+        return ::testing::AssertionFailure() << "occupancy masks differ from the board";
     if (position.otherSide != OtherSide(position.sideToMove))
         return ::testing::AssertionFailure() << "side words disagree";
     return ::testing::AssertionSuccess();

@@ -51,6 +51,7 @@ TEST_F(BoardEditorTest, SnapshotsUndoRedoAndANewEditDropsTheRedoRange) {
     EXPECT_EQ(game->EditUndo(1), 0) << "nothing before the entry board";
     EXPECT_EQ(game->EditRedo(1), 1);
     EXPECT_EQ(game->board, cleared);
+    EXPECT_TRUE(game->IsOccupancyConsistent()) << "the line masks follow undo and redo";
 
     // Go to: forward stops at the last snapshot, back to the entry board, the same index changes nothing.
     EXPECT_EQ(game->EditGoTo(99), 1);
@@ -76,6 +77,7 @@ TEST_F(BoardEditorTest, SnapshotsUndoRedoAndANewEditDropsTheRedoRange) {
     Board initial{};
     CopyInitialBoard(initial);
     EXPECT_EQ(game->board, initial);
+    EXPECT_TRUE(game->IsOccupancyConsistent()) << "the line masks follow the edits";
 }
 
 TEST_F(BoardEditorTest, Validity) {
