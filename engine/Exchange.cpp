@@ -37,8 +37,8 @@ struct ExchangeSquares {
     uint8_t elephantCount = 0;
     std::array<int8_t, 4> advisors{};
     uint8_t advisorCount = 0;
-    // The diagonal neighbours, each with the two knight squares that use it as their leg and the elephant
-    // square that uses it as its eye (-1 off the board).
+    // The diagonal neighbours on which an advisor can stand (its points), each with the two knight squares that
+    // use it as their leg and the elephant square that uses it as its eye (-1 off the board).
     std::array<std::array<int8_t, 4>, 4> diagonals{};
     uint8_t diagonalCount = 0;
 };
@@ -93,6 +93,9 @@ constexpr std::array<ExchangeSquares, BOARD_SIZE> BuildExchangeSquares() {
                 const int c = column + columnStep;
                 const int diagonal = square + 9 * rowStep + columnStep;
                 if (c < 0 || c > 8 || diagonal < 0 || diagonal >= BOARD_SIZE) continue;
+                if (!IsPointOf(BLACK_ADVISOR_POINTS.data(), 5, diagonal) &&
+                    !IsPointOf(RED_ADVISOR_POINTS.data(), 5, diagonal))
+                    continue;
                 const int knightA = diagonal + 9 * rowStep;
                 const int knightB = diagonal + columnStep;
                 const int elephant = diagonal + 9 * rowStep + columnStep;
@@ -206,8 +209,10 @@ void CollectBothSides(const CPosition &p, int square, std::array<AttackerList, 2
         list.minors[list.minorCount++] = AttackerEntry(t.advisors[i], ADVISOR);
     }
 
-    // Knights with their leg free.
-    for (int i = 0; i < t.knightCount; ++i) {
+    // Knights with their leg free (none to look for in an ending without knights).
+    const int knightSquares =
+        p.PieceCount(SIDE_RED, KNIGHT) + p.PieceCount(SIDE_BLACK, KNIGHT) != 0 ? t.knightCount : 0;
+    for (int i = 0; i < knightSquares; ++i) {
         const PieceCode cell = board[t.knights[i][0]];
         if (PieceTypeOf(cell) != KNIGHT || board[t.knights[i][1]] != EMPTY) continue;
         AttackerList &list = sides[SideIndex(PieceSideOf(cell))];
