@@ -221,7 +221,7 @@ void CollectBothSides(const CPosition &p, int square, std::array<AttackerList, 2
 
     // Rooks and cannons along the four lines; kings next to the square inside their palace. The same walk tests
     // whether a capture could add or remove an attacker along a line.
-    const uint32_t rowMask = p.rowOccupancy[row];
+    const uint32_t rowMask = p.RowOccupancy(row);
     const uint32_t columnMask = p.columnOccupancy[column];
     auto line = [&](const int d, auto pieces) {
         int seen = 0;
@@ -310,8 +310,7 @@ int CEngine::ExchangeValue(int from, int to) {
     PieceCode captured = board[to];
     board[to] = mover;
     board[from] = EMPTY;
-    ToggleOccupancy(from);
-    if (captured == EMPTY) ToggleOccupancy(to);
+    MoveOccupancy(mover, from, to, captured);
     int v = EXCHANGE_VALUES[PieceTypeOf(captured)];
 
     std::array<uint32_t, 16> recapturers;
@@ -367,8 +366,7 @@ int CEngine::ExchangeValue(int from, int to) {
 
     board[from] = mover;
     board[to] = captured;
-    ToggleOccupancy(from);
-    if (captured == EMPTY) ToggleOccupancy(to);
+    MoveOccupancy(mover, from, to, captured);
     if (result >= 0) ++exchangeNonNegative;
     return result;
 }
@@ -379,8 +377,7 @@ int CEngine::ExchangeSearch(int from, int square, int stand) {
     PieceCode captured = board[square];
     board[square] = mover;
     board[from] = EMPTY;
-    ToggleOccupancy(from);
-    if (captured == EMPTY) ToggleOccupancy(square);
+    MoveOccupancy(mover, from, square, captured);
     int c = EXCHANGE_VALUES[PieceTypeOf(captured)] + stand;
 
     std::array<uint32_t, 16> attackers;
@@ -406,7 +403,6 @@ int CEngine::ExchangeSearch(int from, int square, int stand) {
 
     board[from] = mover;
     board[square] = captured;
-    ToggleOccupancy(from);
-    if (captured == EMPTY) ToggleOccupancy(square);
+    MoveOccupancy(mover, from, square, captured);
     return result;
 }

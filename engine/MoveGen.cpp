@@ -69,15 +69,17 @@ template <int TYPE> constexpr bool HAS_LEG = TYPE == KNIGHT || TYPE == ELEPHANT;
 // capture(entry, cell).
 template <int TYPE, int ENEMY, typename Capture>
 void WalkCaptures(const CEngine &e, const MoveTable &table, int from, Capture &&capture) {
+    constexpr int SIDE = OtherSide(ENEMY);
     const int base = from * table.stride;
     if constexpr (TYPE == ROOK || TYPE == CANNON) {
-        VisitRayPieces<TYPE == CANNON>(e.rowOccupancy[SQUARE_LINES[from].row],
+        VisitRayPieces<TYPE == CANNON>(e.RowOccupancy(SQUARE_LINES[from].row),
                                        e.columnOccupancy[SQUARE_LINES[from].column], from, [&](int index, int to) {
                                            const PieceCode cell = e.board[to];
                                            if (cell & ENEMY) capture(table.entries[base + index], cell);
                                            return false;
                                        });
     } else {
+        if (!ReachesAnyOf<TYPE, SIDE>(e.SideRows(SideIndex(ENEMY)), from)) return;
         const int n = table.count[from];
         const MoveCell *cells = table.cells.data() + base;
         for (int i = 0; i < n; ++i) {
@@ -95,7 +97,7 @@ void WalkCaptures(const CEngine &e, const MoveTable &table, int from, Capture &&
 template <int TYPE, typename Quiet> void WalkQuiet(const CEngine &e, const MoveTable &table, int from, Quiet &&quiet) {
     const int base = from * table.stride;
     if constexpr (TYPE == ROOK || TYPE == CANNON) {
-        VisitRayRuns(e.rowOccupancy[SQUARE_LINES[from].row], e.columnOccupancy[SQUARE_LINES[from].column], from,
+        VisitRayRuns(e.RowOccupancy(SQUARE_LINES[from].row), e.columnOccupancy[SQUARE_LINES[from].column], from,
                      [&](int first, int count) {
                          for (int i = first; i < first + count; ++i)
                              quiet(table.entries[base + i]);
@@ -163,15 +165,13 @@ template <int SIDE> int GenerateEvasionsOf(CEngine &e) {
             PieceCode mover = e.board[from];
             e.board[to] = mover;
             e.board[from] = EMPTY;
-            e.ToggleOccupancy(from);
-            if (cell == EMPTY) e.ToggleOccupancy(to);
+            e.MoveOccupancy(mover, from, to, cell);
             if (TYPE == KING) e.pieceLists[S::INDEX][KING_SLOT] = to;
             bool inCheck = e.IsInCheck(SIDE);
             if (TYPE == KING) e.pieceLists[S::INDEX][KING_SLOT] = from;
             e.board[from] = mover;
             e.board[to] = cell;
-            e.ToggleOccupancy(from);
-            if (cell == EMPTY) e.ToggleOccupancy(to);
+            e.MoveOccupancy(mover, from, to, cell);
             if (!inCheck) Append(e, S::Quiet(entry));
         };
         WalkQuiet<TYPE>(e, table, from, [&](const MoveTableEntry &entry) { tryMove(entry, EMPTY); });

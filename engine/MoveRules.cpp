@@ -219,7 +219,7 @@ bool CPosition::RayAttacks(int square, PieceCode cannonBit, FirstAttacks &&first
     constexpr bool ALONG_ROW = STEP == 1 || STEP == -1;
     const SquareLines &lines = SQUARE_LINES[square];
     const int position = ALONG_ROW ? lines.column : lines.row;
-    uint32_t pieces = ALONG_ROW ? rowOccupancy[lines.row] : columnOccupancy[lines.column];
+    uint32_t pieces = ALONG_ROW ? RowOccupancy(lines.row) : columnOccupancy[lines.column];
     if constexpr (STEP > 0) {
         pieces >>= position + 1;
         if (!pieces) return false;
@@ -271,6 +271,8 @@ template <int SIDE> bool CPosition::KnightChecks(int king) const {
     // Knight square and its leg, for knights two columns (leg beside the king's diagonal) or two rows away.
     static constexpr int STEPS[8][2] = {{7, 8},   {11, 10},   {17, 8},   {19, 10},
                                         {-7, -8}, {-11, -10}, {-17, -8}, {-19, -10}};
+    // Knights stand where a knight on the king's square would go.
+    if (!ReachesAnyOf<KNIGHT, SIDE>(SideRows(SideIndex(OtherSide(SIDE))), king)) return false;
     int column = SquareColumn(king);
     for (const auto &step : STEPS) {
         int knight = king + step[0];
@@ -344,6 +346,7 @@ template <int BY> bool CPosition::IsSquareAttackedBy(int square) const {
         }
     }
 
+    if (!ReachesAnyOf<KNIGHT, BY>(SideRows(INDEX), square)) return false;
     struct KnightStep {
         int offset;
         int leg;

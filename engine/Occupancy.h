@@ -87,3 +87,28 @@ template <typename Visit> void VisitRayRuns(uint32_t rowMask, uint32_t columnMas
     visit(9 - row + column, LowestBit((rowMask >> (column + 1)) | 1u << (8 - column)));
     visit(17 - row, row - HighestBit((columnMask & BitsBelow(row)) << 1 | 1u));
 }
+
+// Whether a stepping piece of TYPE (knight, pawn, elephant, advisor or king) of SIDE on `square` finds a piece of
+// `rows` (one side's row masks, rows[-2] to rows[11] readable) on a square that one of its moves reaches, legs,
+// eyes and the river aside: when not, none of its moves captures.
+template <int TYPE, int SIDE> bool ReachesAnyOf(const uint16_t *rows, int square) {
+    const int row = SQUARE_LINES[square].row;
+    const uint32_t column = SQUARE_LINES[square].column;
+    const uint32_t same = 1u << column;
+    // The columns one and two to each side.
+    const uint32_t near = (5u << column) >> 1;
+    const uint32_t far = (17u << column) >> 2;
+    const uint16_t *r = rows + row;
+    if constexpr (TYPE == KNIGHT) {
+        return (((r[-1] | r[1]) & far) | ((r[-2] | r[2]) & near)) != 0;
+    } else if constexpr (TYPE == ELEPHANT) {
+        return ((r[-2] | r[2]) & far) != 0;
+    } else if constexpr (TYPE == ADVISOR) {
+        return ((r[-1] | r[1]) & near) != 0;
+    } else if constexpr (TYPE == KING) {
+        return ((r[0] & near) | ((r[-1] | r[1]) & same)) != 0;
+    } else {
+        static_assert(TYPE == PAWN);
+        return ((r[0] & near) | (r[SIDE == SIDE_RED ? -1 : 1] & same)) != 0;
+    }
+}

@@ -125,24 +125,26 @@ void CPosition::BuildPieceLists() {
 }
 
 void CPosition::ComputeOccupancy() {
-    rowOccupancy.fill(0);
-    columnOccupancy.fill(0);
-    for (int square = 0; square < BOARD_SIZE; ++square)
-        if (board[square] != EMPTY) Occupy(square);
+    OccupancyOf(board, sideRows, columnOccupancy);
 }
 
 bool CPosition::IsOccupancyConsistent() const {
+    SideRowMasks rows;
+    ColumnMasks columns;
+    OccupancyOf(board, rows, columns);
+    return rows == sideRows && columns == columnOccupancy;
+}
+
+void CPosition::OccupancyOf(const Board &board, SideRowMasks &rows, ColumnMasks &columns) {
+    rows = {};
+    columns = {};
     for (int square = 0; square < BOARD_SIZE; ++square) {
-        const bool occupied = board[square] != EMPTY;
-        if (((rowOccupancy[SquareRow(square)] >> SquareColumn(square)) & 1) != occupied ||
-            ((columnOccupancy[SquareColumn(square)] >> SquareRow(square)) & 1) != occupied)
-            return false;
+        const PieceCode cell = board[square];
+        if (cell == EMPTY) continue;
+        const SquareLines &lines = SQUARE_LINES[square];
+        rows[SideIndex(PieceSideOf(cell))][lines.row + ROW_PAD] |= lines.rowBit;
+        columns[lines.column] |= lines.columnBit;
     }
-    for (int row = 0; row < BOARD_ROWS; ++row)
-        if (rowOccupancy[row] >> BOARD_COLUMNS) return false;
-    for (int column = 0; column < BOARD_COLUMNS; ++column)
-        if (columnOccupancy[column] >> BOARD_ROWS) return false;
-    return true;
 }
 
 void CPosition::ComputeKeys() {

@@ -119,23 +119,24 @@ public:
     // The occupancy masks from the board, after a direct change of `board`.
     void ComputeOccupancy();
     bool IsOccupancyConsistent() const;
-    // Keep the occupancy masks when a square of `board` is filled or emptied in place.
-    void Occupy(int square) {
-        const SquareLines &lines = SQUARE_LINES[square];
-        rowOccupancy[lines.row] |= lines.rowBit;
-        columnOccupancy[lines.column] |= lines.columnBit;
+    // Keeps the occupancy masks when `mover` goes from `from` to `to` in place, taking `captured` (EMPTY for
+    // none); the same call with the same words takes the move back.
+    void MoveOccupancy(PieceCode mover, int from, int to, PieceCode captured) {
+        const SquareLines &f = SQUARE_LINES[from];
+        const SquareLines &t = SQUARE_LINES[to];
+        auto &moverRows = sideRows[SideIndex(PieceSideOf(mover))];
+        moverRows[f.row + ROW_PAD] ^= f.rowBit;
+        columnOccupancy[f.column] ^= f.columnBit;
+        moverRows[t.row + ROW_PAD] ^= t.rowBit;
+        if (captured == EMPTY)
+            columnOccupancy[t.column] ^= t.columnBit;
+        else
+            sideRows[SideIndex(PieceSideOf(captured))][t.row + ROW_PAD] ^= t.rowBit;
     }
-    void Vacate(int square) {
-        const SquareLines &lines = SQUARE_LINES[square];
-        rowOccupancy[lines.row] &= static_cast<uint16_t>(~lines.rowBit);
-        columnOccupancy[lines.column] &= static_cast<uint16_t>(~lines.columnBit);
-    }
-    // For a square known to change from empty to occupied or back.
-    void ToggleOccupancy(int square) {
-        const SquareLines &lines = SQUARE_LINES[square];
-        rowOccupancy[lines.row] ^= lines.rowBit;
-        columnOccupancy[lines.column] ^= lines.columnBit;
-    }
+    // The occupied squares of a row (bit `column`), and a side's (by side index) with two empty rows before and
+    // after the board: rows[-2] to rows[11] may be read.
+    uint32_t RowOccupancy(int row) const { return sideRows[0][row + ROW_PAD] | sideRows[1][row + ROW_PAD]; }
+    const uint16_t *SideRows(int index) const { return sideRows[index].data() + ROW_PAD; }
 
     // Makes a move at the current history entry: board, piece lists, counts, keys; the entry receives the
     // move, both pieces and both keys before the move (its check flags and clock stay as they are). The side
@@ -185,10 +186,13 @@ public:
     // Piece counts by side index * 7 + type.
     std::array<uint32_t, 14> pieceCounts{};
     Board board{};
-    // The occupied squares of `board`: bit `column` of rowOccupancy[row], bit `row` of columnOccupancy[column].
-    // Every writer of `board` keeps them (or calls ComputeOccupancy).
-    std::array<uint16_t, BOARD_ROWS> rowOccupancy{};
-    std::array<uint16_t, BOARD_COLUMNS> columnOccupancy{};
+    // The occupied squares of `board`: bit `column` of sideRows[side index][ROW_PAD + row] for each side's pieces,
+    // bit `row` of columnOccupancy[column] for all. Every writer of `board` keeps them (or calls ComputeOccupancy).
+    static constexpr int ROW_PAD = 2;
+    using SideRowMasks = std::array<std::array<uint16_t, BOARD_ROWS + 2 * ROW_PAD>, 2>;
+    using ColumnMasks = std::array<uint16_t, BOARD_COLUMNS>;
+    SideRowMasks sideRows{};
+    ColumnMasks columnOccupancy{};
     int sideToMove = SIDE_RED;
     int otherSide = SIDE_BLACK;
     // Squares of the pieces by side index and slot; OFF_BOARD for a captured piece.
@@ -222,6 +226,7 @@ private:
     template <int SIDE, int STEP> bool ScanKingRow(int king) const;
     template <int SIDE> bool KnightChecks(int king) const;
     int FindPalaceKing(int side) const;
+    static void OccupancyOf(const Board &board, SideRowMasks &rows, ColumnMasks &columns);
     bool ReturnsToSquareJustLeft() const;
     int FilterLegalMoves(int side, int list, int strict, bool repetitionRules);
     void RemoveListEntry(int list, int index);
@@ -268,8 +273,7 @@ inline void CPosition::MakeMoveUnchecked(MoveCode move) {
     }
     board[from] = EMPTY;
     board[to] = mover;
-    ToggleOccupancy(from);
-    if (captured == EMPTY) ToggleOccupancy(to);
+    MoveOccupancy(mover, from, to, captured);
     pieceLists[SideIndex(PieceSideOf(mover))][PieceSlotOf(mover)] = to;
     ++currentEntry;
 }
@@ -296,12 +300,10 @@ inline void CPosition::TakeBackMoveUnchecked() {
     PieceCode captured = entry.capturedPiece;
     board[from] = mover;
     board[to] = captured;
-    ToggleOccupancy(from);
+    MoveOccupancy(mover, from, to, captured);
     pieceLists[SideIndex(PieceSideOf(mover))][PieceSlotOf(mover)] = from;
     if (captured != EMPTY) {
         pieceLists[SideIndex(PieceSideOf(captured))][PieceSlotOf(captured)] = to;
         ++pieceCounts[SideIndex(PieceSideOf(captured)) * 7 + PieceTypeOf(captured)];
-    } else {
-        ToggleOccupancy(to);
     }
 }

@@ -361,6 +361,7 @@ template <int SIDE> struct QuiescenceGenerator {
         if constexpr (TYPE == ROOK || TYPE == CANNON) {
             return LinePiece<TYPE>(table, from);
         } else {
+            if (!ReachesAnyOf<TYPE, SIDE>(e.SideRows(SideIndex(S::ENEMY)), from)) return false;
             const int base = from * table.stride;
             const int n = table.count[from];
             const MoveCell *cells = table.cells.data() + base;
@@ -381,7 +382,7 @@ template <int SIDE> struct QuiescenceGenerator {
         static_assert(MOVE_TABLE_STRIDES[TABLE_ROOK] == 17 && MOVE_TABLE_STRIDES[TABLE_CANNON] == 17);
         const int base = from * 17;
         return VisitRayPieces<TYPE == CANNON>(
-            e.rowOccupancy[SQUARE_LINES[from].row], e.columnOccupancy[SQUARE_LINES[from].column], from,
+            e.RowOccupancy(SQUARE_LINES[from].row), e.columnOccupancy[SQUARE_LINES[from].column], from,
             [&](int index, int to) {
                 const PieceCode cell = e.board[to];
                 return (cell & S::ENEMY) && Add<TYPE>(from, table.entries[base + index], cell);
