@@ -29,9 +29,6 @@ int AttackerValue(uint32_t entry) {
 struct ExchangeSquares {
     // Left, right, up, down: the squares of each line from the target outward.
     std::array<std::array<int8_t, 9>, 4> lines{};
-    // Knights attacking the square: their square and their leg.
-    std::array<std::array<int8_t, 2>, 8> knights{};
-    uint8_t knightCount = 0;
     // Elephants and advisors that attack the square from a point of the same set (elephants with their eye).
     std::array<std::array<int8_t, 2>, 4> elephants{};
     uint8_t elephantCount = 0;
@@ -63,18 +60,6 @@ constexpr std::array<ExchangeSquares, BOARD_SIZE> BuildExchangeSquares() {
                 if ((direction == 1 || direction == -1) && SquareRow(s) != row) break;
                 t.lines[d][n++] = static_cast<int8_t>(s);
             }
-        }
-        // A knight on a knight's distance; its leg is beside it toward the square.
-        constexpr int JUMPS[8][2] = {{-2, -1}, {-2, 1}, {-1, -2}, {-1, 2}, {1, -2}, {1, 2}, {2, -1}, {2, 1}};
-        for (const auto &j : JUMPS) {
-            const int r = row + j[0];
-            const int c = column + j[1];
-            if (r < 0 || r > 9 || c < 0 || c > 8) continue;
-            const int from = r * BOARD_COLUMNS + c;
-            const int rowStep = row - r;
-            const int leg =
-                rowStep == 2 || rowStep == -2 ? from + 9 * (rowStep > 0 ? 1 : -1) : from + (column > c ? 1 : -1);
-            t.knights[t.knightCount++] = {static_cast<int8_t>(from), static_cast<int8_t>(leg)};
         }
         for (const auto *points : {BLACK_ELEPHANT_POINTS.data(), RED_ELEPHANT_POINTS.data()}) {
             if (!IsPointOf(points, 7, square)) continue;
@@ -112,6 +97,29 @@ constexpr std::array<ExchangeSquares, BOARD_SIZE> BuildExchangeSquares() {
 }
 
 constexpr std::array<ExchangeSquares, BOARD_SIZE> EXCHANGE_SQUARES = BuildExchangeSquares();
+
+// The first of a side's two knight slots.
+constexpr int KNIGHT_SLOTS = 4;
+
+// By the rows and columns from a knight to a square it attacks (+2 each): the step from the knight to its leg;
+// 0 where a knight does not attack.
+constexpr std::array<std::array<int8_t, 5>, 5> KNIGHT_LEGS = [] {
+    std::array<std::array<int8_t, 5>, 5> legs{};
+    for (int rowStep = -2; rowStep <= 2; ++rowStep) {
+        for (int columnStep = -2; columnStep <= 2; ++columnStep) {
+            const int rows = rowStep < 0 ? -rowStep : rowStep;
+            const int columns = columnStep < 0 ? -columnStep : columnStep;
+            if (rows == 2 && columns == 1) legs[rowStep + 2][columnStep + 2] = static_cast<int8_t>(rowStep * 9 / 2);
+            if (rows == 1 && columns == 2) legs[rowStep + 2][columnStep + 2] = static_cast<int8_t>(columnStep / 2);
+        }
+    }
+    return legs;
+}();
+
+int KnightLeg(int rowStep, int columnStep) {
+    if (static_cast<unsigned>(rowStep + 2) > 4 || static_cast<unsigned>(columnStep + 2) > 4) return 0;
+    return KNIGHT_LEGS[rowStep + 2][columnStep + 2];
+}
 
 // One side's attackers of a square in ascending exchange value: pawns, elephants and advisors (250), knights
 // (600), cannons (650), rooks (1400), the king.
@@ -209,14 +217,22 @@ void CollectBothSides(const CPosition &p, int square, std::array<AttackerList, 2
         list.minors[list.minorCount++] = AttackerEntry(t.advisors[i], ADVISOR);
     }
 
-    // Knights with their leg free (none to look for in an ending without knights).
-    const int knightSquares =
-        p.PieceCount(SIDE_RED, KNIGHT) + p.PieceCount(SIDE_BLACK, KNIGHT) != 0 ? t.knightCount : 0;
-    for (int i = 0; i < knightSquares; ++i) {
-        const PieceCode cell = board[t.knights[i][0]];
-        if (PieceTypeOf(cell) != KNIGHT || board[t.knights[i][1]] != EMPTY) continue;
-        AttackerList &list = sides[SideIndex(PieceSideOf(cell))];
-        if (list.knightCount < 16) list.knights[list.knightCount++] = AttackerEntry(t.knights[i][0], KNIGHT);
+    // Knights with their leg free, from the piece lists (a piece moved or taken by the exchange's trial moves
+    // is no longer where its list says: the board decides); a side's two in the order of their squares.
+    const SquareLines &target = SQUARE_LINES[square];
+    for (int index = 0; index < 2; ++index) {
+        int first = p.pieceLists[index][KNIGHT_SLOTS];
+        int second = p.pieceLists[index][KNIGHT_SLOTS + 1];
+        if (second < first) std::swap(first, second);
+        AttackerList &list = sides[index];
+        const PieceCode knightBit = KindBit(index == 1 ? SIDE_RED : SIDE_BLACK, KNIGHT);
+        for (const int knight : {first, second}) {
+            if (knight >= BOARD_SIZE) break;
+            const SquareLines &from = SQUARE_LINES[knight];
+            const int leg = KnightLeg(target.row - from.row, target.column - from.column);
+            if (leg != 0 && (board[knight] & knightBit) && board[knight + leg] == EMPTY)
+                list.knights[list.knightCount++] = AttackerEntry(knight, KNIGHT);
+        }
     }
 
     // Rooks and cannons along the four lines; kings next to the square inside their palace. The same walk tests
