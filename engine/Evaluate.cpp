@@ -233,44 +233,34 @@ uint32_t CEngine::PositionalScore() {
     return word;
 }
 
+// Sums of 0/1 tests rather than branches: which pieces have left their squares changes from node to node and is
+// not foreseen.
 void CEngine::DevelopmentScore(int &redSum, int &blackSum) const {
-    auto holds = [this](int square, int side, int type) { return Holds(*this, square, side, type); };
-    auto rookOrCannon = [&](int square, int side) { return holds(square, side, ROOK) || holds(square, side, CANNON); };
+    auto holds = [this](int square, int side, int type) { return Holds(*this, square, side, type) ? 1 : 0; };
+    auto rookOrCannon = [&](int square, int side) { return holds(square, side, ROOK) | holds(square, side, CANNON); };
+    auto empty = [this](int square) { return board[square] == EMPTY ? 1 : 0; };
     // A rook on the river rows (squares 36-53): the rooks are the pieces of list slots 0 and 1.
     auto rookInRiverRows = [&](int side) {
-        for (int slot : {0, 1}) {
-            const int square = pieceLists[SideIndex(side)][slot];
-            if (square >= 36 && square <= 53) return true;
-        }
-        return false;
+        const auto &list = pieceLists[SideIndex(side)];
+        return (list[0] >= 36 && list[0] <= 53) | (list[1] >= 36 && list[1] <= 53) ? 1 : 0;
     };
 
-    for (int square : {0, 8})
-        if (holds(square, SIDE_BLACK, ROOK)) blackSum -= 85;
-    for (int square : {1, 7})
-        if (holds(square, SIDE_BLACK, KNIGHT)) blackSum -= 80;
-    if (board[29] == EMPTY || board[33] == EMPTY)
-        blackSum += 60;
-    else if (holds(40, SIDE_BLACK, PAWN))
-        blackSum += 60;
-    else if (rookInRiverRows(SIDE_BLACK))
-        blackSum += 70;
-    for (int square : {30, 32})
-        if (rookOrCannon(square, SIDE_BLACK)) blackSum -= 70;
+    int black = -85 * (holds(0, SIDE_BLACK, ROOK) + holds(8, SIDE_BLACK, ROOK));
+    black -= 80 * (holds(1, SIDE_BLACK, KNIGHT) + holds(7, SIDE_BLACK, KNIGHT));
+    // 60 when a cannon's pawn column is open or the centre pawn has advanced, else 70 for a rook on the river rows.
+    const int blackOpen = empty(29) | empty(33) | holds(40, SIDE_BLACK, PAWN);
+    black += blackOpen ? 60 : 70 * rookInRiverRows(SIDE_BLACK);
+    black -= 70 * (rookOrCannon(30, SIDE_BLACK) + rookOrCannon(32, SIDE_BLACK));
     // Each side's own knight developed toward the palace centre, as for red.
-    if (holds(12, SIDE_BLACK, KNIGHT) || holds(14, SIDE_BLACK, KNIGHT)) blackSum -= 60;
+    black -= 60 * (holds(12, SIDE_BLACK, KNIGHT) | holds(14, SIDE_BLACK, KNIGHT));
 
-    for (int square : {81, 89})
-        if (holds(square, SIDE_RED, ROOK)) redSum += currentEntry / 4 - 85;
-    for (int square : {82, 88})
-        if (holds(square, SIDE_RED, KNIGHT)) redSum -= 80;
-    if (board[56] == EMPTY || board[60] == EMPTY)
-        redSum += 60;
-    else if (holds(49, SIDE_RED, PAWN))
-        redSum += 60;
-    else if (rookInRiverRows(SIDE_RED))
-        redSum += 70;
-    for (int square : {57, 59})
-        if (rookOrCannon(square, SIDE_RED)) redSum -= 70;
-    if (holds(75, SIDE_RED, KNIGHT) || holds(77, SIDE_RED, KNIGHT)) redSum -= 60;
+    int red = (currentEntry / 4 - 85) * (holds(81, SIDE_RED, ROOK) + holds(89, SIDE_RED, ROOK));
+    red -= 80 * (holds(82, SIDE_RED, KNIGHT) + holds(88, SIDE_RED, KNIGHT));
+    const int redOpen = empty(56) | empty(60) | holds(49, SIDE_RED, PAWN);
+    red += redOpen ? 60 : 70 * rookInRiverRows(SIDE_RED);
+    red -= 70 * (rookOrCannon(57, SIDE_RED) + rookOrCannon(59, SIDE_RED));
+    red -= 60 * (holds(75, SIDE_RED, KNIGHT) | holds(77, SIDE_RED, KNIGHT));
+
+    redSum += red;
+    blackSum += black;
 }
