@@ -68,6 +68,24 @@ int Repetitions(const CEngine &e) {
     return count;
 }
 
+// One bit of a position key for RepeatedKeys.
+uint64_t KeyBit(PositionKey key) {
+    return uint64_t{1} << (key >> 58);
+}
+
+// The keys that a repetition walk after a move of this node can meet, as bits: those of the entries back to the
+// last capture. (The entry of the move itself holds the node's own key, which the position after a move never
+// has.) A position whose key's bit is not among them repeats none.
+uint64_t RepeatedKeys(const CEngine &e) {
+    uint64_t bits = 0;
+    for (int entry = e.currentEntry - 1; entry >= 0; --entry) {
+        const HistoryEntry &h = e.history[entry];
+        if (h.capturedPiece != EMPTY) break;
+        bits |= KeyBit(h.positionKeyBefore);
+    }
+    return bits;
+}
+
 // A node can make its moves only while the history and the move-list area have room for them; otherwise it
 // is a leaf.
 bool HasRoomForMoves(const CEngine &e) {
@@ -178,6 +196,7 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
     // check). So a move gives check only along the lines through its from- and to-squares, which is all the
     // partial test after the move examines.
     assert(!IsInCheck(otherSide));
+    const uint64_t repeatedKeys = RepeatedKeys(*this);
     MoveCode best = NO_MOVE;
     int searched = 0;
     int stage = 0;
@@ -198,12 +217,13 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
             UnmakeNodeMove();
             continue;
         }
-        if (!inCheck && Repetitions(*this) >= 2) {
+        const bool mayRepeat = (repeatedKeys & KeyBit(positionKey)) != 0;
+        if (!inCheck && mayRepeat && Repetitions(*this) >= 2) {
             UnmakeNodeMove();
             continue;
         }
         const bool givesCheck = IsKingAttackedAfterMove(from, to, sideToMove);
-        if (givesCheck && Repetitions(*this) >= 1) {
+        if (givesCheck && mayRepeat && Repetitions(*this) >= 1) {
             UnmakeNodeMove();
             continue;
         }
