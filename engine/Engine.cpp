@@ -233,13 +233,6 @@ void CEngine::StoreHash(uint32_t bound, int depth, int score, MoveCode move, int
     primary->moveScore = (move & MOVE_MASK) | static_cast<uint32_t>(static_cast<uint16_t>(score)) << 16;
 }
 
-int CEngine::ScoreFromHash(int stored) const {
-    int distance = static_cast<int>(ply) - 1;
-    if (stored >= MATE_SCORE) return stored - distance;
-    if (stored <= -MATE_SCORE) return stored + distance;
-    return stored;
-}
-
 void CEngine::SetHashMove(MoveCode move) {
     HashEntry *primary = HashSlot(false);
     if (primary) primary->moveScore = (primary->moveScore & 0xFFFF0000u) | (move & 0xFFFF);

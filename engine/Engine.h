@@ -354,6 +354,13 @@ inline HashEntry *CEngine::HashSlot(bool secondary) {
     return &table[2 * static_cast<std::size_t>(HashIndex()) + (secondary ? 1 : 0)];
 }
 
+inline int CEngine::ScoreFromHash(int stored) const {
+    const int distance = static_cast<int>(ply) - 1;
+    if (stored >= MATE_SCORE) return stored - distance;
+    if (stored <= -MATE_SCORE) return stored + distance;
+    return stored;
+}
+
 inline bool CEngine::MakeSearchMove(MoveCode move, bool hashProbed) {
     if (ply + 1 >= MAX_PLY || !MakeMove(move)) return false;
     EnterNode(hashProbed);

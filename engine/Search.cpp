@@ -68,6 +68,16 @@ int Repetitions(const CEngine &e) {
     return count;
 }
 
+// The recognizers' index of the position: 27 x code(other side) + code(side to move), the code being
+// 9 x rooks + 3 x cannons + knights (as ProbeRecognizer computes it when no count passes 2).
+int RecognizerIndexOf(const CEngine &e) {
+    auto code = [&e](int side) {
+        return static_cast<int>(9 * e.PieceCount(side, ROOK) + 3 * e.PieceCount(side, CANNON) +
+                                e.PieceCount(side, KNIGHT));
+    };
+    return 27 * code(e.otherSide) + code(e.sideToMove);
+}
+
 // One bit of a position key for RepeatedKeys.
 uint64_t KeyBit(PositionKey key) {
     return uint64_t{1} << (key >> 58);
@@ -133,32 +143,37 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
     const Material material = MaterialOf(*this);
     const int reduction = depth > 72 && material.m3 > 0 ? 48 : 36;
 
-    // Transposition table: the primary slot, then the secondary one.
+    // Transposition table: the primary slot, then the secondary one (its neighbour).
     bool skipNull = false;
     bool threat = false;
     hashMove[ply] = NO_MOVE;
-    for (bool secondary : {false, true}) {
-        const HashEntry *slot = HashSlot(secondary);
-        if (!slot || slot->keyLow != static_cast<uint32_t>(positionKey) ||
-            slot->keyHigh != static_cast<uint32_t>(positionKey >> 32))
-            continue;
-        const MoveCode move = slot->moveScore & MOVE_MASK;
-        if (!secondary || hashMove[ply] == NO_MOVE || hashMove[ply] == 0) hashMove[ply] = move;
-        const int score = ScoreFromHash(static_cast<int16_t>(slot->moveScore >> 16));
-        const int stored = static_cast<int>(slot->depthFlags & HASH_DEPTH_MASK);
-        const uint32_t bound = slot->depthFlags & HASH_BOUND_MASK;
-        if (slot->depthFlags & HASH_MATE_THREAT) threat = true;
-        if (bound == HASH_UPPER_BOUND && stored >= depth - reduction && score < beta) skipNull = true;
-        if (stored >= depth && (bound == HASH_EXACT || (bound == HASH_LOWER_BOUND && score >= beta) ||
-                                (bound == HASH_UPPER_BOUND && score <= alpha))) {
-            ++hashHits;
-            return score;
+    if (const HashEntry *primary = HashSlot(false)) {
+        const uint32_t keyLow = static_cast<uint32_t>(positionKey);
+        const uint32_t keyHigh = static_cast<uint32_t>(positionKey >> 32);
+        for (int secondary = 0; secondary < 2; ++secondary) {
+            const HashEntry *slot = primary + secondary;
+            if (slot->keyLow != keyLow || slot->keyHigh != keyHigh) continue;
+            const MoveCode move = slot->moveScore & MOVE_MASK;
+            if (!secondary || hashMove[ply] == NO_MOVE || hashMove[ply] == 0) hashMove[ply] = move;
+            const int score = ScoreFromHash(static_cast<int16_t>(slot->moveScore >> 16));
+            const int stored = static_cast<int>(slot->depthFlags & HASH_DEPTH_MASK);
+            const uint32_t bound = slot->depthFlags & HASH_BOUND_MASK;
+            if (slot->depthFlags & HASH_MATE_THREAT) threat = true;
+            if (bound == HASH_UPPER_BOUND && stored >= depth - reduction && score < beta) skipNull = true;
+            if (stored >= depth && (bound == HASH_EXACT || (bound == HASH_LOWER_BOUND && score >= beta) ||
+                                    (bound == HASH_UPPER_BOUND && score <= alpha))) {
+                ++hashHits;
+                return score;
+            }
         }
     }
 
     if (material.all < 3) {
+        // With fewer than three rooks, cannons and knights on the board no count passes 2, so the counts index
+        // the recognizers directly.
+        const Recognizer recognizer = recognizers[RecognizerIndexOf(*this)];
         int score;
-        if (ProbeRecognizer(alpha, beta, depth, score)) return score;
+        if (recognizer && (this->*recognizer)(alpha, beta, depth, score)) return score;
     }
 
     const bool inCheck = currentEntry > 0 && history[currentEntry - 1].checkFlags == 6;
