@@ -206,6 +206,12 @@ public:
     int CollectExchangeLists(int square, std::array<uint32_t, 16> &recapturers, int &recapturerCount,
                              std::array<uint32_t, 16> &capturers, int &capturerCount);
     MoveCode NextMove(int &stage, int &index);
+    // NextMove's stages before the rest of the quiet moves, and that last stage (the list in order, taken
+    // moves skipped).
+    MoveCode NextStagedMove(int &stage, int &index);
+    MoveCode NextRestMove(int &stage, int &index);
+    static constexpr int PICK_REST = 9;
+    static constexpr int PICK_DONE = 10;
     MoveCode NextEvasion(int &stage, int &index);
     // Takes the move of the highest order value left in [start, end) out of the list (the first of equals);
     // false when none is left.
@@ -352,6 +358,20 @@ inline HashEntry *CEngine::HashSlot(bool secondary) {
     if (ttModulus == 0) return nullptr;
     HashEntry *table = sideToMove == SIDE_RED ? ttRedSlots : ttBlackSlots;
     return &table[2 * static_cast<std::size_t>(HashIndex()) + (secondary ? 1 : 0)];
+}
+
+// Most moves of a node come from the last stage, which is short enough to stay inline in the search.
+inline MoveCode CEngine::NextMove(int &stage, int &index) {
+    return stage == PICK_REST ? NextRestMove(stage, index) : NextStagedMove(stage, index);
+}
+
+inline MoveCode CEngine::NextRestMove(int &stage, int &index) {
+    const int end = listBounds[ply + 1];
+    while (index < end && moveList[index] == 0)
+        ++index;
+    if (index < end) return moveList[index++] & MOVE_MASK;
+    stage = PICK_DONE;
+    return NO_MOVE;
 }
 
 inline int CEngine::ScoreFromHash(int stored) const {

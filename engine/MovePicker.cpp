@@ -20,6 +20,7 @@ enum PickerStage : int {
     STAGE_REST,
     STAGE_DONE,
 };
+static_assert(STAGE_REST == CEngine::PICK_REST && STAGE_DONE == CEngine::PICK_DONE);
 
 enum EvasionStage : int {
     EVASION_START = 0,
@@ -52,7 +53,7 @@ bool IsPseudoLegal(const CEngine &e, MoveCode move) {
 
 } // namespace
 
-MoveCode CEngine::NextMove(int &stage, int &index) {
+MoveCode CEngine::NextStagedMove(int &stage, int &index) {
     if (ply + 2 >= LIST_BOUND_COUNT) return NO_MOVE;
     const int start = listBounds[ply];
     const MoveCode hash = hashMove[ply];
@@ -136,11 +137,7 @@ MoveCode CEngine::NextMove(int &stage, int &index) {
             break;
         }
         case STAGE_REST:
-            while (index < end && moveList[index] == 0)
-                ++index;
-            if (index < end) return MoveOf(moveList[index++]);
-            stage = STAGE_DONE;
-            return NO_MOVE;
+            return NextRestMove(stage, index);
         default:
             return NO_MOVE;
         }
