@@ -381,16 +381,10 @@ template <int SIDE> bool CPosition::IsKingAttackedAfterMoveOf(int from, int to) 
     uint8_t toBits = relations[to];
     uint8_t lines = fromBits | toBits;
     if (lines == 0) return false;
-    if (lines & RELATION_COLUMN) {
-        // Only a direction that holds one of the two squares can have changed.
-        constexpr int FORWARD = SIDE == SIDE_BLACK ? 9 : -9;
-        const bool fromColumn = (fromBits & RELATION_COLUMN) != 0;
-        const bool toColumn = (toBits & RELATION_COLUMN) != 0;
-        auto ahead = [king](int square) { return FORWARD > 0 ? square > king : square < king; };
-        const bool forward = (fromColumn && ahead(from)) || (toColumn && ahead(to));
-        const bool backward = (fromColumn && !ahead(from)) || (toColumn && !ahead(to));
-        if (ScanKingColumn<SIDE>(king, forward, backward)) return true;
-    }
+    // Along the column only a direction that holds one of the two squares can have changed.
+    if ((lines & RELATION_COLUMN) &&
+        ScanKingColumn<SIDE>(king, (lines & RELATION_AHEAD) != 0, (lines & RELATION_BEHIND) != 0))
+        return true;
     if ((lines & RELATION_LEFT) && ScanKingRow<SIDE, -1>(king)) return true;
     if ((lines & RELATION_RIGHT) && ScanKingRow<SIDE, 1>(king)) return true;
     if (((fromBits & RELATION_LEG) || (toBits & RELATION_KNIGHT)) && KnightChecks<SIDE>(king)) return true;

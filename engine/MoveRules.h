@@ -14,6 +14,9 @@ constexpr uint8_t RELATION_LEFT = 2;   // same row, left of P
 constexpr uint8_t RELATION_RIGHT = 4;  // same row, at or right of P
 constexpr uint8_t RELATION_KNIGHT = 8; // a knight's distance (7, 11, 17, 19)
 constexpr uint8_t RELATION_LEG = 16;   // diagonally adjacent (8, 10): a leg of a knight attacking P
+// Same column, toward the enemy's side of the board from P, or toward P's own back rank (P itself included).
+constexpr uint8_t RELATION_AHEAD = 32;
+constexpr uint8_t RELATION_BEHIND = 64;
 
 // By side index, palace square (PALACE_SQUARES order) and cell.
 using KingRelationTable = std::array<std::array<std::array<uint8_t, BOARD_SIZE>, 9>, 2>;
@@ -25,7 +28,11 @@ constexpr KingRelationTable BuildKingRelationTables() {
             int palace = PALACE_SQUARES[index * 9 + p];
             for (int cell = 0; cell < BOARD_SIZE; ++cell) {
                 uint8_t bits = 0;
-                if (SquareColumn(cell) == SquareColumn(palace)) bits |= RELATION_COLUMN;
+                if (SquareColumn(cell) == SquareColumn(palace)) {
+                    // Black (index 0) faces the higher rows.
+                    const bool ahead = index == 0 ? cell > palace : cell < palace;
+                    bits |= RELATION_COLUMN | (ahead ? RELATION_AHEAD : RELATION_BEHIND);
+                }
                 if (SquareRow(cell) == SquareRow(palace)) bits |= cell < palace ? RELATION_LEFT : RELATION_RIGHT;
                 int distance = cell > palace ? cell - palace : palace - cell;
                 if (distance == 7 || distance == 11 || distance == 17 || distance == 19) bits |= RELATION_KNIGHT;
