@@ -1,6 +1,7 @@
 #include "engine/EvalTerms.h"
 
 #include "engine/BoardGeometry.h"
+#include "engine/Occupancy.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -249,25 +250,42 @@ template <int SIDE> [[gnu::always_inline]] inline int CannonTerms(const View<SID
     return sum;
 }
 
-// Squares a rook may move to along its row, `cells` board cells in one direction from `cell`.
-template <int SIDE, int STEP> [[gnu::always_inline]] inline int RowReach(const PieceCode *cell, int cells) {
-    for (int i = 1; i <= cells; ++i) {
-        cell += STEP;
-        if (*cell != EMPTY) return (*cell & View<SIDE>::THEM) ? i : i - 1;
-    }
-    return cells;
+// Squares a rook may move to in one direction along its column (board step STEP): the `run` empty cells before
+// the first piece and that piece when it is an enemy. Without a piece on the ray (`run` == `cells`) its last cell,
+// empty, is read instead. The reaches have no branches: where the first piece stands is what the processor
+// cannot foresee.
+template <int SIDE, int STEP>
+[[gnu::always_inline]] inline int RayMoves(const CPosition &p, int square, int run, int cells) {
+    const PieceCode first = p.board[square + STEP * std::min(run + 1, cells)];
+    return run + ((first & View<SIDE>::THEM) ? 1 : 0);
 }
 
-// Squares a rook may move to along its column, `cells` board cells in one direction from `cell` up to the edge
-// row (0 or 9). The empty edge cell counts only right next to the rook, and with EDGE_NEXT only.
-template <int SIDE, int STEP, bool EDGE_NEXT>
-[[gnu::always_inline]] inline int ColumnReach(const PieceCode *cell, int cells) {
-    for (int i = 1; i <= cells; ++i) {
-        cell += STEP;
-        if (*cell != EMPTY) return (*cell & View<SIDE>::THEM) ? i : i - 1;
-    }
-    if (cells <= 1) return EDGE_NEXT ? cells : 0;
-    return cells - 1;
+// The empty cells from a line's cell `at` toward its higher cells (up to cell `last`) or its lower ones, from the
+// line's occupancy mask: a stop bit just past the line's end, or just before its start, stands for the edge.
+template <bool HIGHER> [[gnu::always_inline]] inline int EmptyRun(uint32_t mask, int at, int last) {
+    if constexpr (HIGHER) return __builtin_ctz(mask >> (at + 1) | 1u << (last - at));
+    // 31 ^ clz is the highest set bit.
+    return at - (31 ^ __builtin_clz((mask & BitsBelow(at)) << 1 | 1u));
+}
+
+// Squares a rook may move to along its row, toward higher columns or lower ones. From the row's masks of both
+// sides: the first piece's bit in the enemy's mask tells whether it may be taken (no bit past either edge).
+template <int SIDE, bool HIGHER> [[gnu::always_inline]] inline int RowReach(const CPosition &p, int row, int column) {
+    const uint32_t enemy = p.SideRows(View<SIDE>::ENEMY)[row];
+    const uint32_t mask = enemy | p.SideRows(View<SIDE>::INDEX)[row];
+    const int run = EmptyRun<HIGHER>(mask, column, 8);
+    if constexpr (HIGHER) return run + static_cast<int>(enemy >> (column + 1 + run) & 1);
+    return run + static_cast<int>(enemy << 1 >> (column - run) & 1);
+}
+
+// The same along its column toward higher rows or lower ones, up to the edge row (0 or 9). The empty edge cell
+// counts only right next to the rook, and with EDGE_NEXT only.
+template <int SIDE, bool HIGHER, bool EDGE_NEXT>
+[[gnu::always_inline]] inline int ColumnReach(const CPosition &p, int square, int row, int column) {
+    const int cells = HIGHER ? 9 - row : row;
+    const int run = EmptyRun<HIGHER>(p.columnOccupancy[column], row, 9);
+    const int emptyEdge = (run == cells) & (cells > (EDGE_NEXT ? 1 : 0));
+    return RayMoves < SIDE, HIGHER ? BOARD_COLUMNS : -BOARD_COLUMNS > (p, square, run, cells) - emptyEdge;
 }
 
 // Red only: a cannon on the rook's farthest square or right behind it, facing a black rook further up. Answers
@@ -301,16 +319,16 @@ template <int SIDE>
         const int q = V::Square(square);
         const int row = Row(q);
         const int column = Column(q);
-        const PieceCode *cell = &v.p.board[square];
-        const int along = RowReach<SIDE, -1>(cell, column) + RowReach<SIDE, 1>(cell, 8 - column);
+        const int boardRow = SquareRow(square);
+        const int along = RowReach<SIDE, false>(v.p, boardRow, column) + RowReach<SIDE, true>(v.p, boardRow, column);
         // Five per square, and five more per square in the enemy half (view rows 0-4).
         sum += (row <= 4 ? 10 : 5) * along;
         if (column <= 4) ++a.leftAttackers;
         if (column >= 4) ++a.rightAttackers;
 
         // Black's rook does not count the empty cell of red's back rank right below it.
-        const int down = ColumnReach<SIDE, V::DOWN, true>(cell, 9 - row);
-        const int up = ColumnReach<SIDE, -V::DOWN, V::RED>(cell, row);
+        const int down = ColumnReach<SIDE, V::RED, true>(v.p, square, boardRow, column);
+        const int up = ColumnReach<SIDE, !V::RED, V::RED>(v.p, square, boardRow, column);
         const RookColumnTerm &term = ROOK_COLUMN_TERMS[row][down][up];
         sum += term.score;
         a.rooksReachingBackRows += term.backRows;
