@@ -194,6 +194,14 @@ public:
     // --- Endgame recognizers ---
     void InitRecognizers();
     int ProbeRecognizer(int alpha, int beta, int depth, int &score);
+    // The recognizer for both sides' rook, cannon and knight counts, for positions where no count passes 2: a
+    // side's code is 9 x rooks + 3 x cannons + knights, the index 27 x the other side's code + the mover's.
+    Recognizer RecognizerFor() const {
+        auto code = [this](int side) {
+            return 9 * PieceCount(side, ROOK) + 3 * PieceCount(side, CANNON) + PieceCount(side, KNIGHT);
+        };
+        return recognizers[27 * code(otherSide) + code(sideToMove)];
+    }
     int RecognizeNoAttackers(int alpha, int beta, int depth, int &score);
     int RecognizeLoneRook(int alpha, int beta, int depth, int &score);
 

@@ -260,14 +260,6 @@ template <int SIDE, int STEP>
     return run + ((first & View<SIDE>::THEM) ? 1 : 0);
 }
 
-// The empty cells from a line's cell `at` toward its higher cells (up to cell `last`) or its lower ones, from the
-// line's occupancy mask: a stop bit just past the line's end, or just before its start, stands for the edge.
-template <bool HIGHER> [[gnu::always_inline]] inline int EmptyRun(uint32_t mask, int at, int last) {
-    if constexpr (HIGHER) return __builtin_ctz(mask >> (at + 1) | 1u << (last - at));
-    // 31 ^ clz is the highest set bit.
-    return at - (31 ^ __builtin_clz((mask & BitsBelow(at)) << 1 | 1u));
-}
-
 // Squares a rook may move to along its row, toward higher columns or lower ones. From the row's masks of both
 // sides: the first piece's bit in the enemy's mask tells whether it may be taken (no bit past either edge).
 template <int SIDE, bool HIGHER> [[gnu::always_inline]] inline int RowReach(const CPosition &p, int row, int column) {

@@ -42,6 +42,13 @@ constexpr uint32_t BitsBelow(int n) {
     return (1u << n) - 1;
 }
 
+// The empty cells of a line from its cell `at` toward its higher cells (up to cell `last`) or toward its lower
+// ones, from the line's mask: a stop bit just past the line's end, or just before its start, stands for the edge.
+template <bool HIGHER> [[gnu::always_inline]] inline int EmptyRun(uint32_t mask, int at, int last) {
+    if constexpr (HIGHER) return LowestBit(mask >> (at + 1) | 1u << (last - at));
+    return at - HighestBit((mask & BitsBelow(at)) << 1 | 1u);
+}
+
 // The rays of a rook or cannon on `square` in the move tables' order (down, left, right, up; 17 entries a square,
 // each ray's entries nearest first). For each ray that has a first piece (SECOND false) or a second piece beyond a
 // first one (SECOND true): visit(index of that piece's entry, its square); a true answer ends the walk and is
@@ -81,11 +88,10 @@ bool VisitRayPieces(uint32_t rowMask, uint32_t columnMask, int square, Visit &&v
 template <typename Visit> void VisitRayRuns(uint32_t rowMask, uint32_t columnMask, int square, Visit &&visit) {
     const int row = SQUARE_LINES[square].row;
     const int column = SQUARE_LINES[square].column;
-    // A stop bit just past the ray's end, or a bit just before it, stands for the board's edge.
-    visit(0, LowestBit((columnMask >> (row + 1)) | 1u << (9 - row)));
-    visit(9 - row, column - HighestBit((rowMask & BitsBelow(column)) << 1 | 1u));
-    visit(9 - row + column, LowestBit((rowMask >> (column + 1)) | 1u << (8 - column)));
-    visit(17 - row, row - HighestBit((columnMask & BitsBelow(row)) << 1 | 1u));
+    visit(0, EmptyRun<true>(columnMask, row, 9));
+    visit(9 - row, EmptyRun<false>(rowMask, column, 0));
+    visit(9 - row + column, EmptyRun<true>(rowMask, column, 8));
+    visit(17 - row, EmptyRun<false>(columnMask, row, 0));
 }
 
 // Whether a stepping piece of TYPE (knight, pawn, elephant, advisor or king) of SIDE on `square` finds a piece of

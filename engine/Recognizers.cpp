@@ -9,13 +9,9 @@ int Count(const CPosition &p, int side, int type) {
     return static_cast<int>(p.PieceCount(side, type));
 }
 
-// 9 x rooks + 3 x cannons + knights; -1 when a count is outside 0..2.
-int MaterialCode(const CPosition &p, int side) {
-    int rooks = Count(p, side, ROOK);
-    int cannons = Count(p, side, CANNON);
-    int knights = Count(p, side, KNIGHT);
-    if (rooks > 2 || cannons > 2 || knights > 2) return -1;
-    return 9 * rooks + 3 * cannons + knights;
+// Whether the side's rook, cannon and knight counts are all within 0..2, the range the recognizer table covers.
+bool InRecognizerTable(const CPosition &p, int side) {
+    return Count(p, side, ROOK) <= 2 && Count(p, side, CANNON) <= 2 && Count(p, side, KNIGHT) <= 2;
 }
 
 int RecognizerIndex(int otherCode, int moverCode) {
@@ -32,10 +28,8 @@ void CEngine::InitRecognizers() {
 }
 
 int CEngine::ProbeRecognizer(int alpha, int beta, int depth, int &score) {
-    int mover = MaterialCode(*this, sideToMove);
-    int other = MaterialCode(*this, otherSide);
-    if (mover < 0 || other < 0) return 0;
-    Recognizer recognizer = recognizers[RecognizerIndex(other, mover)];
+    if (!InRecognizerTable(*this, sideToMove) || !InRecognizerTable(*this, otherSide)) return 0;
+    const Recognizer recognizer = RecognizerFor();
     return recognizer ? (this->*recognizer)(alpha, beta, depth, score) : 0;
 }
 

@@ -68,16 +68,6 @@ int Repetitions(const CEngine &e) {
     return count;
 }
 
-// The recognizers' index of the position: 27 x code(other side) + code(side to move), the code being
-// 9 x rooks + 3 x cannons + knights (as ProbeRecognizer computes it when no count passes 2).
-int RecognizerIndexOf(const CEngine &e) {
-    auto code = [&e](int side) {
-        return static_cast<int>(9 * e.PieceCount(side, ROOK) + 3 * e.PieceCount(side, CANNON) +
-                                e.PieceCount(side, KNIGHT));
-    };
-    return 27 * code(e.otherSide) + code(e.sideToMove);
-}
-
 // One bit of a position key for RepeatedKeys.
 uint64_t KeyBit(PositionKey key) {
     return uint64_t{1} << (key >> 58);
@@ -171,7 +161,7 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
     if (material.all < 3) {
         // With fewer than three rooks, cannons and knights on the board no count passes 2, so the counts index
         // the recognizers directly.
-        const Recognizer recognizer = recognizers[RecognizerIndexOf(*this)];
+        const Recognizer recognizer = RecognizerFor();
         int score;
         if (recognizer && (this->*recognizer)(alpha, beta, depth, score)) return score;
     }
