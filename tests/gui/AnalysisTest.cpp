@@ -69,11 +69,6 @@ protected:
         file = TempFile(std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
                         "-Analysis.txt");
         ASSERT_TRUE(OpenFrame(wxSize(1000, 760)));
-        PumpUntil([] { return false; }, 100);
-    }
-    void TearDown() override {
-        g_dialogHook = nullptr;
-        KesFrameFixture::TearDown();
     }
 
     // Twelve plies of seeded random legal moves, the game then stopped at its end as a loaded game is.

@@ -162,11 +162,6 @@ protected:
     void SetUp() override {
         KesFrameFixture::SetUp();
         ASSERT_TRUE(OpenFrame(wxSize(900, 700)));
-        PumpFor(50);
-    }
-    void TearDown() override {
-        g_dialogHook = nullptr;
-        KesFrameFixture::TearDown();
     }
 
     // The page the help frame of the main window shows, once it shows one.

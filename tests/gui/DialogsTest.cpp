@@ -19,6 +19,7 @@
 #include "platform/wx/MessageBox.h"
 
 #include "tests/gui/DialogTestSupport.h"
+#include "tests/support/KesFrameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -283,31 +284,12 @@ TEST(StartupDialogs, TheUserQuestionAndTheTipFollowTheirSettings) {
     }
 }
 
-class KesDialogsTest : public ::testing::Test {
+class KesDialogsTest : public guitest::KesFrameFixture {
 protected:
     void SetUp() override {
-        g_messageBoxHook = [this](const wxString &text, const wxString &, long style) {
-            messages.push_back(text);
-            return (style & wxYES_NO) ? wxNO : wxOK;
-        };
-        frame = CreateKesWindows(profile, nullptr, wxString());
-        ASSERT_NE(frame, nullptr);
-        frame->SetSize(900, 700);
-        frame->Show();
-        PumpFor(50);
+        KesFrameFixture::SetUp();
+        ASSERT_TRUE(OpenFrame(wxSize(900, 700)));
     }
-    void TearDown() override {
-        g_dialogHook = nullptr;
-        if (frame) {
-            frame->GetDocument()->Modify(false);
-            frame->Close(true);
-            wxTheApp->ProcessIdle();
-        }
-        g_messageBoxHook = nullptr;
-    }
-    kes::MemoryProfile profile;
-    CMainFrame *frame = nullptr;
-    std::vector<wxString> messages;
 };
 
 TEST_F(KesDialogsTest, AResignedGameShowsGameOver) {

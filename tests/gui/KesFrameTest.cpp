@@ -42,11 +42,7 @@ protected:
         settings.LimitDepth(2);
         settings.m_nPond = 1;
     }
-    bool Start(const wxString &file = wxString()) {
-        if (!OpenFrame(wxSize(1000, 760), file)) return false;
-        PumpFor(100);
-        return true;
-    }
+    bool Start(const wxString &file = wxString()) { return OpenFrame(wxSize(1000, 760), file); }
 };
 
 TEST_F(KesFrameTest, HumanMoveByMouseIsAnsweredByTheEngine) {
@@ -180,7 +176,7 @@ TEST_F(KesFrameTest, CommandLineFileOpensAndAnUnreadableOneEndsTheStart) {
 
     for (const std::string &bad : {std::string("/nonexistent/folder/none.ccf"), std::string("/tmp")}) {
         messages.clear();
-        EXPECT_EQ(CreateKesWindows(profile, nullptr, bad), nullptr) << bad;
+        EXPECT_EQ(CreateFrame(bad), nullptr) << bad;
         wxTheApp->ProcessIdle();
         ASSERT_EQ(messages.size(), 1u) << bad;
         EXPECT_TRUE(messages[0].Contains("Could not open the game file")) << messages[0];
@@ -290,8 +286,7 @@ TEST_F(KesFrameTest, PlacementIsKeptInTheProfile) {
     profile.WriteInt("Frame", "Left", 50);
     profile.WriteInt("Frame", "Bottom", 640);
     profile.WriteInt("Frame", "Right", 850);
-    frame = CreateKesWindows(profile, nullptr, wxString());
-    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(CreateFrame(), nullptr);
     EXPECT_EQ(frame->GetRect(), wxRect(50 + work.x, 40 + work.y, 800, 600));
     frame->Show();
     PumpFor(100);

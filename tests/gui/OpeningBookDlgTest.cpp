@@ -43,7 +43,6 @@ protected:
         std::filesystem::current_path(folder);
         profile.WriteInt("General", "TmpFile", 0);
         ASSERT_TRUE(OpenFrame(wxSize(1000, 760)));
-        PumpUntil([] { return false; }, 50);
     }
     void TearDown() override {
         g_bookBuildStepHook = nullptr;

@@ -90,11 +90,7 @@ protected:
         KesFrameFixture::TearDown();
         g_remarkDialogHook = nullptr;
     }
-    bool Start() {
-        if (!OpenFrame(wxSize(1100, 780))) return false;
-        PumpFor(100);
-        return true;
-    }
+    bool Start() { return OpenFrame(wxSize(1100, 780)); }
     void Close() { CloseFrame(); }
     CMoveListCtrl &List() { return *frame->GetReportBar()->MoveList(); }
     wxAuiPaneInfo &Pane(wxWindow *window) { return frame->Aui().GetPane(window); }

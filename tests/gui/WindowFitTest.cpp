@@ -10,6 +10,8 @@
 #include "game/GameHeader.h"
 #include "platform/wx/ScreenFit.h"
 
+#include "tests/support/Screenshot.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -32,14 +34,7 @@
 
 namespace {
 
-void PumpFor(int ms) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (std::chrono::steady_clock::now() < end) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(2);
-    }
-}
+using guitest::PumpFor;
 
 // What the toolkit writes to the standard error while the action runs (its criticals and warnings).
 std::string StandardErrorOf(const std::function<void()> &action) {

@@ -2,7 +2,8 @@
 
 // Kes through its real frame in a GUI test: the settings of a quick engine, a profile in memory, message boxes
 // answered without a window (and kept in `messages`), the board the right way round, the frame opened at a size
-// and closed after the test with the game left unmodified, and the test's temporary files removed.
+// and closed after the test with the game left unmodified, the dialog hook cleared and the test's temporary
+// files removed.
 #include "app/KesApp.h"
 #include "app/KesDoc.h"
 #include "app/KesView.h"
@@ -55,6 +56,7 @@ protected:
     }
     void TearDown() override {
         CloseFrame();
+        g_dialogHook = nullptr;
         g_messageBoxHook = nullptr;
         for (const auto &file : files)
             std::filesystem::remove(file);
@@ -67,16 +69,23 @@ protected:
         return (style & wxYES_NO) ? wxNO : wxOK;
     }
 
-    // Kes's windows with the command line's `file`, the frame shown at `size` (at `position` when given).
-    bool OpenFrame(const wxSize &size, const wxString &file = wxString(), const wxPoint &position = wxDefaultPosition) {
+    // Kes's windows with the command line's `file`, placed as the profile says and not yet shown; null when
+    // the file cannot be opened.
+    CMainFrame *CreateFrame(const wxString &file = wxString()) {
         frame = CreateKesWindows(profile, nullptr, file);
-        if (!frame) return false;
+        return frame;
+    }
+    // Kes's windows with the command line's `file`, the frame shown at `size` (at `position` when given) and
+    // its first events handled.
+    bool OpenFrame(const wxSize &size, const wxString &file = wxString(), const wxPoint &position = wxDefaultPosition) {
+        if (!CreateFrame(file)) return false;
         if (position == wxDefaultPosition) {
             frame->SetSize(size);
         } else {
             frame->SetSize(wxRect(position, size));
         }
         frame->Show();
+        PumpFor(100);
         return true;
     }
     void CloseFrame() {
