@@ -30,6 +30,7 @@
 #include <wx/artprov.h>
 #include <wx/aui/auibar.h>
 #include <wx/button.h>
+#include <wx/clipbrd.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/filehistory.h>
@@ -98,11 +99,15 @@ void ShowAboutBox(wxWindow *parent) {
     warning->SetTextFormat(wxALIGN_CENTRE_HORIZONTAL, true);
     warning->SetMinSize(wxSize(320, 60));
     sizer->Add(warning, 0, wxALL | wxEXPAND, 10);
-    // The maker's mail and home page.
-    sizer->Add(new CLinkLabel(&dialog, wxID_ANY, "kesto@halvard.example", "mailto:kesto@halvard.example"), 0,
-               wxLEFT | wxRIGHT, 10);
-    sizer->Add(new CLinkLabel(&dialog, wxID_ANY, "https://halvard.example/kesto", "https://halvard.example/kesto"), 0,
-               wxLEFT | wxRIGHT | wxTOP, 10);
+    // The maker's mail and home page, with the hand over them.
+    const wxCursor hand(wxCURSOR_HAND);
+    for (const auto &[text, url] : {std::pair<const char *, const char *>{"kesto@halvard.example",
+                                                                          "mailto:kesto@halvard.example"},
+                                    {"https://halvard.example/kesto", "https://halvard.example/kesto"}}) {
+        auto *link = new CLinkLabel(&dialog, wxID_ANY, text, url);
+        link->SetLinkCursor(hand);
+        sizer->Add(link, 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    }
     sizer->Add(new wxButton(&dialog, wxID_OK, "OK"), 0, wxALL | wxALIGN_CENTER, 10);
     dialog.SetSizerAndFit(sizer);
     dialog.CentreOnParent();
@@ -162,6 +167,11 @@ CMainFrame::CMainFrame(CKesDoc *document, kes::IProfile &userProfile, wxFileHist
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateCommand, this);
     Bind(wxEVT_MENU, &CMainFrame::OnRecentFile, this, ID_FILE_MRU_FIRST, ID_FILE_MRU_LAST);
     Bind(wxEVT_DROP_FILES, &CMainFrame::OnDropFiles, this);
+    // Text copied in another program shows on the Paste button when the user comes back.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent &event) {
+        if (event.GetActive()) AskClipboard();
+        event.Skip();
+    });
     // Floating panes restored before the frame was shown stay above it.
     Bind(wxEVT_SHOW, [this](wxShowEvent &event) {
         event.Skip();
@@ -307,8 +317,8 @@ void CMainFrame::CreateMenus() {
     bar->Append(file, "&File");
     bar->Append(edit, "&Edit");
     bar->Append(action, "&Action");
-    bar->Append(viewMenu, "&View");
     bar->Append(database, "&Database");
+    bar->Append(viewMenu, "&View");
     bar->Append(helpMenu, "&Help");
     SetMenuBar(bar);
 }
@@ -483,6 +493,12 @@ void CMainFrame::DockingCommand(int id) {
         pane.FloatingPosition(rect.GetPosition()).FloatingSize(rect.GetSize() + wxSize(8, 30)).Float();
     }
     aui.Update();
+}
+
+void CMainFrame::AskClipboard() {
+    wxClipboardLocker locker;
+    clipboardHasText =
+        !!locker && (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) || wxTheClipboard->IsSupported(wxDF_TEXT));
 }
 
 void CMainFrame::RefreshMoveList() {
@@ -680,6 +696,7 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
         break;
     case ID_EDIT_COPY:
         doc->CopyGame();
+        AskClipboard();
         break;
     case ID_EDIT_PASTE:
         doc->PasteGame();
@@ -875,7 +892,7 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
         doc->Flow().TakeCurrentUser();
         break;
     case ID_STARTUP_DIALOGS:
-        RunStartupDialogs(this, profile, game);
+        RunStartupDialogs(this, profile, game, true);
         doc->Flow().TakeCurrentUser();
         break;
     case ID_GAME_CHANGED:
@@ -916,8 +933,10 @@ void CMainFrame::OnUpdateCommand(wxUpdateUIEvent &event) {
         event.Enable(flow.CanRedo());
         break;
     case ID_EDIT_PASTE:
-        // Asking the clipboard on every idle pass is costly on some systems; the command itself checks.
-        event.Enable(true);
+        // The clipboard is asked as a menu opens, not on every idle pass (costly on some systems): the toolbar
+        // button shows the last answer.
+        if (wxDynamicCast(event.GetEventObject(), wxMenu)) AskClipboard();
+        event.Enable(clipboardHasText);
         break;
     case ID_COMPUTE_NORMAL:
     case ID_COMPUTE_ANALYSIS:

@@ -93,6 +93,8 @@ private:
     void DockingCommand(int id);
     void RefreshNotation();
     void RefreshMoveList();
+    // Whether the clipboard holds text, kept for the Paste command's state.
+    void AskClipboard();
 
     void OnClose(wxCloseEvent &event);
     void OnMoveOrSize(wxEvent &event);
@@ -115,6 +117,7 @@ private:
     wxAuiToolBar *editBar = nullptr;
     COpeningBookDlg *bookDialog = nullptr;
     wxRect normalRect;
+    bool clipboardHasText = false;
     std::unique_ptr<wxHtmlHelpController> help;
     std::unique_ptr<CFrameTools> tools;
     std::unique_ptr<CContextHelp> contextHelp;

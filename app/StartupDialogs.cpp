@@ -17,8 +17,10 @@ void ShowCurrentUser(wxWindow *parent, kes::IProfile &profile, CGame &game) {
     game.currentUser = CUserDlg::GetUser(profile);
 }
 
-void RunStartupDialogs(wxWindow *parent, kes::IProfile &profile, CGame &game) {
+void RunStartupDialogs(wxWindow *parent, kes::IProfile &profile, CGame &game, bool fromMenu) {
     game.currentUser = CUserDlg::GetUser(profile);
-    if (profile.GetInt("User", "NoAsk", 0) == 0) ShowCurrentUser(parent, profile, game);
-    if (profile.GetInt("Tip", "StartUp", 0) <= 0) ShowTipOfTheDay(parent, profile);
+    const bool askUser = profile.GetInt("User", "NoAsk", 0) == 0;
+    const bool showTip = profile.GetInt("Tip", "StartUp", 0) <= 0;
+    if (askUser) ShowCurrentUser(parent, profile, game);
+    if (showTip || (fromMenu && !askUser)) ShowTipOfTheDay(parent, profile);
 }

@@ -1,5 +1,8 @@
 #include "app/controls/LinkLabel.h"
 
+#include "platform/wx/MessageBox.h"
+
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
@@ -46,14 +49,19 @@ void CLinkLabel::ApplyLook() {
 }
 
 bool CLinkLabel::Follow() {
-    const bool opened = s_launcher ? s_launcher(url) : wxLaunchDefaultBrowser(url);
+    bool opened = false;
+    {
+        // The launcher's own error message would come as a second box after ours.
+        wxLogNull quiet;
+        opened = s_launcher ? s_launcher(url) : wxLaunchDefaultBrowser(url);
+    }
     if (opened) {
         followed = true;
         ApplyLook();
         return true;
     }
     wxBell();
-    wxMessageBox("Unable to open hyperlink:\n\nThe address could not be opened:\n" + url, "Kesto",
-                 wxOK | wxICON_EXCLAMATION, this);
+    KesMessageBox("Unable to open hyperlink:\n\nThe address could not be opened:\n" + url, "Kesto",
+                  wxOK | wxICON_EXCLAMATION, this);
     return false;
 }

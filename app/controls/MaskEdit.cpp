@@ -20,9 +20,9 @@ CMaskEdit::CMaskEdit(wxWindow *parent, wxWindowID id, const wxSize &size)
     Bind(wxEVT_KEY_DOWN, &CMaskEdit::OnKeyDown, this);
 }
 
+// No length limit on the native field: a full field would swallow every key before the mask could overwrite.
 void CMaskEdit::SetMask(const std::string &mask, const std::string &prompt, bool date) {
     model.SetMask(mask, prompt, date);
-    SetMaxLength(static_cast<unsigned long>(mask.size()));
 }
 
 void CMaskEdit::SetProgramText(const std::string &text) {
@@ -52,13 +52,17 @@ void CMaskEdit::OnKeyDown(wxKeyEvent &event) {
     }
     switch (event.GetKeyCode()) {
     case WXK_INSERT:
+    case WXK_NUMPAD_INSERT:
+        return;
     case WXK_DELETE:
     case WXK_NUMPAD_DELETE:
-    case WXK_NUMPAD_INSERT:
+        // Only a selection is deleted.
+        SyncCaret();
+        if (model.ClearSelection()) ShowModel();
         return;
     case WXK_BACK:
         SyncCaret();
-        if (model.Backspace())
+        if (model.ClearSelection() || model.Backspace())
             ShowModel();
         else
             wxBell();

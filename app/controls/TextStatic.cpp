@@ -91,12 +91,19 @@ void CTextStatic::PaintText(wxDC &dc, const wxRect &rect) {
     auto draw = [&](const wxRect &area, uint32_t colour) {
         dc.SetTextForeground(ColourFromRef(colour));
         if (wrap) {
+            // Each line takes the horizontal alignment; the block of lines the vertical one.
             const wxArrayString lines = WrapTextLines(dc, text, area.width);
-            int y = area.y;
             const int height = dc.GetCharHeight();
+            const int block = height * static_cast<int>(lines.size());
+            int y = area.y;
+            if (alignment & wxALIGN_BOTTOM)
+                y = std::max(area.y, area.GetBottom() + 1 - block);
+            else if (alignment & wxALIGN_CENTRE_VERTICAL)
+                y = std::max(area.y, area.y + (area.height - block) / 2);
+            const int horizontal = alignment & (wxALIGN_CENTRE_HORIZONTAL | wxALIGN_RIGHT);
             for (const wxString &line : lines) {
                 if (y >= area.GetBottom()) break;
-                dc.DrawText(line, area.x, y);
+                dc.DrawLabel(line, wxRect(area.x, y, area.width, height), horizontal | wxALIGN_TOP);
                 y += height;
             }
         } else {

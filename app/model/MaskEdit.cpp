@@ -1,5 +1,6 @@
 #include "app/model/MaskEdit.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -145,6 +146,22 @@ bool CMaskEditModel::TypeCharacter(char c) {
         Overwrite(caret, prompt[caret]);
         ++caret;
     }
+    return true;
+}
+
+bool CMaskEditModel::ClearSelection() {
+    if (!useMask || selectionEnd < 0 || selectionEnd == caret) return false;
+    const int length = static_cast<int>(text.size());
+    const int from = std::min(caret, selectionEnd);
+    const int to = std::min(std::max(caret, selectionEnd), length);
+    if (from <= 0 && to >= length) {
+        text.clear();
+    } else {
+        for (int i = from; i < to; ++i)
+            text[static_cast<size_t>(i)] = i < static_cast<int>(prompt.size()) ? prompt[static_cast<size_t>(i)] : ' ';
+    }
+    caret = std::min(from, static_cast<int>(text.size()));
+    selectionEnd = -1;
     return true;
 }
 

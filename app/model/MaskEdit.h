@@ -27,7 +27,11 @@ public:
     bool TypeCharacter(char c);
     // false when Backspace does nothing (the control beeps).
     bool Backspace();
-    // Insert and Delete change nothing in a masked field; false when the field takes them as a plain edit.
+    // Backspace or Delete on a selection: its input positions go back to the prompt, and a selection of the
+    // whole text empties the field. false without a selection.
+    bool ClearSelection();
+    // Insert, and Delete without a selection, change nothing in a masked field; false when the field takes them
+    // as a plain edit.
     bool IgnoresKey() const { return useMask; }
 
     // Whether a date text "dd/mm/yyyy", read with unknown digits where it is incomplete, can still become a date.

@@ -366,6 +366,36 @@ TEST(MaskEditTest, CharacterClassesLiteralsAndExtras) {
     EXPECT_FALSE(model.IgnoresKey());
 }
 
+// Backspace or Delete on a selection: the whole text empties the field, a part goes back to the prompt.
+TEST(MaskEditTest, ASelectionIsCleared) {
+    const struct {
+        int from, to;
+        const char *text;
+        int caret;
+    } cases[] = {
+        {0, 10, "", 0},
+        {10, 0, "", 0}, // selected from the end
+        {0, 2, "__/12/2026", 0},
+        {1, 7, "1_/__/_026", 1},
+    };
+    for (const auto &c : cases) {
+        CMaskEditModel model;
+        model.SetMask(DATE_MASK, DATE_PROMPT, true);
+        model.SetProgramText("14/12/2026");
+        model.SetCaret(c.from, c.to);
+        EXPECT_TRUE(model.ClearSelection()) << c.from << "-" << c.to;
+        EXPECT_EQ(model.Text(), c.text) << c.from << "-" << c.to;
+        EXPECT_EQ(model.Caret(), c.caret) << c.from << "-" << c.to;
+        EXPECT_TRUE(model.TypeCharacter('0')) << "typing goes on after clearing";
+    }
+    CMaskEditModel model;
+    model.SetMask(DATE_MASK, DATE_PROMPT, true);
+    model.SetProgramText("14/12/2026");
+    model.SetCaret(4);
+    EXPECT_FALSE(model.ClearSelection()) << "no selection";
+    EXPECT_EQ(model.Text(), "14/12/2026");
+}
+
 TEST(PlayerBarModelTest, RecentEntriesFocusCycleAndTitles) {
     std::vector<std::string> entries;
     for (int i = 1; i <= 15; ++i)

@@ -408,6 +408,58 @@ TEST_F(BoardEditorFrameTest, DateEditTakesKeysInTheMaskShape) {
     dialog.Destroy();
 }
 
+// The game's date on the Players/Game page takes keys through the toolkit: a set date is overtyped, a selection
+// is cleared with Backspace or Delete, and a new date is typed into the empty field; OK stores what it shows.
+TEST_F(BoardEditorFrameTest, TheGameDateIsTypedCorrectedAndCleared) {
+    const struct {
+        const char *name;
+        int clearKey; // the key that clears the selected field
+        const char *typed;
+        const char *shown;
+        PackedDate stored;
+    } cases[] = {
+        {"typed again", WXK_BACK, "01022024", "01/02/2024", PackDate(2024, 2, 1)},
+        {"cleared", WXK_DELETE, "", "", 0},
+    };
+    for (const auto &c : cases) {
+        Game().header.date = PackDate(2026, 12, 15);
+        std::vector<std::string> shown;
+        WhenSheetShows([&](COptSheet &sheet) {
+            auto *date = dynamic_cast<CDateEdit *>(sheet.FindWindow(1029));
+            if (!date) {
+                sheet.EndModal(wxID_CANCEL);
+                return;
+            }
+            wxUIActionSimulator input;
+            input.MouseMove(date->GetScreenRect().GetPosition() + wxPoint(5, date->GetSize().y / 2));
+            input.MouseClick();
+            date->SetFocus();
+            PumpFor(80);
+            const auto type = [&](long at, const char *keys) {
+                date->SetInsertionPoint(at);
+                PumpFor(30);
+                input.Text(keys);
+                PumpFor(100);
+                shown.push_back(date->GetValue().utf8_string());
+            };
+            type(0, "2");  // over the day of a full field
+            type(3, "06"); // the month
+            date->SelectAll();
+            PumpFor(30);
+            input.Char(c.clearKey);
+            PumpFor(100);
+            shown.push_back(date->GetValue().utf8_string());
+            type(0, c.typed);
+            sheet.EndModal(wxID_OK);
+        });
+        frame->RunCommand(ID_OPTION_PLAYERS);
+        PumpFor(50);
+        const std::vector<std::string> expected = {"25/12/2026", "25/06/2026", "", c.shown};
+        EXPECT_EQ(shown, expected) << c.name;
+        EXPECT_EQ(Game().header.date, c.stored) << c.name;
+    }
+}
+
 // A new piece colour from the View page shows at the next layout, also when the board does not resize.
 TEST(BoardLookTest, NewPieceColoursAreDrawnWithoutResizing) {
     guitest::QuickSettings settings;

@@ -11,6 +11,7 @@
 #include "app/StartupDialogs.h"
 #include "app/TipDlg.h"
 #include "app/UserDlg.h"
+#include "app/controls/LinkLabel.h"
 #include "app/controls/PreviewFileDlg.h"
 #include "app/controls/SelectGameDlg.h"
 #include "game/Game.h"
@@ -35,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -264,8 +266,11 @@ TEST(StartupDialogs, TheUserQuestionAndTheTipFollowTheirSettings) {
         int noAsk;
         int startUp;
         std::vector<std::string> shown;
+        bool fromMenu = false;
     };
-    for (const Case &c : {Case{0, 1, {"user"}}, Case{1, 0, {"tip"}}, Case{0, 0, {"user", "tip"}}, Case{1, 1, {}}}) {
+    // From the menu with both switched off the tip still comes, so that it can be switched on again.
+    for (const Case &c : {Case{0, 1, {"user"}}, Case{1, 0, {"tip"}}, Case{0, 0, {"user", "tip"}}, Case{1, 1, {}},
+                          Case{1, 1, {"tip"}, true}, Case{0, 1, {"user"}, true}}) {
         kes::MemoryProfile profile;
         profile.WriteInt("User", "NoAsk", c.noAsk);
         profile.WriteInt("Tip", "StartUp", c.startUp);
@@ -277,9 +282,9 @@ TEST(StartupDialogs, TheUserQuestionAndTheTipFollowTheirSettings) {
             return wxID_CANCEL;
         };
         CGame game;
-        RunStartupDialogs(nullptr, profile, game);
+        RunStartupDialogs(nullptr, profile, game, c.fromMenu);
         g_dialogHook = nullptr;
-        EXPECT_EQ(shown, c.shown) << "NoAsk " << c.noAsk << " StartUp " << c.startUp;
+        EXPECT_EQ(shown, c.shown) << "NoAsk " << c.noAsk << " StartUp " << c.startUp << " menu " << c.fromMenu;
         EXPECT_EQ(game.currentUser.name, "Liu Wei");
     }
 }
@@ -302,6 +307,31 @@ TEST_F(KesDialogsTest, AResignedGameShowsGameOver) {
     frame->RunCommand(ID_RESIGN);
     ASSERT_TRUE(PumpUntil([&] { return !results.empty(); }, 30000));
     EXPECT_EQ(results, std::vector<std::string>{"Victorious"});
+}
+
+// The About box: both links show the hand, and the legal warning is written centred.
+TEST_F(KesDialogsTest, AboutBoxLinksShowTheHand) {
+    using CursorType = int (*)(void *);
+    const auto cursorType = reinterpret_cast<CursorType>(dlsym(RTLD_DEFAULT, "gdk_cursor_get_cursor_type"));
+    ASSERT_NE(cursorType, nullptr);
+    const int hand = cursorType(wxCursor(wxCURSOR_HAND).GetCursor());
+    int links = 0;
+    g_dialogHook = [&](wxDialog &dialog) -> int {
+        dialog.Show();
+        PumpFor(100);
+        for (wxWindow *child : dialog.GetChildren()) {
+            auto *link = dynamic_cast<CLinkLabel *>(child);
+            if (!link) continue;
+            ++links;
+            const wxCursor cursor = link->GetCursor();
+            EXPECT_TRUE(cursor.IsOk() && cursorType(cursor.GetCursor()) == hand) << link->GetLabel();
+        }
+        Screenshot(&dialog, "about-box.png");
+        dialog.Hide();
+        return wxID_OK;
+    };
+    frame->RunCommand(ID_APP_ABOUT);
+    EXPECT_EQ(links, 2);
 }
 
 TEST_F(KesDialogsTest, TheUserNamedAtStartUpTakesTheNewGameButNotAStoppedOne) {

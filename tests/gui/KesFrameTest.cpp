@@ -18,10 +18,12 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/utils.h>
 
 #include <cstdlib>
@@ -277,6 +279,36 @@ TEST_F(KesFrameTest, FlipAndRotateAreTicked) {
     DragMove(64, 67);
     ASSERT_EQ(Game().currentEntry, 1);
     EXPECT_EQ(Game().history[0].move, MakeMoveCode(64, 67));
+}
+
+TEST_F(KesFrameTest, MenusComeInTheirOrder) {
+    ASSERT_TRUE(Start());
+    wxMenuBar *bar = frame->GetMenuBar();
+    std::vector<std::string> titles;
+    for (size_t i = 0; i < bar->GetMenuCount(); ++i)
+        titles.push_back(bar->GetMenuLabelText(i).utf8_string());
+    EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "Action", "Database", "View", "Help"}));
+}
+
+// Paste is enabled while the clipboard holds text, as the Edit menu finds it when it opens.
+TEST_F(KesFrameTest, PasteFollowsTheClipboardAsTheMenuOpens) {
+    ASSERT_TRUE(Start());
+    wxMenu *edit = frame->GetMenuBar()->GetMenu(1);
+    for (const bool text : {true, false, true}) {
+        {
+            wxClipboardLocker locker;
+            ASSERT_TRUE(!!locker);
+            if (text)
+                wxTheClipboard->SetData(new wxTextDataObject("1. C2.5 H8+7"));
+            else
+                wxTheClipboard->Clear();
+        }
+        edit->UpdateUI(frame->GetEventHandler());
+        EXPECT_EQ(edit->IsEnabled(ID_EDIT_PASTE), text) << "text on the clipboard: " << text;
+        EXPECT_EQ(frame->IsCommandEnabled(ID_EDIT_PASTE), text) << "the toolbar button follows the menu";
+    }
+    wxClipboardLocker locker;
+    wxTheClipboard->Clear();
 }
 
 TEST_F(KesFrameTest, PlacementIsKeptInTheProfile) {

@@ -4,6 +4,8 @@
 #include "app/controls/LinkLabel.h"
 #include "app/controls/MoveListCtrl.h"
 #include "app/controls/IconStatic.h"
+#include "app/controls/TextStatic.h"
+#include "platform/wx/MessageBox.h"
 
 #include "tests/support/Screenshot.h"
 
@@ -11,10 +13,13 @@
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/log.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -138,6 +143,81 @@ TEST_F(SmallControlsTest, LinkLabelOpensItsAddressOnlyThroughTheBrowser) {
     EXPECT_EQ(named->GetLabel(), "Home page");
     EXPECT_EQ(named->GetLinkURL(), "https://example.invalid/");
     CLinkLabel::s_launcher = nullptr;
+}
+
+// A link that cannot be opened tells the user once: the launcher's own logged error is not shown as a second box.
+TEST_F(SmallControlsTest, AFailedLinkShowsOneErrorBox) {
+    struct CountingLog : wxLog {
+        void DoLogRecord(wxLogLevel, const wxString &, const wxLogRecordInfo &) override { ++records; }
+        int records = 0;
+    };
+    auto *log = new CountingLog;
+    wxLog *previous = wxLog::SetActiveTarget(log);
+    std::vector<wxString> boxes;
+    g_messageBoxHook = [&boxes](const wxString &text, const wxString &, long) {
+        boxes.push_back(text);
+        return wxOK;
+    };
+    CLinkLabel::s_launcher = [](const wxString &url) {
+        wxLogError("Failed to open URL \"%s\" in default browser.", url);
+        return false;
+    };
+    auto *label = new CLinkLabel(frame, wxID_ANY, "Home page", "https://example.invalid/");
+    EXPECT_FALSE(label->Follow());
+    wxLog::FlushActive();
+    CLinkLabel::s_launcher = nullptr;
+    g_messageBoxHook = nullptr;
+    wxLog::SetActiveTarget(previous);
+    EXPECT_EQ(log->records, 0);
+    delete log;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].StartsWith("Unable to open hyperlink:")) << boxes[0];
+    EXPECT_FALSE(label->IsFollowed());
+}
+
+// A wrapped text takes its alignment line by line: the ink of each line of a centred text stands as far from
+// the left edge as from the right one, and a left-aligned text starts at the left edge.
+TEST_F(SmallControlsTest, WrappedTextKeepsItsAlignment) {
+    struct Painter : CTextStatic {
+        using CTextStatic::CTextStatic;
+        using CTextStatic::PaintText;
+    };
+    auto *label = new Painter(frame, wxID_ANY, "A legal warning long enough to take three or four lines here.");
+    label->SetFontFace("Sans", 9);
+    label->SetShadow(false);
+    const wxSize size(180, 120);
+    for (const int align : {wxALIGN_CENTRE_HORIZONTAL, wxALIGN_LEFT}) {
+        label->SetTextFormat(align, true);
+        wxBitmap bitmap(size);
+        int lineHeight = 0;
+        {
+            wxMemoryDC dc(bitmap);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            label->PaintText(dc, wxRect(size));
+            lineHeight = dc.GetCharHeight();
+        }
+        ASSERT_GT(lineHeight, 0);
+        const wxImage image = bitmap.ConvertToImage();
+        int lines = 0;
+        for (int top = 0; top + lineHeight <= size.y; top += lineHeight) {
+            int left = size.x;
+            int right = -1;
+            for (int y = top; y < top + lineHeight; ++y)
+                for (int x = 0; x < size.x; ++x) {
+                    if (image.GetRed(x, y) > 128) continue;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            if (right < 0) continue;
+            ++lines;
+            if (align == wxALIGN_LEFT)
+                EXPECT_LE(left, 2) << "line at " << top;
+            else
+                EXPECT_NEAR(left, size.x - 1 - right, 4) << "line at " << top;
+        }
+        EXPECT_GE(lines, 3) << "the text is drawn over several lines";
+    }
 }
 
 TEST_F(SmallControlsTest, EnterEditSendsItsCommandToTheParent) {
