@@ -29,6 +29,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,13 @@ namespace {
 
 std::filesystem::path ToPath(const wxString &path) {
     return std::filesystem::path(path.utf8_string());
+}
+
+bool IsSameFile(const wxString &a, const wxString &b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code code;
+    const bool same = std::filesystem::equivalent(ToPath(a), ToPath(b), code);
+    return code ? wxFileName(a).SameAs(wxFileName(b)) : same;
 }
 
 } // namespace
@@ -75,6 +83,8 @@ wxString CKesDoc::GetTitleName() const {
 }
 
 void CKesDoc::FileChanged(const wxString &path) {
+    takenInPart = false;
+    gameInFile = -1;
     SetFilename(path, false);
     SetTitle(path.empty() ? wxString("Untitled") : wxFileName(path).GetFullName());
     if (path.empty() || !fileHistory) return;
@@ -126,13 +136,19 @@ bool CKesDoc::OpenFile(const wxString &path) {
     if (failure.empty()) {
         std::istringstream in(bytes);
         std::string error;
+        BeginLoad();
         if (flow.LoadDocument(in, error)) {
             FileChanged(path);
+            // A cancelled choice of a game leaves the initial position: no more than a part of the file either.
+            takenInPart = partAnswer > 0 || chosenGame < 0;
+            gameInFile = chosenGame > 0 ? chosenGame - 1 : -1;
             Modify(false);
             LoadNote();
-            if (!error.empty()) ShowMessage(error);
+            if (!error.empty() && partAnswer == 0) ShowMessage(error);
             return true;
         }
+        // Cancel on "Error parsing game" needs no more words.
+        if (partAnswer < 0) return false;
         failure = error.empty() ? "The file holds no game that Kesto can read." : error;
     }
     KesMessageBox("Could not open the game file " + path + ".\n" + kes::ToWx(failure), "Kesto", wxOK | wxICON_ERROR,
@@ -140,43 +156,59 @@ bool CKesDoc::OpenFile(const wxString &path) {
     return false;
 }
 
-bool CKesDoc::SaveFile(const wxString &path) {
-    FlushNote();
+void CKesDoc::BeginLoad() {
+    partAnswer = 0;
+    chosenGame = 0;
+}
+
+bool CKesDoc::WriteGameFile(const wxString &path, bool inPlace, std::string &error) {
     std::ostringstream text;
     flow.SaveDocument(text);
+    std::string bytes = text.str();
     const std::filesystem::path file = ToPath(path);
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    bool written = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        const std::string bytes = text.str();
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        written = static_cast<bool>(out);
+    if (inPlace) {
+        std::vector<uint8_t> old;
+        if (!kes::ReadFileBytes(file, old, error, GAME_FILE_MAX_BYTES)) return false;
+        std::string replaced;
+        const std::string_view oldText(reinterpret_cast<const char *>(old.data()), old.size());
+        if (!ReplaceGameInText(oldText, gameInFile, bytes, replaced)) {
+            error = "The file no longer holds game " + std::to_string(gameInFile + 1) +
+                    " where it was read. Save the game with Save As.";
+            return false;
+        }
+        bytes = std::move(replaced);
     }
-    std::error_code code;
-    if (written) std::filesystem::rename(temporary, file, code);
-    if (!written || code) {
-        std::filesystem::remove(temporary, code);
-        KesMessageBox("Could not save the game to " + path + ".", "Kesto", wxOK | wxICON_ERROR, frame);
+    return kes::WriteFileAtomically(file, std::span(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()),
+                                    error);
+}
+
+bool CKesDoc::SaveFile(const wxString &path) {
+    FlushNote();
+    const bool inPlace = gameInFile >= 0 && IsSameFile(path, GetFilename());
+    std::string error;
+    if (!WriteGameFile(path, inPlace, error)) {
+        KesMessageBox("Could not save the game to " + path + ".\n" + kes::ToWx(error), "Kesto", wxOK | wxICON_ERROR,
+                      frame);
         return false;
     }
+    const int index = inPlace ? gameInFile : -1;
     FileChanged(path);
+    gameInFile = index;
     Modify(false);
     return true;
 }
 
 bool CKesDoc::Save() {
-    if (GetFilename().empty()) return SaveAs();
+    if (GetFilename().empty() || takenInPart) return SaveAs();
     return SaveFile(GetFilename());
 }
 
 bool CKesDoc::SaveAs() {
-    wxFileDialog dialog(frame, "Save As", wxEmptyString, GetTitleName(),
+    const wxString folder = GetFilename().empty() ? wxString() : wxFileName(GetFilename()).GetPath();
+    wxFileDialog dialog(frame, "Save As", folder, GetTitleName(),
                         "CCF Files (*.ccf)|*.ccf|WXF file (*.wxf)|*.wxf|Text file (*.txt)|*.txt",
                         wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() != wxID_OK) return false;
+    if (ShowDialogModal(dialog) != wxID_OK || dialog.GetPath().empty()) return false;
     wxFileName name(dialog.GetPath());
     if (!name.HasExt()) {
         static const char *const EXTENSIONS[] = {"ccf", "wxf", "txt"};
@@ -221,12 +253,14 @@ void CKesDoc::PasteGame() {
 
 bool CKesDoc::LoadGameText(const std::string &text) {
     FlushNote();
+    BeginLoad();
     std::string error;
     if (!flow.LoadGameText(text, error)) {
         if (!error.empty()) ShowMessage(error);
         return false;
     }
-    if (!error.empty()) ShowMessage(error);
+    takenInPart = partAnswer > 0;
+    if (!error.empty() && partAnswer == 0) ShowMessage(error);
     Modify(true);
     LoadNote();
     return true;
@@ -329,16 +363,21 @@ void CKesDoc::SetStatusText(const std::string &text) {
 }
 
 bool CKesDoc::ContinueAfterParseErrors() {
-    return KesMessageBox("The game text has errors. Take the game as far as it was read?\n" +
-                             wxString(MSG_ERROR_PARSING_NOTE),
-                         "Error parsing game", wxOK | wxCANCEL | wxICON_WARNING, frame) == wxOK;
+    const bool goOn = KesMessageBox(wxString(MSG_ERROR_PARSING_TEXT) + "\n" + MSG_ERROR_PARSING_QUESTION + "\n" +
+                                        MSG_ERROR_PARSING_NOTE,
+                                    MSG_ERROR_PARSING_TITLE, wxOK | wxCANCEL | wxICON_WARNING, frame) == wxOK;
+    partAnswer = goOn ? 1 : -1;
+    return goOn;
 }
 
 int CKesDoc::SelectGame(int gameCount) {
-    if (!g_dialogHook && g_messageBoxHook) return 1;
+    chosenGame = 1;
+    if (!g_dialogHook && g_messageBoxHook) return chosenGame;
     CSelectGameDlg dialog(frame, gameCount);
-    if (ShowDialogModal(dialog) != wxID_OK) return -1;
-    return dialog.GetNumber();
+    chosenGame = ShowDialogModal(dialog) == wxID_OK ? std::max(1, dialog.GetNumber()) : -1;
+    // A number beyond the games reads none: the initial position, as for Cancel.
+    if (chosenGame > gameCount) chosenGame = -1;
+    return chosenGame;
 }
 
 void CKesDoc::ShowMessage(const std::string &text) {

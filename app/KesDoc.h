@@ -35,10 +35,17 @@ public:
     bool FileOpen(const wxString &path);
     // Reads a game file into the document; on failure tells the user why and leaves the game as it was.
     bool OpenFile(const wxString &path);
-    // Writes the game to a file (through a temporary file beside it); tells the user when it fails.
+    // Writes the game to a file (through a temporary file beside it); tells the user when it fails. A game
+    // chosen from the document's file of several games goes back into its place there, the other games kept as
+    // they are.
     bool SaveFile(const wxString &path);
+    // A game taken only in part (the user went on after "Error parsing game") is not saved silently over the
+    // file it came from: its first Save goes through Save As.
     bool Save() override;
     bool SaveAs() override;
+    bool IsTakenInPart() const { return takenInPart; }
+    // The game's index in the document's file when the file holds several games, else -1.
+    int GameIndexInFile() const { return gameInFile; }
     // "Do you want to save the changes?": true to go on (saved or not), false when the user cancelled, which
     // also drops a handed-over game.
     bool SaveModified();
@@ -120,12 +127,21 @@ public:
 
 private:
     void FileChanged(const wxString &path);
+    // The answers of a load's questions, taken when the load is done.
+    void BeginLoad();
+    bool WriteGameFile(const wxString &path, bool inPlace, std::string &error);
 
     CGameFlow flow;
     wxFileHistory *fileHistory = nullptr;
     wxFrame *frame = nullptr;
     kes::ReportMailbox *reportMailbox = nullptr;
     CPropertyFrame *databaseFrame = nullptr;
+    bool takenInPart = false;
+    int gameInFile = -1;
+    // Set by the questions while a load runs: the answer to "Error parsing game" (1 OK, -1 Cancel, 0 not
+    // asked); the game chosen from a file of several (1-based; -1 for Cancel, 0 for no choice).
+    int partAnswer = 0;
+    int chosenGame = 0;
 };
 
 // The rich text of a plain text: backslashes and braces escaped, line feeds as paragraphs, tabs, and

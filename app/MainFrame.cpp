@@ -440,7 +440,11 @@ bool CMainFrame::RestoreLayout() {
     if (CurrentGameSettings().m_nRePa != 0) return false;
     if (profile.GetInt(LAYOUT_SECTION, "Version", 0) != LAYOUT_VERSION) return false;
     const std::string layout = profile.GetString(LAYOUT_SECTION, "Layout", "");
-    if (!VerifyPaneLayout(layout, PaneNames())) return false;
+    // Sizes and positions within all the screens together.
+    wxRect screens;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
+        screens.Union(wxDisplay(i).GetGeometry());
+    if (!VerifyPaneLayout(layout, PaneNames(), {screens.GetWidth(), screens.GetHeight()})) return false;
     return aui.LoadPerspective(wxString::FromUTF8(layout), false);
 }
 

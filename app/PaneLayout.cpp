@@ -4,7 +4,10 @@
 #include "game/GameHeader.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <set>
+#include <string_view>
 
 std::array<ListRect, THINKING_STATIC_COUNT> LayoutThinkingPane(int width, int height, const ThinkingTextRoom &room) {
     std::array<ListRect, THINKING_STATIC_COUNT> r{};
@@ -148,19 +151,72 @@ std::vector<std::string> SplitEscaped(const std::string &text, char separator) {
     return parts;
 }
 
+// A whole decimal number within [low, high].
+bool IsNumberWithin(std::string_view text, long long low, long long high) {
+    long long value = 0;
+    const char *end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return !text.empty() && ec == std::errc() && ptr == end && value >= low && value <= high;
+}
+
+// The bounds of a pane's numbers: dock side, layer, row and position in the row, proportion, the sizes (-1:
+// none) and the floating position (-1: none).
+bool IsPaneValueSane(const std::string &key, std::string_view value, const PaneLayoutLimits &limits) {
+    const int w = limits.screenWidth;
+    const int h = limits.screenHeight;
+    if (key == "caption") return true;
+    if (key == "state") return IsNumberWithin(value, 0, UINT32_MAX);
+    if (key == "dir") return IsNumberWithin(value, 0, 5);
+    if (key == "layer") return IsNumberWithin(value, 0, PaneLayoutLimits::MAX_LAYER);
+    if (key == "row") return IsNumberWithin(value, 0, PaneLayoutLimits::MAX_ROW);
+    if (key == "pos") return IsNumberWithin(value, 0, std::max(w, h));
+    if (key == "prop") return IsNumberWithin(value, 0, PaneLayoutLimits::MAX_PROPORTION);
+    if (key == "bestw" || key == "minw" || key == "maxw" || key == "floatw") return IsNumberWithin(value, -1, w);
+    if (key == "besth" || key == "minh" || key == "maxh" || key == "floath") return IsNumberWithin(value, -1, h);
+    if (key == "floatx") return IsNumberWithin(value, -w, w);
+    if (key == "floaty") return IsNumberWithin(value, -h, h);
+    return false;
+}
+
+// "dock_size(dir,layer,row)=size": a dock's width (left, right, centre) or height (top, bottom).
+bool IsDockSizeSane(const std::string &part, const PaneLayoutLimits &limits) {
+    const std::size_t close = part.find(")=");
+    if (close == std::string::npos) return false;
+    const std::vector<std::string> at = SplitEscaped(part.substr(10, close - 10), ',');
+    if (at.size() != 3 || !IsNumberWithin(at[0], 0, 5) || !IsNumberWithin(at[1], 0, PaneLayoutLimits::MAX_LAYER) ||
+        !IsNumberWithin(at[2], 0, PaneLayoutLimits::MAX_ROW))
+        return false;
+    const bool across = at[0] == "1" || at[0] == "3";
+    return IsNumberWithin(std::string_view(part).substr(close + 2), 0,
+                          across ? limits.screenHeight : limits.screenWidth);
+}
+
 } // namespace
 
-bool VerifyPaneLayout(const std::string &layout, const std::vector<std::string> &names) {
+bool VerifyPaneLayout(const std::string &layout, const std::vector<std::string> &names,
+                      const PaneLayoutLimits &limits) {
     const std::vector<std::string> parts = SplitEscaped(layout, '|');
     if (parts.empty() || parts[0] != "layout2") return false;
     const std::set<std::string> known(names.begin(), names.end());
     std::set<std::string> seen;
     for (std::size_t i = 1; i < parts.size(); ++i) {
         const std::string &part = parts[i];
-        if (part.empty() || part.rfind("dock_size(", 0) == 0) continue;
+        if (part.empty()) continue;
+        if (part.rfind("dock_size(", 0) == 0) {
+            if (!IsDockSizeSane(part, limits)) return false;
+            continue;
+        }
         if (part.rfind("name=", 0) != 0) return false;
-        const std::string name = SplitEscaped(part, ';')[0].substr(5);
+        const std::vector<std::string> fields = SplitEscaped(part, ';');
+        const std::string name = fields[0].substr(5);
         if (!known.count(name) || !seen.insert(name).second) return false;
+        for (std::size_t f = 1; f < fields.size(); ++f) {
+            if (fields[f].empty()) continue;
+            const std::size_t equals = fields[f].find('=');
+            if (equals == std::string::npos) return false;
+            const std::string key = fields[f].substr(0, equals);
+            if (!IsPaneValueSane(key, std::string_view(fields[f]).substr(equals + 1), limits)) return false;
+        }
     }
     return seen.size() == known.size();
 }

@@ -63,6 +63,18 @@ int FirstPaneWidth(int usableWidth);
 // The heights in the docked column for the screen's client height h: clock 80, move list, score chart, thinking.
 std::array<int, 4> FirstPaneHeights(int height);
 
+// What a saved layout may ask of the docking manager: sizes and positions within the screens' extent, and a few
+// rows and layers.
+struct PaneLayoutLimits {
+    int screenWidth = 8192;
+    int screenHeight = 8192;
+    static constexpr int MAX_ROW = 16;
+    static constexpr int MAX_LAYER = 16;
+    static constexpr int MAX_PROPORTION = 1000000;
+};
+
 // A saved pane layout (the docking manager's perspective string) is used only when every pane it names is one
-// of `names` and it names each of them: a damaged, foreign or stale layout is refused.
-bool VerifyPaneLayout(const std::string &layout, const std::vector<std::string> &names);
+// of `names`, it names each of them, and every number in it is a whole number within `limits`: a damaged,
+// foreign or stale layout is refused, and none can stall the docking manager.
+bool VerifyPaneLayout(const std::string &layout, const std::vector<std::string> &names,
+                      const PaneLayoutLimits &limits = {});

@@ -144,13 +144,13 @@ public:
     // when the start board is not a valid setup or the game is longer than MAX_LOADED_PLIES.
     int LoadGameFile(const CGameFile &file, std::string &error);
     // Parses a game text (the game with that index, 0 the first) and loads it: 1 when the game was replaced (an
-    // illegal move leaves it loaded up to that move, with the reason in error). Parse errors ask the user through
-    // the "Error parsing game" question; Cancel, an unreadable text or a refused game leave the game unchanged
-    // and give 0.
+    // illegal move leaves it loaded up to that move, with the reason in error). Parse errors and an illegal move
+    // ask the user first through the "Error parsing game" question; Cancel, an unreadable text or a refused game
+    // leave the game unchanged and give 0.
     int LoadGameText(std::string_view text, int gameIndex, std::string &error);
     // The document's file: storing writes the game text; loading reads a game file (asking which game when it
     // holds several; a cancelled choice or an empty file gives the initial position), asks about parse errors and
-    // loads it. Loading fails, with the reason in error, when the game is not replaced; an illegal move loads the
+    // an illegal move as LoadGameText does, and loads it. Loading fails, with the reason in error, when the game is not replaced; an illegal move loads the
     // game up to it and succeeds with the reason in error.
     bool Serialize(std::ostream &out);
     bool Serialize(std::istream &in, std::string &error);

@@ -206,6 +206,50 @@ std::string_view ReadLineValue(std::string_view text, std::size_t position) {
     return text.substr(position, end == std::string_view::npos ? std::string_view::npos : end - position);
 }
 
+std::vector<GameTextRange> FindGameRanges(std::string_view text) {
+    const std::string lower = LowerCopy(text);
+    const std::vector<std::size_t> starts = FindGameStarts(lower, 0);
+    std::vector<GameTextRange> ranges;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::size_t next = i + 1 < starts.size() ? starts[i + 1] : lower.size();
+        const std::size_t startWord = FindKeyword(lower, "start{", starts[i], next);
+        const std::size_t endWord =
+            FindKeyword(lower, "}end", startWord == std::string::npos ? starts[i] : startWord + 6, next);
+        ranges.push_back(endWord == std::string::npos ? GameTextRange{starts[i], next, false}
+                                                      : GameTextRange{starts[i], endWord + 4, true});
+    }
+    return ranges;
+}
+
+bool ReplaceGameInText(std::string_view text, int index, std::string_view game, std::string &replaced) {
+    const std::vector<GameTextRange> ranges = FindGameRanges(text);
+    if (index < 0 || static_cast<std::size_t>(index) >= ranges.size()) return false;
+    const GameTextRange &old = ranges[static_cast<std::size_t>(index)];
+    // What followed the old game (its line break, the next game's "FORMAT" line) stays as it was.
+    std::string_view body = game;
+    if (old.closed) {
+        while (!body.empty() && (body.back() == '\n' || body.back() == '\r'))
+            body.remove_suffix(1);
+    }
+    std::string result;
+    result.reserve(text.size() - (old.end - old.begin) + body.size() + 1);
+    result.append(text.substr(0, old.begin)).append(body);
+    if (!old.closed && old.end < text.size() && (body.empty() || body.back() != '\n')) result += '\n';
+    result.append(text.substr(old.end));
+    // Every other game must read back where and as it was.
+    const std::vector<GameTextRange> now = FindGameRanges(result);
+    if (now.size() != ranges.size() || now[static_cast<std::size_t>(index)].begin != old.begin) return false;
+    const std::string_view written(result);
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        if (i == static_cast<std::size_t>(index)) continue;
+        if (written.substr(now[i].begin, now[i].end - now[i].begin) !=
+            text.substr(ranges[i].begin, ranges[i].end - ranges[i].begin))
+            return false;
+    }
+    replaced = std::move(result);
+    return true;
+}
+
 CGameFile::CGameFile() {
     Reset();
 }

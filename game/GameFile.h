@@ -192,6 +192,19 @@ private:
 // The rest of a line from `position` up to a carriage return or line feed (or the end of the text).
 std::string_view ReadLineValue(std::string_view text, std::size_t position);
 
+// Where one game of a text of several lies: from its "FORMAT" line to just after its "}END" (closed), or to the
+// next game's "FORMAT" line or the end of the text when it has no "}END".
+struct GameTextRange {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool closed = false;
+};
+// The games of a text in order, as the reader counts them (a "FORMAT" word that begins a line starts one).
+std::vector<GameTextRange> FindGameRanges(std::string_view text);
+// The text with its game `index` replaced by `game` and every other byte as it was; false when the text holds
+// no such game, or the new game would change where the others begin or how they read.
+bool ReplaceGameInText(std::string_view text, int index, std::string_view game, std::string &replaced);
+
 // Asks the window layer whether to take a game that was read with errors: true when it was read cleanly or
 // the user chose to go on.
 bool AcceptGameFile(const CGameFile &file);

@@ -16,21 +16,40 @@ void ConnectUi(CGameFile &file, IGameUi &ui) {
     file.ui.continueAfterErrors = [&ui] { return ui.ContinueAfterParseErrors(); };
 }
 
+// How many of the file's moves the game can make one after the other from its start, with the movement rules
+// and the own king's safety (a result marker may close the list); the move count when all of them can.
+int LegalMovePrefix(const CGameFile &file) {
+    auto position = std::make_unique<CPosition>();
+    if (!position->SetupFromBoard(file.board)) return 0;
+    int side = file.startSide == SIDE_BLACK ? SIDE_BLACK : SIDE_RED;
+    for (int i = 0; i < file.moveCount; ++i) {
+        const MoveCode move = file.moves[i] & MOVE_MASK;
+        if (IsResultMarker(move)) return i == file.moveCount - 1 ? file.moveCount : i;
+        const int end = position->GenerateSafeMoves(side, 1);
+        const auto begin = position->moveList.begin() + position->listBounds[1];
+        if (!std::any_of(begin, position->moveList.begin() + std::max(end, position->listBounds[1]),
+                         [move](MoveListEntry listed) { return (listed & MOVE_MASK) == move; }))
+            return i;
+        position->MakeMove(move);
+        side = OtherSide(side);
+    }
+    return file.moveCount;
+}
+
 // Something to load: a header field, a set-up start, or a first move that the game can make. Plain prose
 // read as a bare move list gives only moves that no position allows.
 bool HoldsLoadableGame(const CGameFile &file) {
     if (file.moveSectionFound || file.header.HasContent() || !IsInitialBoard(file.board) ||
         file.startSide != SIDE_RED)
         return true;
-    if (file.moveCount <= 0) return false;
-    const MoveCode first = file.moves[0] & MOVE_MASK;
-    if (IsResultMarker(first)) return false;
-    auto position = std::make_unique<CPosition>();
-    if (!position->SetupFromBoard(file.board)) return false;
-    const int end = position->GenerateSafeMoves(SIDE_RED, 1);
-    const auto begin = position->moveList.begin() + position->listBounds[1];
-    return std::any_of(begin, position->moveList.begin() + std::max(end, position->listBounds[1]),
-                       [first](MoveListEntry listed) { return (listed & MOVE_MASK) == first; });
+    return file.moveCount > 0 && !IsResultMarker(file.moves[0] & MOVE_MASK) && LegalMovePrefix(file) > 0;
+}
+
+// A game that would be taken only in part, because it was read with errors or stops at a move the game cannot
+// make, is taken only when the user says so through the "Error parsing game" question.
+bool AcceptWholeOrPart(const CGameFile &file) {
+    if (LegalMovePrefix(file) == file.moveCount) return AcceptGameFile(file);
+    return !file.ui.continueAfterErrors || file.ui.continueAfterErrors();
 }
 
 } // namespace
@@ -45,7 +64,7 @@ int CGame::LoadGameText(std::string_view text, int gameIndex, std::string &error
         error = MSG_NO_GAME_IN_TEXT;
         return 0;
     }
-    if (!AcceptGameFile(*file)) return 0;
+    if (!AcceptWholeOrPart(*file)) return 0;
     // An illegal move leaves the game replaced up to it (with the reason in error); a refused game is not.
     bool replaced = false;
     ReplaceWithGameFile(*file, error, replaced);
@@ -77,7 +96,7 @@ bool CGame::Serialize(std::istream &in, std::string &error) {
         // A file of prose: the game in hand stays, and so does the user's file.
         error = MSG_NO_GAME_IN_TEXT;
         return false;
-    } else if (!AcceptGameFile(*file)) {
+    } else if (!AcceptWholeOrPart(*file)) {
         return false;
     }
     bool replaced = false;

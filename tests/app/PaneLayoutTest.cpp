@@ -218,3 +218,57 @@ TEST(PaneLayout, SavedLayoutIsCheckedBeforeUse) {
     for (const auto &b : bad)
         EXPECT_FALSE(VerifyPaneLayout(b.layout, names)) << b.why;
 }
+
+// Every number of a saved layout is checked before the docking manager sees it: huge rows, layers and dock
+// sizes stall it, a floating pane larger than the screen takes a minute to lay out.
+TEST(PaneLayout, SavedLayoutNumbersAreBounded) {
+    const std::vector<std::string> names = {"board", "clock", "movelist"};
+    // As the docking manager writes it.
+    const std::string saved =
+        "layout2|name=board;caption=;state=768;dir=5;layer=0;row=0;pos=0;prop=100000;bestw=20;besth=20;minw=-1;"
+        "minh=-1;maxw=-1;maxh=-1;floatx=-1;floaty=-1;floatw=-1;floath=-1|name=clock;caption=Clock;state=2132972;"
+        "dir=2;layer=1;row=0;pos=0;prop=8000;bestw=450;besth=80;minw=60;minh=30;maxw=-1;maxh=-1;floatx=-1;"
+        "floaty=-1;floatw=450;floath=120|name=movelist;caption=Move List;state=2132972;dir=2;layer=1;row=0;pos=1;"
+        "prop=65500;bestw=450;besth=655;minw=60;minh=30;maxw=-1;maxh=-1;floatx=1200;floaty=700;floatw=450;"
+        "floath=655|dock_size(5,0,0)=22|dock_size(2,1,0)=270|";
+    const PaneLayoutLimits screen{1600, 1000};
+    ASSERT_TRUE(VerifyPaneLayout(saved, names, screen));
+    const struct {
+        const char *from;
+        const char *to;
+    } damages[] = {
+        {"row=0;pos=1", "row=2147483647;pos=1"},
+        {"layer=1;row=0;pos=1", "layer=2147483647;row=0;pos=1"},
+        {"layer=1;row=0;pos=1", "layer=17;row=0;pos=1"},
+        {"dock_size(2,1,0)=270", "dock_size(2,1,0)=2147483647"},
+        {"dock_size(2,1,0)=270", "dock_size(2,1,0)=1601"},
+        {"dock_size(5,0,0)=22", "dock_size(5,0,99)=22"},
+        {"dock_size(5,0,0)=22", "dock_size(5,0)=22"},
+        {"dock_size(5,0,0)=22", "dock_size(5,0,0)22"},
+        {"floatw=450;floath=655", "floatw=99999;floath=99999"},
+        {"floatw=450;floath=655", "floatw=450;floath=1001"},
+        {"floatx=1200", "floatx=-2000000"},
+        {"floaty=700", "floaty=1001"},
+        {"bestw=450;besth=655", "bestw=450;besth=2147483647"},
+        {"minw=60;minh=30;maxw=-1;maxh=-1;floatx=1200", "minw=-2;minh=30;maxw=-1;maxh=-1;floatx=1200"},
+        {"maxw=-1;maxh=-1;floatx=1200", "maxw=99999;maxh=-1;floatx=1200"},
+        {"prop=65500", "prop=2147483647"},
+        {"pos=1;", "pos=99999;"},
+        {"dir=2;layer=1;row=0;pos=1", "dir=6;layer=1;row=0;pos=1"},
+        {"state=768", "state=-1"},
+        {"prop=8000", "prop=8000x"},
+        {"prop=8000", "prop="},
+        {"prop=8000", "prop=99999999999999999999"},
+        {"prop=8000", "prop"},
+        {"prop=8000", "size=8000"},
+    };
+    for (const auto &d : damages) {
+        std::string layout = saved;
+        const std::size_t at = layout.find(d.from);
+        ASSERT_NE(at, std::string::npos) << d.from;
+        layout.replace(at, std::string(d.from).size(), d.to);
+        EXPECT_FALSE(VerifyPaneLayout(layout, names, screen)) << d.to;
+    }
+    // The same layout on a smaller screen no longer fits.
+    EXPECT_FALSE(VerifyPaneLayout(saved, names, PaneLayoutLimits{1024, 600}));
+}

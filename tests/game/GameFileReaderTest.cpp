@@ -249,6 +249,51 @@ TEST(GameFileReader, ChoosingAGameOfSeveral) {
     EXPECT_EQ(single.moveCount, 1);
 }
 
+// Saving one game of a file of several puts it where it was: every other byte of the file stays, and the
+// reader finds the same games in the same places.
+TEST(GameFileReader, ReplacingOneGameOfSeveral) {
+    const std::string one = "FORMAT WXF\nRED one\nSTART{ C2.5 }END";
+    const std::string two = "FORMAT WXF\nRED two\nSTART{ C8.5 }END";
+    const std::string three = "FORMAT WXF\nRED three\nSTART{ P7+1 }END";
+    const std::string game = "FORMAT\tWXF\nRED new\nSTART{\n 1. H2+3\n}END\n";
+    struct Case {
+        const char *why;
+        std::string text;
+        int index;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"middle game", one + "\n" + two + "\n\n" + three + "\n", 1,
+         one + "\n" + "FORMAT\tWXF\nRED new\nSTART{\n 1. H2+3\n}END" + "\n\n" + three + "\n"},
+        {"first game after a preamble, CR LF lines", "# my games\r\n" + one + "\r\n" + two + "\r\n", 0,
+         "# my games\r\nFORMAT\tWXF\nRED new\nSTART{\n 1. H2+3\n}END\r\n" + two + "\r\n"},
+        {"last game without a line break", one + "\n" + two, 1, one + "\nFORMAT\tWXF\nRED new\nSTART{\n 1. H2+3\n}END"},
+        {"a game without }END runs to the next game", one + "\nFORMAT WXF\nSTART{ C8.5\n" + three, 1,
+         one + "\n" + game + three},
+        {"an }END in a comment is not the game's", "FORMAT WXF\nSTART{ C2.5 /* }END */ H8+7 }END\n" + two, 0,
+         "FORMAT\tWXF\nRED new\nSTART{\n 1. H2+3\n}END\n" + two},
+    };
+    for (const Case &c : cases) {
+        std::string replaced;
+        ASSERT_TRUE(ReplaceGameInText(c.text, c.index, game, replaced)) << c.why;
+        EXPECT_EQ(replaced, c.expected) << c.why;
+        const std::vector<GameTextRange> before = FindGameRanges(c.text);
+        EXPECT_EQ(FindGameRanges(replaced).size(), before.size()) << c.why;
+        CGameFile file;
+        ASSERT_EQ(file.ParseText(replaced, c.index, false), 1) << c.why;
+        EXPECT_EQ(file.header.name[1], "new") << c.why;
+        EXPECT_EQ(file.moveCount, 1) << c.why;
+    }
+
+    std::string untouched = "kept";
+    const std::string several = one + "\n" + two + "\n";
+    EXPECT_FALSE(ReplaceGameInText(several, 2, game, untouched)) << "no third game";
+    EXPECT_FALSE(ReplaceGameInText(several, -1, game, untouched));
+    EXPECT_FALSE(ReplaceGameInText(several, 0, "FORMAT WXF\nSTART{ C2.5 }END\nFORMAT WXF\nSTART{ }END", untouched))
+        << "a text of two games in place of one would shift the others";
+    EXPECT_EQ(untouched, "kept");
+}
+
 TEST(GameFileReader, SetupBlocks) {
     struct Case {
         const char *name;

@@ -163,6 +163,36 @@ TEST_F(GameLoadTest, ParseErrorsAskWhetherToGoOn) {
     EXPECT_EQ(game->GetMoveText(4), "H8+9");
 }
 
+// A move that the reader reads but the game cannot make (the rook a0-a5 jumps its own pawn) cuts the game: the
+// user is asked first, in a paste as in a file, and Cancel leaves the game as it was.
+TEST_F(GameLoadTest, AnIllegalMoveAsksBeforeCuttingTheGame) {
+    const std::string text = "FORMAT\tICCS\nSTART{\n1. h2e2 h9g7 2. a0a5 b9c7\n}END\n";
+    ASSERT_TRUE(Commit(KNIGHT_MOVE));
+    ui.continueAfterErrors = false;
+    EXPECT_EQ(game->LoadGameText(text, 0, error), 0);
+    EXPECT_EQ(ui.questions, 1);
+    EXPECT_EQ(game->currentEntry, 1) << "Cancel leaves the game unchanged";
+    EXPECT_EQ(game->history[0].move, KNIGHT_MOVE);
+    std::istringstream cancelled(text);
+    EXPECT_FALSE(game->Serialize(cancelled, error));
+    EXPECT_EQ(ui.questions, 2);
+    EXPECT_EQ(game->currentEntry, 1);
+
+    ui.continueAfterErrors = true;
+    EXPECT_EQ(game->LoadGameText(text, 0, error), 1);
+    EXPECT_EQ(ui.questions, 3);
+    EXPECT_EQ(game->currentEntry, 2) << "the game up to the move before the illegal one";
+    std::istringstream accepted(text);
+    EXPECT_TRUE(game->Serialize(accepted, error));
+    EXPECT_EQ(ui.questions, 4);
+    EXPECT_EQ(game->currentEntry, 2);
+
+    // A whole game asks nothing.
+    EXPECT_EQ(game->LoadGameText("FORMAT\tICCS\nSTART{\n1. h2e2 h9g7 2. h0g2\n}END\n", 0, error), 1) << error;
+    EXPECT_EQ(game->currentEntry, 3);
+    EXPECT_EQ(ui.questions, 4);
+}
+
 // A paste or a file that holds no game (plain prose) leaves the game as it was and says why, so a later Save
 // cannot write an empty game over the user's file; a text with only a header is a game.
 TEST_F(GameLoadTest, TextWithoutAGameLeavesTheGameAsItWas) {

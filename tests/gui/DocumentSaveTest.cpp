@@ -1,0 +1,191 @@
+// Saving Kes's document: a game taken only in part is not saved silently over its file, and one game of a file
+// of several goes back into its place.
+#include "app/KesDoc.h"
+#include "app/controls/SelectGameDlg.h"
+#include "game/GameFile.h"
+#include "platform/wx/MessageBox.h"
+
+#include "tests/support/KesFrameFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const std::string GAME_ONE = "FORMAT WXF\nRED one\nSTART{ 1. C2.5 H8+7 }END";
+const std::string GAME_TWO = "FORMAT WXF\nRED two\nSTART{ 1. C8.5 H2+3 }END";
+const std::string GAME_THREE = "FORMAT WXF\nRED three\nSTART{ 1. P7+1 }END";
+// Three games as a user's collection might hold them: blank lines, a comment line, no line break at the end.
+const std::string THREE_GAMES = GAME_ONE + "\n\n" + GAME_TWO + "\n# the third\n" + GAME_THREE;
+
+std::string ReadAll(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+void WriteAll(const std::string &path, const std::string &text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class DocumentSaveTest : public guitest::KesFrameFixture {
+protected:
+    void SetUp() override {
+        KesFrameFixture::SetUp();
+        g_dialogHook = [this](wxDialog &dialog) {
+            if (auto *choice = dynamic_cast<CSelectGameDlg *>(&dialog)) {
+                choice->SetNumber(chosenGame);
+                return wxID_OK;
+            }
+            if (auto *file = dynamic_cast<wxFileDialog *>(&dialog)) {
+                ++saveAsShown;
+                offeredName = file->GetFilename();
+                offeredFolder = file->GetDirectory();
+                overwritePrompt = file->HasFlag(wxFD_OVERWRITE_PROMPT);
+                return wxID_CANCEL;
+            }
+            return wxID_CANCEL;
+        };
+    }
+    int Answer(const wxString &text, const wxString &caption, long style) override {
+        if (caption == "Error parsing game") return parseErrorAnswer;
+        return KesFrameFixture::Answer(text, caption, style);
+    }
+    // The games of a file as the reader reads them: the red player's name and the number of moves.
+    static std::string GameOf(const std::string &text, int index) {
+        CGameFile file;
+        if (!file.ParseText(text, index, false)) return "none";
+        return file.header.name[1] + " " + std::to_string(file.moveCount);
+    }
+
+    int chosenGame = 2;
+    int parseErrorAnswer = wxCANCEL;
+    int saveAsShown = 0;
+    wxString offeredName;
+    wxString offeredFolder;
+    bool overwritePrompt = false;
+};
+
+} // namespace
+
+TEST_F(DocumentSaveTest, OneGameOfSeveralIsSavedInItsPlace) {
+    const std::string path = TempFile("three.ccf");
+    WriteAll(path, THREE_GAMES);
+    ASSERT_TRUE(OpenFrame(wxSize(1000, 760), path));
+    EXPECT_EQ(Doc().GameIndexInFile(), 1);
+    EXPECT_EQ(Game().header.name[1], "two");
+
+    // Saved without a change: the other games keep every byte.
+    ASSERT_TRUE(Doc().Save());
+    std::string saved = ReadAll(path);
+    EXPECT_EQ(saved.substr(0, GAME_ONE.size() + 2), GAME_ONE + "\n\n");
+    EXPECT_EQ(saved.substr(saved.size() - GAME_THREE.size() - 13), "\n# the third\n" + GAME_THREE);
+    EXPECT_EQ(saveAsShown, 0);
+
+    // Game 2 changed and saved again: all three read back, game 2 with its new move and name.
+    Game().header.name[1] = "two, changed";
+    Game().MakeMove(MakeMoveCode(9 * 9 + 0, 8 * 9 + 0), 0);
+    ASSERT_TRUE(Doc().Save());
+    saved = ReadAll(path);
+    EXPECT_EQ(GameOf(saved, 0), "one 2");
+    EXPECT_EQ(GameOf(saved, 1), "two, changed 3");
+    EXPECT_EQ(GameOf(saved, 2), "three 1");
+    EXPECT_EQ(saved.substr(saved.size() - GAME_THREE.size() - 13), "\n# the third\n" + GAME_THREE);
+    EXPECT_EQ(FindGameRanges(saved).size(), 3u);
+
+    // Save As writes the one game to the new file, which is then the document's file.
+    const std::string other = TempFile("one-game.ccf");
+    ASSERT_TRUE(Doc().SaveFile(other));
+    EXPECT_EQ(FindGameRanges(ReadAll(other)).size(), 1u);
+    EXPECT_EQ(GameOf(ReadAll(other), 0), "two, changed 3");
+    EXPECT_EQ(Doc().GameIndexInFile(), -1);
+    EXPECT_EQ(ReadAll(path), saved) << "the file of three games is left alone";
+}
+
+TEST_F(DocumentSaveTest, AGameChangedOnDiskIsNotWrittenOverAnother) {
+    const std::string path = TempFile("shrunk.ccf");
+    WriteAll(path, THREE_GAMES);
+    chosenGame = 3;
+    ASSERT_TRUE(OpenFrame(wxSize(1000, 760), path));
+    EXPECT_EQ(Doc().GameIndexInFile(), 2);
+    // Another program left only two games in the file.
+    const std::string shrunk = GAME_ONE + "\n" + GAME_TWO + "\n";
+    WriteAll(path, shrunk);
+    messages.clear();
+    EXPECT_FALSE(Doc().Save());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("no longer holds game 3"), wxString::npos) << messages[0];
+    EXPECT_EQ(ReadAll(path), shrunk);
+}
+
+// A paste or a Game Edit text with an illegal move asks "Error parsing game" first; Cancel keeps the game. A
+// game taken in part goes through Save As, which offers the file's name and asks before overwriting.
+TEST_F(DocumentSaveTest, AGameTakenInPartIsNotSavedSilentlyOverItsFile) {
+    const std::string path = TempFile("whole.ccf");
+    const std::string whole = "FORMAT\tICCS\nSTART{\n1. h2e2 h9g7 2. h0g2 i9h9\n}END\n";
+    WriteAll(path, whole);
+    ASSERT_TRUE(OpenFrame(wxSize(1000, 760), path));
+    ASSERT_EQ(Game().currentEntry, 4);
+    EXPECT_FALSE(Doc().IsTakenInPart());
+
+    const std::string illegal = "FORMAT\tICCS\nSTART{\n1. h2e2 h9g7 2. a0a5 b9c7\n}END\n";
+    messages.clear();
+    EXPECT_FALSE(Doc().LoadGameText(illegal));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Error parsing game: There are some errors when parsing the game\nDo you want to "
+                           "continue?\n(Kesto stops parsing when the first error occurse)");
+    EXPECT_EQ(Game().currentEntry, 4);
+    EXPECT_FALSE(Doc().IsModified());
+
+    parseErrorAnswer = wxOK;
+    messages.clear();
+    EXPECT_TRUE(Doc().LoadGameText(illegal));
+    EXPECT_EQ(messages.size(), 1u) << "the question, and no second box about the same move";
+    EXPECT_EQ(Game().currentEntry, 2);
+    EXPECT_TRUE(Doc().IsTakenInPart());
+
+    // Save: the Save As dialog with the old name; cancelled, the file stays whole.
+    EXPECT_FALSE(Doc().Save());
+    EXPECT_EQ(saveAsShown, 1);
+    EXPECT_EQ(offeredName, wxFileName(path).GetFullName());
+    EXPECT_EQ(offeredFolder, wxFileName(path).GetPath());
+    EXPECT_TRUE(overwritePrompt);
+    EXPECT_EQ(ReadAll(path), whole);
+
+    // Saved under a new name (what Save As does on OK), the game is the document's whole game there: the next
+    // Save writes it directly.
+    const std::string other = TempFile("part.ccf");
+    ASSERT_TRUE(Doc().SaveFile(other));
+    EXPECT_FALSE(Doc().IsTakenInPart());
+    EXPECT_EQ(GameOf(ReadAll(other), 0), " 2");
+    ASSERT_TRUE(Doc().Save());
+    EXPECT_EQ(saveAsShown, 1);
+    EXPECT_EQ(ReadAll(path), whole);
+}
+
+// A file opened with "Error parsing game" answered OK is taken in part too; Cancel opens nothing and says no more.
+TEST_F(DocumentSaveTest, AFileTakenInPartGoesThroughSaveAs) {
+    const std::string path = TempFile("damaged.ccf");
+    const std::string damaged = "FORMAT\tICCS\nSTART{\n1. h2e2 h9g7 2. a0a5 b9c7\n}END\n";
+    WriteAll(path, damaged);
+    ASSERT_TRUE(OpenFrame(wxSize(1000, 760)));
+    messages.clear();
+    EXPECT_FALSE(Doc().OpenFile(path));
+    EXPECT_EQ(messages.size(), 1u) << "only the question";
+    EXPECT_TRUE(Doc().GetFilename().empty());
+
+    parseErrorAnswer = wxOK;
+    ASSERT_TRUE(Doc().OpenFile(path));
+    EXPECT_EQ(Game().currentEntry, 2);
+    EXPECT_TRUE(Doc().IsTakenInPart());
+    EXPECT_FALSE(Doc().Save());
+    EXPECT_EQ(saveAsShown, 1);
+    EXPECT_EQ(ReadAll(path), damaged);
+}
