@@ -143,8 +143,12 @@ CMainFrame::CMainFrame(CKesDoc *document, kes::IProfile &userProfile, wxFileHist
     CreateMenus();
     CreateStatusBar(1);
     SetStatusText("Ready");
+    // The first layout is made for the frame's own size.
+    RestorePlacement();
 
     aui.SetManagedWindow(this);
+    // A docked column may take half the frame, as the first layout's pane width asks.
+    aui.SetDockSizeConstraint(0.5, 0.5);
     aui.SetArtProvider(new CKesDockArt);
     view = new CKesView(this, doc);
     aui.AddPane(view, wxAuiPaneInfo().Name("board").CenterPane());
@@ -183,7 +187,6 @@ CMainFrame::CMainFrame(CKesDoc *document, kes::IProfile &userProfile, wxFileHist
         });
     });
     DragAcceptFiles(true);
-    RestorePlacement();
     UpdateTitle();
 }
 
@@ -384,8 +387,7 @@ void CMainFrame::CreatePanes() {
 // list and thinking panes in one column on the right, the score chart hidden between the last two.
 void CMainFrame::DefaultLayout() {
     const CSettings &settings = CurrentGameSettings();
-    int display = wxDisplay::GetFromWindow(this);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxRect area = WorkArea();
     const wxSize border = GetSize() - GetClientSize();
     const int width = FirstPaneWidth(area.width - border.x - 80);
     const std::array<int, 4> heights = FirstPaneHeights(area.height - border.y);
@@ -519,25 +521,28 @@ void CMainFrame::RefreshNotation() {
 // ---------------------------------------------------------------------------------------------------------------
 // Placement
 
+std::function<wxRect()> CMainFrame::s_workArea;
+
+wxRect CMainFrame::WorkArea() {
+    return s_workArea ? s_workArea() : wxDisplay(0u).GetClientArea();
+}
+
 void CMainFrame::RestorePlacement() {
     const int status = profile.GetInt(FRAME_SECTION, "Status", -1);
     const int top = profile.GetInt(FRAME_SECTION, "Top", -1);
     const int left = profile.GetInt(FRAME_SECTION, "Left", -1);
     const int bottom = profile.GetInt(FRAME_SECTION, "Bottom", -1);
     const int right = profile.GetInt(FRAME_SECTION, "Right", -1);
-    const FramePlacement placement =
-        ComputeFramePlacement(status, top, left, bottom, right, wxDisplay(0u).GetClientArea(), IsOnSomeDisplay);
-    if (!placement.rect.IsEmpty()) {
-        SetSize(placement.rect);
-        normalRect = placement.rect;
-    } else {
-        normalRect = GetRect();
-    }
+    const wxRect area = WorkArea();
+    const FramePlacement placement = ComputeFramePlacement(status, top, left, bottom, right, area, IsOnSomeDisplay);
+    // Without a saved placement the frame fills the work area, also where no window manager maximises it.
+    normalRect = placement.rect.IsEmpty() ? area : placement.rect;
+    SetSize(normalRect);
     if (placement.maximised) Maximize(true);
 }
 
 void CMainFrame::SavePlacement() {
-    const wxRect work = wxDisplay(0u).GetClientArea();
+    const wxRect work = WorkArea();
     const wxRect rect = normalRect.IsEmpty() ? GetRect() : normalRect;
     profile.WriteInt(FRAME_SECTION, "Status", IsMaximized() ? SHOW_MAXIMISED : SHOW_NORMAL);
     profile.WriteInt(FRAME_SECTION, "Top", rect.y - work.y);

@@ -3,10 +3,10 @@
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-#include <memory>
 
 namespace kes {
 class IProfile;
@@ -80,6 +80,11 @@ public:
     void OpenOptionSheet(int page);
     // The board editor's and the option sheet's part of the frame: the Modify bar and the Player Bar.
     CFrameTools &Tools() { return *tools; }
+
+    // The desktop's work area that the placement and the first layout are made for (the first display's).
+    static wxRect WorkArea();
+    // Tests replace the work area, to lay the frame out for other screens.
+    static std::function<wxRect()> s_workArea;
 
 private:
     void CreateMenus();

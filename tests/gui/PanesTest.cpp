@@ -168,6 +168,46 @@ TEST_F(PanesTest, FirstStartShowsTheDefaultLayout) {
     EXPECT_TRUE(frame->IsCommandChecked(ID_VIEW_THINKING));
 }
 
+// A first start without a saved placement on three screens, with no window manager to maximise the frame: the
+// frame fills the work area, the docked column takes its first width, and the thinking pane shows every line
+// of a search whole, with room for two lines of the variation.
+TEST_F(PanesTest, FirstStartFillsTheScreenAndTheThinkingPaneIsReadable) {
+    for (const wxSize screen : {wxSize(1024, 768), wxSize(1366, 768), wxSize(1600, 1000)}) {
+        const std::string name = std::to_string(screen.x) + "x" + std::to_string(screen.y);
+        CMainFrame::s_workArea = [screen] { return wxRect(screen); };
+        profile = kes::MemoryProfile(); // no placement, no layout
+        ASSERT_NE(CreateFrame(), nullptr);
+        frame->Show();
+        PumpFor(150);
+        EXPECT_EQ(frame->GetRect(), wxRect(screen)) << name;
+        const wxSize border = frame->GetSize() - frame->GetClientSize();
+        const int width = FirstPaneWidth(screen.x - border.x - 80);
+        CThinkingBar &thinking = *frame->GetThinkingBar();
+        EXPECT_NEAR(thinking.GetSize().x, width, 12) << name;
+        const int clientRight = frame->ClientToScreen(wxPoint(frame->GetClientSize().x, 0)).x;
+        EXPECT_LE(thinking.GetScreenRect().GetRight(), clientRight) << name << ": the column is whole";
+        EXPECT_GE(thinking.GetScreenRect().GetRight(), clientRight - 8) << name << ": the column is on the right";
+        thinking.SetMode(2);
+        const char *const lines[] = {"Depth: 19/39-->20",     "Move 44 of 44: C8+1",
+                                     "99.... R9+9",           "C8+1 H8+7 R9.8 C2.5 H2+3 R1.2 P7+1 C8.6 E3+5 A4+5",
+                                     "Score: +40.10 (-1.20)", "Nodes: 99999k / 9999knps"};
+        for (int line = 0; line < 6; ++line)
+            thinking.SetLine(line, lines[line]);
+        PumpFor(50);
+        ExpectThinkingTextsFit(thinking);
+        for (int i = THINKING_A; i < THINKING_STATIC_COUNT; ++i)
+            EXPECT_GT(thinking.Static(i)->GetSize().x, 0) << name << ": line " << i << " shows";
+        int lineWidth = 0;
+        int lineHeight = 0;
+        const wxFont font(wxFontInfo(10).FaceName("Arial"));
+        thinking.Static(THINKING_D)->GetTextExtent("C8+1", &lineWidth, &lineHeight, nullptr, nullptr, &font);
+        EXPECT_GE(thinking.Static(THINKING_D)->GetSize().y, 2 * lineHeight) << name << ": the variation";
+        SaveScreenshot(frame, "first-start-" + name + ".png");
+        CloseFrame();
+    }
+    CMainFrame::s_workArea = nullptr;
+}
+
 TEST_F(PanesTest, EngineGameFillsTheThinkingPaneAndTheMoveList) {
     ASSERT_TRUE(Start());
     EnginePlays(10);
