@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,34 @@ HashEntry *AlignedSlots(HashEntry *table, std::uintptr_t alignment) {
     const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(table);
     const std::uintptr_t aligned = (address + alignment - 1) & ~(alignment - 1);
     return table + (aligned - address) / sizeof(HashEntry);
+}
+
+struct MemoryBlock {
+    void *memory;
+    std::size_t bytes;
+};
+
+// Has the system provide the blocks' pages, a slice at a time so that a stop request is heard soon.
+void PrefaultBlocks(const std::vector<MemoryBlock> &blocks, const std::stop_token &stop) {
+    constexpr std::size_t SLICE_BYTES = std::size_t(16) << 20;
+    for (const MemoryBlock &block : blocks) {
+        for (std::size_t offset = 0; offset < block.bytes; offset += SLICE_BYTES) {
+            if (stop.stop_requested()) return;
+            char *slice = static_cast<char *>(block.memory) + offset;
+            if (!kes::PrefaultPages(slice, std::min(SLICE_BYTES, block.bytes - offset))) return;
+        }
+    }
+}
+
+// A thread that prefaults the blocks (the null ones skipped); none when no thread can be had (the pages are then
+// provided as the searches first write them).
+std::jthread StartPrefault(std::vector<MemoryBlock> blocks) {
+    std::erase_if(blocks, [](const MemoryBlock &block) { return block.memory == nullptr; });
+    try {
+        return std::jthread([blocks = std::move(blocks)](std::stop_token stop) { PrefaultBlocks(blocks, stop); });
+    } catch (const std::system_error &) {
+        return std::jthread();
+    }
 }
 
 } // namespace
@@ -139,8 +169,9 @@ uint32_t CEngine::AllocHashTables(uint32_t megabytes) {
         const std::uintptr_t alignment =
             entries * sizeof(HashEntry) >= kes::HUGE_PAGE_BYTES ? kes::HUGE_PAGE_BYTES : 64;
         const uint64_t alignmentEntries = alignment / sizeof(HashEntry);
-        ttBlack = AllocateZeroed<HashEntry>(entries + HASH_SPARE_ENTRIES + alignmentEntries);
-        ttRed = AllocateZeroed<HashEntry>(entries + HASH_SPARE_ENTRIES + alignmentEntries);
+        const uint64_t tableEntries = entries + HASH_SPARE_ENTRIES + alignmentEntries;
+        ttBlack = AllocateZeroed<HashEntry>(tableEntries);
+        ttRed = AllocateZeroed<HashEntry>(tableEntries);
         if (ttBlack && ttRed) {
             ttBlackSlots = AlignedSlots(ttBlack.get(), alignment);
             ttRedSlots = AlignedSlots(ttRed.get(), alignment);
@@ -148,7 +179,15 @@ uint32_t CEngine::AllocHashTables(uint32_t megabytes) {
             ttModulus = static_cast<uint32_t>(half % 2 == 0 ? half - 1 : half);
             ttModulusInverse = UINT64_MAX / ttModulus + 1;
             hashAged = true;
+            hashEmpty = true;
+            hashGeneration = 1;
             hashSizeMegabytes = megabytes;
+            const std::size_t tableBytes = tableEntries * sizeof(HashEntry);
+            hashPrefaulter =
+                StartPrefault({{ttBlack.get(), tableBytes},
+                               {ttRed.get(), tableBytes},
+                               {evalCache.get(), (EVAL_CACHE_SIZE + HASH_SPARE_ENTRIES) * sizeof(EvalCacheEntry)},
+                               {scoreCache.get(), SCORE_CACHE_SIZE * sizeof(ScoreCacheEntry)}});
             return megabytes;
         }
         ttBlack.reset();
@@ -160,12 +199,20 @@ uint32_t CEngine::AllocHashTables(uint32_t megabytes) {
     return 0;
 }
 
+void CEngine::WaitForHashTables() {
+    if (hashPrefaulter.joinable()) hashPrefaulter.join();
+}
+
 void CEngine::ClearHashTables() {
+    // Tables as they were allocated, or cleared, need no clearing (nor the time to touch every page).
+    if (hashEmpty) return;
     // Both slots of every position, so that no entry survives a clear.
     std::size_t count = static_cast<std::size_t>(ttModulus) * 2;
     if (ttBlackSlots) std::memset(ttBlackSlots, 0, count * sizeof(HashEntry));
     if (ttRedSlots) std::memset(ttRedSlots, 0, count * sizeof(HashEntry));
     hashAged = true;
+    hashEmpty = true;
+    hashGeneration = 1;
 }
 
 void CEngine::ClearEvalCache() {
@@ -174,6 +221,8 @@ void CEngine::ClearEvalCache() {
 }
 
 void CEngine::FreeHashTables() {
+    hashPrefaulter.request_stop();
+    WaitForHashTables();
     ttBlack.reset();
     ttRed.reset();
     ttBlackSlots = nullptr;
@@ -190,11 +239,17 @@ void CEngine::FreeHashTables() {
 void CEngine::AgeHashTables() {
     if (hashAged) return;
     hashAged = true;
+    if (hashGeneration < hashGenerationLimit) {
+        ++hashGeneration;
+        return;
+    }
+    // Out of generations: every entry becomes one of an earlier search, and the numbering starts again.
+    hashGeneration = 1;
     std::size_t count = static_cast<std::size_t>(ttModulus) * 2;
     for (HashEntry *table : {ttBlackSlots, ttRedSlots}) {
         if (!table) continue;
         for (std::size_t i = 0; i < count; ++i)
-            table[i].depthFlags &= ~HASH_CURRENT_SEARCH;
+            table[i].depthFlags &= ~HASH_GENERATION_MASK;
     }
 }
 
@@ -213,14 +268,17 @@ bool IsEmptySlot(const HashEntry &entry) {
 void CEngine::StoreHash(uint32_t bound, int depth, int score, MoveCode move, int mateThreat) {
     HashEntry *primary = HashSlot(false);
     if (!primary) return;
-    uint32_t stamp = (static_cast<uint32_t>(std::max(depth, 0)) & HASH_DEPTH_MASK) | HASH_CURRENT_SEARCH;
+    const uint32_t stamp =
+        hashGeneration << HASH_GENERATION_SHIFT | (static_cast<uint32_t>(std::max(depth, 0)) & HASH_DEPTH_MASK);
     if (!IsEmptySlot(*primary)) {
-        if ((primary->depthFlags & 0xFFFF) > stamp) return;
+        // Only a deeper entry of the current search blocks: one of an earlier search has a smaller generation.
+        if ((primary->depthFlags & (HASH_GENERATION_MASK | HASH_DEPTH_MASK)) > stamp) return;
         ++hashReplacements;
         if (!KeyMatches(*primary, positionKey)) *HashSlot(true) = *primary;
     }
     ++hashStores;
     hashAged = false;
+    hashEmpty = false;
     primary->keyLow = static_cast<uint32_t>(positionKey);
     primary->keyHigh = static_cast<uint32_t>(positionKey >> 32);
     primary->depthFlags = stamp | (bound & HASH_BOUND_MASK) | (mateThreat ? HASH_MATE_THREAT : 0);
@@ -235,7 +293,9 @@ void CEngine::StoreHash(uint32_t bound, int depth, int score, MoveCode move, int
 
 void CEngine::SetHashMove(MoveCode move) {
     HashEntry *primary = HashSlot(false);
-    if (primary) primary->moveScore = (primary->moveScore & 0xFFFF0000u) | (move & 0xFFFF);
+    if (!primary) return;
+    primary->moveScore = (primary->moveScore & 0xFFFF0000u) | (move & 0xFFFF);
+    hashEmpty = false;
 }
 
 MoveCode CEngine::ProbeHashMove() const {

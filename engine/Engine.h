@@ -15,6 +15,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <type_traits>
 #include <utility>
 
@@ -24,7 +25,8 @@ struct HashEntry {
     uint32_t keyHigh;
     // Bits 0-13 the best move; bits 16-31 the score as a signed 16-bit number.
     uint32_t moveScore;
-    // Bits 0-14 remaining depth, bit 15 stored during the current search, bits 16-17 bound, bit 18 mate threat.
+    // Bits 0-14 remaining depth, bits 16-17 bound, bit 18 mate threat, bits 19-31 the generation of the search
+    // that stored the entry (CEngine::hashGeneration).
     uint32_t depthFlags;
 };
 
@@ -50,12 +52,15 @@ static_assert(sizeof(ScoreCacheEntry) == 16 && std::is_trivial_v<ScoreCacheEntry
 static_assert(sizeof(EvalCacheEntry) == 16 && std::is_trivial_v<EvalCacheEntry>);
 
 constexpr uint32_t HASH_DEPTH_MASK = 0x7FFF;
-constexpr uint32_t HASH_CURRENT_SEARCH = 0x8000;
 constexpr uint32_t HASH_EXACT = 0x10000;
 constexpr uint32_t HASH_LOWER_BOUND = 0x20000;
 constexpr uint32_t HASH_UPPER_BOUND = 0x30000;
 constexpr uint32_t HASH_BOUND_MASK = 0x30000;
 constexpr uint32_t HASH_MATE_THREAT = 0x40000;
+constexpr int HASH_GENERATION_SHIFT = 19;
+constexpr uint32_t HASH_GENERATION_MASK = 0xFFF80000;
+// The searches number their entries' generations 1 to this; 0 is older than any search.
+constexpr uint32_t HASH_GENERATION_LIMIT = HASH_GENERATION_MASK >> HASH_GENERATION_SHIFT;
 // Allocated behind each table and never addressed.
 constexpr uint32_t HASH_SPARE_ENTRIES = 10;
 // The largest hash size in MB that the engine allocates, whatever the settings ask for.
@@ -135,12 +140,21 @@ public:
     void ResetForNewGame();
     void AgeHistory();
     // Allocates the tables for `megabytes` (halved until the allocation succeeds); answers the size in MB in
-    // use, 0 when not even the smallest table could be had (the engine then searches without one).
+    // use, 0 when not even the smallest table could be had (the engine then searches without one). The tables
+    // are in use at once; a thread of their own has the system provide their pages meanwhile, so that the first
+    // searches do not wait for them.
     uint32_t AllocHashTables(uint32_t megabytes);
+    // Waits until the tables' pages are provided.
+    void WaitForHashTables();
     void ClearHashTables();
     void ClearEvalCache();
     void FreeHashTables();
+    // At the start of a search: the entries stored so far become entries of earlier searches.
     void AgeHashTables();
+    // Whether the entry was stored during the current search.
+    bool IsCurrentSearchEntry(const HashEntry &entry) const {
+        return entry.depthFlags >> HASH_GENERATION_SHIFT == hashGeneration;
+    }
     void StoreHash(uint32_t bound, int depth, int score, MoveCode move, int mateThreat);
     void SetHashMove(MoveCode move);
     MoveCode ProbeHashMove() const;
@@ -148,8 +162,9 @@ public:
     // engine has no table.
     HashEntry *HashSlot(bool secondary);
     // The primary slot's index of the current position: the low 32 bits of its key modulo ttModulus.
-    uint32_t HashIndex() const {
-        const uint64_t low = static_cast<uint32_t>(positionKey) * ttModulusInverse;
+    uint32_t HashIndex() const { return HashIndexOf(positionKey); }
+    uint32_t HashIndexOf(PositionKey key) const {
+        const uint64_t low = static_cast<uint32_t>(key) * ttModulusInverse;
         return static_cast<uint32_t>((static_cast<unsigned __int128>(low) * ttModulus) >> 64);
     }
     // A stored score as the node at `ply` reads it (mate scores moved back by the distance from the root).
@@ -175,6 +190,10 @@ public:
     void UnmakeNodeMove();
     // After a search move: `ply` + 1, the side words exchanged and the new node's table entries loaded ahead.
     void EnterNode(bool hashProbed);
+    // Start loading the hash slots of the position with `key` and `side` to move, or of the position after
+    // `move` (its piece on the board here), whose key is worked out without making the move.
+    void PrefetchHashSlots(int side, PositionKey key) const;
+    void PrefetchHashSlotsAfter(MoveCode move) const;
 
     // --- Move tables and generators ---
     static void BuildMoveTables();
@@ -218,6 +237,8 @@ public:
     // moves skipped).
     MoveCode NextStagedMove(int &stage, int &index);
     MoveCode NextRestMove(int &stage, int &index);
+    // The move that NextRestMove gives next from `index`; NO_MOVE when none is left.
+    MoveCode PeekRestMove(int index) const;
     static constexpr int PICK_REST = 9;
     static constexpr int PICK_DONE = 10;
     MoveCode NextEvasion(int &stage, int &index);
@@ -297,8 +318,17 @@ public:
     TablePointer<ScoreCacheEntry> scoreCache;
     uint32_t evalCacheSize = 0;
     uint32_t evalCacheMask = 0;
-    // No entry carries the current-search mark (the tables were cleared or aged and nothing stored since).
+    // No entry carries the current search's generation (the tables were cleared or aged and nothing stored
+    // since).
     bool hashAged = true;
+    // Nothing was stored since the tables were allocated or cleared.
+    bool hashEmpty = true;
+    // The generation of the current search's entries, 1 to hashGenerationLimit; every entry's generation is at
+    // most this, so an entry of an earlier search has a smaller one.
+    uint32_t hashGeneration = 1;
+    // After this generation the tables are passed over once and numbering starts again at 1 (HASH_GENERATION_LIMIT;
+    // lower in tests).
+    uint32_t hashGenerationLimit = HASH_GENERATION_LIMIT;
     // Primary slots per table; 0 when the engine has no table.
     uint32_t ttModulus = 0;
     // 2^64 / ttModulus rounded up: the remainder by ttModulus as two multiplications (see HashIndex).
@@ -345,6 +375,9 @@ public:
     // The book choice's generator, seeded from the time on the first ClearSearchTables.
     std::mt19937 bookRandom;
     bool bookRandomSeeded = false;
+    // Provides the tables' pages (AllocHashTables). Declared after the tables, so that it is stopped and joined
+    // before they are freed.
+    std::jthread hashPrefaulter;
     // Thinking-pane lines blanked for a tournament game: depth, current move, score, principal variation.
     std::array<bool, 4> linesBlanked{};
     // Receives the thinking-pane lines, board markers and caption texts; none when null.
@@ -382,6 +415,13 @@ inline MoveCode CEngine::NextRestMove(int &stage, int &index) {
     return NO_MOVE;
 }
 
+inline MoveCode CEngine::PeekRestMove(int index) const {
+    const int end = listBounds[ply + 1];
+    while (index < end && moveList[index] == 0)
+        ++index;
+    return index < end ? moveList[index] & MOVE_MASK : NO_MOVE;
+}
+
 inline int CEngine::ScoreFromHash(int stored) const {
     const int distance = static_cast<int>(ply) - 1;
     if (stored >= MATE_SCORE) return stored - distance;
@@ -406,12 +446,24 @@ inline void CEngine::EnterNode(bool hashProbed) {
     ++ply;
     std::swap(sideToMove, otherSide);
     // The node's hash slots and evaluation cache entry are read soon: start loading them now.
-    if (hashProbed && ttModulus != 0) {
-        const HashEntry *table = sideToMove == SIDE_RED ? ttRedSlots : ttBlackSlots;
-        __builtin_prefetch(&table[2 * static_cast<std::size_t>(HashIndex())]);
-    }
+    if (hashProbed) PrefetchHashSlots(sideToMove, positionKey);
     if (evalCache) __builtin_prefetch(&evalCache[static_cast<uint32_t>(structureKey) & evalCacheMask]);
     if (scoreCache) __builtin_prefetch(&scoreCache[static_cast<uint32_t>(ScoreCacheKey()) & SCORE_CACHE_MASK]);
+}
+
+inline void CEngine::PrefetchHashSlots(int side, PositionKey key) const {
+    if (ttModulus == 0) return;
+    const HashEntry *table = side == SIDE_RED ? ttRedSlots : ttBlackSlots;
+    __builtin_prefetch(&table[2 * static_cast<std::size_t>(HashIndexOf(key))]);
+}
+
+inline void CEngine::PrefetchHashSlotsAfter(MoveCode move) const {
+    const int from = MoveFrom(move);
+    const int to = MoveTo(move);
+    const auto &moverKeys = ZOBRIST_KEYS[ZobristKind(board[from])];
+    PositionKey key = positionKey ^ moverKeys[from] ^ moverKeys[to];
+    if (board[to] != EMPTY) key ^= ZOBRIST_KEYS[ZobristKind(board[to])][to];
+    PrefetchHashSlots(otherSide, key);
 }
 
 inline void CEngine::UnmakeSearchMove() {

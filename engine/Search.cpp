@@ -158,6 +158,15 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
         }
     }
 
+    // The null move's child (the same key in the other side's table) and the hash move's child come first: their
+    // slots load while this node gets ready.
+    if (allowNull && depth - reduction >= PLY_UNIT) PrefetchHashSlots(otherSide, positionKey);
+    if (depth >= 2 * PLY_UNIT) {
+        const MoveCode move = hashMove[ply];
+        if (MoveFrom(move) < BOARD_SIZE && MoveTo(move) < BOARD_SIZE && board[MoveFrom(move)] != EMPTY)
+            PrefetchHashSlotsAfter(move);
+    }
+
     if (material.all < 3) {
         // With fewer than three rooks, cannons and knights on the board no count passes 2, so the counts index
         // the recognizers directly.
@@ -216,7 +225,15 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
         const int to = MoveTo(move);
         const PieceCode mover = board[from];
         const int moverSide = sideToMove;
-        MakeNodeMove(move, true);
+        // Below a frontier node most children are quiescence nodes, which never probe the table: the slots of
+        // those that do are loaded once their depth is known.
+        const bool frontier = depth < 2 * PLY_UNIT;
+        // The children of other nodes probe: the next one's slots load while this one is searched.
+        if (!frontier && stage == PICK_REST) {
+            const MoveCode next = PeekRestMove(index);
+            if (next != NO_MOVE) PrefetchHashSlotsAfter(next);
+        }
+        MakeNodeMove(move, !frontier);
         HistoryEntry &entry = history[currentEntry - 1];
         if (!inCheck && IsKingAttackedAfterMove(from, to, moverSide)) {
             UnmakeNodeMove();
@@ -292,6 +309,7 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
             if (ply > 2 * iteration) extension /= 2;
         }
         const int childDepth = depth - PLY_UNIT + extension - cut;
+        if (frontier && childDepth >= PLY_UNIT) PrefetchHashSlots(sideToMove, positionKey);
 
         auto quiesce = [&](int a, int b) {
             if (ply > deepestPly) {

@@ -1,7 +1,10 @@
 #include "engine/Engine.h"
 #include "tests/engine/EngineTestSupport.h"
+#include "tests/engine/SearchTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 using namespace engine_test;
 
@@ -166,7 +169,7 @@ TEST_F(HashStore, BoundDepthAndThreatBitsRoundTrip) {
     Store(key, HASH_LOWER_BOUND, 1206, 77, m2, 1);
     const HashEntry &e = Primary(key);
     EXPECT_EQ(e.depthFlags & HASH_DEPTH_MASK, 1206u);
-    EXPECT_EQ(e.depthFlags & HASH_CURRENT_SEARCH, HASH_CURRENT_SEARCH);
+    EXPECT_TRUE(engine->IsCurrentSearchEntry(e));
     EXPECT_EQ(e.depthFlags & HASH_BOUND_MASK, HASH_LOWER_BOUND);
     EXPECT_EQ(e.depthFlags & HASH_MATE_THREAT, HASH_MATE_THREAT);
     EXPECT_EQ(e.moveScore & MOVE_MASK, m2);
@@ -192,6 +195,85 @@ TEST_F(HashStore, ClearingEmptiesBothSlots) {
     EXPECT_EQ(engine->ProbeHashMove(), NO_MOVE);
     engine->positionKey = b;
     EXPECT_EQ(engine->ProbeHashMove(), NO_MOVE);
+}
+
+// Every slot of both tables, the generation aside, and whether it is an entry of the current search.
+void ExpectSameTables(const CEngine &engine, const CEngine &reference, int search) {
+    ASSERT_EQ(engine.ttModulus, reference.ttModulus);
+    const std::size_t count = 2 * static_cast<std::size_t>(engine.ttModulus);
+    const std::pair<const HashEntry *, const HashEntry *> tables[] = {{engine.ttBlackSlots, reference.ttBlackSlots},
+                                                                      {engine.ttRedSlots, reference.ttRedSlots}};
+    for (const auto &[slots, referenceSlots] : tables) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const HashEntry &e = slots[i];
+            const HashEntry &r = referenceSlots[i];
+            ASSERT_TRUE(e.keyLow == r.keyLow && e.keyHigh == r.keyHigh && e.moveScore == r.moveScore &&
+                        (e.depthFlags & ~HASH_GENERATION_MASK) == (r.depthFlags & ~HASH_GENERATION_MASK) &&
+                        engine.IsCurrentSearchEntry(e) == reference.IsCurrentSearchEntry(r))
+                << "search " << search << " slot " << i;
+        }
+    }
+}
+
+// Generations in the entries take the place of a pass over the tables before every search: after each search of
+// a game, analyses of the same position and a cleared table included, the tables hold the same entries, the
+// same of them current, as with a pass before every search; also when the generations wrap round.
+TEST(HashGenerations, TablesMatchAPassBeforeEverySearch) {
+    CSettings settings = searchtest::TestSettings();
+    settings.m_nLimD = 4;
+    auto reference = searchtest::MakeEngine(settings);
+    reference->hashGenerationLimit = 1; // numbering starts again, with a pass, at every search
+    auto engine = searchtest::MakeEngine(settings);
+    auto wrapping = searchtest::MakeEngine(settings);
+    wrapping->hashGenerationLimit = 3;
+    CEngine *const engines[] = {reference.get(), engine.get(), wrapping.get()};
+    for (CEngine *e : engines)
+        e->SetInitialPosition();
+
+    for (int search = 0; search < 16; ++search) {
+        for (CEngine *e : engines) {
+            if (search == 11) e->ClearHashTables();
+            e->Think(SEARCH_MOVE, NO_MOVE);
+        }
+        ASSERT_NE(reference->chosenMove, NO_MOVE);
+        for (CEngine *e : {engine.get(), wrapping.get()}) {
+            ASSERT_EQ(e->nodeTotal, reference->nodeTotal) << search;
+            ASSERT_EQ(e->chosenMove, reference->chosenMove) << search;
+            ExpectSameTables(*e, *reference, search);
+        }
+        if (search % 3 == 2) continue; // the same position again
+        const MoveCode move = reference->chosenMove;
+        for (CEngine *e : engines) {
+            ASSERT_TRUE(e->MakeMove(move));
+            std::swap(e->sideToMove, e->otherSide);
+        }
+    }
+    EXPECT_GT(engine->hashGeneration, 4u);
+}
+
+// The pages of a new table are provided on another thread while the engine already uses the table: nothing
+// stored meanwhile is lost, wherever in the tables it lies.
+TEST(HashGenerations, EntriesStoredWhileThePagesAreProvidedStay) {
+    for (int round = 0; round < 3; ++round) {
+        auto engine = MakeEngine(256);
+        const uint32_t modulus = engine->ttModulus;
+        const uint32_t indexes[] = {modulus - 1, modulus / 2, modulus / 3 * 2, 7, modulus / 5 * 4};
+        for (uint32_t index : indexes) {
+            engine->positionKey = PositionKey(index + 1) << 32 | index;
+            for (int side : {SIDE_BLACK, SIDE_RED}) {
+                engine->sideToMove = side;
+                engine->StoreHash(HASH_EXACT, 24, 5, MakeMoveCode(64, 67), 0);
+            }
+        }
+        engine->WaitForHashTables();
+        for (uint32_t index : indexes) {
+            engine->positionKey = PositionKey(index + 1) << 32 | index;
+            for (int side : {SIDE_BLACK, SIDE_RED}) {
+                engine->sideToMove = side;
+                EXPECT_EQ(engine->ProbeHashMove(), MakeMoveCode(64, 67)) << index << " " << side;
+            }
+        }
+    }
 }
 
 class PrincipalVariation : public ::testing::Test {

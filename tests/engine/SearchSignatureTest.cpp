@@ -24,6 +24,18 @@ TEST_P(SearchSignature, NodeCountAtBenchDepthIsPinned) {
     EXPECT_EQ(engine->nodeTotal, position.nodes);
 }
 
+// The same at Kes's default hash size: tables far larger than the processor's caches, whose pages are still being
+// provided while the search runs.
+TEST_P(SearchSignature, NodeCountAtDefaultHashSizeIsPinned) {
+    const SearchBenchPosition &position = GetParam();
+    const CSettings settings = SearchBenchSettings(SEARCH_BENCH_DEFAULT_HASH_MB);
+    auto engine = MakeSearchBenchEngine(settings);
+    ASSERT_EQ(engine->hashSizeMegabytes, SEARCH_BENCH_DEFAULT_HASH_MB);
+    ASSERT_TRUE(PrepareSearchBench(*engine, position));
+    engine->Think(SEARCH_MOVE, NO_MOVE);
+    EXPECT_EQ(engine->nodeTotal, position.defaultHashNodes);
+}
+
 INSTANTIATE_TEST_SUITE_P(BenchPositions, SearchSignature, testing::ValuesIn(SEARCH_BENCH_POSITIONS),
                          [](const testing::TestParamInfo<SearchBenchPosition> &info) { return info.param.name; });
 
