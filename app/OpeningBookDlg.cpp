@@ -563,6 +563,8 @@ void COpeningBookDlg::CollapseAll() {
          child = tree->GetNextChild(root, cookie))
         tree->CollapseAllChildren(child);
     tree->Expand(root);
+    // The tree was scrolled for the open branches: it shows the first level from the top again.
+    tree->ScrollTo(root);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

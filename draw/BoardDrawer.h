@@ -101,9 +101,11 @@ public:
     int BuildPieceImages(int discBitmap, int glyphBitmap, std::uint32_t redColour, std::uint32_t blackColour,
                          std::uint32_t shadowColour, std::uint32_t maskColour, int shadowFlag);
     int BuildScaledImages(int size);
-    void InitSmallBoard();
-    // Loads a bitmap of 16 images side by side (the viewers' set and the preview set).
-    bool LoadImageStrip(int bitmap, std::uint32_t maskColour);
+    // The small preview set (Chinese glyphs), scaled up to `size` pixels when that is larger than the set.
+    void InitSmallBoard(int size = 0);
+    // Loads a bitmap of 16 images side by side (the viewers' set and the preview set), each scaled to `size`
+    // pixels square when that is given.
+    bool LoadImageStrip(int bitmap, std::uint32_t maskColour, int size = 0);
     int Layout(int clientLeft, int clientTop, int clientRight, int clientBottom);
     // Image i of the set (an invalid bitmap when the set lacks it).
     const wxBitmap &PieceImage(int index) const;

@@ -182,32 +182,30 @@ int CBoardDrawer::BuildPieceImages(int discBitmap, int glyphBitmap, std::uint32_
 
 int CBoardDrawer::BuildScaledImages(int size) {
     lastGlyph = 407;
-    size = std::max(size, 1);
-    images.clear();
-    const wxImage strip = LoadMaskedBitmap(407, PURE_RED);
-    const int w = strip.IsOk() ? strip.GetWidth() / PIECE_IMAGE_COUNT : 0;
-    if (w > 0)
-        for (int i = 0; i < PIECE_IMAGE_COUNT; ++i)
-            AddImage(ScaleImage(strip.GetSubImage(wxRect(i * w, 0, w, strip.GetHeight())), size, size));
-    imageWidth = imageHeight = size;
-    SetBoardRect(wxRect(0, 0, 9 * size, 10 * size));
+    LoadImageStrip(407, PURE_RED, std::max(size, 1));
+    imageWidth = imageHeight = std::max(size, 1);
+    SetBoardRect(wxRect(0, 0, 9 * imageWidth, 10 * imageHeight));
     return 1;
 }
 
-bool CBoardDrawer::LoadImageStrip(int bitmap, std::uint32_t maskColour) {
+bool CBoardDrawer::LoadImageStrip(int bitmap, std::uint32_t maskColour, int size) {
     images.clear();
     const wxImage strip = LoadMaskedBitmap(bitmap, maskColour);
     const int w = strip.IsOk() ? strip.GetWidth() / PIECE_IMAGE_COUNT : 0;
     if (w <= 0) return false;
-    for (int i = 0; i < PIECE_IMAGE_COUNT; ++i)
-        AddImage(strip.GetSubImage(wxRect(i * w, 0, w, strip.GetHeight())));
-    imageWidth = w;
-    imageHeight = strip.GetHeight();
+    for (int i = 0; i < PIECE_IMAGE_COUNT; ++i) {
+        const wxImage image = strip.GetSubImage(wxRect(i * w, 0, w, strip.GetHeight()));
+        AddImage(size > 0 ? ScaleImage(image, size, size) : image);
+    }
+    imageWidth = size > 0 ? size : w;
+    imageHeight = size > 0 ? size : strip.GetHeight();
     return true;
 }
 
-void CBoardDrawer::InitSmallBoard() {
+void CBoardDrawer::InitSmallBoard(int size) {
     LoadImageStrip(286, BLACK);
+    // Larger cells get the same set scaled up; it is never made smaller than it is drawn.
+    if (size > imageWidth) LoadImageStrip(286, BLACK, size);
     SetBoardRect(wxRect(0, 0, 9 * imageWidth, 10 * imageHeight));
 }
 

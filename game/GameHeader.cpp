@@ -229,6 +229,11 @@ std::string FormatDate(PackedDate packed) {
     return text;
 }
 
+int FullYear(int year) {
+    if (year < 0 || year >= 100) return year;
+    return year + (year < 10 ? 2000 : 1900);
+}
+
 PackedDate ParseDate(std::string_view text) {
     std::string unified(text);
     std::replace(unified.begin(), unified.end(), '-', '/');
@@ -255,7 +260,7 @@ PackedDate ParseDate(std::string_view text) {
     if (month == 0 || month > 31 || day == 0 || day > 31) return 0;
     if (month > 12) std::swap(month, day);
     if (month > 12) return 0;
-    if (year < 100) year += year < 10 ? 2000 : 1900;
+    year = FullYear(year);
     if (year < 1 || year > 9999) return 0;
     return PackDate(year, month, day);
 }

@@ -33,6 +33,8 @@ std::string PlayerTitleText(PlayerTitle code);
 PlayerTitle ParsePlayerTitle(std::string_view text);
 const char *GetEngineName();
 
+// A year written with one or two digits: 0-9 are 2000-2009, 10-99 are 1910-1999; other years stay.
+int FullYear(int year);
 // Dates: ParseDate answers 0 when the text is no date (also for years outside 1-9999).
 PackedDate ParseDate(std::string_view text);
 bool UnpackDate(PackedDate packed, int &year, int &month, int &day);

@@ -39,9 +39,12 @@ CDBConvertOutDlg::CDBConvertOutDlg(wxWindow *parent, const std::string &path)
     byNumbers = new wxRadioButton(this, 1032, "Use index numbers for file names. For example: 254.ccf",
                                   wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     byPlayers = new wxRadioButton(this, 1033, "Use players' names for file names.For example: John [W] Mary.ccf");
-    from = new wxSpinCtrl(this, 1100, "1", wxDefaultPosition, wxSize(110, -1), wxSP_ARROW_KEYS, 1, top, 1);
-    to = new wxSpinCtrl(this, 1101, wxString::Format("%d", top), wxDefaultPosition, wxSize(110, -1), wxSP_ARROW_KEYS,
-                        1, top, top);
+    from = new wxSpinCtrl(this, 1100, "1", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, top, 1);
+    to = new wxSpinCtrl(this, 1101, wxString::Format("%d", top), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1,
+                        top, top);
+    // Seven digits beside the spin buttons: the buttons of a narrower field are squeezed out.
+    for (wxSpinCtrl *spin : {from, to})
+        spin->SetMinSize(spin->GetSizeFromTextSize(spin->GetTextExtent("8888888").x));
 
     controls->Add(toText, 0, wxLEFT | wxBOTTOM, 8);
     auto *fileRow = new wxBoxSizer(wxHORIZONTAL);

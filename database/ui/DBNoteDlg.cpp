@@ -2,6 +2,7 @@
 
 #include "app/controls/PrintRichEdit.h"
 #include "database/GameList.h"
+#include "platform/wx/RichTextAdapter.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -16,6 +17,7 @@ CDBNoteDlg::CDBNoteDlg(wxWindow *parent, const std::string &note)
     const std::string rtf = NoteToRtf(note);
     const std::size_t start = rtf.find("{\\rtf1");
     editor->SetText(start == std::string::npos ? rtf : rtf.substr(start));
+    SetDefaultTabStops(*editor);
     editor->SetInsertionPoint(0);
     editor->ShowPosition(0);
 
@@ -24,4 +26,20 @@ CDBNoteDlg::CDBNoteDlg(wxWindow *parent, const std::string &note)
     sizer->Add(CreateButtonSizer(wxOK), 0, wxALIGN_RIGHT | wxLEFT | wxRIGHT | wxBOTTOM, 8);
     SetSizerAndFit(sizer);
     CentreOnParent();
+}
+
+void SetDefaultTabStops(wxRichTextCtrl &editor) {
+    constexpr int DEFAULT_TAB_TWIPS = 720;
+    wxArrayInt stops;
+    for (int i = 1; i <= 40; ++i)
+        stops.Add(kes::TwipsToTenthsMm(i * DEFAULT_TAB_TWIPS));
+    wxRichTextAttr tabs;
+    tabs.SetTabs(stops);
+    for (wxRichTextObjectList::compatibility_iterator node = editor.GetBuffer().GetChildren().GetFirst(); node;
+         node = node->GetNext()) {
+        auto *paragraph = wxDynamicCast(node->GetData(), wxRichTextParagraph);
+        if (paragraph && !paragraph->GetAttributes().HasTabs())
+            editor.SetStyleEx(paragraph->GetRange(), tabs, wxRICHTEXT_SETSTYLE_PARAGRAPHS_ONLY);
+    }
+    editor.LayoutContent();
 }

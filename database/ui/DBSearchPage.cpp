@@ -2,6 +2,7 @@
 
 #include "app/controls/EnterEdit.h"
 #include "database/GameDatabase.h"
+#include "database/ui/DateField.h"
 #include "database/ui/DatabaseWindowHost.h"
 #include "database/ui/FoundCountProgress.h"
 #include "database/ui/GameListCtrl.h"
@@ -12,8 +13,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
-#include <wx/datectrl.h>
-#include <wx/dateevt.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
@@ -29,11 +28,6 @@ std::function<void()> &SearchStepHook() {
     return hook;
 }
 
-std::string DateText(const wxDatePickerCtrl *picker) {
-    const wxDateTime date = picker->GetValue();
-    return date.IsValid() ? date.Format("%Y-%m-%d").ToStdString() : std::string();
-}
-
 } // namespace
 
 void CDBPropertyPage2::SetSearchStepHook(std::function<void()> hook) {
@@ -43,14 +37,10 @@ void CDBPropertyPage2::SetSearchStepHook(std::function<void()> hook) {
 CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), sheet(owner) {
     job = std::make_unique<kes::Job>(this);
     list = new CGameListCtrl(this, 1154, true);
-    recordEdit = new CEnterEdit(this, 1170, "0");
-    recordEdit->SetCommandId(ID_DB_JUMP_TO_RECORD);
-    recordEdit->SetMinSize(wxSize(FromDIP(60), -1));
-    recordEdit->SetToolTip("Enter a record number and press Enter to jump to it");
+    recordEdit = MakeRecordEdit(this);
     countText = new wxStaticText(this, 1168, "of");
     statusText = new wxStaticText(this, 1167, "");
     list->Setup(&sheet->Database(), sheet->Preview(), recordEdit);
-    openingWidth = list->GetColumnWidth(COLUMN_OPENING);
 
     player = new wxComboBox(this, ID_SEARCH_PLAYER, "", wxDefaultPosition, wxSize(FromDIP(150), -1));
     red = new wxCheckBox(this, ID_SEARCH_RED, "Red");
@@ -60,10 +50,8 @@ CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), s
     win = new wxCheckBox(this, ID_SEARCH_WIN, "Win");
     draw = new wxCheckBox(this, ID_SEARCH_DRAW, "Draw");
     lost = new wxCheckBox(this, ID_SEARCH_LOST, "Lost");
-    dateFrom = new wxDatePickerCtrl(this, ID_SEARCH_DATE_FROM, wxInvalidDateTime, wxDefaultPosition, wxDefaultSize,
-                                    wxDP_DROPDOWN | wxDP_ALLOWNONE | wxDP_SHOWCENTURY);
-    dateTo = new wxDatePickerCtrl(this, ID_SEARCH_DATE_TO, wxInvalidDateTime, wxDefaultPosition, wxDefaultSize,
-                                  wxDP_DROPDOWN | wxDP_ALLOWNONE | wxDP_SHOWCENTURY);
+    dateFrom = new CDateField(this, ID_SEARCH_DATE_FROM);
+    dateTo = new CDateField(this, ID_SEARCH_DATE_TO);
     lengthFrom = new wxTextCtrl(this, ID_SEARCH_LENGTH_FROM, "", wxDefaultPosition, wxSize(FromDIP(44), -1));
     lengthTo = new wxTextCtrl(this, ID_SEARCH_LENGTH_TO, "", wxDefaultPosition, wxSize(FromDIP(44), -1));
     byCriteria = new wxRadioButton(this, ID_SEARCH_BY_CRITERIA, "Search", wxDefaultPosition, wxDefaultSize,
@@ -73,9 +61,6 @@ CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), s
                                  4, 1000, 4);
     allButton = new wxButton(this, ID_SEARCH_ALL, "Search from all games");
     resultButton = new wxButton(this, ID_SEARCH_RESULT, "Search from result");
-    // Both pickers start empty.
-    dateFrom->SetValue(wxInvalidDateTime);
-    dateTo->SetValue(wxInvalidDateTime);
     for (wxCheckBox *box : {red, blue, win, draw, lost})
         box->SetValue(true);
     byCriteria->SetValue(true);
@@ -214,8 +199,8 @@ SearchCriteria CDBPropertyPage2::ReadCriteria() const {
     if (criteria.event == "(NoEvent)") criteria.event.clear();
     criteria.lengthFrom = SearchCriteria::LengthBound(kes::FromWx(lengthFrom->GetValue()));
     criteria.lengthTo = SearchCriteria::LengthBound(kes::FromWx(lengthTo->GetValue()));
-    criteria.dateFrom = DateText(dateFrom);
-    criteria.dateTo = DateText(dateTo);
+    criteria.dateFrom = dateFrom->Date().value_or(std::string());
+    criteria.dateTo = dateTo->Date().value_or(std::string());
     return criteria;
 }
 
@@ -232,6 +217,14 @@ void CDBPropertyPage2::Search(bool fromResult) {
         job->Cancel();
         return;
     }
+    // A date that cannot be read is no bound to guess at: the search waits until it is mended or emptied.
+    for (CDateField *field : {dateFrom, dateTo})
+        if (!field->Check()) {
+            statusText->SetLabel(CDateField::Hint());
+            field->SetFocus();
+            Layout();
+            return;
+        }
     wxButton *pressed = fromResult ? resultButton : allButton;
     pressed->SetLabel("Stop searching");
     (fromResult ? allButton : resultButton)->Disable();
@@ -251,7 +244,7 @@ void CDBPropertyPage2::Search(bool fromResult) {
             return;
         }
         match = std::make_shared<OpeningMatch>(OpeningMatch{std::move(*keys), std::max(4, matchLength->GetValue())});
-        if (list->GetColumnWidth(COLUMN_OPENING) == openingWidth) list->SetColumnWidth(COLUMN_OPENING, FromDIP(50));
+        list->NarrowOpeningColumn(FromDIP(50));
     }
     Layout();
     statusText->SetLabel("Searching...");

@@ -8,7 +8,7 @@
 class CEnterEdit;
 class wxCheckBox;
 class wxComboBox;
-class wxDatePickerCtrl;
+class CDateField;
 class wxListBox;
 class wxRadioButton;
 class wxSpinCtrl;
@@ -57,8 +57,8 @@ public:
     wxComboBox *PlayerBox() const { return player; }
     wxListBox *EventBox() const { return event; }
     wxCheckBox *Check(int id) const;
-    wxDatePickerCtrl *DateFrom() const { return dateFrom; }
-    wxDatePickerCtrl *DateTo() const { return dateTo; }
+    CDateField *DateFrom() const { return dateFrom; }
+    CDateField *DateTo() const { return dateTo; }
     wxTextCtrl *LengthFrom() const { return lengthFrom; }
     wxTextCtrl *LengthTo() const { return lengthTo; }
     wxRadioButton *MatchChoice() const { return byMatch; }
@@ -87,8 +87,8 @@ private:
     wxCheckBox *draw = nullptr;
     wxCheckBox *lost = nullptr;
     wxListBox *event = nullptr;
-    wxDatePickerCtrl *dateFrom = nullptr;
-    wxDatePickerCtrl *dateTo = nullptr;
+    CDateField *dateFrom = nullptr;
+    CDateField *dateTo = nullptr;
     wxTextCtrl *lengthFrom = nullptr;
     wxTextCtrl *lengthTo = nullptr;
     wxRadioButton *byCriteria = nullptr;
@@ -97,7 +97,5 @@ private:
     wxButton *allButton = nullptr;
     wxButton *resultButton = nullptr;
     bool fromResultRunning = false;
-    // The Opening column's first width; the first match search narrows it so the Match column shows.
-    int openingWidth = 0;
     std::unique_ptr<kes::Job> job;
 };

@@ -31,6 +31,15 @@ std::function<void()> &FillStepHook() {
 
 } // namespace
 
+CEnterEdit *MakeRecordEdit(wxWindow *page) {
+    auto *edit = new CEnterEdit(page, 1170, "0");
+    edit->SetCommandId(ID_DB_JUMP_TO_RECORD);
+    // Seven digits and the entry's padding: a database of a million games shows every record number whole.
+    edit->SetMinSize(wxSize(edit->GetTextExtent("8888888").x + page->FromDIP(24), -1));
+    edit->SetToolTip("Enter a record number and press Enter to jump to it");
+    return edit;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // All Games
 
@@ -41,10 +50,7 @@ void CDBPropertyPage1::SetFillStepHook(std::function<void()> hook) {
 CDBPropertyPage1::CDBPropertyPage1(CDBSheet *owner) : CDBPage(owner->Pages()), sheet(owner) {
     job = std::make_unique<kes::Job>(this);
     list = new CGameListCtrl(this, 1154);
-    recordEdit = new CEnterEdit(this, 1170, "0");
-    recordEdit->SetCommandId(ID_DB_JUMP_TO_RECORD);
-    recordEdit->SetMinSize(wxSize(FromDIP(60), -1));
-    recordEdit->SetToolTip("Enter a record number and press Enter to jump to it");
+    recordEdit = MakeRecordEdit(this);
     countText = new wxStaticText(this, 1168, "of");
     statusText = new wxStaticText(this, 1167, "");
     list->Setup(&sheet->Database(), sheet->Preview(), recordEdit);

@@ -34,6 +34,9 @@ enum DatabaseWindowCommand : int {
     ID_DB_JUMP_TO_RECORD = 111,
 };
 
+// The record edit of a list page: Enter jumps to the record it names; wide enough for the largest record number.
+CEnterEdit *MakeRecordEdit(wxWindow *page);
+
 // A page of the sheet. Pages that list games give their list, on which Open and Mark act; every page stops
 // its workers when the window closes and lists anew when the database changed under it.
 class CDBPage : public wxPanel {

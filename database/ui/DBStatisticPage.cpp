@@ -158,6 +158,13 @@ CDBStatisticPage::CDBStatisticPage(CDBSheet *owner) : CDBPage(owner->Pages()), s
     SetSizer(sizer);
 
     FillPlayers();
+    report->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent &event) {
+        const int key = event.GetKeyCode();
+        if ((key == WXK_PAGEDOWN || key == WXK_PAGEUP) && !event.HasAnyModifiers())
+            ScrollReportPage(key == WXK_PAGEDOWN ? 1 : -1);
+        else
+            event.Skip();
+    });
     goButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnGo(); });
     copyButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnCopy(); });
 }
@@ -253,6 +260,22 @@ void CDBStatisticPage::ShowReport(kes::RichDocument document, const StatisticsCh
     report->SetDocument(document);
     report->SetInsertionPoint(0);
     report->ShowPosition(0);
+}
+
+// The editor moves its caret a page by lines, and a chart taller than the page is one line that the caret cannot
+// pass: the report scrolls by the page instead, and the caret follows to the first position in view.
+void CDBStatisticPage::ScrollReportPage(int direction) {
+    int x = 0, y = 0, unitX = 1, unitY = 1;
+    report->GetViewStart(&x, &y);
+    report->GetScrollPixelsPerUnit(&unitX, &unitY);
+    unitY = std::max(unitY, 1);
+    // A page less a line, so that a line cut at the edge is seen again.
+    const int page = std::max(1, (report->GetClientSize().y - report->GetCharHeight()) / unitY);
+    report->Scroll(-1, std::max(0, y + direction * page));
+    long position = 0;
+    if (report->HitTest(wxPoint(report->FromDIP(4), report->FromDIP(4)), &position) != wxRICHTEXT_HITTEST_NONE)
+        report->MoveCaret(position - 1, true);
+    report->Refresh();
 }
 
 void CDBStatisticPage::OnCopy() {

@@ -52,6 +52,8 @@ public:
 
 private:
     void FillPlayers();
+    // Page Down (1) and Page Up (-1) in the report.
+    void ScrollReportPage(int direction);
     void ShowReport(kes::RichDocument document, const StatisticsChartData &charts, bool withCharts);
 
     CDBSheet *sheet;

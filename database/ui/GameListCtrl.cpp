@@ -5,6 +5,7 @@
 #include "platform/wx/Text.h"
 
 #include <wx/dcmemory.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 
 #include <algorithm>
@@ -38,7 +39,8 @@ constexpr int IMAGE_SIZE = 13;
 
 CGameListCtrl::CGameListCtrl(wxWindow *parent, wxWindowID id, bool withMatchColumn)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
-                 wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES) {
+                 wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES),
+      withMatch(withMatchColumn) {
     MakeImages();
     const int columns = withMatchColumn ? GAME_LIST_COLUMNS : COLUMN_MATCH;
     for (int c = 0; c < columns; ++c) {
@@ -49,10 +51,54 @@ CGameListCtrl::CGameListCtrl(wxWindow *parent, wxWindowID id, bool withMatchColu
             {FromDIP(COLUMNS[c].width), titleWidth, sampleWidth, c == COLUMN_MARK ? IMAGE_SIZE + 10 : 0});
         AppendColumn(COLUMNS[c].title, COLUMNS[c].format, width);
     }
+    openingWidth = GetColumnWidth(COLUMN_OPENING);
     SetItemCount(0);
     Bind(wxEVT_LIST_COL_CLICK, &CGameListCtrl::OnColumnClick, this);
     Bind(wxEVT_LIST_ITEM_SELECTED, &CGameListCtrl::OnSelectionChanged, this);
     Bind(wxEVT_LIST_ITEM_DESELECTED, &CGameListCtrl::OnSelectionChanged, this);
+    if (withMatch) {
+        Bind(wxEVT_SIZE, [this](wxSizeEvent &event) {
+            FitOpeningColumn();
+            event.Skip();
+        });
+        Bind(wxEVT_LIST_COL_END_DRAG, [this](wxListEvent &event) {
+            columnsSizedByUser = true;
+            event.Skip();
+        });
+    }
+}
+
+void CGameListCtrl::FitOpeningColumn() {
+    if (!withMatch || columnsSizedByUser) return;
+    int others = 0;
+    for (int c = 0; c < GetColumnCount(); ++c)
+        if (c != COLUMN_OPENING) others += GetColumnWidth(c);
+    // The vertical scroll bar's room is kept whether it shows or not.
+    const int room = GetClientSize().x - others - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) - FromDIP(4);
+    const int width = std::clamp(room, std::min(FromDIP(50), openingWidth), openingWidth);
+    if (width != GetColumnWidth(COLUMN_OPENING)) SetColumnWidth(COLUMN_OPENING, width);
+}
+
+void CGameListCtrl::NarrowOpeningColumn(int width) {
+    if (openingWidth <= width) return;
+    openingWidth = width;
+    SetColumnWidth(COLUMN_OPENING, width);
+}
+
+void CGameListCtrl::ShowSortArrow() {
+    header.SetSortColumn(model.SortColumn(), model.SortAscending());
+    // Blanks after the title as wide as the arrow and its margin.
+    const int arrowRoom = GetCharHeight();
+    const int blank = std::max(1, GetTextExtent(" ").x);
+    const wxString room(' ', static_cast<size_t>((arrowRoom + blank - 1) / blank));
+    for (int c = 0; c < GetColumnCount(); ++c) {
+        wxString title = COLUMNS[c].title;
+        if (c == model.SortColumn() && COLUMNS[c].format == wxLIST_FORMAT_RIGHT && !title.empty()) title += room;
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT);
+        item.SetText(title);
+        SetColumn(c, item);
+    }
 }
 
 // Two 13-pixel images: a plain game (a small sheet) and a game marked for deletion (a red cross over it).
@@ -135,14 +181,14 @@ void CGameListCtrl::SelectRow(int row) {
 
 void CGameListCtrl::ClearSort() {
     model.ClearSort();
-    header.SetSortColumn(-1, true);
+    ShowSortArrow();
 }
 
 void CGameListCtrl::ClickColumn(int column) {
     if (column < 0 || column >= GetColumnCount()) return;
     const int chosen = SelectedGameIndex();
     model.ClickColumn(column, [this](int gameIndex) { return IsMarked(gameIndex); });
-    header.SetSortColumn(column, model.SortAscending());
+    ShowSortArrow();
     // The chosen game stays chosen at its new place.
     const int row = chosen >= 0 ? model.FindByGameIndex(chosen) : -1;
     SelectRow(row);

@@ -32,6 +32,9 @@ public:
     void ClickColumn(int column);
     // Forgets the sort and removes the header's sort arrow.
     void ClearSort();
+    // The Opening column becomes this narrow and stays so (the Search page's first match search); the Match column
+    // then shows more of the opening's room.
+    void NarrowOpeningColumn(int width);
     // Selects the row whose ID is `text` and scrolls it into view; false when no row has that ID.
     bool JumpToRecord(const wxString &text);
     // Selects and shows a row (-1: no row).
@@ -54,6 +57,11 @@ protected:
 
 private:
     void OnColumnClick(wxListEvent &event);
+    // The sort arrow in the header, with room beside a right-aligned title, which it would cover otherwise.
+    void ShowSortArrow();
+    // The list with the Match column gives the Opening column what is left of its width (at most its first width,
+    // at least a few letters), so that the Match column is inside the list; not after the user sized a column.
+    void FitOpeningColumn();
     void OnSelectionChanged(wxListEvent &event);
     void MakeImages();
 
@@ -63,4 +71,7 @@ private:
     wxTextCtrl *recordEdit = nullptr;
     wxImageList images;
     CSortHeaderCtrl header{this};
+    bool withMatch = false;
+    int openingWidth = 0;
+    bool columnsSizedByUser = false;
 };

@@ -5,6 +5,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
@@ -21,7 +22,7 @@ std::vector<CPreviewWnd *> &PreviewWindows() {
     return windows;
 }
 
-// The piece images of bitmap 286 are this wide; larger cells get scaled images.
+// The piece images of bitmap 286 are this wide; larger cells get them scaled.
 constexpr int SMALL_PIECE_SIZE = 17;
 
 void DrawCrossedBox(wxDC &dc, const wxRect &rect) {
@@ -30,6 +31,37 @@ void DrawCrossedBox(wxDC &dc, const wxRect &rect) {
     dc.DrawRectangle(rect);
     dc.DrawLine(rect.GetTopLeft(), rect.GetBottomRight());
     dc.DrawLine(rect.GetBottomLeft(), rect.GetTopRight());
+}
+
+// The text in lines no wider than `width`: broken at blanks, and a word wider than a line (a file's path) broken
+// where it reaches the edge.
+wxString WrapText(wxDC &dc, const wxString &text, int width) {
+    wxString wrapped, line;
+    const auto flush = [&] {
+        wrapped += wrapped.empty() ? line : "\n" + line;
+        line.clear();
+    };
+    for (const wxString &paragraph : wxSplit(text, '\n', '\0')) {
+        for (wxString word : wxSplit(paragraph, ' ', '\0')) {
+            const wxString joined = line.empty() ? word : line + " " + word;
+            if (dc.GetTextExtent(joined).x <= width) {
+                line = joined;
+                continue;
+            }
+            if (!line.empty()) flush();
+            while (dc.GetTextExtent(word).x > width && word.length() > 1) {
+                size_t fit = 1;
+                while (fit + 1 < word.length() && dc.GetTextExtent(word.Left(fit + 1)).x <= width)
+                    ++fit;
+                line = word.Left(fit);
+                flush();
+                word = word.Mid(fit);
+            }
+            line = word;
+        }
+        flush();
+    }
+    return wrapped;
 }
 
 } // namespace
@@ -168,10 +200,7 @@ void CPreviewWnd::FitPieceImages(const wxRect &area) {
     const int cell = std::min(area.width / 9, area.height / 10);
     const int size = cell - 3 > SMALL_PIECE_SIZE ? cell - 3 : SMALL_PIECE_SIZE;
     if (drawerReady && size == pieceSize) return;
-    if (size == SMALL_PIECE_SIZE)
-        drawer.InitSmallBoard();
-    else
-        drawer.BuildScaledImages(size);
+    drawer.InitSmallBoard(size);
     pieceSize = size;
     drawerReady = true;
 }
@@ -203,27 +232,19 @@ void CPreviewWnd::DrawBoardArea(wxDC &dc, const wxRect &whole) {
         // pieces.
         const bool empty = std::all_of(position->Cells(), position->Cells() + BOARD_SIZE,
                                        [](PieceCode cell) { return cell == EMPTY; });
+        dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
         wxRect box = board;
-        box.Deflate(board.width / 10, board.height / 3);
-        if (!empty) box.y = board.GetBottom() - box.height - 2;
+        box.Deflate(board.width / 10, 0);
+        const wxString wrapped = WrapText(dc, kes::ToWx(error), box.width - 8);
+        const int lines = static_cast<int>(wxSplit(wrapped, '\n').size());
+        // As high as its lines, within the board.
+        box.height = std::min(lines * dc.GetCharHeight() + 8, board.height - 4);
+        box.y = empty ? board.y + (board.height - box.height) / 2 : board.GetBottom() - box.height - 2;
         dc.SetPen(*wxBLACK_PEN);
         dc.SetBrush(*wxWHITE_BRUSH);
         dc.DrawRectangle(box);
-        dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
         dc.SetTextForeground(*wxBLACK);
-        wxString text = kes::ToWx(error);
-        // Wrap at spaces to the box's width.
-        wxString wrapped, line;
-        for (const wxString &word : wxSplit(text, ' ')) {
-            const wxString tryLine = line.empty() ? word : line + " " + word;
-            if (!line.empty() && dc.GetTextExtent(tryLine).x > box.width - 8) {
-                wrapped += line + "\n";
-                line = word;
-            } else {
-                line = tryLine;
-            }
-        }
-        wrapped += line;
+        wxDCClipper clip(dc, box);
         dc.DrawLabel(wrapped, box.Deflate(4), wxALIGN_CENTER);
     }
 }

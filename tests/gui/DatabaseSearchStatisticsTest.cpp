@@ -33,6 +33,7 @@
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
+#include <wx/uiaction.h>
 
 #include <thread>
 
@@ -253,6 +254,39 @@ TEST_F(DatabasePagesTest, StatisticsReportWithChartsCopyAndWithout) {
     EXPECT_EQ(pictures(), 0);
     EXPECT_EQ(kes::FromWx(editor->GetValue()).find("chart"), std::string::npos);
     EXPECT_NE(kes::FromWx(editor->GetValue()).find("OPPONENTS"), std::string::npos);
+}
+
+TEST_F(DatabasePagesTest, PageDownAndUpGoThroughTheWholeReportPastTheTallChart) {
+    CDBStatisticPage *page = StatisticPage();
+    page->PlayerBox()->SetValue("HU RongHua"); // the most games, so the most openings and the tallest chart
+    page->OnGo();
+    ASSERT_TRUE(PumpUntil([&] { return !page->IsBusy(); }, 30000));
+    CRemarkEdit *editor = page->ReportEditor();
+    editor->SetFocus();
+    PumpFor(100);
+    const auto top = [&] {
+        int x = 0, y = 0, unitX = 1, unitY = 1;
+        editor->GetViewStart(&x, &y);
+        editor->GetScrollPixelsPerUnit(&unitX, &unitY);
+        return y * unitY;
+    };
+    const auto atEnd = [&] { return top() + editor->GetClientSize().y >= editor->GetVirtualSize().y - 20; };
+    ASSERT_GT(editor->GetVirtualSize().y, 3 * editor->GetClientSize().y) << "a report of several pages";
+    ASSERT_EQ(top(), 0);
+    wxUIActionSimulator keys;
+    int presses = 0;
+    for (int last = -1; !atEnd() && presses < 60; ++presses) {
+        last = top();
+        keys.Char(WXK_PAGEDOWN);
+        PumpFor(40);
+        if (top() <= last) break; // stuck
+    }
+    EXPECT_TRUE(atEnd()) << "stuck at " << top() << " of " << editor->GetVirtualSize().y << " after " << presses;
+    for (int i = 0; i < 60 && top() > 0; ++i) {
+        keys.Char(WXK_PAGEUP);
+        PumpFor(40);
+    }
+    EXPECT_EQ(top(), 0);
 }
 
 TEST_F(DatabasePagesTest, ClosingDuringARunNeitherCrashesNorWritesLater) {

@@ -2,6 +2,7 @@
 // database window on the viewer's own game, a game opened onto the board with its caption, stepping back,
 // another database selected while the window is open, the Search page's opening match on the viewer's board
 // and the Statistic page's report.
+#include "app/controls/MoveListCtrl.h"
 #include "app/controls/RemarkEdit.h"
 #include "database/DatabaseImport.h"
 #include "database/DatabaseSearch.h"
@@ -227,6 +228,61 @@ TEST_F(LumoFrameTest, BrowseOpenAGameAndStepBack) {
     EXPECT_NE(Doc().DatabaseFrame(), nullptr);
 }
 
+TEST_F(LumoFrameTest, TheMoveListShowsTheCurrentMoveOfEachGame) {
+    ASSERT_TRUE(Browse());
+    CMoveListCtrl *list = frame->View()->MoveList();
+    // The current move's row is in the list, and below the last row no more than a line is left empty.
+    const auto expectCurrentMoveShown = [&](const char *when) {
+        const MoveListLayout &layout = list->Layout();
+        const int height = list->GetClientSize().y;
+        const int ply = Doc().Game().CurrentPly();
+        if (ply == 0) {
+            EXPECT_EQ(list->ScrollPosition(), 0) << when;
+        } else {
+            const wxRect row = list->PlyRect(ply - 1);
+            EXPECT_GE(row.GetTop(), 0) << when;
+            EXPECT_LE(row.GetBottom(), height) << when;
+        }
+        const int bottom = layout.rects.empty() ? 0 : layout.rects.back().bottom;
+        EXPECT_LE(list->ScrollPosition() * layout.lineHeight, std::max(0, bottom - height) + layout.lineHeight) << when;
+    };
+    // The longest and the shortest of the games.
+    const std::vector<GameListRow> &rows = Sheet()->AllGamesPage()->GameList()->Model().Rows();
+    const auto byLength = [](const GameListRow &a, const GameListRow &b) {
+        return std::stoi(a.texts[COLUMN_LENGTH]) < std::stoi(b.texts[COLUMN_LENGTH]);
+    };
+    const int longest = std::max_element(rows.begin(), rows.end(), byLength)->gameIndex;
+    const int shortest = std::min_element(rows.begin(), rows.end(), byLength)->gameIndex;
+    OpenGame(longest);
+    ASSERT_GT(list->ScrollPosition(), 0) << "a game longer than the list";
+    expectCurrentMoveShown("the long game at its end");
+    Command(viewers::ID_GO_FIRST);
+    expectCurrentMoveShown("Go First");
+    Command(viewers::ID_GO_LAST);
+    expectCurrentMoveShown("Go Last");
+    for (int i = 0; i < 8; ++i)
+        Command(wxID_UNDO);
+    expectCurrentMoveShown("Undo");
+    Command(viewers::ID_GO_LAST);
+    OpenGame(shortest);
+    expectCurrentMoveShown("the short game after the long one");
+    Command(viewers::ID_GO_FIRST);
+    expectCurrentMoveShown("Go First in the short game");
+}
+
+TEST_F(LumoFrameTest, AnIndexThatFailedToOpenCountsNoPlayers) {
+    ASSERT_TRUE(Browse());
+    EXPECT_NE(Sheet()->Summary().Find("Total games:\t12\n"), wxNOT_FOUND) << Sheet()->Summary();
+    Doc().DatabaseFrame()->Close(true);
+    PumpFor(20);
+    // The games index emptied beside a data file that holds games: the open fails after the players were read.
+    fs::resize_file(CGameDatabase::IndexPath(first, 1), 0);
+    ASSERT_TRUE(Browse());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(Sheet()->AllGamesPage()->GameList()->GetItemCount(), 0);
+    EXPECT_NE(Sheet()->Summary().Find("Total games:\t0\nTotal players:\t0\n"), wxNOT_FOUND) << Sheet()->Summary();
+}
+
 TEST_F(LumoFrameTest, SelectingAnotherDatabaseWithTheWindowOpen) {
     ASSERT_TRUE(Browse());
     OpenGame(8);
@@ -305,11 +361,17 @@ TEST_F(LumoFrameTest, TextsTooLongForTheirBoxesEndInAnEllipsisAndShowWholeAsTip)
     wxClientDC dc(view);
     const wxString caption = kes::ToWx(Doc().Caption());
     const wxString comment = "A comment  of two lines that together run well past the right end of the comment box";
-    for (const auto &[shown, whole, box] : {std::tuple{view->ShownCaption(dc), caption, view->CaptionBox()},
-                                            std::tuple{view->ShownComment(dc), comment, view->CommentBox()}}) {
+    // The caption shortens the long name and keeps the result and the second player; the comment is cut at its end.
+    const wxString shownCaption = view->ShownCaption(dc);
+    const wxString result = " (" + wxString(LumoResultText(file.header.result)) + ") ";
+    EXPECT_TRUE(shownCaption.EndsWith("..." + result + "Blue")) << shownCaption;
+    EXPECT_TRUE(caption.StartsWith(shownCaption.BeforeFirst('.'))) << shownCaption;
+    const wxString shownComment = view->ShownComment(dc);
+    EXPECT_TRUE(shownComment.EndsWith("...")) << shownComment;
+    EXPECT_TRUE(comment.StartsWith(shownComment.Left(shownComment.size() - 3))) << shownComment;
+    for (const auto &[shown, whole, box] : {std::tuple{shownCaption, caption, view->CaptionBox()},
+                                            std::tuple{shownComment, comment, view->CommentBox()}}) {
         ASSERT_NE(shown, whole);
-        EXPECT_TRUE(shown.EndsWith("...")) << shown;
-        EXPECT_TRUE(whole.StartsWith(shown.Left(shown.size() - 3))) << shown;
         EXPECT_LE(dc.GetTextExtent(shown).x, box.width - 8) << shown;
         // The mouse over the box shows the whole text.
         wxMouseEvent move(wxEVT_MOTION);

@@ -154,6 +154,26 @@ TEST_F(OpeningBookDlgTest, BranchesAndExpandAll) {
     EXPECT_TRUE(dialog.Tree()->IsExpanded(dialog.ItemOf(0)));
 }
 
+TEST_F(OpeningBookDlgTest, CollapseAllShowsTheFirstLevelFromTheTop) {
+    COpeningBookDlg &dialog = OpenAndBuild();
+    const CBookTreeModel &model = dialog.Model();
+    // A deep line of the last first-level item chosen, every branch open: the tree is scrolled far down.
+    int leaf = model.Node(0).children.back();
+    while (!model.Node(leaf).children.empty())
+        leaf = model.Node(leaf).children.back();
+    dialog.Tree()->SelectItem(dialog.ItemOf(leaf));
+    dialog.ExpandAll();
+    guitest::PumpFor(100);
+    ASSERT_FALSE(dialog.Tree()->IsVisible(dialog.ItemOf(model.Node(0).children.front())));
+    dialog.CollapseAll();
+    guitest::PumpFor(100);
+    // The first level shows from its first item on, as many items as the tree has room for.
+    const auto &level = model.Node(0).children;
+    const int rows = dialog.Tree()->GetClientSize().y / std::max(1, dialog.Tree()->GetCharHeight() + 4) - 2;
+    for (std::size_t i = 0; i < level.size() && int(i) < rows; ++i)
+        EXPECT_TRUE(dialog.Tree()->IsVisible(dialog.ItemOf(level[i]))) << "item " << i;
+}
+
 TEST_F(OpeningBookDlgTest, BuildUpGrowsABranchBeyondTheLimit) {
     profile.WriteInt("General", "OpDepth", 1);
     COpeningBookDlg &dialog = OpenAndBuild();

@@ -5,6 +5,7 @@
 #include "app/PlayerBar.h"
 #include "app/Settings.h"
 #include "database/GameDatabase.h"
+#include "database/ui/DBConvertOutDlg.h"
 #include "database/ui/DBSheet.h"
 #include "database/ui/DatabaseWindowHost.h"
 #include "game/GameHeader.h"
@@ -20,6 +21,7 @@
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/spinctrl.h>
 #include <wx/utils.h>
 
 #include <unistd.h>
@@ -175,6 +177,32 @@ TEST(WindowFit, DatabaseWindowFitsTheScreenAndItsSearchPage) {
     frame->Close(true);
     PumpFor(50);
     EXPECT_TRUE(host.closed);
+    for (const char *ext : {".gdb", "1.gid", "2.gid", "3.gid"}) {
+        std::filesystem::path file(path);
+        file.replace_extension();
+        std::filesystem::remove(file.string() + ext);
+    }
+}
+
+TEST(WindowFit, ConvertToKeepsTheSpinButtonsOfSixDigitRecordNumbers) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("kes-spin-" + std::to_string(::getpid()) + ".gdb")).string();
+    EmptyDatabaseHost host(path);
+    const std::string complaints = StandardErrorOf([&] {
+        CDBConvertOutDlg dialog(nullptr, path);
+        for (wxSpinCtrl *spin : {dialog.FromSpin(), dialog.ToSpin()}) {
+            spin->SetRange(1, 100046);
+            spin->SetValue(100046);
+        }
+        dialog.Show();
+        PumpFor(150);
+        // The number and both buttons: the field is wider than the number by at least two buttons' room.
+        for (wxSpinCtrl *spin : {dialog.FromSpin(), dialog.ToSpin()})
+            EXPECT_GE(spin->GetSize().x, spin->GetTextExtent("100046").x + 2 * spin->GetSize().y) << spin->GetId();
+        dialog.Hide();
+    });
+    EXPECT_EQ(complaints.find("gtk_box_gadget_distribute"), std::string::npos) << complaints;
+    EXPECT_EQ(complaints.find("CRITICAL"), std::string::npos) << complaints;
     for (const char *ext : {".gdb", "1.gid", "2.gid", "3.gid"}) {
         std::filesystem::path file(path);
         file.replace_extension();

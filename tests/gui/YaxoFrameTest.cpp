@@ -2,6 +2,8 @@
 // buttons and box, the criteria dialog, a move on the board, editing out of the endgame, Copy and printing.
 #include "draw/BoardDrawer.h"
 #include "platform/wx/RichClipboard.h"
+#include "platform/MemoryProfile.h"
+#include "viewers/lumo/LumoFrame.h"
 #include "viewers/ui/ViewerCommands.h"
 #include "viewers/ui/ViewerFrame.h"
 #include "viewers/yaxo/CriteriaDlg.h"
@@ -15,7 +17,10 @@
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dcmemory.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 
 #include <regex>
 
@@ -149,7 +154,7 @@ TEST_F(YaxoFrameTest, StatusBoxKeepsItsPlaceOverRepaints) {
     wxMemoryDC dc(bitmap);
     for (int i = 0; i < 5; ++i) {
         View().OnPositionButton(CYaxoView::ID_NEXT_POSITION);
-        View().Render(dc);
+        View().Render(dc, View().GetBackgroundColour());
     }
     EXPECT_EQ(View().StatusBox(), box);
 }
@@ -218,6 +223,80 @@ TEST_F(YaxoFrameTest, RemovingAnElephantLeavesTheEndgame) {
     EXPECT_EQ(Game().EndPly(), 0);
 }
 
+TEST_F(YaxoFrameTest, TheLineIsNotSteppedWhileTheBoardIsEdited) {
+    // At the line's end and at its start: in Modify mode no step of the line acts on the edited board.
+    for (const int at : {viewers::ID_GO_LAST, viewers::ID_GO_FIRST}) {
+        Command(at);
+        const int ply = Game().CurrentPly();
+        Command(viewers::ID_MODIFY);
+        ASSERT_TRUE(Game().ModifyMode());
+        for (const int id : {int(wxID_UNDO), int(wxID_REDO), int(viewers::ID_GO_FIRST), int(viewers::ID_GO_LAST)})
+            EXPECT_FALSE(Enabled(id)) << id;
+        // The red rook moved one row on the edited board.
+        const int rook = Game().PieceSquare(1, 0);
+        const int target = rook >= 9 ? rook - 9 : rook + 9;
+        ASSERT_EQ(Game().Cell(target), uint32_t(EMPTY)) << target;
+        Drag(rook, target);
+        ASSERT_EQ(Game().Cell(target), uint32_t(SIDE_RED | ROOK));
+        const auto edited = Game().Cells();
+        const int side = Game().SideToMove();
+        for (const int id : {int(wxID_UNDO), int(wxID_REDO), int(viewers::ID_GO_FIRST), int(viewers::ID_GO_LAST)})
+            Command(id);
+        frame->Doc().GoToPly(ply == 0 ? 1 : 0); // a double click in the move list
+        EXPECT_EQ(Game().Cells(), edited);
+        EXPECT_EQ(Game().SideToMove(), side);
+        EXPECT_EQ(Game().CurrentPly(), ply);
+        // Leaving the mode solves the edited board, whose line can be stepped again.
+        Command(viewers::ID_MODIFY);
+        EXPECT_FALSE(Game().ModifyMode());
+        EXPECT_EQ(Game().Cells(), edited);
+        EXPECT_EQ(Game().CurrentPly(), 0);
+        EXPECT_EQ(Enabled(wxID_REDO), Game().EndPly() > 0);
+        frame->Doc().OnNewDocument();
+    }
+}
+
+TEST_F(YaxoFrameTest, BothViewersShowPromptsInTheStatusBarAndReadyAfter) {
+    kes::MemoryProfile profile;
+    auto *lumo = new CLumoFrame(profile, "");
+    lumo->Show();
+    PumpFor(50);
+    for (viewers::CMainFrame *viewer :
+         {static_cast<viewers::CMainFrame *>(frame), static_cast<viewers::CMainFrame *>(lumo)}) {
+        wxStatusBar *status = viewer->GetStatusBar();
+        // The message field and the CAP, NUM and SCRL indicators.
+        ASSERT_EQ(status->GetFieldsCount(), 4);
+        EXPECT_EQ(status->GetStatusText(0), "Ready");
+        wxToolBar *bar = viewer->GetToolBar();
+        for (size_t i = 0; i < bar->GetToolsCount(); ++i) {
+            const wxToolBarToolBase *tool = bar->GetToolByPos(int(i));
+            if (tool->IsSeparator()) continue;
+            bar->OnMouseEnter(tool->GetId());
+            EXPECT_EQ(status->GetStatusText(0), tool->GetLongHelp()) << tool->GetLabel();
+            EXPECT_NE(status->GetStatusText(0), "Ready") << tool->GetLabel();
+            EXPECT_FALSE(status->GetStatusText(0).empty()) << tool->GetLabel();
+        }
+        bar->OnMouseEnter(wxID_ANY);
+        EXPECT_EQ(status->GetStatusText(0), "Ready");
+        // The mouse leaving the bar from a button.
+        bar->OnMouseEnter(wxID_ABOUT);
+        wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+        leave.SetEventObject(bar);
+        bar->GetEventHandler()->ProcessEvent(leave);
+        EXPECT_EQ(status->GetStatusText(0), "Ready");
+        // A menu item's prompt comes and goes the same way.
+        wxMenuEvent highlight(wxEVT_MENU_HIGHLIGHT, wxID_UNDO);
+        viewer->GetEventHandler()->ProcessEvent(highlight);
+        EXPECT_EQ(status->GetStatusText(0), viewers::UNDO_PROMPT);
+        wxMenuEvent close(wxEVT_MENU_CLOSE);
+        viewer->GetEventHandler()->ProcessEvent(close);
+        EXPECT_EQ(status->GetStatusText(0), "Ready");
+    }
+    SaveScreenshot(frame, "yaxo-status-bar.png");
+    lumo->Destroy();
+    PumpFor(20);
+}
+
 TEST_F(YaxoFrameTest, CopyGivesRichTextAndText) {
     ASSERT_TRUE(frame->Doc().Copy());
     const auto rtf = kes::ReadClipboardRtf();
@@ -253,4 +332,24 @@ TEST_F(YaxoFrameTest, PrintoutDrawsTheView) {
         for (int x = 0; x < image.GetWidth(); x += 7)
             if (image.GetRed(x, y) != 255 || image.GetGreen(x, y) != 255 || image.GetBlue(x, y) != 255) ++coloured;
     EXPECT_GT(coloured, 1000);
+    // Black on white: where the view has neither board nor text (right of the board, under the status box, where
+    // the move list's window stands) the page is white, not the window's grey; the labels under the board are dark,
+    // not red.
+    const double scale = double(image.GetWidth()) / View().GetClientSize().x;
+    const wxRect board = g_pBoardDrawer->BoardRect();
+    int notWhite = 0, dark = 0, red = 0;
+    for (int y = int(board.y * scale); y < int(board.GetBottom() * scale); ++y)
+        for (int x = int((board.GetRight() + 40) * scale); x < image.GetWidth(); ++x)
+            notWhite += image.GetRed(x, y) != 255 || image.GetGreen(x, y) != 255 || image.GetBlue(x, y) != 255;
+    // "Position:" lies left of the board's bottom edge, scaled like the view.
+    const wxRect label(0, int((board.GetBottom() + 30) * scale), int(60 * scale), int(23 * scale));
+    for (int y = label.y; y < label.GetBottom() && y < image.GetHeight(); ++y)
+        for (int x = label.x; x < label.GetRight(); ++x) {
+            const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+            dark += r < 100 && g < 100 && b < 100;
+            red += r > 150 && g < 100 && b < 100;
+        }
+    EXPECT_EQ(notWhite, 0);
+    EXPECT_GT(dark, 20);
+    EXPECT_EQ(red, 0);
 }

@@ -43,17 +43,15 @@ void CLumoDoc::OnNewDocument() {
     // No game is loaded: no caption and no comment of the game that was.
     game.Header().Reset();
     caption.clear();
+    captionParts = {};
     if (view) {
         view->Refresh();
-        RefreshMoveList();
+        RefreshMoveList(true);
     }
 }
 
-void CLumoDoc::RefreshMoveList() {
-    if (!view) return;
-    view->MoveList()->UpdateList();
-    view->MoveList()->EnsurePlyVisible(game.CurrentPly() - 1);
-    view->MoveList()->Refresh();
+void CLumoDoc::RefreshMoveList(bool relayout) {
+    if (view) viewers::ShowCurrentMove(*view->MoveList(), game, relayout);
 }
 
 void CLumoDoc::OnBrowseDatabase() {
@@ -65,7 +63,11 @@ void CLumoDoc::OnBrowseDatabase() {
             std::error_code error;
             if (std::filesystem::exists(path, error))
                 ShowError("Could not open the database " + path + ".\n" + database.GetLastError());
+            // Nothing of what was read before the failure is listed or counted: the window shows an empty database.
             database.Close();
+            database.games.Close();
+            database.players.Close();
+            database.events.Close();
         }
         databaseFrame = new CPropertyFrame(window, *this, kes::ToWx(path));
         // The browser's sheet has Open, Note and Close only.
@@ -105,13 +107,15 @@ void CLumoDoc::OnLoadSelectedGame(int gameIndex) {
     if (!game.LoadGame(database, gameIndex)) {
         // A game that cannot be read leaves a new board.
         caption.clear();
+        captionParts = {};
     } else {
         const CGameHeader &header = game.Header();
         caption = LumoCaption(header.name[1], header.result, header.name[0]);
+        captionParts = {header.name[1], LumoResultText(header.result), header.name[0]};
     }
     if (view) {
         view->Refresh();
-        RefreshMoveList();
+        RefreshMoveList(true);
         if (window) window->Raise();
         view->SetFocus();
     }
@@ -133,7 +137,7 @@ void CLumoDoc::OnUserMove() {
     if (game.IsHistoryFull()) return;
     game.MakeMoveWithText(game.UserMove());
     game.SwapSide();
-    RefreshMoveList();
+    RefreshMoveList(true);
     if (view) view->Refresh();
 }
 
@@ -142,7 +146,7 @@ void CLumoDoc::GoToPly(int ply) {
     game.GoToPly(ply);
     if (view) {
         view->Refresh();
-        RefreshMoveList();
+        RefreshMoveList(false);
     }
 }
 

@@ -9,6 +9,13 @@
 #include <string>
 
 class CDBSelectDlg;
+
+// The caption of the loaded game in its parts: the red player's name, the result text and the black player's name.
+struct LumoCaptionParts {
+    std::string red;
+    std::string result;
+    std::string black;
+};
 class CLumoView;
 class CPropertyFrame;
 class wxWindow;
@@ -28,6 +35,7 @@ public:
     const std::string &DatabasePath() const { return path; }
     CPropertyFrame *DatabaseFrame() const { return databaseFrame; }
     const std::string &Caption() const { return caption; }
+    const LumoCaptionParts &CaptionParts() const { return captionParts; }
 
     void OnNewDocument();
     void OnBrowseDatabase();
@@ -55,13 +63,14 @@ public:
 private:
     void GetDatabaseName();
     void SaveDatabaseName();
-    void RefreshMoveList();
+    void RefreshMoveList(bool relayout);
 
     kes::IProfile &profile;
     CGameDatabase database;
     CViewerGame game{ViewerProgram::Lumo};
     std::string path;
     std::string caption;
+    LumoCaptionParts captionParts;
     CLumoView *view = nullptr;
     wxWindow *window = nullptr;
     CPropertyFrame *databaseFrame = nullptr;

@@ -30,14 +30,14 @@ CLumoFrame::CLumoFrame(kes::IProfile &profile, const std::string &documentsFolde
     file->Append(ID_SELECT_DATABASE, "&Select database", "Select database");
     file->Append(ID_BROWSE_DATABASE, "&Browse database", "Browse game database");
     file->AppendSeparator();
-    file->Append(wxID_EXIT, "E&xit");
+    file->Append(wxID_EXIT, "E&xit", EXIT_PROMPT);
     auto *edit = new wxMenu;
-    edit->Append(wxID_UNDO, "&Undo\tCtrl+Z");
-    edit->Append(wxID_REDO, "&Redo\tCtrl+Y");
+    edit->Append(wxID_UNDO, "&Undo\tCtrl+Z", UNDO_PROMPT);
+    edit->Append(wxID_REDO, "&Redo\tCtrl+Y", REDO_PROMPT);
     auto *viewMenu = new wxMenu;
     AppendBarToggles(viewMenu);
     auto *help = new wxMenu;
-    help->Append(wxID_ABOUT, "&About Pelk");
+    help->Append(wxID_ABOUT, "&About Pelk", ABOUT_PROMPT);
     auto *bar = new wxMenuBar;
     bar->Append(file, "&File");
     bar->Append(edit, "&Edit");
@@ -46,18 +46,18 @@ CLumoFrame::CLumoFrame(kes::IProfile &profile, const std::string &documentsFolde
     SetMenuBar(bar);
 
     MakeToolBar({
-        {ID_SELECT_DATABASE, "Select database", wxART_FILE_OPEN, "S"},
-        {ID_BROWSE_DATABASE, "Browse database", "", "DB"},
+        {ID_SELECT_DATABASE, "Select database", "Select database", wxART_FILE_OPEN, "S"},
+        {ID_BROWSE_DATABASE, "Browse database", "Browse game database", "", "DB"},
         {},
-        {ID_GO_FIRST, "Go First", "", "|<"},
-        {wxID_UNDO, "Undo", "", "<"},
-        {wxID_REDO, "Redo", "", ">"},
-        {ID_GO_LAST, "Go Last", "", ">|"},
+        {ID_GO_FIRST, "Go First", "Go to first move", "", "|<"},
+        {wxID_UNDO, "Undo", UNDO_PROMPT, "", "<"},
+        {wxID_REDO, "Redo", REDO_PROMPT, "", ">"},
+        {ID_GO_LAST, "Go Last", "Go to last move", "", ">|"},
         {},
-        {ID_ROTATE, "Rotate", "", "Ro", true},
-        {ID_FLIP, "Flip", "", "Fl", true},
+        {ID_ROTATE, "Rotate", "Rotate board", "", "Ro", true},
+        {ID_FLIP, "Flip", "Flip board", "", "Fl", true},
         {},
-        {wxID_ABOUT, "About", wxART_HELP, "?"},
+        {wxID_ABOUT, "About", ABOUT_PROMPT, wxART_HELP, "?"},
     });
 
     wxAcceleratorEntry keys[] = {
@@ -130,5 +130,6 @@ void CLumoFrame::OnUpdate(wxUpdateUIEvent &event) {
 }
 
 std::unique_ptr<wxPrintout> CLumoFrame::MakePrintout() {
-    return std::make_unique<CViewPrintout>("Pelk", view->GetClientSize(), [this](wxDC &dc) { view->Render(dc); });
+    return std::make_unique<CViewPrintout>("Pelk", view->GetClientSize(),
+                                           [this](wxDC &dc) { view->Render(dc, *wxWHITE); });
 }

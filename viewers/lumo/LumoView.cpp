@@ -21,6 +21,34 @@ wxString FitBox(wxDC &dc, const wxString &text, const wxRect &box) {
     return wxControl::Ellipsize(text, dc, wxELLIPSIZE_END, box.width - 2 * BOX_MARGIN);
 }
 
+// "<red> (<result>) <black>" within the box: when it is too wide the names are shortened, so that the result and
+// the second player stay in sight. Each name gets half the room; a name that needs less leaves the rest to the other.
+wxString FitCaption(wxDC &dc, const LumoCaptionParts &parts, const wxRect &box) {
+    const wxString red = kes::ToWx(parts.red);
+    const wxString black = kes::ToWx(parts.black);
+    const wxString middle = " (" + kes::ToWx(parts.result) + ") ";
+    if (red.empty() && black.empty() && parts.result.empty()) return wxString(); // no game
+    const wxString whole = red + middle + black;
+    const int width = box.width - 2 * BOX_MARGIN;
+    if (dc.GetTextExtent(whole).x <= width) return whole;
+    // A pixel a piece for the joins.
+    const int room = width - dc.GetTextExtent(middle).x - 2;
+    if (room <= 0) return FitBox(dc, whole, box);
+    const int redWidth = dc.GetTextExtent(red).x;
+    const int blackWidth = dc.GetTextExtent(black).x;
+    int redRoom = room / 2;
+    int blackRoom = room - redRoom;
+    if (redWidth < redRoom) {
+        redRoom = redWidth;
+        blackRoom = room - redWidth;
+    } else if (blackWidth < blackRoom) {
+        blackRoom = blackWidth;
+        redRoom = room - blackWidth;
+    }
+    return wxControl::Ellipsize(red, dc, wxELLIPSIZE_END, redRoom) + middle +
+           wxControl::Ellipsize(black, dc, wxELLIPSIZE_END, blackRoom);
+}
+
 } // namespace
 
 CLumoView::CLumoView(wxWindow *parent, CLumoDoc &doc)
@@ -66,7 +94,7 @@ wxString CLumoView::CommentText() const {
 
 wxString CLumoView::ShownCaption(wxDC &dc) const {
     dc.SetFont(GetFont());
-    return FitBox(dc, kes::ToWx(doc.Caption()), captionBox);
+    return FitCaption(dc, doc.CaptionParts(), captionBox);
 }
 
 wxString CLumoView::ShownComment(wxDC &dc) const {
@@ -74,8 +102,8 @@ wxString CLumoView::ShownComment(wxDC &dc) const {
     return FitBox(dc, CommentText(), commentBox);
 }
 
-void CLumoView::Render(wxDC &dc) {
-    dc.SetBackground(wxBrush(GetBackgroundColour()));
+void CLumoView::Render(wxDC &dc, const wxColour &background) {
+    dc.SetBackground(wxBrush(background));
     dc.Clear();
     viewers::DrawViewerBoard(dc, doc.Game());
     dc.SetFont(GetFont());
@@ -107,7 +135,7 @@ void CLumoView::UpdateToolTip(wxPoint point) {
 
 void CLumoView::OnPaint(wxPaintEvent &) {
     wxAutoBufferedPaintDC dc(this);
-    Render(dc);
+    Render(dc, GetBackgroundColour());
 }
 
 void CLumoView::OnMouseDown(wxMouseEvent &event) {

@@ -15,12 +15,14 @@ public:
     CLumoView(wxWindow *parent, CLumoDoc &doc);
 
     CMoveListCtrl *MoveList() const { return moveList; }
-    void Render(wxDC &dc);
+    // Draws the view on a background of the given colour (the window's own on the screen, white on paper).
+    void Render(wxDC &dc, const wxColour &background);
     static wxSize ContentSize();
 
     const wxRect &CaptionBox() const { return captionBox; }
     const wxRect &CommentBox() const { return commentBox; }
-    // The texts of the two boxes as drawn: one line, ended by an ellipsis where the box is too narrow.
+    // The texts of the two boxes as drawn, on one line: the caption with its names shortened, the comment ended by
+    // an ellipsis, where the box is too narrow.
     wxString ShownCaption(wxDC &dc) const;
     wxString ShownComment(wxDC &dc) const;
 

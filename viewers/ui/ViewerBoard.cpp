@@ -6,6 +6,7 @@
 #include "platform/wx/RichClipboard.h"
 #include "viewers/ViewerShell.h"
 
+#include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/window.h>
 
@@ -54,6 +55,20 @@ CMoveListCtrl *MakeMoveList(wxWindow *parent, IMoveListSource &source, wxWindow 
     return list;
 }
 
+void ShowCurrentMove(CMoveListCtrl &list, const CViewerGame &game, bool relayout) {
+    // A new line starts from the top: an offset kept from a longer line would hide this one's first rows.
+    if (relayout) {
+        list.UpdateList();
+        list.ScrollTo(LIST_TOP);
+    }
+    const int ply = game.CurrentPly();
+    if (ply > 0)
+        list.EnsurePlyVisible(ply - 1);
+    else
+        list.ScrollTo(LIST_TOP);
+    list.Refresh();
+}
+
 void DrawViewerBoard(wxDC &dc, const CViewerGame &game) {
     const int ply = game.CurrentPly();
     const MoveCode last = ply > 0 ? game.History(ply - 1).move : NO_MOVE;
@@ -76,9 +91,20 @@ bool CopyMoveList(const CViewerGame &game) {
 
 bool CViewPrintout::OnPrintPage(int) {
     wxDC *dc = GetDC();
-    if (!dc) return false;
-    FitThisSizeToPage(size);
-    draw(*dc);
+    if (!dc || size.x <= 0 || size.y <= 0) return false;
+    // The view is drawn into a picture at twice its size and the picture onto the page: a printer's context keeps
+    // colour states of its own, and texts drawn after the pictures of the pieces came out in their colours.
+    constexpr int SCALE = 2;
+    wxBitmap picture(size * SCALE, 24);
+    {
+        wxMemoryDC memory(picture);
+        memory.SetUserScale(SCALE, SCALE);
+        memory.SetBackground(*wxWHITE_BRUSH);
+        memory.Clear();
+        draw(memory);
+    }
+    FitThisSizeToPage(size * SCALE);
+    dc->DrawBitmap(picture, 0, 0);
     return true;
 }
 

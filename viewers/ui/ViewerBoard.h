@@ -48,6 +48,10 @@ private:
 // The viewers' move list: two columns of move pairs in the default font, Copy in its menu.
 CMoveListCtrl *MakeMoveList(wxWindow *parent, IMoveListSource &source, wxWindow *commandTarget);
 
+// Brings the move list in step with the game: laid out anew from its top when the plies changed (`relayout`), and
+// scrolled so that the current move shows (the top of the list at the start).
+void ShowCurrentMove(CMoveListCtrl &list, const CViewerGame &game, bool relayout);
+
 // The board with its pieces, the last move and the side-to-move marker (both sides while editing).
 void DrawViewerBoard(wxDC &dc, const CViewerGame &game);
 
@@ -56,7 +60,7 @@ std::vector<std::string> PlyNotes(const CViewerGame &game);
 // Copies the line as rich text and plain text; false when the clipboard could not be opened.
 bool CopyMoveList(const CViewerGame &game);
 
-// Prints what a view draws, scaled to the page.
+// Prints what a view draws, on white, scaled to the page.
 class CViewPrintout : public wxPrintout {
 public:
     CViewPrintout(const wxString &title, wxSize size, std::function<void(wxDC &)> draw)

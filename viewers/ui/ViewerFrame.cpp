@@ -7,6 +7,7 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include <functional>
 
@@ -45,8 +46,19 @@ wxBitmap GlyphBitmap(const wxString &glyph) {
 CMainFrame::CMainFrame(const wxString &title, const ViewerAboutTexts &aboutTexts, const wxSize &size)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, size), about(aboutTexts) {
     if (about.icon.IsOk()) SetIcon(about.icon);
-    CreateStatusBar(1);
+    wxStatusBar *status = CreateStatusBar(STATUS_FIELDS);
+    // The indicators as wide as their texts; the message takes the rest.
+    int widths[STATUS_FIELDS] = {-1};
+    const char *const indicators[] = {"CAP", "NUM", "SCRL"};
+    for (int i = 1; i < STATUS_FIELDS; ++i)
+        widths[i] = status->GetTextExtent(indicators[i - 1]).x + FromDIP(12);
+    status->SetStatusWidths(STATUS_FIELDS, widths);
     SetStatusText("Ready");
+    UpdateKeyIndicators();
+    Bind(wxEVT_IDLE, [this](wxIdleEvent &event) {
+        UpdateKeyIndicators();
+        event.Skip();
+    });
     Bind(wxEVT_MENU, &CMainFrame::OnToggleBar, this, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateBar, this, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR);
     Bind(wxEVT_MENU, [this](wxCommandEvent &) { ShowAbout(); }, wxID_ABOUT);
@@ -63,14 +75,37 @@ void CMainFrame::MakeToolBar(const std::vector<ToolButton> &buttons) {
         wxBitmap bitmap = b.art.empty() ? GlyphBitmap(b.glyph)
                                         : wxArtProvider::GetBitmap(b.art, wxART_TOOLBAR, wxSize(22, 22));
         if (!bitmap.IsOk()) bitmap = GlyphBitmap(b.glyph);
-        bar->AddTool(b.id, b.label, bitmap, b.label, b.check ? wxITEM_CHECK : wxITEM_NORMAL);
+        bar->AddTool(b.id, b.label, bitmap, wxNullBitmap, b.check ? wxITEM_CHECK : wxITEM_NORMAL, b.label, b.prompt);
     }
     bar->Realize();
+    // The toolkit may not tell when the mouse leaves a button for the bar's edge: leaving the bar ends the prompt.
+    bar->Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent &event) {
+        DoGiveHelp(wxEmptyString, false);
+        event.Skip();
+    });
+}
+
+void CMainFrame::DoGiveHelp(const wxString &text, bool show) {
+    if (!GetStatusBar()) return;
+    SetStatusText(show && !text.empty() ? text : wxString("Ready"), 0);
+}
+
+void CMainFrame::UpdateKeyIndicators() {
+    wxStatusBar *status = GetStatusBar();
+    if (!status || status->GetFieldsCount() < STATUS_FIELDS) return;
+    const struct {
+        wxKeyCode key;
+        const char *text;
+    } indicators[] = {{WXK_CAPITAL, "CAP"}, {WXK_NUMLOCK, "NUM"}, {WXK_SCROLL, "SCRL"}};
+    for (int i = 1; i < STATUS_FIELDS; ++i) {
+        const wxString text = wxGetKeyState(indicators[i - 1].key) ? indicators[i - 1].text : "";
+        if (status->GetStatusText(i) != text) status->SetStatusText(text, i);
+    }
 }
 
 void CMainFrame::AppendBarToggles(wxMenu *view) {
-    view->AppendCheckItem(ID_VIEW_TOOLBAR, "&Toolbar");
-    view->AppendCheckItem(ID_VIEW_STATUS_BAR, "&Status Bar");
+    view->AppendCheckItem(ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar");
+    view->AppendCheckItem(ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar");
 }
 
 void CMainFrame::ShowAbout() {

@@ -12,17 +12,28 @@ class wxToolBar;
 
 namespace viewers {
 
-// A toolbar button of a viewer: a command id, its short text and its picture (an art id or a drawn letter).
+// A toolbar button of a viewer: a command id, its short text, its prompt and its picture (an art id or a drawn
+// letter).
 struct ToolButton {
-    int id = 0;     // 0: a separator
-    wxString label; // short text, also the tool tip
-    wxString art;   // a wxArtProvider id, empty for a drawn picture
-    wxString glyph; // the letters of a drawn picture
+    int id = 0;      // 0: a separator
+    wxString label;  // short text, also the tool tip
+    wxString prompt; // shown in the status bar while the mouse is over the button
+    wxString art;    // a wxArtProvider id, empty for a drawn picture
+    wxString glyph;  // the letters of a drawn picture
     bool check = false;
 };
 
-// The viewers' main frame: a flat toolbar, a status bar, the Toolbar and Status Bar toggles of the View menu and
-// the About box. The program adds its menu, toolbar buttons and view.
+// The framework's own prompts of the standard commands.
+inline constexpr const char *UNDO_PROMPT = "Undo the last action";
+inline constexpr const char *REDO_PROMPT = "Redo the previously undone action";
+inline constexpr const char *COPY_PROMPT = "Copy the selection and put it on the Clipboard";
+inline constexpr const char *EXIT_PROMPT = "Quit the application";
+inline constexpr const char *ABOUT_PROMPT = "Display program information, version number and copyright";
+
+// The viewers' main frame: a flat toolbar, a status bar with the message field and the CAP, NUM and SCRL
+// indicators, the Toolbar and Status Bar toggles of the View menu and the About box. The program adds its menu,
+// toolbar buttons and view. A button's or menu item's prompt shows in the message field while it is pointed at;
+// "Ready" comes back after.
 class CMainFrame : public wxFrame {
 public:
     CMainFrame(const wxString &title, const ViewerAboutTexts &about, const wxSize &size);
@@ -35,6 +46,13 @@ public:
 
     // The last About box, for tests; the box is modal.
     static std::function<void(wxDialog &)> aboutHook;
+
+    // The status bar's fields: the message and the three key indicators.
+    static constexpr int STATUS_FIELDS = 4;
+    // Shows a prompt in the message field (an empty one gives "Ready" back).
+    void DoGiveHelp(const wxString &text, bool show) override;
+    // Shows the indicators of the keys that are locked now.
+    void UpdateKeyIndicators();
 
 private:
     void OnToggleBar(wxCommandEvent &event);

@@ -17,10 +17,7 @@ void CYaxoDoc::ShowStatus() {
 }
 
 void CYaxoDoc::RefreshMoveList(bool relayout) {
-    if (!view) return;
-    if (relayout) view->MoveList()->UpdateList();
-    view->MoveList()->EnsurePlyVisible(game.CurrentPly() - 1);
-    view->MoveList()->Refresh();
+    if (view) viewers::ShowCurrentMove(*view->MoveList(), game, relayout);
 }
 
 bool CYaxoDoc::SelectPosition(int n) {
@@ -53,6 +50,8 @@ void CYaxoDoc::OnNewDocument() {
 }
 
 void CYaxoDoc::GoToPly(int ply) {
+    // The line belongs to the board before the edit: replaying it on the edited board would corrupt it.
+    if (game.ModifyMode()) return;
     if (ply == game.CurrentPly() || ply > game.EndPly() || ply < 0) return;
     const auto before = game.Cells();
     game.GoToPly(ply);

@@ -25,11 +25,11 @@ ViewerAboutTexts CYaxoFrame::AboutTexts() {
 
 CYaxoFrame::CYaxoFrame() : CMainFrame("Untitled - Ivu", (InitViewerDrawer(), AboutTexts()), wxDefaultSize) {
     auto *file = new wxMenu;
-    file->Append(wxID_EXIT, "E&xit");
+    file->Append(wxID_EXIT, "E&xit", EXIT_PROMPT);
     auto *edit = new wxMenu;
-    edit->Append(wxID_UNDO, "&Undo\tCtrl+Z");
-    edit->Append(wxID_REDO, "&Redo\tCtrl+Y");
-    edit->Append(wxID_COPY, "&Copy\tCtrl+C");
+    edit->Append(wxID_UNDO, "&Undo\tCtrl+Z", UNDO_PROMPT);
+    edit->Append(wxID_REDO, "&Redo\tCtrl+Y", REDO_PROMPT);
+    edit->Append(wxID_COPY, "&Copy\tCtrl+C", COPY_PROMPT);
     edit->AppendCheckItem(ID_MODIFY, "&Modify", "Moddify current board");
     edit->Append(ID_CRITERIA, "Cr&iteria", "Criteria for choosing positions");
     auto *viewMenu = new wxMenu;
@@ -37,7 +37,7 @@ CYaxoFrame::CYaxoFrame() : CMainFrame("Untitled - Ivu", (InitViewerDrawer(), Abo
     viewMenu->AppendCheckItem(ID_ENGLISH, "&English", "English Notation");
     viewMenu->AppendCheckItem(ID_VIETNAMESE, "&Vietnamese", "Vietnamese Notation");
     auto *help = new wxMenu;
-    help->Append(wxID_ABOUT, "&About Ivu");
+    help->Append(wxID_ABOUT, "&About Ivu", ABOUT_PROMPT);
     auto *bar = new wxMenuBar;
     bar->Append(file, "&File");
     bar->Append(edit, "&Edit");
@@ -46,21 +46,21 @@ CYaxoFrame::CYaxoFrame() : CMainFrame("Untitled - Ivu", (InitViewerDrawer(), Abo
     SetMenuBar(bar);
 
     MakeToolBar({
-        {ID_GO_FIRST, "Go First", "", "|<"},
-        {wxID_UNDO, "Undo", "", "<"},
-        {wxID_REDO, "Redo", "", ">"},
-        {ID_GO_LAST, "Go Last", "", ">|"},
+        {ID_GO_FIRST, "Go First", "Go to first move", "", "|<"},
+        {wxID_UNDO, "Undo", UNDO_PROMPT, "", "<"},
+        {wxID_REDO, "Redo", REDO_PROMPT, "", ">"},
+        {ID_GO_LAST, "Go Last", "Go to last move", "", ">|"},
         {},
-        {ID_FLIP, "Flip", "", "Fl", true},
+        {ID_FLIP, "Flip", "Flip Board", "", "Fl", true},
         {},
-        {ID_MODIFY, "Modify", "", "M", true},
+        {ID_MODIFY, "Modify", "Moddify current board", "", "M", true},
         {},
-        {ID_CRITERIA, "Criteria", "", "Cr"},
+        {ID_CRITERIA, "Criteria", "Criteria for choosing positions", "", "Cr"},
         {},
-        {ID_ENGLISH, "English Notation", "", "E", true},
-        {ID_VIETNAMESE, "Vietnamese Notation", "", "V", true},
+        {ID_ENGLISH, "English Notation", "English Notation", "", "E", true},
+        {ID_VIETNAMESE, "Vietnamese Notation", "Vietnamese Notation", "", "V", true},
         {},
-        {wxID_ABOUT, "About", wxART_HELP, "?"},
+        {wxID_ABOUT, "About", ABOUT_PROMPT, wxART_HELP, "?"},
     });
 
     wxAcceleratorEntry keys[] = {
@@ -104,10 +104,15 @@ void CYaxoFrame::OnCommand(wxCommandEvent &event) {
 void CYaxoFrame::OnUpdate(wxUpdateUIEvent &event) {
     const CViewerGame &game = doc.Game();
     switch (event.GetId()) {
+    // The line is not stepped through while the board is being edited.
     case ID_GO_FIRST:
-    case wxID_UNDO: event.Enable(game.CurrentPly() > 0); break;
+    case wxID_UNDO:
+        event.Enable(!game.ModifyMode() && game.CurrentPly() > 0);
+        break;
     case ID_GO_LAST:
-    case wxID_REDO: event.Enable(game.CurrentPly() < game.EndPly()); break;
+    case wxID_REDO:
+        event.Enable(!game.ModifyMode() && game.CurrentPly() < game.EndPly());
+        break;
     case ID_MODIFY: event.Check(game.ModifyMode()); break;
     case ID_FLIP: event.Check(g_pBoardDrawer->rotated != 0); break;
     case ID_ENGLISH: event.Check(game.NotationFlag() == 1); break;
@@ -117,7 +122,8 @@ void CYaxoFrame::OnUpdate(wxUpdateUIEvent &event) {
 }
 
 std::unique_ptr<wxPrintout> CYaxoFrame::MakePrintout() {
-    return std::make_unique<CViewPrintout>("Ivu", view->GetClientSize(), [this](wxDC &dc) { view->Render(dc); });
+    return std::make_unique<CViewPrintout>("Ivu", view->GetClientSize(),
+                                           [this](wxDC &dc) { view->Render(dc, *wxWHITE); });
 }
 
 void CYaxoFrame::Print() {

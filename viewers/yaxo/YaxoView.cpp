@@ -106,8 +106,8 @@ void CYaxoView::OnSize(wxSizeEvent &event) {
     event.Skip();
 }
 
-void CYaxoView::Render(wxDC &dc) {
-    dc.SetBackground(wxBrush(GetBackgroundColour()));
+void CYaxoView::Render(wxDC &dc, const wxColour &background) {
+    dc.SetBackground(wxBrush(background));
     dc.Clear();
     viewers::DrawViewerBoard(dc, doc.Game());
     dc.SetFont(GetFont());
@@ -124,7 +124,7 @@ void CYaxoView::Render(wxDC &dc) {
 
 void CYaxoView::OnPaint(wxPaintEvent &) {
     wxAutoBufferedPaintDC dc(this);
-    Render(dc);
+    Render(dc, GetBackgroundColour());
 }
 
 void CYaxoView::OnMouseDown(wxMouseEvent &event) {

@@ -34,7 +34,8 @@ public:
     void OnPositionButton(int id);
     // Enter in the position number box.
     void OnPositionEnter();
-    void Render(wxDC &dc);
+    // Draws the view on a background of the given colour (the window's own on the screen, white on paper).
+    void Render(wxDC &dc, const wxColour &background);
     wxRect StatusBox() const { return statusBox; }
     static wxSize ContentSize();
 
