@@ -273,7 +273,7 @@ void CDBStatisticPage::ScrollReportPage(int direction) {
     const int page = std::max(1, (report->GetClientSize().y - report->GetCharHeight()) / unitY);
     report->Scroll(-1, std::max(0, y + direction * page));
     long position = 0;
-    if (report->HitTest(wxPoint(report->FromDIP(4), report->FromDIP(4)), &position) != wxRICHTEXT_HITTEST_NONE)
+    if (report->HitTest(wxPoint(report->FromDIP(4), report->FromDIP(4)), &position) != wxTE_HT_UNKNOWN)
         report->MoveCaret(position - 1, true);
     report->Refresh();
 }

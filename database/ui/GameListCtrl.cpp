@@ -51,14 +51,15 @@ CGameListCtrl::CGameListCtrl(wxWindow *parent, wxWindowID id, bool withMatchColu
             {FromDIP(COLUMNS[c].width), titleWidth, sampleWidth, c == COLUMN_MARK ? IMAGE_SIZE + 10 : 0});
         AppendColumn(COLUMNS[c].title, COLUMNS[c].format, width);
     }
-    openingWidth = GetColumnWidth(COLUMN_OPENING);
+    for (int c = 0; c < columns; ++c)
+        naturalWidths[std::size_t(c)] = GetColumnWidth(c);
     SetItemCount(0);
     Bind(wxEVT_LIST_COL_CLICK, &CGameListCtrl::OnColumnClick, this);
     Bind(wxEVT_LIST_ITEM_SELECTED, &CGameListCtrl::OnSelectionChanged, this);
     Bind(wxEVT_LIST_ITEM_DESELECTED, &CGameListCtrl::OnSelectionChanged, this);
     if (withMatch) {
         Bind(wxEVT_SIZE, [this](wxSizeEvent &event) {
-            FitOpeningColumn();
+            FitColumns();
             event.Skip();
         });
         Bind(wxEVT_LIST_COL_END_DRAG, [this](wxListEvent &event) {
@@ -68,21 +69,32 @@ CGameListCtrl::CGameListCtrl(wxWindow *parent, wxWindowID id, bool withMatchColu
     }
 }
 
-void CGameListCtrl::FitOpeningColumn() {
+void CGameListCtrl::FitColumns() {
     if (!withMatch || columnsSizedByUser) return;
-    int others = 0;
-    for (int c = 0; c < GetColumnCount(); ++c)
-        if (c != COLUMN_OPENING) others += GetColumnWidth(c);
     // The vertical scroll bar's room is kept whether it shows or not.
-    const int room = GetClientSize().x - others - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) - FromDIP(4);
-    const int width = std::clamp(room, std::min(FromDIP(50), openingWidth), openingWidth);
-    if (width != GetColumnWidth(COLUMN_OPENING)) SetColumnWidth(COLUMN_OPENING, width);
+    const int room = GetClientSize().x - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this) - FromDIP(4);
+    constexpr int NAMES[] = {COLUMN_RED, COLUMN_BLACK, COLUMN_EVENT, COLUMN_OPENING};
+    const int least = FromDIP(50);
+    int total = 0, give = 0;
+    for (int c = 0; c < GetColumnCount(); ++c)
+        total += naturalWidths[std::size_t(c)];
+    for (int c : NAMES)
+        give += std::max(0, naturalWidths[std::size_t(c)] - least);
+    // What is missing is taken from the name columns, each in proportion to what it has beyond a few letters.
+    const int missing = std::clamp(total - room, 0, give);
+    for (int c : NAMES) {
+        const int natural = naturalWidths[std::size_t(c)];
+        const int spare = std::max(0, natural - least);
+        const int width = give > 0 ? natural - (missing * spare + give - 1) / give : natural;
+        if (width != GetColumnWidth(c)) SetColumnWidth(c, width);
+    }
 }
 
 void CGameListCtrl::NarrowOpeningColumn(int width) {
-    if (openingWidth <= width) return;
-    openingWidth = width;
+    if (naturalWidths[COLUMN_OPENING] <= width) return;
+    naturalWidths[COLUMN_OPENING] = width;
     SetColumnWidth(COLUMN_OPENING, width);
+    FitColumns();
 }
 
 void CGameListCtrl::ShowSortArrow() {

@@ -6,6 +6,7 @@
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 
+#include <array>
 #include <functional>
 
 class CGameDatabase;
@@ -59,9 +60,10 @@ private:
     void OnColumnClick(wxListEvent &event);
     // The sort arrow in the header, with room beside a right-aligned title, which it would cover otherwise.
     void ShowSortArrow();
-    // The list with the Match column gives the Opening column what is left of its width (at most its first width,
-    // at least a few letters), so that the Match column is inside the list; not after the user sized a column.
-    void FitOpeningColumn();
+    // The list with the Match column narrows its name columns (players, event, opening) as far as it must, down to a
+    // few letters, so that the Match column is inside the list; they widen again up to their first widths. Not
+    // after the user sized a column.
+    void FitColumns();
     void OnSelectionChanged(wxListEvent &event);
     void MakeImages();
 
@@ -72,6 +74,7 @@ private:
     wxImageList images;
     CSortHeaderCtrl header{this};
     bool withMatch = false;
-    int openingWidth = 0;
+    // The columns' widths before fitting.
+    std::array<int, GAME_LIST_COLUMNS> naturalWidths{};
     bool columnsSizedByUser = false;
 };

@@ -33,8 +33,8 @@ void DrawCrossedBox(wxDC &dc, const wxRect &rect) {
     dc.DrawLine(rect.GetBottomLeft(), rect.GetTopRight());
 }
 
-// The text in lines no wider than `width`: broken at blanks, and a word wider than a line (a file's path) broken
-// where it reaches the edge.
+} // namespace
+
 wxString WrapText(wxDC &dc, const wxString &text, int width) {
     wxString wrapped, line;
     const auto flush = [&] {
@@ -63,8 +63,6 @@ wxString WrapText(wxDC &dc, const wxString &text, int width) {
     }
     return wrapped;
 }
-
-} // namespace
 
 CPreviewWnd::CPreviewWnd(wxWindow *parent, std::unique_ptr<IReplayPosition> replay)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE),

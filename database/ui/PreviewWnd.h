@@ -10,6 +10,11 @@
 class CGameDatabase;
 class wxButton;
 class wxCheckBox;
+class wxDC;
+
+// The text in lines no wider than `width` in the context's font: broken at blanks, and a word wider than a line
+// (a file's path) broken where it reaches the edge.
+wxString WrapText(wxDC &dc, const wxString &text, int width);
 
 // The preview board of the database window: the position of the game chosen in a game list, with buttons
 // to step through it ("|<", "<", ">", ">|") and check boxes "Preview", "Flip" and "Rotate". It draws with a

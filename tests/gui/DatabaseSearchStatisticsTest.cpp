@@ -14,6 +14,7 @@
 #include "database/ui/DBSearchPage.h"
 #include "database/ui/DBSheet.h"
 #include "database/ui/DBStatisticPage.h"
+#include "database/ui/DateField.h"
 #include "database/ui/GameListCtrl.h"
 #include "platform/MemoryProfile.h"
 #include "platform/Rtf.h"
@@ -33,6 +34,7 @@
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <thread>
@@ -144,6 +146,71 @@ TEST_F(DatabasePagesTest, SearchBySideAndResultThenWithinTheResult) {
     EXPECT_EQ(list->Model().SortColumn(), -1);
     EXPECT_EQ(list->GetItemCount(), CountAllGames([](const GameListRow &row) { return row.texts[COLUMN_RESULT] != "D"; }))
         << "any player, either side, Win only: every won game";
+}
+
+TEST_F(DatabasePagesTest, DatesAreTypedAsTheListShowsThemOrInTheLocalesForm) {
+    CDBPropertyPage2 *page = SearchPage();
+    ASSERT_NE(page, nullptr);
+    Doc().DatabaseFrame()->Raise();
+    PumpFor(100);
+    wxUIActionSimulator keys;
+    // Typed into the field, then the focus goes on to the next control; `byKeys` false sets the text and reads it
+    // as leaving the field does (quicker).
+    const auto type = [&](CDateField *field, const char *text, bool byKeys) {
+        field->ChangeValue(byKeys ? "" : text);
+        if (byKeys) {
+            field->SetFocus();
+            PumpFor(30);
+            keys.Text(text);
+            PumpFor(30);
+            page->LengthFrom()->SetFocus();
+            PumpFor(60);
+        } else {
+            field->Check();
+        }
+    };
+    const struct {
+        const char *typed;
+        const char *shown; // nullptr: refused, the text kept and the hint shown
+        bool byKeys;
+    } cases[] = {
+        {"1990-01-01", "1990-01-01", true}, // the list's form
+        {"1/2/90", "1990-01-02", true},     // the locale's (month first here), a two-digit year of the 1900s
+        {"12/31/05", "2005-12-31", false},  // and of the 2000s
+        {"2/30/1999", nullptr, true},       {"199O-01-01", nullptr, false}, {"", "", false},
+    };
+    for (const auto &c : cases) {
+        type(page->DateFrom(), c.typed, c.byKeys);
+        const wxString shown = page->DateFrom()->GetValue();
+        if (c.shown) {
+            EXPECT_EQ(shown, c.shown) << c.typed;
+            EXPECT_FALSE(page->DateFrom()->HasHint()) << c.typed;
+            EXPECT_EQ(page->ReadCriteria().dateFrom, c.shown) << c.typed;
+        } else {
+            EXPECT_EQ(shown, c.typed) << "a text that is no date is kept for mending";
+            EXPECT_TRUE(page->DateFrom()->HasHint()) << c.typed;
+        }
+    }
+
+    // A text that is no date starts no search and says why.
+    type(page->DateTo(), "31.31.1999", false);
+    ASSERT_TRUE(page->DateTo()->HasHint());
+    Press(page->SearchButton(false));
+    EXPECT_FALSE(page->IsSearching());
+    EXPECT_EQ(page->StatusText(), CDateField::Hint());
+    EXPECT_EQ(page->SearchButton(false)->GetLabel(), "Search from all games");
+    guitest::SaveScreenshot(Doc().DatabaseFrame(), "database-search-date-hint.png");
+
+    // A range of the 1990s finds the dated games of the 1990s and those without a date.
+    type(page->DateFrom(), "1990-01-01", false);
+    type(page->DateTo(), "12/31/99", false);
+    ASSERT_TRUE(SearchAndWait(page, false));
+    const int expected = CountAllGames([](const GameListRow &row) {
+        const std::string &date = row.texts[COLUMN_TIME];
+        return date.empty() || (date >= "1990-01-01" && date <= "1999-12-31");
+    });
+    EXPECT_EQ(page->GameList()->GetItemCount(), expected);
+    EXPECT_LT(expected, Corpus().games);
 }
 
 TEST_F(DatabasePagesTest, StopSearchingStops) {
@@ -278,13 +345,13 @@ TEST_F(DatabasePagesTest, PageDownAndUpGoThroughTheWholeReportPastTheTallChart) 
     for (int last = -1; !atEnd() && presses < 60; ++presses) {
         last = top();
         keys.Char(WXK_PAGEDOWN);
-        PumpFor(40);
+        PumpFor(20);
         if (top() <= last) break; // stuck
     }
     EXPECT_TRUE(atEnd()) << "stuck at " << top() << " of " << editor->GetVirtualSize().y << " after " << presses;
     for (int i = 0; i < 60 && top() > 0; ++i) {
         keys.Char(WXK_PAGEUP);
-        PumpFor(40);
+        PumpFor(20);
     }
     EXPECT_EQ(top(), 0);
 }

@@ -406,6 +406,67 @@ TEST_F(DatabaseWindowTest, ADamagedRecordShowsWhyAndIsNotOpened) {
     SaveScreenshot(Doc().DatabaseFrame(), "database-window-damaged.png");
 }
 
+TEST_F(DatabaseWindowTest, ThePreviewShowsTheSmallChineseSetScaledToLargeCells) {
+    ASSERT_TRUE(Browse());
+    List()->SelectRow(0);
+    ASSERT_EQ(Preview()->GameIndex(), List()->Model().Row(0).gameIndex);
+    Preview()->RunCommand(CPreviewWnd::CMD_FIRST); // all 32 pieces
+    // Strong red: the faces of the small set's red discs; the western set has red letters on light discs.
+    const auto redPixels = [](const wxBitmap &bitmap) {
+        const wxImage image = bitmap.ConvertToImage();
+        int count = 0;
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                count += image.GetRed(x, y) > 150 && image.GetGreen(x, y) < 90 && image.GetBlue(x, y) < 90;
+        return count;
+    };
+    const wxRect area(0, 0, 9 * 40 + 12, 10 * 40 + 12); // cells of 40 pixels, where the set is 17 wide
+    wxBitmap preview(area.GetSize(), 24);
+    {
+        wxMemoryDC dc(preview);
+        Preview()->DrawBoardArea(dc, area);
+    }
+    wxBitmap western(area.GetSize(), 24);
+    {
+        wxMemoryDC dc(western);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        CBoardDrawer drawer;
+        drawer.BuildScaledImages(37);
+        drawer.DrawSmallBoard(dc, wxRect(6, 6, 9 * 40, 10 * 40), Preview()->Position().Cells(), NO_MOVE);
+    }
+    const int red = redPixels(preview);
+    EXPECT_GT(red, 16 * 37 * 37 / 5) << "every red piece a red disc";
+    EXPECT_GT(red, 2 * redPixels(western));
+    guitest::EnsurePngHandler();
+    preview.ConvertToImage().SaveFile(guitest::ArtefactPath("database-preview-large.png"), wxBITMAP_TYPE_PNG);
+}
+
+// The note dialog drawn: between the text before the tab that starts `after` and the text after it the line is
+// blank, as wide as the layout made the tab.
+::testing::AssertionResult TabIsDrawnWide(CDBNoteDlg &dialog, const wxString &after) {
+    dialog.Show();
+    PumpFor(50);
+    const long tab = dialog.Editor()->GetValue().Find(after);
+    wxRect before, behind;
+    if (tab < 1 || !dialog.Editor()->GetCaretPositionForIndex(tab - 1, before) ||
+        !dialog.Editor()->GetCaretPositionForIndex(tab, behind))
+        return ::testing::AssertionFailure() << "no tab before \"" << after.Mid(1) << '"';
+    if (behind.x - before.x < 8) return ::testing::AssertionFailure() << "the tab takes no room";
+    const std::string shot = guitest::ArtefactPath("database-note-tab.png");
+    const bool drawn = guitest::DrawWindowToPng(dialog.Editor(), shot);
+    dialog.Hide();
+    if (!drawn) return ::testing::AssertionSuccess() << "not drawn here";
+    guitest::EnsurePngHandler();
+    const wxImage image(shot, wxBITMAP_TYPE_PNG);
+    int ink = 0;
+    for (int y = behind.y; y < behind.GetBottom() && y < image.GetHeight(); ++y)
+        for (int x = before.x + 3; x < behind.x - 3 && x < image.GetWidth(); ++x)
+            ink += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 128;
+    if (ink > 0) return ::testing::AssertionFailure() << "text drawn in the tab's room (" << ink << " dark pixels)";
+    return ::testing::AssertionSuccess();
+}
+
 TEST_F(DatabaseWindowTest, NoteDialog) {
     ASSERT_TRUE(Browse());
     {
@@ -414,7 +475,13 @@ TEST_F(DatabaseWindowTest, NoteDialog) {
         EXPECT_NE(text.Find("The master games."), wxNOT_FOUND) << text;
         EXPECT_NE(text.Find("{braces}"), wxNOT_FOUND) << text;
         EXPECT_NE(text.Find("\there"), wxNOT_FOUND) << text;
+        EXPECT_TRUE(TabIsDrawnWide(plain, "\there"));
         EXPECT_NE(text.Find(wxString::FromUTF8("caf\xC3\xA9")), wxNOT_FOUND) << text;
+    }
+    {
+        // The note of the report: a tab after a short first word of a line.
+        CDBNoteDlg tabbed(Sheet(), "First line\nSecond line\twith a tab");
+        EXPECT_TRUE(TabIsDrawnWide(tabbed, "\twith"));
     }
     const std::string rich = "\n{\\rtf1\\ansi {\\b Master games} of the twentieth century.\\par Second line\\par}";
     CDBNoteDlg dialog(Sheet(), rich);

@@ -6,6 +6,10 @@
 #include "app/Settings.h"
 #include "database/GameDatabase.h"
 #include "database/ui/DBConvertOutDlg.h"
+#include "database/ui/DBSearchPage.h"
+#include "database/ui/DateField.h"
+#include "database/ui/GameListCtrl.h"
+#include "database/ui/PreviewWnd.h"
 #include "database/ui/DBSheet.h"
 #include "database/ui/DatabaseWindowHost.h"
 #include "game/GameHeader.h"
@@ -18,9 +22,11 @@
 #include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/combobox.h>
+#include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/settings.h>
 #include <wx/spinctrl.h>
 #include <wx/utils.h>
 
@@ -207,5 +213,88 @@ TEST(WindowFit, ConvertToKeepsTheSpinButtonsOfSixDigitRecordNumbers) {
         std::filesystem::path file(path);
         file.replace_extension();
         std::filesystem::remove(file.string() + ext);
+    }
+}
+
+TEST(WindowFit, DatabaseWindowShowsItsTextsWholeAtTheFirstSizeAndOnASmallScreen) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("kes-texts-" + std::to_string(::getpid()) + ".gdb")).string();
+    EmptyDatabaseHost host(path);
+    auto *frame = new CPropertyFrame(nullptr, host, path);
+    frame->Show();
+    PumpFor(100);
+    wxNotebook *pages = frame->Sheet()->Pages();
+    auto *search = dynamic_cast<CDBPropertyPage2 *>(pages->GetPage(1));
+    ASSERT_NE(search, nullptr);
+    // The first size on a large screen, and the whole width of a 1024 x 768 screen.
+    const struct {
+        const char *name;
+        wxSize size;
+    } sizes[] = {{"first size", frame->FromDIP(wxSize(1180, 640))}, {"1024x768", wxSize(1024, 740)}};
+    for (const auto &s : sizes) {
+        frame->SetSize(s.size);
+        for (size_t i = 0; i < 2; ++i) {
+            pages->SetSelection(i);
+            PumpFor(60);
+            // The record edit holds the largest record number of a 100,000-game database.
+            auto *edit = dynamic_cast<wxTextCtrl *>(pages->GetPage(i)->FindWindow(1170));
+            ASSERT_NE(edit, nullptr);
+            EXPECT_GE(edit->GetSize().x, edit->GetSizeFromTextSize(edit->GetTextExtent("100000").x).x)
+                << s.name << ", page " << i;
+        }
+        // Every column of the Search list, Match the last, lies inside the list.
+        CGameListCtrl *list = search->GameList();
+        int columns = 0;
+        for (int c = 0; c < list->GetColumnCount(); ++c)
+            columns += list->GetColumnWidth(c);
+        EXPECT_LE(columns, list->GetClientSize().x) << s.name;
+        // The date fields show a date whole.
+        for (CDateField *field : {search->DateFrom(), search->DateTo()}) {
+            wxTextCtrl *entry = field->GetTextCtrl();
+            EXPECT_GE(entry->GetSize().x, entry->GetSizeFromTextSize(entry->GetTextExtent("8888-88-88").x).x) << s.name;
+        }
+    }
+    // Sorted by ID, the right-aligned title keeps room for the sort arrow beside it.
+    CGameListCtrl *list = frame->Sheet()->AllGamesPage()->GameList();
+    list->ClickColumn(COLUMN_ID);
+    wxListItem title;
+    title.SetMask(wxLIST_MASK_TEXT);
+    ASSERT_TRUE(list->GetColumn(COLUMN_ID, title));
+    EXPECT_TRUE(title.GetText().StartsWith("ID"));
+    EXPECT_GE(list->GetTextExtent(title.GetText()).x, list->GetTextExtent("ID").x + list->GetCharHeight());
+    EXPECT_LE(list->GetTextExtent(title.GetText()).x + 12, list->GetColumnWidth(COLUMN_ID));
+    list->ClickColumn(COLUMN_RED);
+    ASSERT_TRUE(list->GetColumn(COLUMN_ID, title));
+    EXPECT_EQ(title.GetText(), "ID") << "the room goes with the arrow";
+    frame->Close(true);
+    PumpFor(50);
+    for (const char *ext : {".gdb", "1.gid", "2.gid", "3.gid"}) {
+        std::filesystem::path file(path);
+        file.replace_extension();
+        std::filesystem::remove(file.string() + ext);
+    }
+}
+
+TEST(WindowFit, PreviewErrorTextWrapsWithinItsBox) {
+    wxBitmap bitmap(10, 10);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    const int width = 150;
+    const char *const texts[] = {
+        "The record of this game cannot be read: it ends before its moves do.",
+        "Cannot read /home/someone/Documents/VuverizUV/A-very-long-folder-name/MasterGames.gdb at record 12",
+        "Two lines:\nthe second one is long enough to be wrapped as well",
+    };
+    for (const char *text : texts) {
+        const wxString wrapped = WrapText(dc, text, width);
+        for (const wxString &line : wxSplit(wrapped, '\n', '\0'))
+            EXPECT_LE(dc.GetTextExtent(line).x, width) << '"' << line << "\" of \"" << text << '"';
+        // Nothing is lost: only blanks and line ends differ.
+        wxString kept = wrapped, original = text;
+        for (wxString *t : {&kept, &original}) {
+            t->Replace(" ", "");
+            t->Replace("\n", "");
+        }
+        EXPECT_EQ(kept, original);
     }
 }
