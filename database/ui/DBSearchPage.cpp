@@ -91,15 +91,19 @@ CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), s
     results->Add(lost);
     who->Add(results);
 
-    auto *when = new wxFlexGridSizer(4, gap, gap);
+    // The dates one above the other and the lengths on one line, as high as the player's column: the event list
+    // keeps its width on a small screen.
+    auto *when = new wxFlexGridSizer(2, gap, gap);
     when->Add(label("From"), 0, wxALIGN_CENTER_VERTICAL);
     when->Add(dateFrom);
     when->Add(label("To"), 0, wxALIGN_CENTER_VERTICAL);
     when->Add(dateTo);
     when->Add(label("Length from"), 0, wxALIGN_CENTER_VERTICAL);
-    when->Add(lengthFrom);
-    when->Add(label("To"), 0, wxALIGN_CENTER_VERTICAL);
-    when->Add(lengthTo);
+    auto *lengths = new wxBoxSizer(wxHORIZONTAL);
+    lengths->Add(lengthFrom, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
+    lengths->Add(label("To"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
+    lengths->Add(lengthTo, 0, wxALIGN_CENTER_VERTICAL);
+    when->Add(lengths);
 
     auto *events = new wxBoxSizer(wxVERTICAL);
     events->Add(label("Event"));
@@ -125,6 +129,12 @@ CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), s
     FillChoices();
     Bind(wxEVT_MENU, [this](wxCommandEvent &) { JumpToRecord(); }, ID_DB_JUMP_TO_RECORD);
     allButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Search(false); });
+    // A date being mended takes its hint out of the status line.
+    for (CDateField *field : {dateFrom, dateTo})
+        field->Bind(wxEVT_TEXT, [this](wxCommandEvent &event) {
+            if (statusText->GetLabel() == CDateField::Hint()) statusText->SetLabel("");
+            event.Skip();
+        });
     resultButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Search(true); });
 }
 

@@ -89,7 +89,7 @@ CDateField::CDateField(wxWindow *parent, wxWindowID id)
 }
 
 wxString CDateField::Hint() {
-    return wxString::Format("Not a date: type it as 1990-12-31 or %s, or leave it empty", LocaleExample());
+    return wxString::Format("Not a date: use 1990-12-31 or %s", LocaleExample());
 }
 
 std::optional<std::string> CDateField::Date() const {
