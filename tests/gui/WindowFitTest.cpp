@@ -73,17 +73,28 @@ struct DefaultSettings : CSettings {
     DefaultSettings() { SetDefaults(); }
 };
 
+// An empty database in the temporary folder, removed with the host.
 class EmptyDatabaseHost : public IDatabaseWindowHost {
 public:
-    explicit EmptyDatabaseHost(const std::string &path) {
+    explicit EmptyDatabaseHost(const std::string &stem)
+        : path((std::filesystem::temp_directory_path() / (stem + std::to_string(::getpid()) + ".gdb")).string()) {
         database.SetPath(path);
         database.Create();
+    }
+    ~EmptyDatabaseHost() override {
+        database.Close();
+        for (const char *ext : {".gdb", "1.gid", "2.gid", "3.gid"}) {
+            std::filesystem::path file(path);
+            file.replace_extension();
+            std::filesystem::remove(file.string() + ext);
+        }
     }
     CGameDatabase &Database() override { return database; }
     void OpenGame(int) override {}
     void ShowError(const std::string &) override {}
     void DatabaseWindowClosed() override { closed = true; }
 
+    const std::string path;
     CGameDatabase database;
     bool closed = false;
 };
@@ -144,9 +155,8 @@ TEST(WindowFit, PlayerBarShowsATitleAndARatingWhole) {
 }
 
 TEST(WindowFit, DatabaseWindowFitsTheScreenAndItsSearchPage) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("kes-fit-" + std::to_string(::getpid()) + ".gdb")).string();
-    EmptyDatabaseHost host(path);
+    EmptyDatabaseHost host("kes-fit-");
+    const std::string &path = host.path;
     CPropertyFrame *frame = nullptr;
     const std::string complaints = StandardErrorOf([&] {
         frame = new CPropertyFrame(nullptr, host, path);
@@ -183,17 +193,11 @@ TEST(WindowFit, DatabaseWindowFitsTheScreenAndItsSearchPage) {
     frame->Close(true);
     PumpFor(50);
     EXPECT_TRUE(host.closed);
-    for (const char *ext : {".gdb", "1.gid", "2.gid", "3.gid"}) {
-        std::filesystem::path file(path);
-        file.replace_extension();
-        std::filesystem::remove(file.string() + ext);
-    }
 }
 
 TEST(WindowFit, ConvertToKeepsTheSpinButtonsOfSixDigitRecordNumbers) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("kes-spin-" + std::to_string(::getpid()) + ".gdb")).string();
-    EmptyDatabaseHost host(path);
+    EmptyDatabaseHost host("kes-spin-");
+    const std::string &path = host.path;
     const std::string complaints = StandardErrorOf([&] {
         CDBConvertOutDlg dialog(nullptr, path);
         for (wxSpinCtrl *spin : {dialog.FromSpin(), dialog.ToSpin()}) {
@@ -209,17 +213,11 @@ TEST(WindowFit, ConvertToKeepsTheSpinButtonsOfSixDigitRecordNumbers) {
     });
     EXPECT_EQ(complaints.find("gtk_box_gadget_distribute"), std::string::npos) << complaints;
     EXPECT_EQ(complaints.find("CRITICAL"), std::string::npos) << complaints;
-    for (const char *ext : {".gdb", "1.gid", "2.gid", "3.gid"}) {
-        std::filesystem::path file(path);
-        file.replace_extension();
-        std::filesystem::remove(file.string() + ext);
-    }
 }
 
 TEST(WindowFit, DatabaseWindowShowsItsTextsWholeAtTheFirstSizeAndOnASmallScreen) {
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("kes-texts-" + std::to_string(::getpid()) + ".gdb")).string();
-    EmptyDatabaseHost host(path);
+    EmptyDatabaseHost host("kes-texts-");
+    const std::string &path = host.path;
     auto *frame = new CPropertyFrame(nullptr, host, path);
     frame->Show();
     PumpFor(100);
@@ -268,11 +266,6 @@ TEST(WindowFit, DatabaseWindowShowsItsTextsWholeAtTheFirstSizeAndOnASmallScreen)
     EXPECT_EQ(title.GetText(), "ID") << "the room goes with the arrow";
     frame->Close(true);
     PumpFor(50);
-    for (const char *ext : {".gdb", "1.gid", "2.gid", "3.gid"}) {
-        std::filesystem::path file(path);
-        file.replace_extension();
-        std::filesystem::remove(file.string() + ext);
-    }
 }
 
 TEST(WindowFit, PreviewErrorTextWrapsWithinItsBox) {
