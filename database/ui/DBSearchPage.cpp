@@ -46,7 +46,7 @@ CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), s
     red = new wxCheckBox(this, ID_SEARCH_RED, "Red");
     blue = new wxCheckBox(this, ID_SEARCH_BLUE, "Blue");
     event = new wxListBox(this, ID_SEARCH_EVENT, wxDefaultPosition, wxSize(FromDIP(170), FromDIP(64)), 0, nullptr,
-                          wxLB_SINGLE);
+                          wxLB_SINGLE | wxLB_HSCROLL);
     win = new wxCheckBox(this, ID_SEARCH_WIN, "Win");
     draw = new wxCheckBox(this, ID_SEARCH_DRAW, "Draw");
     lost = new wxCheckBox(this, ID_SEARCH_LOST, "Lost");
