@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 
 // Search speed: each position searched to a fixed depth with fresh tables, at the benchmark's 16 MB hash and at
 // Kes's default size. Reports the time to the depth, the nodes per second and the node count of the search (the
@@ -59,13 +60,16 @@ void AllPositions(benchmark::State &state, uint32_t hashMegabytes) {
     state.counters["nps"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
 }
 
+constexpr auto USER_PAUSE = std::chrono::milliseconds(200);
+
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 // A new engine at the default size as Kes makes it at start-up (construction and a new game), then its first
-// search, then the same search again on the tables cleared. Iteration time: the first search; counters: the
-// time the start-up took on its thread, the second search and the ratio of the two searches.
+// search, then the same search again on the tables cleared. Both searches start after the same pause, as Kes's
+// start after the user's move (the processor's caches then hold other work). Iteration time: the first search;
+// counters: the time the start-up took on its thread, the second search and the ratio of the two searches.
 void FirstSearchOfNewTable(benchmark::State &state) {
     const CSettings settings = SearchBenchSettings(SEARCH_BENCH_DEFAULT_HASH_MB);
     const SearchBenchPosition &position = SEARCH_BENCH_POSITIONS[0];
@@ -78,6 +82,7 @@ void FirstSearchOfNewTable(benchmark::State &state) {
         // The user's first move takes longer than making the tables ready.
         engine->WaitForHashTables();
         SetUpSearchBench(*engine, position);
+        std::this_thread::sleep_for(USER_PAUSE);
         start = std::chrono::steady_clock::now();
         engine->Think(SEARCH_MOVE, NO_MOVE);
         const double firstSearch = MillisecondsSince(start);
@@ -86,6 +91,7 @@ void FirstSearchOfNewTable(benchmark::State &state) {
             return;
         }
         PrepareSearchBench(*engine, position);
+        std::this_thread::sleep_for(USER_PAUSE);
         start = std::chrono::steady_clock::now();
         engine->Think(SEARCH_MOVE, NO_MOVE);
         second += MillisecondsSince(start);

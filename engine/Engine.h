@@ -191,7 +191,7 @@ public:
     // After a search move: `ply` + 1, the side words exchanged and the new node's table entries loaded ahead.
     void EnterNode(bool hashProbed);
     // Start loading the hash slots of the position with `key` and `side` to move, or of the position after
-    // `move` (its piece on the board here), whose key is worked out without making the move.
+    // `move` (none unless a piece stands on its from-square here), whose key is worked out without making it.
     void PrefetchHashSlots(int side, PositionKey key) const;
     void PrefetchHashSlotsAfter(MoveCode move) const;
 
@@ -237,8 +237,9 @@ public:
     // moves skipped).
     MoveCode NextStagedMove(int &stage, int &index);
     MoveCode NextRestMove(int &stage, int &index);
-    // The move that NextRestMove gives next from `index`; NO_MOVE when none is left.
-    MoveCode PeekRestMove(int index) const;
+    // The move that NextMove is likely to give next (NO_MOVE when it cannot tell): the next good capture or the
+    // killers, or the next move of the last stage.
+    MoveCode PeekNextMove(int stage, int index) const;
     static constexpr int PICK_REST = 9;
     static constexpr int PICK_DONE = 10;
     MoveCode NextEvasion(int &stage, int &index);
@@ -415,13 +416,6 @@ inline MoveCode CEngine::NextRestMove(int &stage, int &index) {
     return NO_MOVE;
 }
 
-inline MoveCode CEngine::PeekRestMove(int index) const {
-    const int end = listBounds[ply + 1];
-    while (index < end && moveList[index] == 0)
-        ++index;
-    return index < end ? moveList[index] & MOVE_MASK : NO_MOVE;
-}
-
 inline int CEngine::ScoreFromHash(int stored) const {
     const int distance = static_cast<int>(ply) - 1;
     if (stored >= MATE_SCORE) return stored - distance;
@@ -460,6 +454,7 @@ inline void CEngine::PrefetchHashSlots(int side, PositionKey key) const {
 inline void CEngine::PrefetchHashSlotsAfter(MoveCode move) const {
     const int from = MoveFrom(move);
     const int to = MoveTo(move);
+    if (from >= BOARD_SIZE || to >= BOARD_SIZE || board[from] == EMPTY) return;
     const auto &moverKeys = ZOBRIST_KEYS[ZobristKind(board[from])];
     PositionKey key = positionKey ^ moverKeys[from] ^ moverKeys[to];
     if (board[to] != EMPTY) key ^= ZOBRIST_KEYS[ZobristKind(board[to])][to];

@@ -144,6 +144,25 @@ MoveCode CEngine::NextStagedMove(int &stage, int &index) {
     }
 }
 
+MoveCode CEngine::PeekNextMove(int stage, int index) const {
+    switch (stage) {
+    case STAGE_CAPTURES:
+        if (index < 0) return NO_MOVE; // not generated yet
+        if (index < listBounds[ply + 1] && moveList[index] >= GOOD_CAPTURE_THRESHOLD) return MoveOf(moveList[index]);
+        return killer1[ply];
+    case STAGE_KILLER2:
+        return killer2[ply];
+    case STAGE_REST: {
+        const int end = listBounds[ply + 1];
+        while (index < end && moveList[index] == 0)
+            ++index;
+        return index < end ? MoveOf(moveList[index]) : NO_MOVE;
+    }
+    default:
+        return NO_MOVE;
+    }
+}
+
 MoveCode CEngine::NextEvasion(int &stage, int &index) {
     ++evasionCalls;
     if (ply + 2 >= LIST_BOUND_COUNT) return NO_MOVE;

@@ -161,11 +161,7 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
     // The null move's child (the same key in the other side's table) and the hash move's child come first: their
     // slots load while this node gets ready.
     if (allowNull && depth - reduction >= PLY_UNIT) PrefetchHashSlots(otherSide, positionKey);
-    if (depth >= 2 * PLY_UNIT) {
-        const MoveCode move = hashMove[ply];
-        if (MoveFrom(move) < BOARD_SIZE && MoveTo(move) < BOARD_SIZE && board[MoveFrom(move)] != EMPTY)
-            PrefetchHashSlotsAfter(move);
-    }
+    if (depth >= 2 * PLY_UNIT) PrefetchHashSlotsAfter(hashMove[ply]);
 
     if (material.all < 3) {
         // With fewer than three rooks, cannons and knights on the board no count passes 2, so the counts index
@@ -229,10 +225,7 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
         // those that do are loaded once their depth is known.
         const bool frontier = depth < 2 * PLY_UNIT;
         // The children of other nodes probe: the next one's slots load while this one is searched.
-        if (!frontier && stage == PICK_REST) {
-            const MoveCode next = PeekRestMove(index);
-            if (next != NO_MOVE) PrefetchHashSlotsAfter(next);
-        }
+        if (!frontier && !inCheck) PrefetchHashSlotsAfter(PeekNextMove(stage, index));
         MakeNodeMove(move, !frontier);
         HistoryEntry &entry = history[currentEntry - 1];
         if (!inCheck && IsKingAttackedAfterMove(from, to, moverSide)) {
