@@ -20,6 +20,9 @@
 #include "database/ui/DBSheet.h"
 
 #include <wx/html/helpdlg.h>
+#include <wx/log.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 #include <wx/html/helpfrm.h>
 #include <wx/notebook.h>
 
@@ -27,6 +30,8 @@
 
 #include <array>
 #include <dlfcn.h>
+#include <memory>
+#include <string>
 #include <typeindex>
 #include <utility>
 
@@ -238,4 +243,37 @@ int CContextHelp::OnMenuKey(void *menu, void *event, void *data) {
     self->highlightedCommand = 0;
     self->frame.CallAfter([self, context] { self->Help(context, &self->frame); });
     return 1;
+}
+
+bool CheckHelpBook(const wxString &path, wxString &error) {
+    // A page larger than this is no page of ours.
+    constexpr std::size_t MAX_PAGE_BYTES = std::size_t(16) << 20;
+    wxLogNull quiet;
+    wxFFileInputStream file(path);
+    if (!file.IsOk()) {
+        error = "It cannot be opened.";
+        return false;
+    }
+    wxZipInputStream zip(file);
+    for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry; entry.reset(zip.GetNextEntry())) {
+        if (entry->IsDir()) continue;
+        std::string page;
+        char chunk[65536];
+        while (zip.Read(chunk, sizeof chunk).LastRead() > 0 && page.size() <= MAX_PAGE_BYTES)
+            page.append(chunk, zip.LastRead());
+        if (page.size() > MAX_PAGE_BYTES || (zip.GetLastError() != wxSTREAM_NO_ERROR && !zip.Eof())) {
+            error = "Its page " + entry->GetName() + " is damaged or too large.";
+            return false;
+        }
+        if (HelpListDepth(page) > MAX_HELP_LIST_DEPTH) {
+            error = wxString::Format("Its page %s nests its lists more than %d deep.", entry->GetName(),
+                                     MAX_HELP_LIST_DEPTH);
+            return false;
+        }
+    }
+    if (zip.GetLastError() != wxSTREAM_EOF && zip.GetLastError() != wxSTREAM_NO_ERROR) {
+        error = "It is not a help book.";
+        return false;
+    }
+    return true;
 }

@@ -4,7 +4,12 @@
 #include <wx/eventfilter.h>
 
 class CMainFrame;
+class wxString;
 class wxWindow;
+
+// Reads every page of the help book (a zip archive) before the help viewer does: false, with the reason in
+// `error`, when the archive cannot be read or a page nests its lists deeper than MAX_HELP_LIST_DEPTH.
+bool CheckHelpBook(const wxString &path, wxString &error);
 
 // The help context of a window: that of the first window, from `window` up through its parents, that has one
 // (a dialog or a page of a sheet by its resource id, the main frame by its own); 0 when none has.

@@ -1,6 +1,8 @@
 #include "app/HelpContext.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace {
 
@@ -85,4 +87,29 @@ int HelpTopicId(int context) {
             if (command >= entry.first && command <= entry.last) return entry.topic;
     }
     return 0;
+}
+
+namespace {
+
+// "ul" or "ol", in any case, as a whole tag name at `at`.
+bool IsListTagAt(std::string_view html, std::size_t at) {
+    if (at + 2 > html.size()) return false;
+    const auto lower = [html](std::size_t i) { return std::tolower(static_cast<unsigned char>(html[i])); };
+    if ((lower(at) != 'u' && lower(at) != 'o') || lower(at + 1) != 'l') return false;
+    return at + 2 == html.size() || !std::isalnum(static_cast<unsigned char>(html[at + 2]));
+}
+
+} // namespace
+
+int HelpListDepth(std::string_view html) {
+    int depth = 0;
+    int deepest = 0;
+    for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
+        if (at + 1 < html.size() && html[at + 1] == '/') {
+            if (IsListTagAt(html, at + 2)) depth = std::max(0, depth - 1);
+        } else if (IsListTagAt(html, at + 1)) {
+            deepest = std::max(deepest, ++depth);
+        }
+    }
+    return deepest;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // Context help. A help request names its context by a number: a window or dialog by HID_BASE_RESOURCE plus its
 // resource id, a menu command by HID_BASE_COMMAND plus its command id, and 0 for no context. The help book
@@ -58,3 +59,9 @@ constexpr int HELP_TOPIC_VIEWERS = 0x30008;
 // describes it, and 0 when no page does. The help shows its default topic for 0 and for an id the book lacks
 // (the About box, the Tip of the Day, the remark and game-edit dialogs and the board editor have no page).
 int HelpTopicId(int context);
+
+// The help book's lists may nest this deep; a book whose pages or contents nest deeper is damaged and is refused
+// before the help viewer reads it (its reader takes one level of its own stack for each).
+constexpr int MAX_HELP_LIST_DEPTH = 64;
+// The deepest nesting of "<ul>" and "<ol>" lists in an HTML text (tag names in any case).
+int HelpListDepth(std::string_view html);

@@ -4,6 +4,7 @@
 #include "app/FileTypes.h"
 #include "app/KesDoc.h"
 #include "app/MainFrame.h"
+#include "engine/OpeningBook.h"
 #include "platform/ProgramFolder.h"
 #include "platform/wx/Text.h"
 #include "platform/wx/WxProfile.h"
@@ -61,6 +62,10 @@ bool CKesApp::OnInit() {
     if (settings.m_nRePa) frame->Maximize(true);
     frame->Show();
     frame->Update();
+    // A damaged opening book is used as far as it was read; the user hears of it once.
+    LoadOpeningBookOnce();
+    if (const std::string notice = DamagedBookNotice(theOpeningBook); !notice.empty())
+        KesMessageBox(kes::ToWx(notice), "Kesto", wxOK | wxICON_WARNING, frame);
 #ifdef __linux__
     RegisterFileTypes(UserDataFolder(), kes::FromWx(wxStandardPaths::Get().GetExecutablePath()));
 #endif
@@ -68,14 +73,19 @@ bool CKesApp::OnInit() {
     return true;
 }
 
+bool SaveKesProfile(CSettings &settings, kes::WxProfile &profile, wxFileHistory &history) {
+    const bool saved = settings.Save(profile);
+    wxConfigBase &config = profile.Config();
+    config.SetPath(RECENT_FILES_PATH);
+    history.Save(config);
+    config.SetPath("/");
+    return profile.Flush() && saved;
+}
+
 int CKesApp::OnExit() {
-    if (profile) {
-        settings.Save(*profile);
-        wxConfigBase &config = profile->Config();
-        config.SetPath(RECENT_FILES_PATH);
-        fileHistory.Save(config);
-        config.SetPath("/");
-        profile->Flush();
-    }
+    if (profile && !SaveKesProfile(settings, *profile, fileHistory))
+        KesMessageBox("Kesto could not write its settings to\n" + profile->Location() +
+                          "\nThe settings of this session are lost.",
+                      "Kesto", wxOK | wxICON_WARNING);
     return wxApp::OnExit();
 }

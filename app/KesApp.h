@@ -29,6 +29,10 @@ std::string ProgramDirOf(const std::string &executablePath);
 // the program then ends.
 CMainFrame *CreateKesWindows(kes::IProfile &profile, wxFileHistory *history, const wxString &file);
 
+// Writes the settings and the recent files into the profile and the profile to its file or key: false when any
+// of it could not be written.
+bool SaveKesProfile(CSettings &settings, kes::WxProfile &profile, wxFileHistory &history);
+
 // The application of Kes: the program folder, the help file, the profile "Halvard"/"KESTO", the ten recent
 // files and the settings, loaded at start and saved at exit.
 class CKesApp : public wxApp {

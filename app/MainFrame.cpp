@@ -576,8 +576,12 @@ static bool AddHelpBook(wxHtmlHelpController &controller, wxWindow *parent) {
     }();
     (void)archives;
     const wxString book = kes::ToWx(kes::DataFilePath("Kesto.htb").string());
-    if (wxFileName::FileExists(book) && controller.AddBook(wxFileName(book))) return true;
-    KesMessageBox("The help file\n" + book + "\ncannot be read.", "Kesto", wxOK | wxICON_ERROR, parent);
+    // A damaged book is refused before the viewer reads it.
+    wxString damage;
+    if (wxFileName::FileExists(book) && CheckHelpBook(book, damage) && controller.AddBook(wxFileName(book)))
+        return true;
+    KesMessageBox("The help file\n" + book + "\ncannot be read." + (damage.empty() ? wxString() : "\n" + damage),
+                  "Kesto", wxOK | wxICON_ERROR, parent);
     return false;
 }
 

@@ -212,3 +212,9 @@ void LoadOpeningBookOnce() {
         theOpeningBook.Load(GetOpeningBookPath(), ignored);
     });
 }
+
+std::string DamagedBookNotice(const COpeningBook &book) {
+    if (book.GetDamage().empty()) return {};
+    return "The opening book " + book.GetPath().string() + " is damaged: only " + std::to_string(book.GetCount()) +
+           " of its entries were read, and its marks cannot be changed.";
+}

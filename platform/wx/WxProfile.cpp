@@ -48,7 +48,18 @@ WxProfile::WxProfile(const wxString &vendor, const wxString &application) {
 }
 
 WxProfile::~WxProfile() {
-    Flush();
+    // The configuration writes again as it goes: a file that cannot be written is the caller's to tell.
+    wxLogNull quiet;
+    config->Flush();
+    config.reset();
+}
+
+wxString WxProfile::Location() const {
+#ifdef __WINDOWS__
+    return "HKEY_CURRENT_USER\\Software\\" + config->GetVendorName() + "\\" + config->GetAppName();
+#else
+    return FilePath(config->GetVendorName(), config->GetAppName());
+#endif
 }
 
 bool WxProfile::Flush() {

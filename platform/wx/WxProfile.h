@@ -32,6 +32,8 @@ public:
 
     // Writes what changed to the file or registry now (it is written anyway when the profile is destroyed).
     bool Flush();
+    // Where the profile is kept: the file's path, or the registry key.
+    wxString Location() const;
 
     // For what keeps its own state in wxConfig, such as the recent-file list.
     wxConfigBase &Config() { return *config; }

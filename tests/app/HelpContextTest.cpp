@@ -57,4 +57,23 @@ TEST(HelpContext, ContextsGiveTheTopicOfTheirWindowOrPage) {
         EXPECT_EQ(HelpTopicId(c.context), c.topic) << c.name;
 }
 
+TEST(HelpContext, ListDepthOfAPage) {
+    const struct {
+        const char *html;
+        int depth;
+    } cases[] = {
+        {"", 0},
+        {"<p>no lists</p>", 0},
+        {"<ul><li>a</li></ul><ol><li>b</ol>", 1},
+        {"<UL><LI>a<Ul><li>b<oL><li>c</OL></uL></ul>", 3},
+        {"<ul><ul><ul>", 3},
+        {"</ul></ul><ul>", 1},
+        {"<u>underlined</u><ulist><olx><b>", 0},
+        {"<ul\n type=disc><ol>", 2},
+        {"<ul", 1},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HelpListDepth(c.html), c.depth) << c.html;
+}
+
 } // namespace

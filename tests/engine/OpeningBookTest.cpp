@@ -241,6 +241,9 @@ TEST_F(OpeningBookFile, CountThatDisagreesWithTheSizeIsNeverWrittenBack) {
         book.Load(file, error);
         ASSERT_GT(book.GetCount(), 0);
         EXPECT_FALSE(book.GetDamage().empty());
+        EXPECT_EQ(DamagedBookNotice(book), "The opening book " + file.string() + " is damaged: only " +
+                                               std::to_string(book.GetCount()) +
+                                               " of its entries were read, and its marks cannot be changed.");
         EXPECT_EQ(book.SetFlags(0x00000002, 0x00000000, 3 << 2, error), 0);
         EXPECT_NE(error.find("disagrees"), std::string::npos) << error;
         std::vector<uint8_t> written;
@@ -269,6 +272,7 @@ TEST_F(OpeningBookFile, MissingOrForeignFileLeavesBookEmpty) {
 TEST(OpeningBookShipped, AnswersTheCommonOpenings) {
     LoadOpeningBookOnce();
     ASSERT_GT(theOpeningBook.GetCount(), 1000);
+    EXPECT_EQ(DamagedBookNotice(theOpeningBook), "");
     EXPECT_EQ(theOpeningBook.GetPath().filename(), "Opening.dat");
 
     // Red's central cannon 70-67 and knight 88-69 are in the book for red; the initial setup is in it for no side.

@@ -29,10 +29,15 @@
 #include <wx/html/helpwnd.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/wfstream.h>
+#include <wx/zipstrm.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace dialog_test;
@@ -109,6 +114,46 @@ TEST(ContextHelp, ContextsOpenTheirPagesOfTheShippedBook) {
         else
             EXPECT_TRUE(page.EndsWith(wxString(":") + c.page)) << c.name << ": " << page;
     }
+}
+
+// A damaged help book is refused, with the reason, before the help viewer reads it: contents nested 100,000
+// lists deep overflow the viewer's stack.
+TEST(ContextHelp, DamagedBooksAreRefusedBeforeTheViewerReadsThem) {
+    wxString error;
+    EXPECT_TRUE(CheckHelpBook(kes::DataFilePath("Kesto.htb").string(), error)) << error;
+
+    const std::string folder = (fs::temp_directory_path() / ("kes-help-" + std::to_string(getpid()))).string();
+    fs::create_directories(folder);
+    auto book = [&folder](const std::string &name, const std::string &contents) {
+        const std::string path = folder + "/" + name;
+        wxFFileOutputStream file(path);
+        wxZipOutputStream zip(file);
+        zip.PutNextEntry("book.hhp");
+        const std::string project = "[OPTIONS]\nContents file=book.hhc\n";
+        zip.Write(project.data(), project.size());
+        zip.PutNextEntry("book.hhc");
+        zip.Write(contents.data(), contents.size());
+        zip.Close();
+        return path;
+    };
+    auto nested = [](int depth) {
+        std::string text;
+        for (int i = 0; i < depth; ++i)
+            text += "<UL><LI><OBJECT type=\"text/sitemap\"></OBJECT>";
+        for (int i = 0; i < depth; ++i)
+            text += "</UL>";
+        return text;
+    };
+    error.clear();
+    EXPECT_TRUE(CheckHelpBook(book("sane.htb", nested(MAX_HELP_LIST_DEPTH)), error)) << error;
+    error.clear();
+    EXPECT_FALSE(CheckHelpBook(book("deep.htb", nested(100000)), error));
+    EXPECT_EQ(error, "Its page book.hhc nests its lists more than 64 deep.");
+    std::ofstream(folder + "/text.htb") << "not a zip archive";
+    error.clear();
+    EXPECT_FALSE(CheckHelpBook(folder + "/text.htb", error));
+    EXPECT_FALSE(error.empty());
+    fs::remove_all(folder);
 }
 
 TEST(ContextHelp, WindowsAndCommandsHaveTheirContexts) {

@@ -1,3 +1,4 @@
+#include "app/KesApp.h"
 #include "app/Settings.h"
 #include "platform/MemoryProfile.h"
 #include "platform/wx/WxProfile.h"
@@ -152,4 +153,28 @@ TEST_F(WxProfileTest, BinaryValuesRoundTripAndDamagedOnesReadAsMissing) {
     EXPECT_EQ(profile.GetString("WinState", "Number", ""), "7"); // the file holds text
     EXPECT_EQ(profile.GetInt("WinState", "Text", -1), -1);
     EXPECT_EQ(profile.GetInt("WinState", "Missing", -2), -2);
+}
+
+// What Kes writes at exit: the settings and the recent files reach the file, and a file that cannot be written
+// is told, not dropped without a word.
+TEST_F(WxProfileTest, SavingAtExitSaysWhetherTheFileWasWritten) {
+    CSettings settings;
+    settings.SetDefaults();
+    settings.m_nLimD = 7;
+    wxFileHistory history(10);
+    history.AddFileToHistory("/games/one.ccf");
+    {
+        WxProfile profile;
+        EXPECT_TRUE(SaveKesProfile(settings, profile, history));
+    }
+    {
+        WxProfile profile;
+        EXPECT_EQ(profile.GetInt("General", "LimD", 0), 7);
+        EXPECT_EQ(profile.Location(), wxString(KestoFile().string()));
+    }
+    // The file's place is taken by a folder: nothing can be written there.
+    std::filesystem::remove(KestoFile());
+    std::filesystem::create_directories(KestoFile());
+    WxProfile profile;
+    EXPECT_FALSE(SaveKesProfile(settings, profile, history));
 }
