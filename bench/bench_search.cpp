@@ -110,6 +110,7 @@ BENCHMARK(FirstSearchOfNewTable)->Unit(benchmark::kMillisecond)->UseManualTime()
 void AgeHashTablesAfterSearch(benchmark::State &state) {
     const CSettings settings = SearchBenchSettings(SEARCH_BENCH_DEFAULT_HASH_MB);
     auto engine = MakeSearchBenchEngine(settings);
+    engine->WaitForHashTables();
     PrepareSearchBench(*engine, SEARCH_BENCH_POSITIONS[0]);
     engine->ComputeKeys();
     for (auto _ : state) {
