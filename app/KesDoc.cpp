@@ -50,6 +50,15 @@ bool IsSameFile(const wxString &a, const wxString &b) {
     return code ? wxFileName(a).SameAs(wxFileName(b)) : same;
 }
 
+// Games one after the other without "FORMAT" lines, as the folder import reads them: opening takes the first,
+// which is only a part of the file.
+bool HoldsLaterGames(const std::string &text) {
+    if (FindGameRanges(text).size() >= 2) return false;
+    CGameFile batch;
+    if (!batch.OpenBatchText(text) || !batch.ParseNextGame()) return false;
+    return batch.ParseNextGame() && batch.HoldsGame();
+}
+
 } // namespace
 
 std::string MakeRtfText(const std::string &text) {
@@ -140,7 +149,7 @@ bool CKesDoc::OpenFile(const wxString &path) {
         if (flow.LoadDocument(in, error)) {
             FileChanged(path);
             // A cancelled choice of a game leaves the initial position: no more than a part of the file either.
-            takenInPart = partAnswer > 0 || chosenGame < 0;
+            takenInPart = partAnswer > 0 || chosenGame < 0 || (chosenGame == 0 && HoldsLaterGames(bytes));
             gameInFile = chosenGame > 0 ? chosenGame - 1 : -1;
             Modify(false);
             LoadNote();

@@ -189,3 +189,31 @@ TEST_F(DocumentSaveTest, AFileTakenInPartGoesThroughSaveAs) {
     EXPECT_EQ(saveAsShown, 1);
     EXPECT_EQ(ReadAll(path), damaged);
 }
+
+// Games one after the other without "FORMAT" lines: Kes reads the first, and Save does not write it over the
+// others; a single game with a line of its own after it is the whole file.
+TEST_F(DocumentSaveTest, GamesWithoutFormatLinesAreNotSavedOverByTheFirst) {
+    const struct {
+        std::string text;
+        bool part;
+    } cases[] = {
+        {"START{ 1. C2.5 H8+7 }END\n\nSTART{ 1. H2+3 }END\n", true},
+        {GAME_ONE + "\nRED two\nSTART{ 1. C8.5 }END\n", true},
+        {GAME_ONE + "\n# my best game, played in the club\n", false},
+        {"START{ 1. C2.5 H8+7 }END\n", false},
+    };
+    ASSERT_TRUE(OpenFrame(wxSize(1000, 760)));
+    for (const auto &c : cases) {
+        const std::string path = TempFile("batch.ccf");
+        WriteAll(path, c.text);
+        ASSERT_TRUE(Doc().OpenFile(path)) << c.text;
+        EXPECT_GT(Game().currentEntry, 0) << c.text;
+        EXPECT_EQ(Doc().IsTakenInPart(), c.part) << c.text;
+        const int shown = saveAsShown;
+        if (c.part) {
+            EXPECT_FALSE(Doc().Save());
+            EXPECT_EQ(saveAsShown, shown + 1) << c.text;
+            EXPECT_EQ(ReadAll(path), c.text);
+        }
+    }
+}
