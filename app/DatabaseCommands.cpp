@@ -63,6 +63,9 @@ void CKesDoc::DatabasePurge() {
         if (KesMessageBox(kes::ToWx(PurgeQuestion(marked, path)), "Kesto", wxYES_NO | wxICON_QUESTION, frame) != wxYES)
             return;
         deleted = database.PurgeMarkedGames();
+    } else if (marked == 0) {
+        // Frees the records that no entry names (left by a program killed while it added games).
+        database.PurgeMarkedGames();
     }
     const PurgeReport report = PurgeReportText(marked, deleted, path);
     KesMessageBox(kes::ToWx(report.text), "Kesto", wxOK | (report.error ? wxICON_ERROR : wxICON_INFORMATION), frame);

@@ -43,6 +43,13 @@ void CKesDoc::BrowseDatabase() {
 
 void CKesDoc::SaveGameToDatabase() {
     CGameDatabase &database = Database();
+    // A database that Browse refuses as damaged (a data file missing beside index files that list games, an
+    // index cut) gets nothing: a new data file would hand the listed games' record ids to new games.
+    if (const std::string damage = database.DamageReason(); !damage.empty()) {
+        KesMessageBox("Could not add current game into database!\n" + kes::ToWx(damage), "Kesto", wxOK | wxICON_ERROR,
+                      frame);
+        return;
+    }
     const bool replacing = flow.handOffIndex >= 0 && !flow.handOffPath.empty() &&
                            EqualsIgnoringAsciiCase(flow.handOffPath, database.GetPath());
     // The entry replaced is found again by its record id, so a purge since it was opened cannot make another
@@ -51,10 +58,14 @@ void CKesDoc::SaveGameToDatabase() {
     if (replacing && database.Open())
         for (const GameIndexEntry &entry : database.games.entries)
             recordsBefore.push_back(entry.recordId);
-    const int stored = Game().AddToDatabase(0, replacing ? flow.handOffIndex : -1,
-                                            replacing ? flow.handOffRecordId : -1);
+    // The same duplicate test as the import: a game saved twice is stored once.
+    std::string why;
+    const int stored =
+        Game().AddToDatabase(1, replacing ? flow.handOffIndex : -1, replacing ? flow.handOffRecordId : -1, &why);
     if (!stored) {
-        KesMessageBox("Could not add current game into database!", "Kesto", wxOK | wxICON_ERROR, frame);
+        const bool duplicate = database.LastAddWasDuplicate();
+        KesMessageBox("Could not add current game into database!" + (why.empty() ? wxString() : "\n" + kes::ToWx(why)),
+                      "Kesto", wxOK | (duplicate ? wxICON_INFORMATION : wxICON_ERROR), frame);
         return;
     }
     if (replacing) {

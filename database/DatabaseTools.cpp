@@ -64,7 +64,10 @@ int MergeDatabase(CGameDatabase &current, const std::string &otherPath, bool dis
     int processed = 0;
     int duplicates = 0;
     std::string why;
-    current.BeginBatch();
+    if (!current.BeginBatch()) {
+        Show(status, "ERROR: " + current.GetLastError());
+        return 0;
+    }
     const int base = current.GetGameCount();
     // The games copied are the games the index gained: a failed save takes those since the last one back.
     const auto copied = [&] { return std::max(current.GetGameCount() - base, 0); };

@@ -4,6 +4,8 @@
 #include "platform/BinaryWriter.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -33,6 +35,7 @@ bool ReadAt(const std::string &path, uint64_t offset, void *out, std::size_t cou
 
 // Writes into the file without truncating it, creating it when it does not exist.
 bool WriteAt(const std::string &path, uint64_t offset, const void *data, std::size_t count) {
+    errno = 0;
     std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
     if (!file) {
         if (CDatabaseFile::FileExists(path)) return false;
@@ -50,6 +53,11 @@ bool WriteAt(const std::string &path, uint64_t offset, const void *data, std::si
 
 std::string Quoted(const std::string &path) {
     return "\"" + path + "\"";
+}
+
+// Why the last write failed, as the system tells (a full disk, a read-only file), or nothing.
+std::string WriteReason() {
+    return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
 }
 
 } // namespace
@@ -142,7 +150,7 @@ bool CGameDataFile::ReadHeader() {
 
 bool CGameDataFile::WriteHeader() {
     if (!WriteAt(path, 0, header.data(), header.size()))
-        return Fail("Cannot write to the database file " + Quoted(path) + ".");
+        return Fail("Cannot write to the database file " + Quoted(path) + WriteReason() + ".");
     return true;
 }
 
@@ -166,7 +174,7 @@ bool CGameDataFile::WriteDirectoryPage(const DirectoryPage &page) {
     for (uint32_t entry : page.entries)
         out.WriteU32(entry);
     if (!WriteAt(path, PageOffset(page.block), out.Data().data(), out.Size()))
-        return Fail("Cannot write to the database file " + Quoted(path) + ".");
+        return Fail("Cannot write to the database file " + Quoted(path) + WriteReason() + ".");
     return true;
 }
 
@@ -202,7 +210,7 @@ bool CGameDataFile::WriteSlots(uint32_t slot, const uint8_t *bytes, int count) {
         if (error) return Fail("Cannot extend the database file " + Quoted(path) + ".");
     }
     if (!WriteAt(path, offset, bytes, std::size_t(count) * SLOT_SIZE))
-        return Fail("Cannot write to the database file " + Quoted(path) + ".");
+        return Fail("Cannot write to the database file " + Quoted(path) + WriteReason() + ".");
     return true;
 }
 
@@ -234,6 +242,25 @@ int64_t CGameDataFile::FindFreeSlot() {
         if (Entry(static_cast<uint32_t>(s)) == 0) return static_cast<int64_t>(s);
     }
     return AppendPage();
+}
+
+uint32_t CGameDataFile::ReadChangeCount(const std::string &dataPath) {
+    std::array<uint8_t, 4> bytes{};
+    if (!ReadAt(dataPath, CHANGE_COUNT_OFFSET, bytes.data(), bytes.size())) return 0;
+    kes::BinaryReader in(bytes.data(), bytes.size());
+    uint32_t count = 0;
+    in.ReadU32(count);
+    return count;
+}
+
+bool CGameDataFile::RaiseChangeCount() {
+    if (!FileExists(path) || !ReadHeader() || !CanWrite()) return false;
+    kes::BinaryWriter out;
+    out.WriteU32(ReadChangeCount(path) + 1);
+    if (!WriteAt(path, CHANGE_COUNT_OFFSET, out.Data().data(), out.Size()))
+        return Fail("Cannot write to the database file " + Quoted(path) + WriteReason() + ".");
+    std::copy(out.Data().begin(), out.Data().end(), header.begin() + CHANGE_COUNT_OFFSET);
+    return true;
 }
 
 bool CGameDataFile::CanWrite() {
@@ -351,6 +378,15 @@ bool CGameDataFile::HoldsRecords() {
     return std::any_of(pages.begin(), pages.end(), [](const DirectoryPage &page) {
         return std::any_of(page.entries.begin(), page.entries.end(), [](uint32_t entry) { return entry != 0; });
     });
+}
+
+std::vector<uint32_t> CGameDataFile::RecordIds() {
+    std::vector<uint32_t> ids;
+    if (!Open()) return ids;
+    for (const DirectoryPage &page : pages)
+        for (uint32_t i = 0; i < SLOTS_PER_BLOCK; ++i)
+            if (page.entries[i] & FIRST_SLOT) ids.push_back(page.block * SLOTS_PER_BLOCK + i);
+    return ids;
 }
 
 int CGameDataFile::ReadRecord(std::span<uint8_t> buffer, uint32_t id) {

@@ -16,6 +16,7 @@ public:
     static constexpr uint32_t MAGIC = 0x25889C9E;
     static constexpr uint32_t VERSION = 1;
     static constexpr int HEADER_SIZE = 84;
+    static constexpr int CHANGE_COUNT_OFFSET = 8;
     static constexpr int SLOT_SIZE = 256;
     static constexpr int SLOTS_PER_BLOCK = 2560;
     static constexpr int PAGE_SIZE = SLOTS_PER_BLOCK * 4;
@@ -44,10 +45,18 @@ public:
     int CountSlots(uint32_t id);
     // True when the file can be read and holds at least one record.
     bool HoldsRecords();
+    // The id of every record, in slot order; empty when the file cannot be read.
+    std::vector<uint32_t> RecordIds();
     int DeleteRecord(uint32_t id);
 
     // Why the last operation failed; empty after a success.
     const std::string &GetLastError() const { return lastError; }
+
+    // The change count: a word in the header's zero bytes (readers never look at them) that every program
+    // changing the database raises, so that another one can tell its copy of the database is out of date.
+    static uint32_t ReadChangeCount(const std::string &dataPath);
+    // Raises the change count of an existing data file of this format; false when it cannot be written.
+    bool RaiseChangeCount();
 
     static uint64_t SlotOffset(uint32_t slot);
     static uint64_t PageOffset(uint32_t block);

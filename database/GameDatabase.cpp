@@ -5,8 +5,10 @@
 #include "platform/FileIo.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <memory>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 
@@ -21,6 +23,21 @@ int32_t CheckByte(uint8_t byte) {
     return static_cast<int8_t>(byte);
 }
 
+// A temporary file that a replacement of the index file `indexName` leaves when the program is killed before
+// it renames it: the index file's name, ".tmp", digits, "-", digits.
+bool IsIndexLeftover(const std::string &name, const std::string &indexName) {
+    const std::string prefix = indexName + ".tmp";
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
+    const std::string rest = name.substr(prefix.size());
+    const std::size_t dash = rest.find('-');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(),
+                                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    };
+    return dash != std::string::npos && digits(std::string_view(rest).substr(0, dash)) &&
+           digits(std::string_view(rest).substr(dash + 1));
+}
+
 } // namespace
 
 std::size_t CGameDatabase::DuplicateKeyHash::operator()(const DuplicateKey &key) const {
@@ -31,6 +48,22 @@ std::size_t CGameDatabase::DuplicateKeyHash::operator()(const DuplicateKey &key)
     }
     return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
+
+// Holds the database's lock for one change.
+class CGameDatabase::WriteScope {
+public:
+    explicit WriteScope(CGameDatabase &owner) : database(owner), held(owner.AcquireWrite() != 0) {}
+    ~WriteScope() {
+        if (held) database.ReleaseWrite();
+    }
+    WriteScope(const WriteScope &) = delete;
+    WriteScope &operator=(const WriteScope &) = delete;
+    explicit operator bool() const { return held; }
+
+private:
+    CGameDatabase &database;
+    bool held;
+};
 
 CGameDatabase::CGameDatabase() = default;
 CGameDatabase::~CGameDatabase() = default;
@@ -75,6 +108,98 @@ std::string CGameDatabase::IndexPath(const std::string &databasePath, int number
     return IndexBase(databasePath) + std::to_string(number) + ".gid";
 }
 
+std::string CGameDatabase::LockPath(const std::string &databasePath) {
+    return IndexBase(databasePath) + ".lock";
+}
+
+int CGameDatabase::AcquireWrite() {
+    if (writeDepth > 0) {
+        ++writeDepth;
+        reloadedForWrite = false;
+        return 1;
+    }
+    lastError.clear();
+    reloadedForWrite = false;
+    std::string error;
+    switch (lock.TryAcquire(LockPath(GetPath()), error)) {
+    case kes::FileLock::Result::Busy:
+        return Fail("The database \"" + GetPath() +
+                    "\" is in use by another program that is changing it; nothing was changed. Try again when that "
+                    "program has finished.");
+    case kes::FileLock::Result::Failed:
+        return Fail("The database \"" + GetPath() + "\" cannot be changed: " + error + ".");
+    case kes::FileLock::Result::Acquired:
+        break;
+    }
+    writeDepth = 1;
+    RemoveLeftovers();
+    // What was read before the lock was taken is read again unless the files are as they were then (a data
+    // directory read on its own may be out of date).
+    reloadedForWrite = ChangedOnDisk();
+    if (reloadedForWrite || !stampValid) ForgetFiles();
+    stampAtAcquire = ReadDiskStamp();
+    return 1;
+}
+
+void CGameDatabase::ReleaseWrite() {
+    if (writeDepth <= 0 || --writeDepth > 0) return;
+    // Other programs learn of the change by the change count; this object's copy is the files' content.
+    DiskStamp now = ReadDiskStamp();
+    if (now != stampAtAcquire && data.RaiseChangeCount()) now = ReadDiskStamp();
+    if (stampValid) loadedStamp = now;
+    lock.Release();
+}
+
+void CGameDatabase::RemoveLeftovers() const {
+    const fs::path base(IndexBase(GetPath()));
+    const fs::path folder = base.has_parent_path() ? base.parent_path() : fs::path(".");
+    std::array<std::string, 3> names;
+    for (int i = 0; i < 3; ++i)
+        names[std::size_t(i)] = base.filename().string() + std::to_string(i + 1) + ".gid";
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        for (const std::string &index : names)
+            if (IsIndexLeftover(name, index)) {
+                std::error_code ignored;
+                fs::remove(it->path(), ignored);
+            }
+    }
+}
+
+CGameDatabase::DiskStamp CGameDatabase::ReadDiskStamp() const {
+    DiskStamp stamp;
+    stamp.files = {kes::StampOf(data.GetPath()), kes::StampOf(games.GetPath()), kes::StampOf(players.GetPath()),
+                   kes::StampOf(events.GetPath())};
+    if (stamp.files[0].exists) stamp.changeCount = CGameDataFile::ReadChangeCount(data.GetPath());
+    return stamp;
+}
+
+bool CGameDatabase::ChangedOnDisk() const {
+    return stampValid && ReadDiskStamp() != loadedStamp;
+}
+
+void CGameDatabase::ForgetFiles() {
+    games.Close();
+    players.Close();
+    events.Close();
+    data.Close();
+    ForgetDuplicates();
+    stampValid = false;
+    ++generation;
+}
+
+int CGameDatabase::Reload() {
+    ForgetFiles();
+    return Open();
+}
+
+int CGameDatabase::ChangedByOtherProgram() {
+    Open();
+    return Fail("The database \"" + GetPath() +
+                "\" was changed by another program since it was read. It is read again; nothing was changed.");
+}
+
 int CGameDatabase::SetPath(const std::string &newPath) {
     CDatabaseFile::SetPath(newPath);
     lastError.clear();
@@ -87,6 +212,8 @@ int CGameDatabase::SetPath(const std::string &newPath) {
     unsavedRecords.clear();
     pendingFrees.clear();
     sharingChecked = false;
+    stampValid = false;
+    ++generation;
     int all = data.SetPath(newPath);
     all &= games.SetPath(IndexPath(newPath, 1));
     all &= players.SetPath(IndexPath(newPath, 2));
@@ -95,6 +222,8 @@ int CGameDatabase::SetPath(const std::string &newPath) {
 }
 
 int CGameDatabase::Create() {
+    WriteScope scope(*this);
+    if (!scope) return 0;
     lastError.clear();
     ForgetDuplicates();
     if (const std::string other = FindDataFileSharingIndexes(); !other.empty())
@@ -104,6 +233,8 @@ int CGameDatabase::Create() {
     if (!players.Create()) return Fail(players.GetLastError());
     if (!events.Create()) return Fail(events.GetLastError());
     if (!data.Create()) return Fail(data.GetLastError());
+    stampValid = true;
+    ++generation;
     return 1;
 }
 
@@ -113,6 +244,11 @@ void CGameDatabase::Close() {
 
 int CGameDatabase::LoadIndexes() {
     const bool wasLoaded = games.IsLoaded() && players.IsLoaded() && events.IsLoaded();
+    if (!wasLoaded) {
+        // Taken before the files are read: a change while they are read shows as a change afterwards.
+        loadedStamp = ReadDiskStamp();
+        stampValid = true;
+    }
     if (!games.Load()) return Fail(games.GetLastError());
     if (!players.Load()) return Fail(players.GetLastError());
     if (!events.Load()) return Fail(events.GetLastError());
@@ -153,8 +289,27 @@ int CGameDatabase::LoadForChange() {
         return Fail("The database \"" + GetPath() + "\" shares its index files with \"" + other +
                     "\", so it is not changed. Rename one of them so that their names differ before the first dot.");
     if (!LoadIndexes()) return 0;
+    if (const std::string missing = MissingDataFile(); !missing.empty()) return Fail(missing);
     if (!data.OpenOrCreate()) return Fail(data.GetLastError());
     return 1;
+}
+
+// A data file that is missing while its indexes list games: a new one would give their record ids to others.
+std::string CGameDatabase::MissingDataFile() const {
+    if (FileExists(data.GetPath()) || (games.entries.empty() && players.entries.empty() && events.entries.empty()))
+        return {};
+    return "The database \"" + GetPath() + "\" is damaged: its data file is missing, but its games index lists " +
+           std::to_string(games.Count()) + " entries. The database is not changed.";
+}
+
+std::string CGameDatabase::DamageReason() {
+    // A failure read before may have been mended since.
+    if (ChangedOnDisk()) ForgetFiles();
+    if (Open()) return {};
+    const std::string why = lastError;
+    if (!LoadIndexes()) return why;
+    if (!FileExists(data.GetPath())) return MissingDataFile();
+    return why;
 }
 
 // Players and events first, so that a saved games index never names a player or event not yet on disk.
@@ -224,14 +379,16 @@ void CGameDatabase::RollBackBatch() {
     lastError = error;
 }
 
-bool CGameDatabase::IsDuplicate(const GameIndexEntry &entry) {
+bool CGameDatabase::IsDuplicate(const GameIndexEntry &entry, const GameIndexEntry *replaced) {
     if (!duplicatesValid) {
         duplicates.clear();
         for (const GameIndexEntry &stored : games.entries)
             ++duplicates[stored.DuplicateKey()];
         duplicatesValid = true;
     }
-    return duplicates.count(entry.DuplicateKey()) != 0;
+    const auto found = duplicates.find(entry.DuplicateKey());
+    if (found == duplicates.end()) return false;
+    return found->second > (replaced && replaced->IsDuplicateOf(entry) ? 1 : 0);
 }
 
 bool CGameDatabase::IsRecordReferenced(int32_t recordId) const {
@@ -282,6 +439,10 @@ int CGameDatabase::AddGame(const uint8_t *record, std::size_t length, int openin
 int CGameDatabase::Add(const uint8_t *record, std::size_t length, int openingIndex, uint32_t firstTwoMovesKey,
                        int checkDuplicates, int replaceIndex, int32_t replaceRecordId, bool checkReadable) {
     lastAddDuplicate = false;
+    WriteScope scope(*this);
+    if (!scope) return 0;
+    // An entry named by its index alone may be another game after the indexes were read again.
+    if (reloadedForWrite && replaceIndex >= 0 && replaceRecordId < 0) return ChangedByOtherProgram();
     if (!LoadForChange()) return 0;
     const std::span<const uint8_t> bytes(record, record ? length : 0);
     RecordLayout layout;
@@ -305,11 +466,6 @@ int CGameDatabase::Add(const uint8_t *record, std::size_t length, int openingInd
     entry.check1 = CheckByte(bytes[4]);
     entry.firstTwoMoves = firstTwoMovesKey;
     entry.packed = GameIndexEntry::Pack(header.result, static_cast<int>(layout.plyCount), openingIndex);
-    if (checkDuplicates && IsDuplicate(entry)) {
-        lastAddDuplicate = true;
-        return RollBackNames(mark, "The game is already in the database.");
-    }
-
     // The entry to replace: a game entry, found again by its record id when the index has moved.
     const int count = games.Count();
     if (replaceIndex < 0 || replaceIndex >= count || games.entries[replaceIndex].IsNote()) replaceIndex = -1;
@@ -321,6 +477,11 @@ int CGameDatabase::Add(const uint8_t *record, std::size_t length, int openingInd
                 break;
             }
         }
+    }
+    // The game it replaces is no duplicate of it.
+    if (checkDuplicates && IsDuplicate(entry, replaceIndex < 0 ? nullptr : &games.entries[replaceIndex])) {
+        lastAddDuplicate = true;
+        return RollBackNames(mark, "The game is already in the database.");
     }
 
     const int32_t id = data.WriteRecord(bytes.data(), bytes.size());
@@ -356,6 +517,8 @@ int CGameDatabase::AddEncodedGame(const EncodedGame &game, int checkDuplicates, 
 
 int CGameDatabase::CopyGameFrom(CGameDatabase &source, int i, int checkDuplicates) {
     lastAddDuplicate = false;
+    WriteScope scope(*this);
+    if (!scope) return 0;
     if (!LoadForChange()) return 0;
     if (!source.Open()) return Fail(source.GetLastError());
     if (i < 0 || i >= source.GetGameCount()) return Fail("There is no game " + std::to_string(i + 1) + " to copy.");
@@ -473,8 +636,13 @@ std::string CGameDatabase::ReadNote() {
 }
 
 int CGameDatabase::WriteNote(const std::string &text) {
+    WriteScope scope(*this);
+    if (!scope) return 0;
     if (!LoadForChange()) return 0;
     const std::string_view body = std::string_view(text).substr(0, text.find('\0'));
+    if (body.size() + 2 > std::size_t(CGameDataFile::MAX_RECORD_SIZE))
+        return Fail("The note is " + std::to_string(body.size()) + " bytes long; a note holds at most " +
+                    std::to_string(CGameDataFile::MAX_RECORD_SIZE - 2) + " bytes. It is not stored.");
     std::vector<uint8_t> record;
     record.reserve(body.size() + 2);
     record.push_back(1);
@@ -509,6 +677,9 @@ int CGameDatabase::ImportNoteFile(const std::string &fileName) {
 }
 
 int CGameDatabase::SetMarked(int i, bool marked) {
+    WriteScope scope(*this);
+    if (!scope) return 0;
+    if (reloadedForWrite) return ChangedByOtherProgram();
     lastError.clear();
     if (!games.Load()) return Fail(games.GetLastError());
     if (i < 0 || i >= GetGameCount()) return Fail("There is no game " + std::to_string(i + 1) + ".");
@@ -529,6 +700,8 @@ int CGameDatabase::CountMarkedGames() {
 }
 
 int CGameDatabase::PurgeMarkedGames() {
+    WriteScope scope(*this);
+    if (!scope) return 0;
     if (!LoadForChange()) return 0;
     // The index goes first: entries whose records can be freed are removed and the index saved; only then
     // are the records freed, so a failure leaves at worst unreachable slots, never an entry naming freed ones.
@@ -542,7 +715,10 @@ int CGameDatabase::PurgeMarkedGames() {
         else
             kept.push_back(entry);
     }
-    if (freed.empty()) return 0;
+    if (freed.empty()) {
+        FreeOrphanRecords();
+        return 0;
+    }
     std::vector<GameIndexEntry> old = std::move(games.entries);
     games.entries = std::move(kept);
     ForgetDuplicates();
@@ -553,10 +729,22 @@ int CGameDatabase::PurgeMarkedGames() {
     }
     for (int32_t id : freed)
         FreeRecord(id);
+    FreeOrphanRecords();
     return static_cast<int>(freed.size());
 }
 
-void CGameDatabase::BeginBatch() {
+// Records that no entry names: what a program killed while it added games had written since its last save.
+void CGameDatabase::FreeOrphanRecords() {
+    std::unordered_set<int32_t> named;
+    for (const GameIndexEntry &entry : games.entries)
+        named.insert(entry.recordId);
+    for (uint32_t id : data.RecordIds())
+        if (named.count(static_cast<int32_t>(id)) == 0) data.DeleteRecord(id);
+}
+
+int CGameDatabase::BeginBatch() {
+    if (inBatch) return 1;
+    if (!AcquireWrite()) return 0;
     LoadIndexes();
     inBatch = true;
     batchChanged = false;
@@ -565,6 +753,7 @@ void CGameDatabase::BeginBatch() {
     savedNames = MarkNameLists();
     unsavedRecords.clear();
     pendingFrees.clear();
+    return 1;
 }
 
 int CGameDatabase::EndBatch() {
@@ -575,6 +764,7 @@ int CGameDatabase::EndBatch() {
     savedGames = {};
     unsavedRecords.clear();
     pendingFrees.clear();
+    ReleaseWrite();
     return result;
 }
 

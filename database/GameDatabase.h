@@ -5,6 +5,8 @@
 #include "database/GameDataFile.h"
 #include "database/GameIndexFile.h"
 #include "database/PlayerIndexFile.h"
+#include "platform/FileIo.h"
+#include "platform/FileLock.h"
 
 #include <array>
 #include <cstdint>
@@ -21,8 +23,21 @@ struct EncodedGame;
 // "%s2.gid", "%s3.gid") beside it, where %s is the database path with its file name cut at the first dot.
 // The indexes are read whole and written whole (each as one atomic replacement) after every change, or,
 // inside a batch, every few games and at its end.
+//
+// Whatever changes the database holds its lock (a file lock beside it, "%s.lock") while it may write: one
+// change, or a whole batch. A second program that wants to change the database meanwhile is refused before
+// it writes anything. A program that takes the lock first reads the files again when another program has
+// changed them since it read them; reading needs no lock.
 class CGameDatabase : public CDatabaseFile {
 public:
+    // What the four files of a database say of their content: their status and the data file's change
+    // count. Equal stamps: the database on disk is the one that was read.
+    struct DiskStamp {
+        std::array<kes::FileStamp, 4> files;
+        uint32_t changeCount = 0;
+        bool operator==(const DiskStamp &) const = default;
+    };
+
     // The names of a game whose record names no player.
     static constexpr const char *FIRST_PLAYER = "First player";
     static constexpr const char *SECOND_PLAYER = "Second player";
@@ -44,11 +59,28 @@ public:
     // an empty text. Such a database is read but never changed: a change would mix the two.
     std::string FindDataFileSharingIndexes() const;
     static std::string IndexPath(const std::string &databasePath, int number);
+    // The lock file of a database: the index base with ".lock".
+    static std::string LockPath(const std::string &databasePath);
 
     // Loads the three indexes and opens the data file without creating it; 1 when all four succeed. An
     // index that is empty (or missing) while the other files hold what it must list is damaged: the load
     // fails and the database is not changed until the index is restored.
     int Open();
+    // Why the database cannot be changed although its files exist (an index cut or lost, the data file
+    // missing beside index files that list games): the reason, or an empty text when it opens, or when it is
+    // new (none of its files exists) and a change would create it.
+    std::string DamageReason();
+
+    // The stamp of the files now, and of the files as they were when this object read them.
+    DiskStamp ReadDiskStamp() const;
+    const DiskStamp &LoadedStamp() const { return loadedStamp; }
+    // True when another program has changed the database since this object read it.
+    bool ChangedOnDisk() const;
+    // Forgets what was read and opens the database again (1/0 as Open); the generation goes up.
+    int Reload();
+    // Raised whenever the indexes in memory are replaced by what the files hold now (a new path, a reload),
+    // so that a list made from them can tell its game indexes may name other games.
+    unsigned Generation() const { return generation; }
 
     // Adds an encoded game (see GameRecord.h); 1 when the record was written and the indexes saved (inside
     // a batch: when the record was written and no save due failed), 0 otherwise, also for a duplicate (when
@@ -90,7 +122,9 @@ public:
     // or nothing changed), so a kill loses only the games since the last save. Records freed by
     // replacements are freed only after a save. When a save fails, memory goes back to what the files hold
     // (the games since the last save are taken back and their records freed) and the failure is returned.
-    void BeginBatch();
+    // BeginBatch takes the lock for the whole batch: 0 (the reason in GetLastError) when the database cannot
+    // be changed now, and then nothing of the batch will be stored.
+    int BeginBatch();
     int EndBatch();
     // The number of changes after which a batch saves: a few games, or in a large database a small share of
     // its games, so that saving costs a fixed share of the import however large the database grows.
@@ -111,6 +145,15 @@ public:
     CGameDataFile data;
 
 private:
+    class WriteScope;
+    // The lock for a change (nested calls share it). Taking it removes the temporary index files a killed
+    // program left, and reads the database again when another program has changed it.
+    int AcquireWrite();
+    void ReleaseWrite();
+    void RemoveLeftovers() const;
+    void ForgetFiles();
+    int ChangedByOtherProgram();
+
     using DuplicateKey = std::array<uint32_t, 8>;
     struct DuplicateKeyHash {
         std::size_t operator()(const DuplicateKey &key) const;
@@ -119,6 +162,8 @@ private:
     int Add(const uint8_t *record, std::size_t length, int openingIndex, uint32_t firstTwoMovesKey,
             int checkDuplicates, int replaceIndex, int32_t replaceRecordId, bool checkReadable);
     int LoadForChange();
+    std::string MissingDataFile() const;
+    void FreeOrphanRecords();
     int LoadIndexes();
     int CheckLoadedIndexes();
     // Saves the indexes (inside a batch only when a save is due); 0 when a save failed, after a batch was
@@ -135,7 +180,8 @@ private:
     // the reason.
     int CheckReadable(std::span<const uint8_t> record);
     int ReadRecordBytes(int32_t id, std::vector<uint8_t> &buffer);
-    bool IsDuplicate(const GameIndexEntry &entry);
+    // Whether another entry (not `replaced`, when given) holds the same game.
+    bool IsDuplicate(const GameIndexEntry &entry, const GameIndexEntry *replaced = nullptr);
     void ForgetDuplicates() { duplicatesValid = false; }
     bool IsRecordReferenced(int32_t recordId) const;
     // The lengths of the player and event lists before a game's names are added to them.
@@ -165,6 +211,14 @@ private:
     bool eventsSavedByFailedSave = false;
     bool lastAddDuplicate = false;
     std::unique_ptr<CGameFile> checkFile;
+    kes::FileLock lock;
+    int writeDepth = 0;
+    // The indexes were read again when the lock was taken: indexes a caller took earlier may name other games.
+    bool reloadedForWrite = false;
+    DiskStamp stampAtAcquire;
+    DiskStamp loadedStamp;
+    bool stampValid = false;
+    unsigned generation = 0;
     mutable bool sharingChecked = false;
     mutable std::string sharingDataFile;
     std::string lastError;

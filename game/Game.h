@@ -206,8 +206,9 @@ public:
     // --- Game database (GameRecords.cpp) ---
     // Stores the game being played (every history entry, the redo tail included) in the open database: appended,
     // or replacing entry replaceIndex (found by replaceRecordId when it has moved since). 1 when stored, 0 for a
-    // game without plies, a duplicate (checkDuplicates), a game too long for a record or a file error.
-    int AddToDatabase(int checkDuplicates, int replaceIndex, int32_t replaceRecordId = -1);
+    // game without plies, a duplicate (checkDuplicates), a game too long for a record or a file error, with the
+    // reason in `why` when given.
+    int AddToDatabase(int checkDuplicates, int replaceIndex, int32_t replaceRecordId = -1, std::string *why = nullptr);
     int AddGameFileToDatabase(const CGameFile &gameFile, int checkDuplicates);
     // Decodes record id of the open database into the game file; 1/0 (the reason in database.GetLastError()).
     int ReadDatabaseGame(CGameFile &gameFile, int32_t id);

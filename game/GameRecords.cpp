@@ -21,11 +21,16 @@ ImportOptions MakeImportOptions(const StatusCallback &status, bool includeSubfol
 
 } // namespace
 
-int CGame::AddToDatabase(int checkDuplicates, int replaceIndex, int32_t replaceRecordId) {
+int CGame::AddToDatabase(int checkDuplicates, int replaceIndex, int32_t replaceRecordId, std::string *why) {
     EncodedGame encoded;
     std::string error;
-    if (!EncodePlayedGame(*this, header, plyRecords, encoded, error)) return 0;
-    return database.AddEncodedGame(encoded, checkDuplicates, replaceIndex, replaceRecordId);
+    if (!EncodePlayedGame(*this, header, plyRecords, encoded, error)) {
+        if (why) *why = error;
+        return 0;
+    }
+    const int stored = database.AddEncodedGame(encoded, checkDuplicates, replaceIndex, replaceRecordId);
+    if (why) *why = stored ? std::string() : database.GetLastError();
+    return stored;
 }
 
 int CGame::AddGameFileToDatabase(const CGameFile &gameFile, int checkDuplicates) {

@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <system_error>
 
@@ -71,21 +73,38 @@ bool ReadFileBytes(const std::filesystem::path &path, std::vector<uint8_t> &byte
     return true;
 }
 
+FileStamp StampOf(const std::filesystem::path &path) {
+    FileStamp stamp;
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (error || !std::filesystem::exists(status)) return stamp;
+    stamp.exists = true;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error) stamp.size = size;
+    const auto written = std::filesystem::last_write_time(path, error);
+    if (!error) stamp.modified = static_cast<int64_t>(written.time_since_epoch().count());
+    return stamp;
+}
+
 bool WriteFileAtomically(const std::filesystem::path &path, std::span<const uint8_t> bytes, std::string &error) {
     const std::filesystem::path temp = TemporaryBeside(path);
     {
         FilePtr file(std::fopen(temp.string().c_str(), "wbx"));
         if (!file) {
-            error = "Cannot create " + temp.string();
+            error = "Cannot create " + temp.string() + ": " + std::strerror(errno);
             return false;
         }
+        errno = 0;
         const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
         const bool flushed = written && FlushToDisk(file.get());
+        const int code = errno;
         const bool closed = std::fclose(file.release()) == 0;
         if (!written || !flushed || !closed) {
+            // The system's reason: a full disk is told apart from other failures.
+            const int reason = code != 0 ? code : errno;
             std::error_code ignored;
             std::filesystem::remove(temp, ignored);
-            error = "Cannot write " + path.string();
+            error = "Cannot write " + path.string() + (reason != 0 ? std::string(": ") + std::strerror(reason) : "");
             return false;
         }
     }

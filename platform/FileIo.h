@@ -14,6 +14,16 @@ namespace kes {
 bool ReadFileBytes(const std::filesystem::path &path, std::vector<uint8_t> &bytes, std::string &error,
                    std::size_t maxSize = std::size_t(1) << 31);
 
+// What a file's status says of its content: whether it exists, its size and when it was last written. Two
+// stamps that differ tell that the file was written or replaced between them.
+struct FileStamp {
+    bool exists = false;
+    uint64_t size = 0;
+    int64_t modified = 0;
+    bool operator==(const FileStamp &) const = default;
+};
+FileStamp StampOf(const std::filesystem::path &path);
+
 // Replaces a file as one step: the bytes go to a temporary file beside it, which is flushed to disk and
 // then renamed over the old file. On failure the old file is left whole and the temporary one removed.
 bool WriteFileAtomically(const std::filesystem::path &path, std::span<const uint8_t> bytes, std::string &error);

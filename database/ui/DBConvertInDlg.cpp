@@ -21,6 +21,8 @@ CDBConvertInDlg::CDBConvertInDlg(wxWindow *parent, const std::string &path)
     : CDBToolDlg(parent, "Convert to current database from", path) {
     CGameDatabase current;
     current.SetPath(databasePath);
+    // A database that cannot be opened is new only when none of its files exists; else it is damaged.
+    const std::string damage = current.DamageReason();
     const int count = current.Open() ? current.GetGameCount() : 0;
     auto *controls = new wxBoxSizer(wxVERTICAL);
     controls->Add(BoldCaption("Current database", 1180), 0, wxBOTTOM, 4);
@@ -40,7 +42,9 @@ CDBConvertInDlg::CDBConvertInDlg(wxWindow *parent, const std::string &path)
     controls->Add(new wxStaticText(this, wxID_ANY, "(All players' names should not be empty)"), 0, wxLEFT, 8);
     FinishLayout(controls, 1183, "Convert");
     convertButton = FindWindow(1183);
-    if (count == 0)
+    if (!damage.empty())
+        SetStatus("ERROR: The current database is damaged, so nothing can be added to it: " + kes::ToWx(damage));
+    else if (count == 0)
         SetStatus("Current database is not existing and will be created. You could add content of Note for database "
                   "from a file in Rich Text Format. That file should name \"dbnote.rtf\" and located in the above "
                   "folder.");

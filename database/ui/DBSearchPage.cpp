@@ -235,6 +235,7 @@ void CDBPropertyPage2::Search(bool fromResult) {
             Layout();
             return;
         }
+    if (!sheet->CheckDatabaseCurrent()) return;
     wxButton *pressed = fromResult ? resultButton : allButton;
     pressed->SetLabel("Stop searching");
     (fromResult ? allButton : resultButton)->Disable();
@@ -263,13 +264,21 @@ void CDBPropertyPage2::Search(bool fromResult) {
     auto rows = std::make_shared<std::vector<GameListRow>>(fromResult ? list->Model().Rows()
                                                                       : sheet->AllGamesPage()->GameList()->Model().Rows());
     const std::string path = sheet->Database().GetPath();
+    const CGameDatabase::DiskStamp listed = sheet->Database().LoadedStamp();
     auto stepHook = SearchStepHook();
-    job->Start([this, rows, criteria, match, path, fromResult, stepHook](const kes::JobContext &context) {
+    job->Start([this, rows, criteria, match, path, listed, fromResult, stepHook](const kes::JobContext &context) {
         std::unique_ptr<CGameDatabase> database;
         if (match) {
             database = std::make_unique<CGameDatabase>();
             database->SetPath(path);
             database->Open();
+            // The rows name games of the database as it was listed.
+            if (database->LoadedStamp() != listed) {
+                context.Post([this] {
+                    if (sheet->CheckDatabaseCurrent()) DatabaseChanged();
+                });
+                return;
+            }
         }
         auto result = std::make_shared<SearchResult>(RunSearch(
             std::move(*rows), fromResult, criteria, match.get(), database.get(),

@@ -113,9 +113,15 @@ void CDBPropertyPage1::FillDone(std::shared_ptr<GameListFill> fill, int players)
     const int rows = static_cast<int>(fill->rows.size());
     list->SetRows(std::move(fill->rows));
     countText->SetLabel(kes::ToWx(RecordCountText(rows)));
-    statusText->SetLabel("");
+    statusText->SetLabel(notice);
+    notice.clear();
     sheet->SetSummary(kes::ToWx(SummaryText(rows, players, fill->earliestDate, fill->latestDate)));
     Layout();
+}
+
+void CDBPropertyPage1::SetNotice(const wxString &text) {
+    notice = text;
+    statusText->SetLabel(text);
 }
 
 void CDBPropertyPage1::JumpToRecord() {
@@ -126,6 +132,7 @@ void CDBPropertyPage1::JumpToRecord() {
 // The sheet
 
 CDBSheet::CDBSheet(wxWindow *parent, IDatabaseWindowHost &windowHost) : wxPanel(parent), host(windowHost) {
+    listedGeneration = Database().Generation();
     pages = new wxNotebook(this, wxID_ANY);
     auto *right = new wxPanel(this);
     preview = new CPreviewWnd(right, host.MakePreviewPosition());
@@ -180,6 +187,7 @@ CGameDatabase &CDBSheet::Database() const {
 
 void CDBSheet::AddPage(CDBPage *page, const wxString &title) {
     pages->AddPage(page, title);
+    if (CGameListCtrl *list = page->GameList()) list->SetReadCheck([this] { return CheckDatabaseCurrent(); });
 }
 
 void CDBSheet::SetSummary(const wxString &text) {
@@ -212,7 +220,7 @@ void CDBSheet::OpenSelectedGame() {
     CDBPage *page = ActivePage();
     if (!page || !page->GameList()) return;
     const int gameIndex = preview->GameIndex();
-    if (gameIndex < 0) return;
+    if (gameIndex < 0 || !CheckDatabaseCurrent()) return;
     host.OpenGame(gameIndex);
 }
 
@@ -222,9 +230,11 @@ void CDBSheet::ToggleMark() {
     CGameListCtrl *list = page ? page->GameList() : nullptr;
     if (!list || list->SelectedRow() < 0) return;
     const int gameIndex = preview->GameIndex();
-    if (gameIndex < 0) return;
+    if (gameIndex < 0 || !CheckDatabaseCurrent()) return;
     if (ToggleDeletionMark(Database(), gameIndex) < 0) {
-        const std::string &why = Database().GetLastError();
+        // Another program may have changed the database in the meantime: then nothing was marked.
+        const std::string why = Database().GetLastError();
+        if (!CheckDatabaseCurrent()) return;
         host.ShowError("Could not change the mark of the game: the games index could not be written." +
                        (why.empty() ? std::string() : "\n" + why));
     }
@@ -235,6 +245,7 @@ void CDBSheet::ToggleMark() {
 }
 
 void CDBSheet::ShowNote() {
+    if (!CheckDatabaseCurrent()) return;
     CDBNoteDlg dialog(this, Database().ReadNote());
     dialog.ShowModal();
 }
@@ -271,9 +282,33 @@ void CDBSheet::StopJobs() {
         if (auto *page = dynamic_cast<CDBPage *>(pages->GetPage(i))) page->StopJobs();
 }
 
-void CDBSheet::DatabaseChanged() {
+void CDBSheet::ListPagesAnew() {
+    listedGeneration = Database().Generation();
     for (size_t i = 0; i < pages->GetPageCount(); ++i)
         if (auto *page = dynamic_cast<CDBPage *>(pages->GetPage(i))) page->DatabaseChanged();
+}
+
+bool CDBSheet::CheckDatabaseCurrent() {
+    CGameDatabase &database = Database();
+    if (database.ChangedOnDisk()) {
+        StopJobs();
+        database.Reload();
+    }
+    if (database.Generation() == listedGeneration) return true;
+    // The rows' game indexes may name other games now: nothing stays chosen.
+    StopJobs();
+    for (size_t i = 0; i < pages->GetPageCount(); ++i)
+        if (auto *page = dynamic_cast<CDBPage *>(pages->GetPage(i)); page && page->GameList())
+            page->GameList()->SelectRow(-1);
+    preview->ForgetGame();
+    preview->Refresh(false);
+    ListPagesAnew();
+    allGames->SetNotice("Another program changed the database: list read again.");
+    return false;
+}
+
+void CDBSheet::DatabaseChanged() {
+    ListPagesAnew();
     // The previewed game may have been replaced: read it again.
     const int gameIndex = preview->GameIndex();
     if (gameIndex >= 0) preview->LoadGame(Database(), gameIndex);

@@ -69,10 +69,13 @@ public:
 
     // Tests: called by the worker before each row, to make a fill slow.
     static void SetFillStepHook(std::function<void()> hook);
+    // A line for the status text once the list is filled.
+    void SetNotice(const wxString &text);
 
 private:
     void FillDone(std::shared_ptr<GameListFill> fill, int players);
 
+    wxString notice;
     CDBSheet *sheet;
     CGameListCtrl *list = nullptr;
     CEnterEdit *recordEdit = nullptr;
@@ -111,12 +114,19 @@ public:
     void StopJobs();
     // A game was stored while the window is open: the pages list anew.
     void DatabaseChanged();
+    // Asked before a record is read for a row and before a change: true when the database on disk is the one
+    // the lists show. Otherwise the database is read again, the pages list anew with no game chosen, the All
+    // Games status says so, and the answer is false.
+    bool CheckDatabaseCurrent();
 
 private:
     void OnPageChanged(wxCommandEvent &event);
     void OnButton(wxCommandEvent &event);
+    void ListPagesAnew();
 
     IDatabaseWindowHost &host;
+    // The database's generation that the lists show.
+    unsigned listedGeneration = 0;
     wxNotebook *pages = nullptr;
     CDBPropertyPage1 *allGames = nullptr;
     CPreviewWnd *preview = nullptr;

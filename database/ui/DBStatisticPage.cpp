@@ -198,7 +198,7 @@ wxString CDBStatisticPage::StatusText() const {
 }
 
 void CDBStatisticPage::OnGo() {
-    if (IsBusy()) return;
+    if (IsBusy() || !sheet->CheckDatabaseCurrent()) return;
     const int found = player->FindString(player->GetValue(), false);
     if (player->GetValue().empty() || found == wxNOT_FOUND) {
         KesMessageBox("Please select one name from the box", "Name is not found", wxOK | wxICON_STOP, this);
@@ -213,12 +213,18 @@ void CDBStatisticPage::OnGo() {
     // The worker counts over a copy of the All Games rows and reads the games through its own files.
     auto rows = std::make_shared<std::vector<GameListRow>>(sheet->AllGamesPage()->GameList()->Model().Rows());
     const std::string path = sheet->Database().GetPath();
+    const CGameDatabase::DiskStamp listed = sheet->Database().LoadedStamp();
     auto stepHook = StatisticsStepHook();
     job->Start(
-        [this, rows, name, path, withCharts, stepHook](const kes::JobContext &context) {
+        [this, rows, name, path, listed, withCharts, stepHook](const kes::JobContext &context) {
             CGameDatabase database;
             database.SetPath(path);
             database.Open();
+            // The rows name games of the database as it was listed.
+            if (database.LoadedStamp() != listed) {
+                context.Post([this] { sheet->CheckDatabaseCurrent(); });
+                return;
+            }
             using Clock = std::chrono::steady_clock;
             auto lastShown = Clock::now();
             CPlayerStatistics statistics;

@@ -229,7 +229,10 @@ void CGameListCtrl::SyncPreview() {
         return;
     }
     const int gameIndex = model.Row(row).gameIndex;
-    if (gameIndex != preview->GameIndex() && database) preview->LoadGame(*database, gameIndex);
+    if (gameIndex != preview->GameIndex() && database) {
+        if (readCheck && !readCheck()) return;
+        preview->LoadGame(*database, gameIndex);
+    }
     if (recordEdit) recordEdit->ChangeValue(kes::ToWx(model.Text(row, COLUMN_ID)));
 }
 

@@ -48,6 +48,8 @@ public:
     void SyncPreview();
     // Repaints the mark of a game.
     void RefreshGame(int gameIndex);
+    // Asked before a row's game is read: false when the rows are out of date (the owner lists anew).
+    void SetReadCheck(std::function<bool()> check) { readCheck = std::move(check); }
 
     bool IsMarked(int gameIndex) const;
 
@@ -71,6 +73,7 @@ private:
     CGameDatabase *database = nullptr;
     CPreviewWnd *preview = nullptr;
     wxTextCtrl *recordEdit = nullptr;
+    std::function<bool()> readCheck;
     wxImageList images;
     CSortHeaderCtrl header{this};
     bool withMatch = false;

@@ -132,9 +132,18 @@ TEST(DatabaseSafety, FailedSaveLeavesMemoryAndFilesAgreeing) {
     Database d;
     ASSERT_EQ(AddGameFileToDatabase(d.db, GameWithEvent(1), 0), 1);
     const auto before = d.Files();
+    // The save fails inside the change: a batch holds the lock, so the blocked file is not read again first.
+    d.db.BeginBatch();
     d.Block(d.Index(1));
-    EXPECT_EQ(AddGameFileToDatabase(d.db, GameWithEvent(2), 0), 0);
+    EXPECT_EQ(AddGameFileToDatabase(d.db, GameWithEvent(2), 0), 1);
+    EXPECT_EQ(d.db.EndBatch(), 0);
     EXPECT_FALSE(d.db.LastAddWasDuplicate());
+    EXPECT_FALSE(d.db.GetLastError().empty());
+    EXPECT_EQ(d.db.GetGameCount(), 1);
+    EXPECT_EQ(d.db.players.Count(), 2);
+    EXPECT_EQ(d.db.events.Count(), 1);
+    // A single game: the same.
+    EXPECT_EQ(AddGameFileToDatabase(d.db, GameWithEvent(2), 0), 0);
     EXPECT_FALSE(d.db.GetLastError().empty());
     EXPECT_EQ(d.db.GetGameCount(), 1);
     EXPECT_EQ(d.db.players.Count(), 2);
@@ -315,6 +324,58 @@ TEST(DatabaseSafety, NameLookupsFollowAddsAndTakeBacks) {
     events.entries.resize(1);
     EXPECT_EQ(events.FindOrAdd("cup", "", 1999, 0, 0), 1);
     EXPECT_EQ(events.FindOrAdd("cup", "", 1998, 0, 0), 0);
+}
+
+// A database is new only when none of its files exists: one whose data file is missing beside index files that
+// list games, or whose index is cut, is damaged, says why, and gets nothing written (no new data file).
+TEST(DatabaseSafety, DamagedDatabaseSaysWhyAndGetsNothing) {
+    const struct {
+        const char *name;
+        std::function<void(Database &)> damage;
+        const char *reason; // empty: the database can be changed
+    } cases[] = {
+        {"sound", [](Database &) {}, ""},
+        {"new", [](Database &d) { fs::remove_all(d.folder.Path()), fs::create_directories(d.folder.Path()); }, ""},
+        {"no data file", [](Database &d) { fs::remove(d.path); }, "data file is missing"},
+        {"index cut", [](Database &d) { fs::resize_file(d.Index(1), fs::file_size(d.Index(1)) - 10); }, "damaged"},
+        {"index lost", [](Database &d) { fs::remove(d.Index(1)); }, "empty or missing"},
+    };
+    for (const auto &c : cases) {
+        Database d(2);
+        c.damage(d);
+        const bool existed = fs::exists(d.path);
+        auto db = d.Reopen();
+        const std::string reason = db->DamageReason();
+        if (std::string(c.reason).empty()) {
+            EXPECT_EQ(reason, "") << c.name;
+            EXPECT_EQ(AddGameFileToDatabase(*db, GameWithEvent(7), 0), 1) << c.name << ": " << db->GetLastError();
+            continue;
+        }
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
+        const auto before = d.Files();
+        EXPECT_EQ(AddGameFileToDatabase(*db, GameWithEvent(7), 0), 0) << c.name;
+        EXPECT_FALSE(db->GetLastError().empty()) << c.name;
+        EXPECT_EQ(d.Files(), before) << c.name;
+        EXPECT_EQ(fs::exists(d.path), existed) << c.name;
+    }
+}
+
+// A note file too large for a record is reported by the folder import; the games are imported all the same.
+TEST(DatabaseSafety, ImportReportsANoteTooLargeToStore) {
+    ScratchFolder games;
+    WriteText(games.Path() / "games.txt", GameWithEvent(1).GetWxfText() + "\n\n");
+    WriteText(games.Path() / "dbnote.rtf", std::string(60000, 'n'));
+    Database d;
+    ImportCounters counters;
+    std::atomic<int> stop{0};
+    std::string status;
+    ImportOptions options;
+    options.status = [&](const std::string &line) { status = line; };
+    ConvertFolder(d.db, games.Path().string(), options, counters, stop);
+    EXPECT_EQ(counters.gamesAdded, 1);
+    EXPECT_NE(status.find("dbnote.rtf"), std::string::npos) << status;
+    EXPECT_NE(status.find("at most"), std::string::npos) << status;
+    EXPECT_EQ(d.db.ReadNote(), "");
 }
 
 } // namespace

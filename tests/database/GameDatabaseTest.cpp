@@ -251,12 +251,17 @@ TEST(GameDatabase, BatchWritesTheSameFiles) {
     ASSERT_EQ(batch.db.EndBatch(), 1);
     for (int n = 1; n <= 3; ++n)
         EXPECT_EQ(FileBytes(single.Index(n)), FileBytes(batch.Index(n))) << n;
-    EXPECT_EQ(FileBytes(single.path), FileBytes(batch.path));
+    // The change counts differ: one a game, one a batch.
+    const auto withoutChangeCount = [](std::vector<uint8_t> bytes) {
+        std::fill_n(bytes.begin() + CGameDataFile::CHANGE_COUNT_OFFSET, 4, uint8_t(0));
+        return bytes;
+    };
+    EXPECT_EQ(withoutChangeCount(FileBytes(single.path)), withoutChangeCount(FileBytes(batch.path)));
 
     const std::vector<uint8_t> games = FileBytes(batch.Index(1));
+    batch.db.BeginBatch();
     fs::remove(batch.Index(2));
     fs::create_directory(batch.Index(2)); // the players index cannot be written
-    batch.db.BeginBatch();
     batch.Add(800, 3);
     EXPECT_EQ(batch.db.EndBatch(), 0);
     EXPECT_FALSE(batch.db.GetLastError().empty());

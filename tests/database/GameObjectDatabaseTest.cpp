@@ -31,7 +31,13 @@ TEST(GameObjectDatabase, StoreLoadAndReplaceKeepRemarks) {
         game.plyRecords[1].remark = 3;
         game.plyRecords[2].comment = "a knight";
         EXPECT_EQ(game.AddToDatabase(1, -1), 1) << game.database.GetLastError();
-        EXPECT_EQ(game.AddToDatabase(1, -1), 0);
+        std::string why;
+        EXPECT_EQ(game.AddToDatabase(1, -1, -1, &why), 0);
+        EXPECT_EQ(why, "The game is already in the database.");
+        ASSERT_EQ(game.database.GetGameCount(), 1);
+        id = game.database.games.entries[0].recordId;
+        // Stored again in its own place, it is no duplicate of itself.
+        ASSERT_EQ(game.AddToDatabase(1, 0, id, &why), 1) << why;
         ASSERT_EQ(game.database.GetGameCount(), 1);
         id = game.database.games.entries[0].recordId;
     }

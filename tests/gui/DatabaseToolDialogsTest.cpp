@@ -144,6 +144,29 @@ TEST_F(DatabaseToolDialogs, ConvertFromAFolderOfGameFiles) {
     EXPECT_EQ(GameCount(current), 3);
 }
 
+// A database whose games index is cut is not announced as new: the dialog says it is damaged and why, and
+// the import changes nothing.
+TEST_F(DatabaseToolDialogs, ConvertFromIntoADamagedDatabaseSaysWhy) {
+    const fs::path folder = scratch.Path() / "games";
+    fs::create_directories(folder);
+    WriteText(folder / "g.ccf", RandomGameFile(90, 20).GetWxfText());
+    const std::string current = MakeDatabase(scratch, "cut.gdb", 3, 1);
+    const std::string index = CGameDatabase::IndexPath(current, 1);
+    fs::resize_file(index, fs::file_size(index) - 10);
+    const std::vector<uint8_t> data = FileBytes(current), games = FileBytes(index);
+    CDBConvertInDlg dialog(nullptr, current);
+    dialog.Show();
+    EXPECT_EQ(dialog.GetStatusText().Find("will be created"), wxNOT_FOUND) << dialog.GetStatusText();
+    EXPECT_NE(dialog.GetStatusText().Find("damaged"), wxNOT_FOUND) << dialog.GetStatusText();
+    EXPECT_NE(dialog.GetStatusText().Find("cut1.gid"), wxNOT_FOUND) << dialog.GetStatusText();
+    dialog.FolderEdit()->SetValue(folder.string());
+    Press(&dialog, 1183);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }));
+    EXPECT_NE(dialog.GetStatusText().Find("ERROR"), wxNOT_FOUND) << dialog.GetStatusText();
+    EXPECT_EQ(FileBytes(current), data);
+    EXPECT_EQ(FileBytes(index), games);
+}
+
 TEST_F(DatabaseToolDialogs, ConvertFromIntoADatabaseThatCannotBeMadeShowsTheWholeError) {
     const fs::path folder = scratch.Path() / "games";
     fs::create_directories(folder);

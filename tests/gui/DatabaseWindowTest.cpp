@@ -19,6 +19,7 @@
 #include "database/ui/GameListCtrl.h"
 #include "database/ui/PreviewWnd.h"
 #include "draw/BoardDrawer.h"
+#include "platform/FileLock.h"
 #include "platform/MemoryProfile.h"
 
 #include "tests/database/DatabaseTestSupport.h"
@@ -327,7 +328,7 @@ TEST_F(DatabaseWindowTest, SaveCurrentGameAfterAPurgeAndForANewGame) {
     messages.clear();
     frame->RunCommand(ID_DB_SAVE_GAME);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Kesto: Could not add current game into database!");
+    EXPECT_EQ(messages[0], "Kesto: Could not add current game into database!\nThe game has no moves.");
     EXPECT_EQ(database.GetGameCount(), count);
     ASSERT_TRUE(Doc().LoadGameText("1. C2.5 h8+7 2. H2+3 r9.8"));
     messages.clear();
@@ -336,6 +337,88 @@ TEST_F(DatabaseWindowTest, SaveCurrentGameAfterAPurgeAndForANewGame) {
     EXPECT_EQ(messages[0], "Kesto: The current game is added succesfully to database!");
     EXPECT_EQ(database.GetGameCount(), count + 1);
     EXPECT_EQ(database.games.entries.back().PlyCount(), 4);
+}
+
+// Save current game stores a game once, and says why when it stores nothing: the game is there already,
+// another program is changing the database, or the database is damaged (no data file is made then).
+TEST_F(DatabaseWindowTest, SaveCurrentGameSaysWhyItStoresNothing) {
+    CGameDatabase &database = Doc().Game().database;
+    ASSERT_TRUE(database.Open());
+    const int count = database.GetGameCount();
+    ASSERT_TRUE(Doc().LoadGameText("1. C2.5 h8+7 2. H2+3 r9.8"));
+    const auto save = [&] {
+        messages.clear();
+        frame->RunCommand(ID_DB_SAVE_GAME);
+        return messages.size() == 1 ? messages[0] : wxString("messages: ") << messages.size();
+    };
+    EXPECT_EQ(save(), "Kesto: The current game is added succesfully to database!");
+    EXPECT_EQ(save(), "Kesto: Could not add current game into database!\nThe game is already in the database.");
+    EXPECT_EQ(database.GetGameCount(), count + 1);
+
+    ASSERT_TRUE(Doc().LoadGameText("1. C2.5 h8+7 2. H2+3"));
+    kes::FileLock other;
+    std::string error;
+    ASSERT_EQ(other.TryAcquire(CGameDatabase::LockPath(path), error), kes::FileLock::Result::Acquired) << error;
+    EXPECT_TRUE(save().StartsWith("Kesto: Could not add current game into database!\nThe database \"" + path +
+                                  "\" is in use by another program"))
+        << messages[0];
+    other.Release();
+
+    fs::remove(path);
+    const std::vector<uint8_t> index = FileBytes(CGameDatabase::IndexPath(path, 1));
+    const wxString refused = save();
+    EXPECT_TRUE(refused.StartsWith("Kesto: Could not add current game into database!\n")) << refused;
+    EXPECT_NE(refused.Find("damaged"), wxNOT_FOUND) << refused;
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(FileBytes(CGameDatabase::IndexPath(path, 1)), index);
+}
+
+// Another program changes the listed database: before a row's game is read, or a game is marked, the window
+// reads the database again, lists it anew with no row chosen and says so; no row shows another game.
+TEST_F(DatabaseWindowTest, AnotherProgramChangesTheListedDatabase) {
+    ASSERT_TRUE(Browse());
+    const auto otherProgram = [&](int marked, uint32_t added) {
+        CGameDatabase other;
+        other.SetPath(path);
+        ASSERT_TRUE(other.SetMarked(marked, true));
+        ASSERT_EQ(other.PurgeMarkedGames(), 1);
+        ASSERT_TRUE(AddGameFileToDatabase(other, RandomGameFile(added), 1)) << other.GetLastError();
+    };
+    const auto expectRowsMatchTheFiles = [&] {
+        CGameDatabase files;
+        files.SetPath(path);
+        ASSERT_TRUE(files.Open());
+        const GameListSource source = GameListSource::From(files);
+        ASSERT_EQ(List()->GetItemCount(), files.GetGameCount() - 1); // less the note
+        for (int row : {0, 4, List()->GetItemCount() - 1}) {
+            const int gameIndex = List()->Model().Row(row).gameIndex;
+            const GameListRow expected = FormatGameRow(source, gameIndex, 0);
+            for (int column : {COLUMN_RED, COLUMN_BLACK, COLUMN_LENGTH})
+                EXPECT_EQ(List()->Model().Text(row, column), expected.texts[std::size_t(column)]) << row;
+        }
+    };
+    List()->SelectRow(List()->Model().FindByGameIndex(3));
+    EXPECT_EQ(Preview()->GameIndex(), 3);
+
+    otherProgram(1, 77);
+    List()->SelectRow(List()->Model().FindByGameIndex(6));
+    EXPECT_EQ(List()->SelectedRow(), -1);
+    EXPECT_EQ(Preview()->GameIndex(), -1);
+    ASSERT_TRUE(PumpUntil([&] { return !Page()->IsFilling(); }, 20000));
+    EXPECT_NE(Page()->StatusText().Find("Another program changed the database"), wxNOT_FOUND) << Page()->StatusText();
+    expectRowsMatchTheFiles();
+    List()->SelectRow(List()->Model().FindByGameIndex(6));
+    EXPECT_EQ(Preview()->GameIndex(), 6);
+
+    // Mark: nothing is written for a game of the old list.
+    otherProgram(2, 78);
+    const std::vector<uint8_t> index = FileBytes(CGameDatabase::IndexPath(path, 1));
+    Sheet()->RunCommand(ID_DB_MARK);
+    EXPECT_EQ(FileBytes(CGameDatabase::IndexPath(path, 1)), index);
+    EXPECT_EQ(List()->SelectedRow(), -1);
+    ASSERT_TRUE(PumpUntil([&] { return !Page()->IsFilling(); }, 20000));
+    expectRowsMatchTheFiles();
+    SaveScreenshot(Doc().DatabaseFrame(), "database-window-read-again.png");
 }
 
 TEST_F(DatabaseWindowTest, ADatabaseThatCannotBeOpenedIsNotBrowsed) {
