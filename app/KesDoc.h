@@ -7,6 +7,8 @@
 #include <wx/docview.h>
 #include <wx/string.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
 
 class CPropertyFrame;
@@ -142,6 +144,9 @@ private:
     // asked); the game chosen from a file of several (1-based; -1 for Cancel, 0 for no choice).
     int partAnswer = 0;
     int chosenGame = 0;
+    // The index words of the database game handed to the board (all but its record id and flags), to know it
+    // again by them when another program has given its record id to another game.
+    std::array<uint32_t, 8> handOffKey{};
 };
 
 // The rich text of a plain text: backslashes and braces escaped, line feeds as paragraphs, tabs, and

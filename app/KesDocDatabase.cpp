@@ -10,6 +10,7 @@
 
 #include <wx/frame.h>
 
+#include <algorithm>
 #include <memory>
 
 CGameDatabase &CKesDoc::Database() {
@@ -27,6 +28,8 @@ bool CKesDoc::CanSaveGameToDatabase() {
 void CKesDoc::BrowseDatabase() {
     CGameDatabase &database = Database();
     if (database.GetPath().empty()) return;
+    // A new window lists the database as it is now, also when another program changed it since it was read.
+    if (!databaseFrame && database.ChangedOnDisk()) database.Reload();
     if (!database.Open()) {
         KesMessageBox("Could not open the database " + kes::ToWx(database.GetPath()) + ".\n" +
                           kes::ToWx(database.GetLastError()),
@@ -50,8 +53,16 @@ void CKesDoc::SaveGameToDatabase() {
                       frame);
         return;
     }
-    const bool replacing = flow.handOffIndex >= 0 && !flow.handOffPath.empty() &&
-                           EqualsIgnoringAsciiCase(flow.handOffPath, database.GetPath());
+    bool replacing = flow.handOffIndex >= 0 && !flow.handOffPath.empty() &&
+                     EqualsIgnoringAsciiCase(flow.handOffPath, database.GetPath());
+    // Another program may have purged the game and given its record to another one: that one is not replaced.
+    if (replacing) {
+        const auto &entries = database.games.entries;
+        const auto same = std::find_if(entries.begin(), entries.end(), [&](const GameIndexEntry &entry) {
+            return !entry.IsNote() && entry.recordId == flow.handOffRecordId;
+        });
+        if (same != entries.end() && same->DuplicateKey() != handOffKey) replacing = false;
+    }
     // The entry replaced is found again by its record id, so a purge since it was opened cannot make another
     // game the one replaced; afterwards the hand-off names the record now stored.
     std::vector<int32_t> recordsBefore;
@@ -74,11 +85,13 @@ void CKesDoc::SaveGameToDatabase() {
             if (i >= recordsBefore.size() || entries[i].recordId != recordsBefore[i]) {
                 flow.handOffIndex = static_cast<int>(i);
                 flow.handOffRecordId = entries[i].recordId;
+                handOffKey = entries[i].DuplicateKey();
                 break;
             }
         }
     }
-    if (databaseFrame) databaseFrame->Sheet()->DatabaseChanged();
+    // Read again meanwhile (another program changed it), the window lists anew with nothing chosen.
+    if (databaseFrame && databaseFrame->Sheet()->CheckDatabaseCurrent()) databaseFrame->Sheet()->DatabaseChanged();
     KesMessageBox(replacing ? "The current game is re-stored succesfully to database!"
                             : "The current game is added succesfully to database!",
                   "Kesto", wxOK | wxICON_INFORMATION, frame);
@@ -104,6 +117,7 @@ void CKesDoc::OpenGame(int gameIndex) {
         ShowError("The record of game " + std::to_string(gameIndex + 1) +
                   " is damaged: only the moves before the damage are opened.");
     flow.SetHandOffGame(std::move(file), gameIndex, database.GetPath(), entry.recordId);
+    handOffKey = entry.DuplicateKey();
     if (frame) {
         wxCommandEvent command(wxEVT_MENU, ID_FILE_NEW);
         command.SetEventObject(frame);

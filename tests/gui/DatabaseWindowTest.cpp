@@ -421,6 +421,43 @@ TEST_F(DatabaseWindowTest, AnotherProgramChangesTheListedDatabase) {
     SaveScreenshot(Doc().DatabaseFrame(), "database-window-read-again.png");
 }
 
+// Another program purges the opened game and its record goes to another game: Save current game adds the
+// game and leaves the other one alone.
+TEST_F(DatabaseWindowTest, SaveCurrentGameDoesNotReplaceAnotherProgramsGame) {
+    ASSERT_TRUE(Browse());
+    CGameDatabase &database = Doc().Game().database;
+    List()->SelectRow(List()->Model().FindByGameIndex(10));
+    Sheet()->RunCommand(ID_DB_OPEN);
+    ASSERT_EQ(Doc().Flow().handOffIndex, 10);
+    const int32_t record = Doc().Flow().handOffRecordId;
+    Sheet()->RunCommand(ID_DB_CLOSE);
+    PumpFor(30);
+    GameIndexEntry others;
+    {
+        CGameDatabase other;
+        other.SetPath(path);
+        ASSERT_TRUE(other.SetMarked(10, true));
+        ASSERT_EQ(other.PurgeMarkedGames(), 1);
+        ASSERT_TRUE(AddGameFileToDatabase(other, RandomGameFile(79, 30), 1)) << other.GetLastError();
+        others = other.games.entries.back();
+        ASSERT_EQ(others.recordId, record) << "the new game takes the freed record";
+    }
+    messages.clear();
+    frame->RunCommand(ID_DB_SAVE_GAME);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Kesto: The current game is added succesfully to database!");
+    CGameDatabase files;
+    files.SetPath(path);
+    ASSERT_TRUE(files.Open());
+    ASSERT_EQ(files.GetGameCount(), database.GetGameCount());
+    const GameIndexEntry &kept = files.games.entries[std::size_t(files.GetGameCount() - 2)];
+    EXPECT_EQ(kept.recordId, record);
+    EXPECT_EQ(kept.DuplicateKey(), others.DuplicateKey());
+    CGameFile read;
+    ASSERT_TRUE(files.ReadGame(files.GetGameCount() - 2, read));
+    ExpectSameGame(RandomGameFile(79, 30), read, "the other program's game");
+}
+
 TEST_F(DatabaseWindowTest, ADatabaseThatCannotBeOpenedIsNotBrowsed) {
     Doc().Game().database.SetPath(folder.File("Missing.gdb"));
     messages.clear();
