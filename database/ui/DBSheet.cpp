@@ -114,6 +114,7 @@ void CDBPropertyPage1::FillDone(std::shared_ptr<GameListFill> fill, int players)
     list->SetRows(std::move(fill->rows));
     countText->SetLabel(kes::ToWx(RecordCountText(rows)));
     statusText->SetLabel(notice);
+    if (notice.empty()) statusText->UnsetToolTip();
     notice.clear();
     sheet->SetSummary(kes::ToWx(SummaryText(rows, players, fill->earliestDate, fill->latestDate)));
     Layout();
@@ -122,6 +123,8 @@ void CDBPropertyPage1::FillDone(std::shared_ptr<GameListFill> fill, int players)
 void CDBPropertyPage1::SetNotice(const wxString &text) {
     notice = text;
     statusText->SetLabel(text);
+    // A long reason is cut in the line: the tip shows it whole.
+    statusText->SetToolTip(text);
 }
 
 void CDBPropertyPage1::JumpToRecord() {
@@ -290,9 +293,10 @@ void CDBSheet::ListPagesAnew() {
 
 bool CDBSheet::CheckDatabaseCurrent() {
     CGameDatabase &database = Database();
+    std::string unreadable;
     if (database.ChangedOnDisk()) {
         StopJobs();
-        database.Reload();
+        if (!database.Reload()) unreadable = database.GetLastError();
     }
     if (database.Generation() == listedGeneration) return true;
     // The rows' game indexes may name other games now: nothing stays chosen.
@@ -303,7 +307,10 @@ bool CDBSheet::CheckDatabaseCurrent() {
     preview->ForgetGame();
     preview->Refresh(false);
     ListPagesAnew();
-    allGames->SetNotice("Another program changed the database: list read again.");
+    const wxString notice = unreadable.empty() ? wxString("Another program changed the database: list read again.")
+                                               : "Another program changed the database; it cannot be read now: " +
+                                                     kes::ToWx(unreadable);
+    allGames->SetNotice(notice);
     return false;
 }
 
