@@ -6,6 +6,7 @@
 #include "engine/Types.h"
 #include "game/BoardSurface.h"
 #include "game/GameHeader.h"
+#include "game/GameText.h"
 #include "game/GameUi.h"
 #include "game/Remark.h"
 
@@ -158,6 +159,8 @@ public:
     std::string GetGameText();
     // The move section alone, every move of the history (the redo tail too) up to a result marker.
     std::string GetMovesText() const;
+    // Those moves with what the game text writes of them.
+    std::vector<GamePly> GetWrittenPlies() const;
     // The "SETUP{" block of the start position, or an empty text for a game from the standard start.
     std::string GetSetupText() const;
     // The "DIAG{" block of a board with the side to move; the block names move moveNumber + 1.

@@ -598,7 +598,7 @@ void CGameFile::TokenizeMoves(std::string_view section, std::string_view lower) 
         if (c == '/' && i + 1 < n && lower[i + 1] == '*') {
             const std::size_t close = lower.find("*/", i + 2);
             const std::size_t end = close == std::string_view::npos || close > n ? n : close;
-            AddComment(commentIndex(), std::string(section.substr(i + 2, end - i - 2)));
+            AddComment(commentIndex(), UnescapeFieldText(section.substr(i + 2, end - i - 2)));
             i = end == n ? n : end + 2;
             continue;
         }

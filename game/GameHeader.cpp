@@ -90,45 +90,40 @@ bool IsNoValue(std::string_view s) {
     return s == "NA" || s == "N/A" || s == "N\\A";
 }
 
-// A field written on a header line: a line break (or another control byte) would start a line of its own
-// and "/*" would open the game comment early, so both become blanks.
-std::string LineField(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (static_cast<unsigned char>(c) < 32 && c != '\t') {
-            out += ' ';
-        } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
-            out += "/ ";
-        } else {
-            out += c;
-        }
-    }
-    return out;
+bool IsHexDigit(char c) {
+    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+int HexValue(char c) {
+    return IsDigit(c) ? c - '0' : Lower(c) - 'a' + 10;
 }
 
-// A field of a line that the reader splits at ";": a ";" inside it would shift the fields behind it.
-std::string ListField(std::string_view s) {
-    std::string out = LineField(s);
-    std::replace(out.begin(), out.end(), ';', ',');
-    return out;
+// Whether the text before `at` ends in `word`, ignoring case.
+bool EndsWithWordAt(std::string_view text, std::size_t at, std::string_view word) {
+    return at >= word.size() && LowerCopy(text.substr(at - word.size(), word.size())) == word;
 }
 
-// The game comment stands between "/* " and " */": a "*/" inside it would end it early.
-std::string CommentField(std::string_view s) {
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\0') {
-            out += ' ';
-        } else if (s[i] == '*' && i + 1 < s.size() && s[i + 1] == '/') {
-            out += "* ";
-        } else {
-            out += s[i];
-        }
+// Whether byte i of a field must be escaped to read back as itself.
+bool MustEscape(std::string_view s, std::size_t i, FieldText use) {
+    const char c = s[i];
+    const bool comment = use == FieldText::Comment || use == FieldText::MoveComment;
+    // The reader trims blanks at the ends of every value but a move's comment.
+    if (IsBlank(c) && (i == 0 || i + 1 == s.size()) && use != FieldText::MoveComment) return true;
+    if (static_cast<unsigned char>(c) < 32) {
+        // A comment keeps its line ends and tabs, a header line its tabs.
+        if (c == '\t') return false;
+        return !(comment && (c == '\r' || c == '\n'));
     }
-    return out;
+    if (c == '\\') return i + 1 < s.size() && s[i + 1] == 'x';
+    if (comment) return c == '/' && i > 0 && s[i - 1] == '*';
+    if (c == '/') return i + 1 < s.size() && s[i + 1] == '*';
+    if (c == '{') return EndsWithWordAt(s, i, "start") || EndsWithWordAt(s, i, "setup");
+    return c == ';' && use == FieldText::List;
+}
+
+// A name that the reader would take for no name or for the engine.
+bool NameNeedsEscape(std::string_view name) {
+    const std::string lower = LowerCopy(name);
+    return IsNoValue(name) || (lower.starts_with("kesto") && (lower.size() == 5 || !IsLetter(lower[5])));
 }
 
 std::string NumberOrEmpty(int value) {
@@ -193,6 +188,36 @@ GameResult ParseResultValue(std::string_view lower) {
 }
 
 } // namespace
+
+std::string EscapeFieldText(std::string_view text, FieldText use, bool escapeFirst) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if ((i == 0 && escapeFirst) || MustEscape(text, i, use)) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned char>(text[i]));
+            out += escaped;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string UnescapeFieldText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && IsHexDigit(text[i + 2]) &&
+            IsHexDigit(text[i + 3])) {
+            out += static_cast<char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3]));
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
 
 std::string PlayerTitleText(PlayerTitle code) {
     return code >= 0 && code < static_cast<int>(TITLE_TEXTS.size()) ? TITLE_TEXTS[code] : "";
@@ -383,40 +408,50 @@ std::string CGameHeader::DisplayName(int side) const {
     return kind[side] == PLAYER_ENGINE ? std::string(GetEngineName()) : name[side];
 }
 
-std::string CGameHeader::GetGameLineValue() const {
-    if (!gameTitle.empty()) return LineField(gameTitle);
+std::string CGameHeader::NamesLineValue() const {
     const std::string redName = DisplayName(RED);
     const std::string blackName = DisplayName(BLACK);
     if (redName.empty() || blackName.empty()) return {};
     const char letter = GetResultLetter();
     const std::string sign = letter == ' ' ? "vs" : std::string(1, letter);
-    return LineField(redName) + "(" + sign + ")" + LineField(blackName);
+    return EscapeFieldText(redName, FieldText::Line) + "(" + sign + ")" + EscapeFieldText(blackName, FieldText::Line);
+}
+
+std::string CGameHeader::GetGameLineValue() const {
+    const std::string names = NamesLineValue();
+    if (gameTitle.empty()) return names;
+    // A title that reads like the names' line would read back as no title.
+    const std::string title = EscapeFieldText(gameTitle, FieldText::Line);
+    return title == names ? EscapeFieldText(gameTitle, FieldText::Line, true) : title;
 }
 
 std::string CGameHeader::GetText() const {
     std::string text;
-    const std::string redName = DisplayName(RED);
-    const std::string blackName = DisplayName(BLACK);
     text += "GAME    \t" + GetGameLineValue() + "\n";
     if (clockTime[RED] != -1 && clockTime[BLACK] != -1)
         text += "TIME    \t" + GetTimeLimitText(RED) + "\"; " + GetTimeLimitText(BLACK) + "\"\n";
-    const auto playerLine = [this](int side, const std::string &displayName) {
-        return ListField(displayName) + ";" + NumberOrEmpty(rating[side]) + ";" + PlayerTitleText(title[side]) + ";" +
-               ListField(club[side]) + "\n";
+    const auto playerLine = [this](int side) {
+        const std::string playerName = kind[side] == PLAYER_ENGINE
+                                           ? std::string(GetEngineName())
+                                           : EscapeFieldText(name[side], FieldText::List, NameNeedsEscape(name[side]));
+        return playerName + ";" + NumberOrEmpty(rating[side]) + ";" + PlayerTitleText(title[side]) + ";" +
+               EscapeFieldText(club[side], FieldText::List) + "\n";
     };
-    text += "RED     \t" + playerLine(RED, redName);
-    text += "BLACK   \t" + playerLine(BLACK, blackName);
+    text += "RED     \t" + playerLine(RED);
+    text += "BLACK   \t" + playerLine(BLACK);
     if (date != 0) text += "DATE    \t" + FormatDate(date) + "\n";
     if (result != 0) text += "RESULT \t" + GetResultText() + "\n";
-    if (!place.empty()) text += "PLACE  \t" + ListField(place) + "\n";
-    if (!event.empty()) text += "EVENT  \t" + ListField(event) + "; " + NumberOrEmpty(eventNumber) + "\n";
-    if (!sponsor.empty()) text += "SPONSOR \t" + LineField(sponsor) + "\n";
+    if (!place.empty()) text += "PLACE  \t" + EscapeFieldText(place, FieldText::List) + "\n";
+    if (!event.empty())
+        text += "EVENT  \t" + EscapeFieldText(event, FieldText::List, IsNoValue(event)) + "; " +
+                NumberOrEmpty(eventNumber) + "\n";
+    if (!sponsor.empty()) text += "SPONSOR \t" + EscapeFieldText(sponsor, FieldText::Line) + "\n";
     if (section != 0) text += "SECTION \t" + std::to_string(section) + "\n";
     if (stage != 0) text += "STAGE   \t" + std::to_string(stage) + "\n";
     if (board != 0) text += "BOARD   \t" + std::to_string(board) + "\n";
-    if (!round.empty()) text += "ROUND   \t" + LineField(round) + "\n";
-    if (!author.empty()) text += "AUTHOR  \t" + LineField(author) + "\n";
-    if (!comment.empty()) text += "/* " + CommentField(comment) + " */";
+    if (!round.empty()) text += "ROUND   \t" + EscapeFieldText(round, FieldText::Line) + "\n";
+    if (!author.empty()) text += "AUTHOR  \t" + EscapeFieldText(author, FieldText::Line) + "\n";
+    if (!comment.empty()) text += "/* " + EscapeFieldText(comment, FieldText::Comment) + " */";
     return text;
 }
 
@@ -426,7 +461,7 @@ void CGameHeader::ParsePlayerLine(std::string_view value, int side) {
     if (IsNoValue(playerName)) {
         name[side].clear();
     } else {
-        name[side] = std::string(playerName);
+        name[side] = UnescapeFieldText(playerName);
         const std::string lower = LowerCopy(playerName);
         if (lower.starts_with("kesto") && (lower.size() == 5 || !IsLetter(lower[5]))) kind[side] = PLAYER_ENGINE;
     }
@@ -443,7 +478,7 @@ void CGameHeader::ParsePlayerLine(std::string_view value, int side) {
     }
     if (parts.size() > 3) {
         const std::string_view clubText = TrimLeft(parts[3]);
-        if (!clubText.empty()) club[side] = std::string(clubText);
+        if (!clubText.empty()) club[side] = UnescapeFieldText(clubText);
     }
 }
 
@@ -459,26 +494,26 @@ void CGameHeader::ParseText(std::string_view text) {
         const std::size_t semicolon = value.find(';');
         const std::string_view eventName = Trim(value.substr(0, semicolon));
         if (!IsNoValue(eventName)) {
-            event = std::string(eventName);
+            event = UnescapeFieldText(eventName);
             eventNumber = semicolon == std::string_view::npos ? 0 : SignedNumber(value.substr(semicolon + 1));
         }
     }
     if (FindKeywordValue(text, lower, "place", spans, value))
-        place = std::string(Trim(value.substr(0, value.find(';'))));
-    if (FindKeywordValue(text, lower, "round", spans, value)) round = std::string(value);
+        place = UnescapeFieldText(Trim(value.substr(0, value.find(';'))));
+    if (FindKeywordValue(text, lower, "round", spans, value)) round = UnescapeFieldText(value);
     if (FindKeywordValue(text, lower, "date", spans, value)) date = ParseDate(value);
-    if (FindKeywordValue(text, lower, "author", spans, value)) author = std::string(value);
-    if (FindKeywordValue(text, lower, "sponsor", spans, value)) sponsor = std::string(value);
+    if (FindKeywordValue(text, lower, "author", spans, value)) author = UnescapeFieldText(value);
+    if (FindKeywordValue(text, lower, "sponsor", spans, value)) sponsor = UnescapeFieldText(value);
     if (FindKeywordValue(text, lower, "section", spans, value)) section = SignedNumber(value);
     if (FindKeywordValue(text, lower, "stage", spans, value)) stage = SignedNumber(value);
     if (FindKeywordValue(text, lower, "board", spans, value)) board = SignedNumber(value);
     // The GAME line is the game title, unless it is the line the writer makes from the players and the
     // result of a game without a title.
-    if (FindKeywordValue(text, lower, "game", spans, value) && std::string(value) != GetGameLineValue())
-        gameTitle = std::string(value);
+    if (FindKeywordValue(text, lower, "game", spans, value) && std::string(value) != NamesLineValue())
+        gameTitle = UnescapeFieldText(value);
     if (!spans.empty()) {
         const auto [open, close] = spans.front();
-        comment = std::string(Trim(text.substr(open + 2, close - open - 4)));
+        comment = UnescapeFieldText(Trim(text.substr(open + 2, close - open - 4)));
     }
 }
 

@@ -42,6 +42,21 @@ std::string FormatDate(PackedDate packed);
 PackedDate PackDate(int year, int month, int day);
 PackedDate TodayDate();
 
+// Header fields and comments are written as they stand, except for the bytes the text reader would take for
+// part of the format: control bytes, blanks at either end of a value that the reader trims, the "/*" or "*/"
+// of a comment, the "{" of "start{" and "setup{", the ";" between the fields of a list line, and the "\" of
+// a "\x". Each such byte is written "\xHH" (two hex digits), which UnescapeFieldText turns back into it.
+enum class FieldText {
+    Line,        // a header line's value
+    List,        // a field of a line that the reader splits at ";"
+    Comment,     // the game comment, read without blanks at its ends
+    MoveComment, // a move's comment, read as it stands
+};
+// With escapeFirst the first byte is written "\xHH" whatever it is, so that the value cannot read as a word
+// that means something else ("NA", the engine's name).
+std::string EscapeFieldText(std::string_view text, FieldText use, bool escapeFirst = false);
+std::string UnescapeFieldText(std::string_view text);
+
 // Everything about a game except its moves. Per-side fields are indexed by side index: 0 black, 1 red.
 class CGameHeader {
 public:
@@ -74,7 +89,7 @@ public:
     // The header's lines of the text game format, and their reader. The reader sets the fields whose
     // keyword line it finds and leaves the others as they are.
     std::string GetText() const;
-    // The value of the GAME line: the game title, else "red(sign)black" when both names are known.
+    // The value of the GAME line as written: the game title, else "red(sign)black" when both names are known.
     std::string GetGameLineValue() const;
     void ParseText(std::string_view text);
     void ParsePlayerLine(std::string_view value, int side);
@@ -113,4 +128,6 @@ public:
 
 private:
     std::string DisplayName(int side) const;
+    // The GAME line of a game without a title.
+    std::string NamesLineValue() const;
 };

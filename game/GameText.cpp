@@ -45,17 +45,7 @@ int GetFileSymbolSystem(const CSettings *settings) {
 }
 
 std::string CommentBody(std::string_view comment) {
-    std::string out;
-    out.reserve(comment.size());
-    for (std::size_t i = 0; i < comment.size(); ++i) {
-        if (comment[i] == '*' && i + 1 < comment.size() && comment[i + 1] == '/')
-            out += "* ";
-        else if (comment[i] == '\0')
-            out += ' ';
-        else
-            out += comment[i];
-    }
-    return out;
+    return EscapeFieldText(comment, FieldText::MoveComment);
 }
 
 std::string WriteMovesSection(std::span<const PlyText> plies) {
@@ -94,6 +84,45 @@ std::string WriteGameText(int notationKind, const CGameHeader &header, std::stri
     out += WriteMovesSection(plies);
     out += " }END\n";
     return out;
+}
+
+std::vector<PlyText> GamePlyTexts(std::span<const GamePly> plies, TextNotation notation) {
+    std::vector<PlyText> texts;
+    texts.reserve(plies.size());
+    for (const GamePly &ply : plies)
+        texts.push_back({CNotation::MoveToText(ply.piece, ply.move, ply.flags, notation.system, notation.kind, nullptr),
+                         ply.remark, ply.comment});
+    return texts;
+}
+
+namespace {
+
+bool MovesReadBack(TextNotation notation, std::string_view setupBlock, std::span<const GamePly> plies) {
+    std::string text(setupBlock);
+    text += "START{\n" + WriteMovesSection(GamePlyTexts(plies, notation)) + " }END\n";
+    CGameFile file;
+    if (file.ParseText(text, 0, false) != 1 || file.moveCount != static_cast<int>(plies.size())) return false;
+    for (std::size_t i = 0; i < plies.size(); ++i)
+        if ((file.moves[i] & MOVE_MASK) != (plies[i].move & MOVE_MASK)) return false;
+    return true;
+}
+
+} // namespace
+
+TextNotation ChooseWritableNotation(TextNotation wanted, std::string_view setupBlock, std::span<const GamePly> plies) {
+    const std::array<int, 3> systems = {wanted.system, 4, 0};
+    for (auto system = systems.begin(); system != systems.end(); ++system) {
+        if (std::find(systems.begin(), system, *system) != system) continue;
+        const TextNotation candidate{wanted.kind, *system};
+        if (MovesReadBack(candidate, setupBlock, plies)) return candidate;
+    }
+    return {NOTATION_ICCS, 0};
+}
+
+std::string WriteGameText(TextNotation wanted, const CGameHeader &header, std::string_view setupBlock,
+                          std::span<const GamePly> plies) {
+    const TextNotation notation = ChooseWritableNotation(wanted, setupBlock, plies);
+    return WriteGameText(notation.kind, header, setupBlock, GamePlyTexts(plies, notation));
 }
 
 std::string GetPieceLetterSymbol(PieceCode piece, int system) {

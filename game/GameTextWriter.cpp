@@ -6,38 +6,32 @@
 #include "game/Notation.h"
 
 #include <algorithm>
-#include <tuple>
 #include <vector>
 
 namespace {
 
-int FileNotationKind() {
-    return std::clamp(CurrentGameSettings().m_nNota, 0, 3);
+// The notation asked for in the settings: the user's own symbols save as system 0, which every reader knows;
+// the move list keeps showing them.
+TextNotation FileNotation() {
+    return {std::clamp(CurrentGameSettings().m_nNota, 0, 3), GetFileSymbolSystem(&CurrentGameSettings())};
 }
 
 } // namespace
 
-std::string CGame::GetMovesText() const {
-    // Saved texts are in the chosen notation kind, and in system 0 when the user's own symbols are chosen, so
-    // that every saved game reads back; the move list keeps showing the user's symbols.
-    const int kind = FileNotationKind();
-    int plyCount = 0;
-    while (plyCount < std::min(lastEntry, HISTORY_SIZE) && !IsResultMarker(history[plyCount].move))
-        ++plyCount;
-    const int system =
-        ChooseWritableSymbolSystem(kind, GetFileSymbolSystem(&CurrentGameSettings()), plyCount, [this](int i) {
-            return std::tuple(history[i].movingPiece, history[i].move, plyRecords[i].notationFlags);
-        });
-    std::vector<PlyText> plies;
-    for (int entry = 0; entry < plyCount; ++entry) {
+std::vector<GamePly> CGame::GetWrittenPlies() const {
+    std::vector<GamePly> plies;
+    for (int entry = 0; entry < std::min(lastEntry, HISTORY_SIZE); ++entry) {
         const HistoryEntry &made = history[entry];
         if (IsResultMarker(made.move)) break;
         const PlyRecord &record = plyRecords[entry];
-        plies.push_back(
-            {CNotation::MoveToText(made.movingPiece, made.move, record.notationFlags, system, kind, nullptr),
-             record.remark, record.comment});
+        plies.push_back({made.movingPiece, made.move, record.notationFlags, record.remark, record.comment});
     }
-    return WriteMovesSection(plies);
+    return plies;
+}
+
+std::string CGame::GetMovesText() const {
+    const std::vector<GamePly> plies = GetWrittenPlies();
+    return WriteMovesSection(GamePlyTexts(plies, ChooseWritableNotation(FileNotation(), GetSetupText(), plies)));
 }
 
 std::string CGame::GetSetupText() const {
@@ -62,14 +56,5 @@ std::string CGame::GetBoardDiagram(const Board &diagramBoard, int side, int move
 std::string CGame::GetGameText() {
     header.clockTime[1] = static_cast<int>(g_nClockSide[1] / 2);
     header.clockTime[0] = static_cast<int>(g_nClockSide[0] / 2);
-    std::string text = "FORMAT\t";
-    text += NotationKindName(FileNotationKind());
-    text += '\n';
-    text += header.GetText();
-    text += '\n';
-    text += GetSetupText();
-    text += "START{\n";
-    text += GetMovesText();
-    text += " }END\n";
-    return text;
+    return WriteGameText(FileNotation(), header, GetSetupText(), GetWrittenPlies());
 }

@@ -229,13 +229,3 @@ uint32_t GetNotationFlags(const CPosition &position, MoveCode move) {
     }
     return flags;
 }
-
-bool IsMoveTextMisread(PieceCode piece, MoveCode move, uint32_t flags, int system, int kind) {
-    if (kind < NOTATION_STANDARD || kind > NOTATION_LONG_ALGEBRAIC || system < 0 || system >= SYMBOL_SYSTEM_COUNT)
-        return false;
-    if (IsResultMarker(move) || (piece & 7) == EMPTY) return false;
-    std::string text = CNotation::MoveToText(piece, move, flags, system, kind, nullptr);
-    for (char &c : text)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return CNotation::FindPiece(text, system) != PieceTypeOf(piece);
-}

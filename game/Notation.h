@@ -62,27 +62,6 @@ public:
                                   const CSettings *user);
 };
 
-// True when the move's text in the kind and built-in system begins with another piece's symbol, so that a
-// reader would take it for that piece: in short algebraic with system 3 an elephant with the file hint "g"
-// ("T" "g" ...) reads as the king ("Tg").
-bool IsMoveTextMisread(PieceCode piece, MoveCode move, uint32_t flags, int system, int kind);
-
-// The built-in system a game's moves are written in, so that every move reads back as written: the chosen
-// system, or, when one of its moves would be misread there, system 4 (which differs from system 3 only in
-// the elephant's and the king's symbols), else system 0. `move(i)` gives ply i's piece, move and flags.
-template <typename MoveOf> int ChooseWritableSymbolSystem(int kind, int system, int plies, MoveOf move) {
-    const auto writable = [&](int candidate) {
-        for (int i = 0; i < plies; ++i) {
-            const auto [piece, code, flags] = move(i);
-            if (IsMoveTextMisread(piece, code, flags, candidate, kind)) return false;
-        }
-        return true;
-    };
-    for (int candidate : {system, 4, 0})
-        if (writable(candidate)) return candidate;
-    return 0;
-}
-
 // A move in the kind ("Nota") and system ("NoSy") of the given settings; of g_pSettings in the first form
 // (the standard notation in system 0 when there is none).
 std::string FormatMove(PieceCode piece, MoveCode move, uint32_t flags = 0);

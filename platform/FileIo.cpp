@@ -48,31 +48,6 @@ bool FlushToDisk(std::FILE *file) {
 
 } // namespace
 
-bool ReadFileBytes(const std::filesystem::path &path, std::vector<uint8_t> &bytes, std::string &error,
-                   std::size_t maxSize) {
-    FilePtr file(std::fopen(path.string().c_str(), "rb"));
-    if (!file) {
-        error = "Cannot open " + path.string();
-        return false;
-    }
-    std::vector<uint8_t> data;
-    uint8_t buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        if (data.size() + got > maxSize) {
-            error = path.string() + " is too large";
-            return false;
-        }
-        data.insert(data.end(), buffer, buffer + got);
-    }
-    if (std::ferror(file.get())) {
-        error = "Cannot read " + path.string();
-        return false;
-    }
-    bytes = std::move(data);
-    return true;
-}
-
 FileStamp StampOf(const std::filesystem::path &path) {
     FileStamp stamp;
     std::error_code error;
@@ -123,56 +98,95 @@ bool WriteFileAtomically(const std::filesystem::path &path, std::span<const uint
 
 namespace kes {
 
-bool ReadFilePrefix(const std::filesystem::path &path, std::size_t maxSize, std::vector<uint8_t> &bytes,
-                    std::string &error) {
-    bytes.clear();
+namespace {
+
+enum class ReadLimit { Refuse, Truncate };
+
+// Reads a regular file, at most maxSize bytes of it: a longer file is refused or cut there. A folder, a FIFO,
+// a device or a socket is refused before anything is read, and opening never waits (a FIFO opened for reading
+// would wait for a writer, a device may never end).
+bool ReadRegularFile(const std::filesystem::path &path, std::size_t maxSize, ReadLimit limit,
+                     std::vector<uint8_t> &bytes, std::string &error) {
+    std::vector<uint8_t> data;
 #if defined(__unix__) || defined(__APPLE__)
-    // Opening a FIFO for reading would wait for a writer; O_NONBLOCK returns at once, and the type is then
-    // checked on the open file itself.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        error = "The file cannot be opened.";
+        error = "Cannot open " + path.string();
         return false;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        error = "The file is no regular file.";
+        error = path.string() + " is not a regular file";
         return false;
     }
-    bytes.resize(maxSize);
-    std::size_t total = 0;
-    while (total < maxSize) {
-        const ssize_t got = ::read(fd, bytes.data() + total, maxSize - total);
+    uint8_t buffer[65536];
+    while (true) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             ::close(fd);
-            bytes.clear();
-            error = "The file cannot be read.";
+            error = "Cannot read " + path.string();
             return false;
         }
         if (got == 0) break;
-        total += static_cast<std::size_t>(got);
+        const auto size = static_cast<std::size_t>(got);
+        if (data.size() + size > maxSize) {
+            if (limit == ReadLimit::Refuse) {
+                ::close(fd);
+                error = path.string() + " is too large";
+                return false;
+            }
+            data.insert(data.end(), buffer, buffer + (maxSize - data.size()));
+            break;
+        }
+        data.insert(data.end(), buffer, buffer + size);
     }
     ::close(fd);
-    bytes.resize(total);
-    return true;
 #else
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        error = "The file is no regular file.";
+        error = path.string() + " is not a regular file";
         return false;
     }
-    std::FILE *file = std::fopen(path.string().c_str(), "rb");
+    FilePtr file(std::fopen(path.string().c_str(), "rb"));
     if (!file) {
-        error = "The file cannot be opened.";
+        error = "Cannot open " + path.string();
         return false;
     }
-    bytes.resize(maxSize);
-    bytes.resize(std::fread(bytes.data(), 1, maxSize, file));
-    std::fclose(file);
-    return true;
+    uint8_t buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
+        if (data.size() + got > maxSize) {
+            if (limit == ReadLimit::Refuse) {
+                error = path.string() + " is too large";
+                return false;
+            }
+            data.insert(data.end(), buffer, buffer + (maxSize - data.size()));
+            break;
+        }
+        data.insert(data.end(), buffer, buffer + got);
+    }
+    if (std::ferror(file.get())) {
+        error = "Cannot read " + path.string();
+        return false;
+    }
 #endif
+    bytes = std::move(data);
+    return true;
+}
+
+} // namespace
+
+bool ReadFileBytes(const std::filesystem::path &path, std::vector<uint8_t> &bytes, std::string &error,
+                   std::size_t maxSize) {
+    return ReadRegularFile(path, maxSize, ReadLimit::Refuse, bytes, error);
+}
+
+bool ReadFilePrefix(const std::filesystem::path &path, std::size_t maxSize, std::vector<uint8_t> &bytes,
+                    std::string &error) {
+    bytes.clear();
+    return ReadRegularFile(path, maxSize, ReadLimit::Truncate, bytes, error);
 }
 
 } // namespace kes

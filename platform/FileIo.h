@@ -9,8 +9,9 @@
 
 namespace kes {
 
-// Reads a whole file. Fails with a message in `error` when it cannot be opened or read, or is larger than
-// maxSize bytes (a guard against reading a huge foreign file into memory).
+// Reads a whole regular file. Fails with a message in `error` when it cannot be opened or read, is no regular
+// file (a folder, a FIFO or a device is refused without waiting on it), or is larger than maxSize bytes (a
+// guard against reading a huge foreign file into memory).
 bool ReadFileBytes(const std::filesystem::path &path, std::vector<uint8_t> &bytes, std::string &error,
                    std::size_t maxSize = std::size_t(1) << 31);
 

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace gamefile_test;
 
 namespace {
@@ -388,6 +391,24 @@ TEST(GameFileReader, LoadingFiles) {
     EXPECT_TRUE(file.Load(WriteTemp("preview.ccf", big), 0, true));
     EXPECT_EQ(file.moveCount, 4);
     EXPECT_FALSE(IsInitialBoard(file.board));
+}
+
+// A FIFO or a device named as a game file is refused with a message at once, for a document and for the
+// folder import alike, and the game file stays empty.
+TEST(GameFileReader, FifosAndDevicesAreNoGameFiles) {
+    const auto fifo = std::filesystem::temp_directory_path() / ("kes_gamefile_fifo_" + std::to_string(::getpid()));
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::filesystem::path &path : {fifo, std::filesystem::path("/dev/zero")}) {
+        CGameFile file;
+        const GameFileResult read = file.Load(path, ASK_GAME_INDEX, false);
+        EXPECT_FALSE(read) << path;
+        EXPECT_FALSE(read.error.empty()) << path;
+        EXPECT_EQ(file.moveCount, 0) << path;
+        EXPECT_FALSE(file.OpenBatch(path)) << path;
+        EXPECT_EQ(file.ParseNextGame(), 0) << path;
+    }
+    std::filesystem::remove(fifo);
 }
 
 TEST(GameFileReader, ErrorsAskTheWindowLayer) {

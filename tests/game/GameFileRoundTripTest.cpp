@@ -35,29 +35,9 @@ CGameHeader SampleHeader() {
     return header;
 }
 
-void ExpectSameHeader(const CGameHeader &expected, const CGameHeader &actual) {
-    EXPECT_EQ(expected.name, actual.name);
-    EXPECT_EQ(expected.rating, actual.rating);
-    EXPECT_EQ(expected.title, actual.title);
-    EXPECT_EQ(expected.club, actual.club);
-    EXPECT_EQ(expected.date, actual.date);
-    EXPECT_EQ(expected.result, actual.result);
-    EXPECT_EQ(expected.place, actual.place);
-    EXPECT_EQ(expected.event, actual.event);
-    EXPECT_EQ(expected.eventNumber, actual.eventNumber);
-    EXPECT_EQ(expected.round, actual.round);
-    EXPECT_EQ(expected.author, actual.author);
-    EXPECT_EQ(expected.comment, actual.comment);
-    EXPECT_EQ(expected.clockTime, actual.clockTime);
-    EXPECT_EQ(expected.gameTitle, actual.gameTitle);
-    EXPECT_EQ(expected.sponsor, actual.sponsor);
-    EXPECT_EQ(expected.section, actual.section);
-    EXPECT_EQ(expected.stage, actual.stage);
-    EXPECT_EQ(expected.board, actual.board);
-}
-
 // The standard notation cannot name a pawn by its position marker when two files each hold two or more of
-// the mover's pawns: the reader then takes one fixed file. Such games are left out of the standard round trip.
+// the mover's pawns: the reader then takes one fixed file. The game object's writer then falls back to
+// coordinates; the WXF text of a game file has no such choice, and such games are left out of its round trip.
 bool HasAmbiguousPawnMarker(const PlayedGame &game) {
     auto position = StartPosition(game.start, game.startSide);
     for (std::size_t i = 0; i < game.moves.size(); ++i) {
@@ -91,11 +71,11 @@ void ExpectReadsBack(const PlayedGame &game, const CGameHeader &header, const st
         ASSERT_EQ(file.moves[i] & MOVE_MASK, game.moves[i]) << what << " ply " << i << "\n" << text;
         EXPECT_EQ(file.remarks[i], game.remarks[i]) << what << " ply " << i;
         const std::string comment = i < file.comments.size() ? file.comments[i] : "";
-        EXPECT_EQ(comment, ReadBackComment(game.comments[i])) << what << " ply " << i;
+        EXPECT_EQ(comment, game.comments[i]) << what << " ply " << i;
     }
     EXPECT_EQ(PlainBoard(file.board), game.start) << what;
     EXPECT_EQ(file.startSide, game.startSide) << what;
-    ExpectSameHeader(header, file.header);
+    ExpectSameHeader(header, file.header, what);
 }
 
 const char *KIND_NAMES[] = {"standard", "short algebraic", "long algebraic", "ICCS"};
@@ -109,9 +89,7 @@ TEST(GameFileRoundTrip, RandomGamesInEveryKindAndSystem) {
     for (int round = 0; round < 60; ++round) {
         const int opening = round % 3 == 0 ? 0 : static_cast<int>(random() % 40);
         const PlayedGame game = RandomGame(random, opening, 20 + static_cast<int>(random() % 120));
-        const bool ambiguous = HasAmbiguousPawnMarker(game);
         for (int kind = 0; kind < 4; ++kind) {
-            if (kind == 0 && ambiguous) continue;
             for (int system = 0; system < SYMBOL_SYSTEM_COUNT; ++system) {
                 const int setupSystem = (system + round) % SYMBOL_SYSTEM_COUNT;
                 const std::string text = GameText(game, header, kind, system, setupSystem);
@@ -195,4 +173,158 @@ TEST(GameFileRoundTrip, MasterGamesInEveryKindAndSystem) {
         ++checked;
     }
     EXPECT_GT(checked, 1000);
+}
+
+// Header fields, comments and remarks with the format's own words, tabs, line breaks, braces, semicolons and
+// 8-bit bytes read back whole, in every kind and system, from the standard start and from a set-up position.
+TEST(GameFileRoundTrip, RandomHeaderTextsInEveryKindAndSystem) {
+    std::mt19937 random(3001);
+    for (int round = 0; round < 40; ++round) {
+        PlayedGame game =
+            RandomGame(random, round % 2 ? 10 + static_cast<int>(random() % 40) : 0, static_cast<int>(random() % 30));
+        for (std::string &comment : game.comments)
+            if (random() % 3 == 0) comment = RandomFieldText(random);
+        const CGameHeader header = RandomHeader(random);
+        for (int kind = 0; kind < 4; ++kind) {
+            for (int system = 0; system < SYMBOL_SYSTEM_COUNT; ++system) {
+                const std::string text = GameText(game, header, kind, system, (system + round) % SYMBOL_SYSTEM_COUNT);
+                ExpectReadsBack(game, header, text,
+                                std::string(KIND_NAMES[kind]) + ", system " + std::to_string(system) + ", round " +
+                                    std::to_string(round));
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
+namespace {
+
+// Every legal move of the position, as a one-move game from it in every kind and system, reads back as itself.
+void ExpectEveryMoveReadsBack(const Board &board, int side, const std::string &what) {
+    const Board start = PlainBoard(board);
+    auto position = StartPosition(start, side);
+    const CGameHeader header;
+    for (const MoveCode move : LegalMoves(*position)) {
+        PlayedGame game;
+        game.start = start;
+        game.startSide = side;
+        auto played = StartPosition(start, side);
+        PlayMove(*played, game, move);
+        game.remarks.push_back(0);
+        game.comments.push_back("");
+        for (int kind = 0; kind < 4; ++kind) {
+            for (int system = 0; system < SYMBOL_SYSTEM_COUNT; ++system) {
+                ExpectReadsBack(game, header, GameText(game, header, kind, system, system),
+                                what + ", " + KIND_NAMES[kind] + ", system " + std::to_string(system) + ", move " +
+                                    std::to_string(MoveFrom(move)) + "-" + std::to_string(MoveTo(move)));
+                if (::testing::Test::HasFailure()) return;
+            }
+        }
+    }
+}
+
+} // namespace
+
+// Where pieces of two kinds reach one square (king and elephant, king and advisor) or like pieces compete for
+// it (rooks, knights on one file, pawns crowding two files), the text of a move must still name its piece:
+// system 4's king "T" is system 3's elephant, and system 3's elephant with the file hint "g" reads as its king.
+TEST(GameFileRoundTrip, EveryMoveWhereTwoPiecesReachOneSquare) {
+    const struct {
+        const char *what;
+        std::array<std::string_view, 10> rows;
+        int side;
+    } positions[] = {
+        {"black king and both elephants reach e7",
+         {"..ea.ae..", "....k....", ".........", ".........", ".........", "R........", ".........", ".........",
+          ".........", "...K....."},
+         SIDE_BLACK},
+        {"black king and both advisors reach e8",
+         {".....a...", "...k.....", "....ea...", ".........", ".........", "........R", ".........", ".........",
+          ".........", "....K...."},
+         SIDE_BLACK},
+        {"red king and both elephants reach e2",
+         {"...k.....", ".........", ".........", ".........", "r........", ".........", ".........", ".........",
+          "....K....", "..EA.AE.."},
+         SIDE_RED},
+        {"red king and both advisors reach e1",
+         {"....k....", ".........", ".........", ".........", ".........", "r........", ".........", "....EA...",
+          "...K.....", ".....A..."},
+         SIDE_RED},
+        {"rooks on one rank, knights and cannons on one file",
+         {"....k....", ".........", ".C.......", ".........", "R.......R", ".........", "..N.P....", ".C.......",
+          "..N......", "....K...."},
+         SIDE_RED},
+        {"red pawns crowding two files",
+         {".....k...", ".........", ".........", "..P...P..", "..P...P..", ".........", ".........", ".........",
+          ".........", "...K....."},
+         SIDE_RED},
+        {"three red pawns on one file",
+         {"...k.....", ".........", "....P....", "..P.P....", "..P.P....", ".........", ".........", ".........",
+          ".........", ".....K..."},
+         SIDE_RED},
+        {"black pawns crowding two files",
+         {".....k...", ".........", ".........", ".........", ".........", "..p...p..", "..p.p.p..", ".........",
+          ".........", "...K....."},
+         SIDE_BLACK},
+    };
+    for (const auto &p : positions) {
+        const Board board = detail::BoardFromRows(p.rows);
+        ASSERT_TRUE(IsValidSetup(board)) << p.what;
+        ExpectEveryMoveReadsBack(board, p.side, p.what);
+        if (HasFailure()) return;
+    }
+}
+
+TEST(GameFileRoundTrip, EveryMoveOfRandomPositions) {
+    std::mt19937 random(2160);
+    for (int round = 0; round < 6; ++round) {
+        const PlayedGame game = RandomGame(random, 20 + static_cast<int>(random() % 80), 0);
+        ExpectEveryMoveReadsBack(game.start, game.startSide, "round " + std::to_string(round));
+        if (HasFailure()) return;
+    }
+}
+
+// The writer keeps the notation asked for unless a move would read back as another move there.
+TEST(GameFileRoundTrip, WriterFallsBackOnlyWhereAMoveWouldBeMisread) {
+    const auto plies = [](const std::array<std::string_view, 10> &rows, int side, MoveCode move) {
+        const Board start = PlainBoard(detail::BoardFromRows(rows));
+        auto position = StartPosition(start, side);
+        PlayedGame game;
+        game.start = start;
+        game.startSide = side;
+        PlayMove(*position, game, move);
+        return std::pair(WrittenPlies(game), SetupBlock(game, 0));
+    };
+    const std::array<std::string_view, 10> kingAndElephants = {"..ea.ae..", "....k....", ".........", ".........",
+                                                               ".........", "R........", ".........", ".........",
+                                                               ".........", "...K....."};
+    const std::array<std::string_view, 10> crowdedPawns = {".....k...", ".........", ".........", "..P...P..",
+                                                           "..P...P..", ".........", ".........", ".........",
+                                                           ".........", "...K....."};
+    const struct {
+        const char *what;
+        std::array<std::string_view, 10> rows;
+        int side;
+        MoveCode move;
+        TextNotation wanted;
+        TextNotation written;
+    } cases[] = {
+        {"the king's Te7 reads as an elephant's", kingAndElephants, SIDE_BLACK, MakeMoveCode(13, 22), {1, 4}, {1, 0}},
+        {"the king's Tge7 reads as itself", kingAndElephants, SIDE_BLACK, MakeMoveCode(13, 22), {1, 3}, {1, 3}},
+        {"an elephant's Tge7 reads as the king's", kingAndElephants, SIDE_BLACK, MakeMoveCode(6, 22), {1, 3}, {1, 4}},
+        {"the king in the standard notation", kingAndElephants, SIDE_BLACK, MakeMoveCode(13, 22), {0, 4}, {0, 4}},
+        {"the front pawn of the file the reader does not take",
+         crowdedPawns,
+         SIDE_RED,
+         MakeMoveCode(29, 20),
+         {0, 0},
+         {3, 0}},
+        {"the same pawn in short algebraic", crowdedPawns, SIDE_RED, MakeMoveCode(29, 20), {1, 2}, {1, 2}},
+    };
+    for (const auto &c : cases) {
+        const auto [written, setup] = plies(c.rows, c.side, c.move);
+        const TextNotation chosen = ChooseWritableNotation(c.wanted, setup, written);
+        EXPECT_EQ(chosen.kind, c.written.kind) << c.what;
+        EXPECT_EQ(chosen.system, c.written.system) << c.what;
+    }
 }

@@ -7,6 +7,8 @@
 #include "game/GameText.h"
 #include "game/Notation.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <random>
 #include <string>
@@ -93,31 +95,100 @@ inline PlayedGame RandomGame(std::mt19937 &random, int openingPlies, int maxPlie
     return game;
 }
 
-// The game's plies as written in a notation kind and symbol system.
-inline std::vector<PlyText> PlyTexts(const PlayedGame &game, int kind, int system) {
-    std::vector<PlyText> plies;
+// The game's plies with what the writer writes of them.
+inline std::vector<GamePly> WrittenPlies(const PlayedGame &game) {
+    std::vector<GamePly> plies;
     for (std::size_t i = 0; i < game.moves.size(); ++i)
-        plies.push_back({CNotation::MoveToText(game.pieces[i], game.moves[i], game.flags[i], system, kind, nullptr),
-                         i < game.remarks.size() ? game.remarks[i] : 0,
+        plies.push_back({game.pieces[i], game.moves[i], game.flags[i], i < game.remarks.size() ? game.remarks[i] : 0,
                          i < game.comments.size() ? game.comments[i] : ""});
     return plies;
 }
 
-// The whole game text, with a SETUP block (in `setupSystem`) when the game starts elsewhere.
-inline std::string GameText(const PlayedGame &game, const CGameHeader &header, int kind, int system, int setupSystem) {
-    const std::string setup = IsInitialBoard(game.start) && game.startSide == SIDE_RED
-                                  ? std::string()
-                                  : WriteSetupBlock(game.start, game.startSide, 0, setupSystem);
-    const int written = ChooseWritableSymbolSystem(kind, system, static_cast<int>(game.moves.size()), [&](int i) {
-        return std::tuple(game.pieces[i], game.moves[i], game.flags[i]);
-    });
-    const auto plies = PlyTexts(game, kind, written);
-    return WriteGameText(kind, header, setup, plies);
+// The game's "SETUP{" block in a symbol system, empty for the standard start.
+inline std::string SetupBlock(const PlayedGame &game, int setupSystem) {
+    return IsInitialBoard(game.start) && game.startSide == SIDE_RED
+               ? std::string()
+               : WriteSetupBlock(game.start, game.startSide, 0, setupSystem);
 }
 
-// The comment as it reads back: the writer turns "*/" into "* /".
-inline std::string ReadBackComment(const std::string &comment) {
-    return CommentBody(comment);
+// The whole game text as the game object writes it, asked for in a notation kind and symbol system.
+inline std::string GameText(const PlayedGame &game, const CGameHeader &header, int kind, int system, int setupSystem) {
+    return WriteGameText(TextNotation{kind, system}, header, SetupBlock(game, setupSystem), WrittenPlies(game));
+}
+
+// A text a user could type into a header field or a comment: the format's own words ("START{", "}END", ...),
+// tabs, line breaks, braces, semicolons, comment marks, escape look-alikes and 8-bit bytes among plain words.
+inline std::string RandomFieldText(std::mt19937 &random) {
+    // clang-format off
+    static const std::vector<std::string_view> PIECES = {
+        "START{", "SETUP{", "}END", "start{", "setup{ ra9 }", "}end", "FORMAT", "\nFORMAT\tWXF\n", "DIAG{", "var{",
+        "com{", "#", "\t", "\n", "\r\n", "\r", "{", "}", ";", "/*", "*/", "*", "/", "\\", "\\x", "\\x41", "NA", "N/A",
+        "Kesto", "kesto ", " ", "  ", "RED", "BLACK", "RESULT 1-0", "(vs)", "Li", "Wei", "1-0", "12", ",",
+        "\xe8\xb1\xa1\xe6\xa3\x8b", "\xb2\xe9", "\xff", "\x01"};
+    // clang-format on
+    std::string text;
+    const int count = static_cast<int>(random() % 9);
+    for (int i = 0; i < count; ++i) {
+        // Now and then a zero byte, which the text reader takes for the end of a text.
+        if (random() % 40 == 0)
+            text += '\0';
+        else
+            text += PIECES[random() % PIECES.size()];
+    }
+    return text;
+}
+
+// A header with random texts in every text field and values that the format keeps in the others.
+inline CGameHeader RandomHeader(std::mt19937 &random) {
+    CGameHeader header;
+    for (int side = 0; side < 2; ++side) {
+        header.name[side] = RandomFieldText(random);
+        header.club[side] = RandomFieldText(random);
+        header.title[side] = static_cast<PlayerTitle>(random() % 8);
+        header.rating[side] = random() % 3 == 0 ? 0 : 101 + static_cast<int>(random() % 3000);
+        header.kind[side] = PLAYER_HUMAN;
+    }
+    header.date = random() % 4 == 0 ? 0 : PackDate(1950 + random() % 80, 1 + random() % 12, 1 + random() % 28);
+    header.result = static_cast<GameResult>(random() % 7);
+    header.place = RandomFieldText(random);
+    header.event = RandomFieldText(random);
+    header.eventNumber = header.event.empty() ? 0 : static_cast<int>(random() % 4000) - 100;
+    header.sponsor = RandomFieldText(random);
+    header.section = static_cast<int>(random() % 5);
+    header.stage = static_cast<int>(random() % 5);
+    header.board = static_cast<int>(random() % 5);
+    header.round = RandomFieldText(random);
+    header.author = RandomFieldText(random);
+    header.comment = RandomFieldText(random);
+    header.gameTitle = RandomFieldText(random);
+    if (random() % 2)
+        header.clockTime = {60 * static_cast<int>(random() % 500), 60 * static_cast<int>(random() % 500)};
+    else
+        header.clockTime = {-1, -1};
+    return header;
+}
+
+// Every field that the text format keeps (all but the second date) is the same.
+inline void ExpectSameHeader(const CGameHeader &expected, const CGameHeader &actual, const std::string &what = {}) {
+    EXPECT_EQ(expected.name, actual.name) << what;
+    EXPECT_EQ(expected.kind, actual.kind) << what;
+    EXPECT_EQ(expected.rating, actual.rating) << what;
+    EXPECT_EQ(expected.title, actual.title) << what;
+    EXPECT_EQ(expected.club, actual.club) << what;
+    EXPECT_EQ(expected.date, actual.date) << what;
+    EXPECT_EQ(expected.result, actual.result) << what;
+    EXPECT_EQ(expected.place, actual.place) << what;
+    EXPECT_EQ(expected.event, actual.event) << what;
+    EXPECT_EQ(expected.eventNumber, actual.eventNumber) << what;
+    EXPECT_EQ(expected.round, actual.round) << what;
+    EXPECT_EQ(expected.author, actual.author) << what;
+    EXPECT_EQ(expected.comment, actual.comment) << what;
+    EXPECT_EQ(expected.clockTime, actual.clockTime) << what;
+    EXPECT_EQ(expected.gameTitle, actual.gameTitle) << what;
+    EXPECT_EQ(expected.sponsor, actual.sponsor) << what;
+    EXPECT_EQ(expected.section, actual.section) << what;
+    EXPECT_EQ(expected.stage, actual.stage) << what;
+    EXPECT_EQ(expected.board, actual.board) << what;
 }
 
 } // namespace gamefile_test

@@ -1,5 +1,7 @@
 #include "game/GameHeader.h"
 
+#include "GameFileSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -347,34 +349,42 @@ TEST(GameHeader, TitleAndEventDetailsReadBack) {
     }
 }
 
-// Every text field holds the same awkward value; after a write and a read every field that the format
-// reads holds the value in its written form, and no other field moves.
+// Every text field holds the same awkward value; after a write and a read every field holds it again, and no
+// other field moves. Values without such bytes are written as they stand.
 TEST(GameHeader, AwkwardFieldsReadBackInPlace) {
     const struct {
         const char *what;
         std::string value;
-        std::string inList;    // name, club, event, place: split at ";" on reading
-        std::string inLine;    // round, author
-        std::string inComment; // the game comment
     } cases[] = {
-        {"plain", "Li Wei", "Li Wei", "Li Wei", "Li Wei"},
-        {"semicolons", "a;b;;c", "a,b,,c", "a;b;;c", "a;b;;c"},
-        {"line feed", "one\ntwo", "one two", "one two", "one\ntwo"},
-        {"line ends", "one\r\nRESULT \t0-1\r\nDATE 1-1-2001", "one  RESULT \t0-1  DATE 1-1-2001",
-         "one  RESULT \t0-1  DATE 1-1-2001", "one\r\nRESULT \t0-1\r\nDATE 1-1-2001"},
-        {"comment closer", "x */ RED evil;1;;", "x */ RED evil,1,,", "x */ RED evil;1;;", "x * / RED evil;1;;"},
-        {"comment opener", "a /* b", "a / * b", "a / * b", "a /* b"},
-        {"both", "/*x*/", "/ *x*/", "/ *x*/", "/*x* /"},
-        {"stars and slashes", "**//**", "**// **", "**// **", "** //**"},
-        {"ends in a star", "wow*", "wow*", "wow*", "wow*"},
-        {"ends in a slash", "a/", "a/", "a/", "a/"},
-        {"keyword words", "red black time date", "red black time date", "red black time date", "red black time date"},
-        {"keyword line in comment", "c\nDATE 01-01-2001\nEVENT E; 3", "c DATE 01-01-2001 EVENT E, 3",
-         "c DATE 01-01-2001 EVENT E; 3", "c\nDATE 01-01-2001\nEVENT E; 3"},
-        {"tab inside", "a\tb", "a\tb", "a\tb", "a\tb"},
-        {"8-bit bytes", "\xc0\xb2\xe9\xff", "\xc0\xb2\xe9\xff", "\xc0\xb2\xe9\xff", "\xc0\xb2\xe9\xff"},
-        {"control bytes", std::string("a\x01\x1f", 3) + std::string(1, '\0') + "b", "a   b", "a   b", "a\x01\x1f b"},
-        {"quotes", "\"q\" 'a'", "\"q\" 'a'", "\"q\" 'a'", "\"q\" 'a'"},
+        {"plain", "Li Wei"},
+        {"semicolons", "a;b;;c"},
+        {"line feed", "one\ntwo"},
+        {"line ends", "one\r\nRESULT \t0-1\r\nDATE 1-1-2001"},
+        {"comment closer", "x */ RED evil;1;;"},
+        {"comment opener", "a /* b"},
+        {"both", "/*x*/"},
+        {"stars and slashes", "**//**"},
+        {"ends in a star", "wow*"},
+        {"ends in a slash", "a/"},
+        {"keyword words", "red black time date"},
+        {"keyword line in comment", "c\nDATE 01-01-2001\nEVENT E; 3"},
+        {"tab inside", "a\tb"},
+        {"8-bit bytes", "\xc0\xb2\xe9\xff"},
+        {"control bytes", std::string("a\x01\x1f", 3) + std::string(1, '\0') + "b"},
+        {"quotes", "\"q\" 'a'"},
+        {"section words", "START{ SETUP{ }END"},
+        {"section words in lower case", "x start{ setup{ ra9 } }end"},
+        {"a new game", "\nFORMAT\tWXF\nSTART{\n C2.5 }END\n"},
+        {"blanks at the ends", " \t both ends\t "},
+        {"only blanks", "   "},
+        {"no value", "NA"},
+        {"no value with a slash", "N/A"},
+        {"no value with a backslash", "N\\A"},
+        {"the engine's name", "Kesto"},
+        {"the engine's name and more", "kesto 2"},
+        {"escape look-alike", "\\x41\\x"},
+        {"backslashes", "\\\\ \\"},
+        {"braces", "{a} }{ {{}}"},
     };
     for (const auto &c : cases) {
         CGameHeader h = FullHeader();
@@ -386,24 +396,85 @@ TEST(GameHeader, AwkwardFieldsReadBackInPlace) {
         const CGameHeader r = ReadBack(h.GetText());
         const CGameHeader fresh = FullHeader();
         for (int side : {BLACK, RED}) {
-            EXPECT_EQ(r.name[side], c.inList) << c.what;
-            EXPECT_EQ(r.club[side], c.inList) << c.what;
+            EXPECT_EQ(r.name[side], c.value) << c.what;
+            EXPECT_EQ(r.club[side], c.value) << c.what;
             EXPECT_EQ(r.rating[side], fresh.rating[side]) << c.what;
             EXPECT_EQ(r.title[side], fresh.title[side]) << c.what;
             EXPECT_EQ(r.kind[side], PLAYER_HUMAN) << c.what;
             EXPECT_EQ(r.clockTime[side], fresh.clockTime[side]) << c.what;
         }
-        EXPECT_EQ(r.event, c.inList) << c.what;
-        EXPECT_EQ(r.place, c.inList) << c.what;
-        EXPECT_EQ(r.round, c.inLine) << c.what;
-        EXPECT_EQ(r.author, c.inLine) << c.what;
-        EXPECT_EQ(r.gameTitle, c.inLine) << c.what;
-        EXPECT_EQ(r.sponsor, c.inLine) << c.what;
-        EXPECT_EQ(r.comment, c.inComment) << c.what;
+        EXPECT_EQ(r.event, c.value) << c.what;
+        EXPECT_EQ(r.place, c.value) << c.what;
+        EXPECT_EQ(r.round, c.value) << c.what;
+        EXPECT_EQ(r.author, c.value) << c.what;
+        EXPECT_EQ(r.gameTitle, c.value) << c.what;
+        EXPECT_EQ(r.sponsor, c.value) << c.what;
+        EXPECT_EQ(r.comment, c.value) << c.what;
         EXPECT_EQ(r.eventNumber, fresh.eventNumber) << c.what;
         EXPECT_EQ(r.date, fresh.date) << c.what;
         EXPECT_EQ(r.result, fresh.result) << c.what;
     }
+}
+
+// Any text a user can type, in every text field at once, reads back as it was; and what was read writes the
+// same text again.
+TEST(GameHeader, RandomFieldTextsReadBack) {
+    std::mt19937 random(2104);
+    for (int round = 0; round < 2000; ++round) {
+        CGameHeader h = gamefile_test::RandomHeader(random);
+        h.kind[round % 2] = round % 3 == 0 ? PLAYER_ENGINE : PLAYER_HUMAN;
+        if (h.kind[round % 2] == PLAYER_ENGINE) h.name[round % 2] = GetEngineName();
+        CGameHeader r;
+        r.date = 0;
+        r.ParseText(h.GetText());
+        gamefile_test::ExpectSameHeader(h, r, "round " + std::to_string(round) + "\n" + h.GetText());
+        EXPECT_EQ(r.GetText(), h.GetText());
+        if (HasFailure()) return;
+    }
+}
+
+// What the escapes look like, and that the text without such bytes is the one the format always had.
+TEST(GameHeader, EscapedFieldTexts) {
+    const struct {
+        std::string value;
+        FieldText use;
+        bool escapeFirst;
+        std::string written;
+    } cases[] = {
+        {"Li Wei, Beijing (1999)", FieldText::List, false, "Li Wei, Beijing (1999)"},
+        {"N\\A {x} }END a*/b", FieldText::Line, false, "N\\A {x} }END a*/b"},
+        {"a;b", FieldText::List, false, "a\\x3Bb"},
+        {"a;b", FieldText::Line, false, "a;b"},
+        {"Start{ setup{", FieldText::Line, false, "Start\\x7B setup\\x7B"},
+        {"a/*b*/", FieldText::Line, false, "a\\x2F*b*/"},
+        {"a/*b*/", FieldText::Comment, false, "a/*b*\\x2F"},
+        {"one\ntwo\r\n", FieldText::Line, false, "one\\x0Atwo\\x0D\\x0A"},
+        {"one\ntwo\r\n", FieldText::Comment, false, "one\ntwo\r\\x0A"},
+        {" a b ", FieldText::Comment, false, "\\x20a b\\x20"},
+        {" a b ", FieldText::MoveComment, false, " a b "},
+        {std::string("a\0b", 3), FieldText::MoveComment, false, "a\\x00b"},
+        {"\\x41 \\X \\", FieldText::Line, false, "\\x5Cx41 \\X \\"},
+        {"NA", FieldText::List, true, "\\x4EA"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(EscapeFieldText(c.value, c.use, c.escapeFirst), c.written) << c.value;
+        EXPECT_EQ(UnescapeFieldText(c.written), c.value) << c.value;
+    }
+}
+
+// A name that reads as no name or as the engine is escaped only for a human; the engine is still "Kesto".
+TEST(GameHeader, NamesThatReadAsSomethingElse) {
+    CGameHeader h;
+    h.date = 0;
+    h.name = {"Kesto", "NA"};
+    EXPECT_EQ(h.GetText(), "GAME    \tNA(vs)Kesto\nRED     \t\\x4EA;;;\nBLACK   \t\\x4Besto;;;\n");
+    h.kind[BLACK] = PLAYER_ENGINE;
+    h.name[BLACK] = "whatever";
+    const CGameHeader r = ReadBack(h.GetText());
+    EXPECT_EQ(r.kind, (std::array<PlayerKind, 2>{PLAYER_ENGINE, PLAYER_HUMAN}));
+    EXPECT_EQ(r.name, (std::array<std::string, 2>{"Kesto", "NA"}));
+    h.gameTitle = "NA(vs)Kesto";
+    EXPECT_EQ(ReadBack(h.GetText()).gameTitle, "NA(vs)Kesto") << "a title that reads like the names' line";
 }
 
 TEST(GameHeader, PlayerLines) {

@@ -35,7 +35,7 @@ TEST(GameText, MoveSectionLayout) {
         {"C2.5", 0, ""}, {"H8+7", 0, ""}, {"H2+3", 0, ""}, {"R9.8", 0, ""}, {"R1.2", 0, ""}};
     EXPECT_EQ(WriteMovesSection(four), "    1. C2.5   H8+7       2. H2+3   R9.8   \n    3. R1.2   ");
     EXPECT_EQ(WriteMovesSection(std::vector<PlyText>{{"C2.5", 0, "a */ b"}, {"H8+7", 0, ""}}),
-              "    1. C2.5   \n/*a * / b*/\n" + std::string(14, ' ') + "H8+7   ")
+              "    1. C2.5   \n/*a *\\x2F b*/\n" + std::string(14, ' ') + "H8+7   ")
         << "a comment cannot end its own block";
 }
 

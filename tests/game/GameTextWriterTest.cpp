@@ -2,6 +2,8 @@
 // remarks, comments, header, clocks and start position.
 #include "GameTestSupport.h"
 
+#include "GameFileSupport.h"
+
 #include "engine/GameClock.h"
 #include "game/GameFile.h"
 #include "game/GameText.h"
@@ -65,9 +67,6 @@ TEST_F(GameTextFixture, EveryKindAndSystemReadsBack) {
         g_nClockSide[1] = 7260 * 2;
         for (int kind = 0; kind < 4; ++kind) {
             for (int system = 0; system <= 5; ++system) {
-                // Short algebraic in system 3 writes an elephant's file hint "g" so that it reads as the
-                // king's symbol "Tg"; such texts are ambiguous by the notation itself.
-                if (kind == 1 && system == 3) continue;
                 g_pSettings = &settings; // the loading game below has settings of its own
                 settings.m_nNota = kind;
                 settings.m_nNoSy = system;
@@ -85,6 +84,50 @@ TEST_F(GameTextFixture, EveryKindAndSystemReadsBack) {
                 ExpectSameGame(*game, *other.game,
                                "kind " + std::to_string(kind) + " system " + std::to_string(system) + " round " +
                                    std::to_string(round));
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
+// A set-up game whose header holds the format's own words ("SETUP{", "START{", "}END"), tabs, line breaks and
+// the like is saved and read back whole, in every kind and system: start position, moves, remarks, comments
+// and header.
+TEST_F(GameTextFixture, HeaderTextsWithTheFormatsWordsReadBack) {
+    std::mt19937 random(30);
+    const std::vector<std::string> titles = {"SETUP{", "START{", "}END", "setup{ ra9 }", "a\tb\nc", "{;}"};
+    for (int round = 0; round < 12; ++round) {
+        game->NewGame();
+        PlayRandom(random, 10 + round);
+        const Board start = game->board;
+        const int side = game->sideToMove;
+        game->currentEntry = game->lastEntry = 0;
+        ASSERT_TRUE(game->SetupFromBoard(start));
+        game->sideToMove = side;
+        game->otherSide = OtherSide(side);
+        PlayRandom(random, 20);
+        game->header = gamefile_test::RandomHeader(random);
+        if (round < static_cast<int>(titles.size())) game->header.gameTitle = titles[round];
+        for (int ply = 0; ply < game->lastEntry; ++ply)
+            if (random() % 3 == 0) game->plyRecords[ply].comment = gamefile_test::RandomFieldText(random);
+        for (int kind = 0; kind < 4; ++kind) {
+            for (int system = 0; system <= 5; ++system) {
+                g_pSettings = &settings;
+                settings.m_nNota = kind;
+                settings.m_nNoSy = system;
+                settings.m_nLang = (system + round) % 5;
+                const std::string text = game->GetGameText();
+                const std::string what = "kind " + std::to_string(kind) + " system " + std::to_string(system) +
+                                         " round " + std::to_string(round) + "\n" + text;
+                GameFixtureBase other;
+                std::string error;
+                ASSERT_EQ(other.game->LoadGameText(text, 0, error), 1) << error << "\n" << what;
+                EXPECT_EQ(other.ui.questions, 0) << "no parse errors\n" << what;
+                ExpectSameGame(*game, *other.game, what);
+                gamefile_test::ExpectSameHeader(game->header, other.game->header, what);
+                g_pSettings = &settings;
+                EXPECT_EQ(other.game->GetSetupText(), game->GetSetupText()) << what;
+                EXPECT_EQ(other.game->sideToMove, game->sideToMove) << what;
                 if (HasFailure()) return;
             }
         }

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using kes::BinaryReader;
@@ -188,4 +189,21 @@ TEST_F(AtomicWrite, ReadRefusesMissingAndOversizedFiles) {
     EXPECT_FALSE(kes::ReadFileBytes(dir_ / "big", back, error, 99));
     EXPECT_TRUE(kes::ReadFileBytes(dir_ / "big", back, error, 100));
     EXPECT_EQ(back.size(), 100u);
+}
+
+// What is no regular file is refused at once, before a read that could wait for ever (a FIFO without a writer)
+// or never end (a device).
+TEST_F(AtomicWrite, ReadsRefuseWhatIsNoRegularFile) {
+    const auto fifo = dir_ / "game.ccf";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directories(dir_ / "folder.gid");
+    for (const std::filesystem::path &path : {fifo, dir_ / "folder.gid", std::filesystem::path("/dev/zero")}) {
+        std::string error;
+        std::vector<uint8_t> back = Bytes({42});
+        EXPECT_FALSE(kes::ReadFileBytes(path, back, error)) << path;
+        EXPECT_EQ(back, Bytes({42})) << path;
+        EXPECT_FALSE(error.empty()) << path;
+        EXPECT_FALSE(kes::ReadFilePrefix(path, 4096, back, error)) << path;
+        EXPECT_TRUE(back.empty()) << path;
+    }
 }
