@@ -6,6 +6,7 @@
 #include "engine/Position.h"
 #include "engine/ReportLog.h"
 #include "game/GameFile.h"
+#include "game/TextBatchReader.h"
 #include "platform/FileIo.h"
 
 #include <algorithm>
@@ -53,7 +54,10 @@ public:
         std::sort(entries.begin(), entries.end(),
                   [](const fs::directory_entry &a, const fs::directory_entry &b) { return a.path() < b.path(); });
         for (const fs::directory_entry &entry : entries) {
-            if (Stopped()) return;
+            if (Stopped()) {
+                counters.stopped = true;
+                return;
+            }
             // A link may lead out of the folder, or round in a circle: links are not followed.
             if (entry.is_symlink(error)) continue;
             if (entry.is_directory(error)) {
@@ -124,6 +128,17 @@ private:
         Recount();
     }
 
+    // A file that is not read, or whose rest is not read: an error, with its reason in the log and the totals.
+    void Skipped(const std::string &path, const std::string &why) {
+        ++counters.filesSkipped;
+        ++counters.gamesWithErrors;
+        counters.skippedFile = path;
+        counters.skipReason = why;
+        if (options.log)
+            options.log->Write(Format("ERROR: FILE SKIPPED: %s\n\tFile:\t\t%s", why.c_str(), path.c_str()),
+                               options.logOn, options.logAppend);
+    }
+
     void NotStored(const std::string &why, const std::string &path, int order, const CGameFile &file) {
         counters.error = why;
         const std::string text = "ERROR: GAME COULD NOT BE STORED: " + why;
@@ -143,16 +158,28 @@ private:
         ++counters.gamesSeen;
         CGameFile file;
         // Game 0: a text file named ".hlv" that holds several games never asks which one.
-        if (file.Load(path, 0, false)) Take(file, path, 1);
+        if (const GameFileResult loaded = file.Load(path, 0, false))
+            Take(file, path, 1);
+        else
+            Skipped(path, loaded.error.empty() ? "The file holds no game." : loaded.error);
         Status(Format("Total file: %6d\tTotal games: %6d\tAdded games: %6d\tElapse time: %s\nCurrent file: %s",
                       counters.filesSeen, counters.gamesSeen, counters.gamesAdded, Elapsed().c_str(), path.c_str()));
     }
 
     void ImportBatch(const std::string &path) {
+        CTextBatchReader reader;
+        if (const GameFileResult opened = reader.Open(path); !opened) {
+            Skipped(path, opened.error);
+            return;
+        }
         CGameFile file;
-        if (!file.OpenBatch(path)) return;
         int order = 0;
-        while (!Stopped() && file.ParseNextGame()) {
+        while (true) {
+            if (Stopped()) {
+                counters.stopped = true;
+                return;
+            }
+            if (!reader.Next(file)) break;
             ++order;
             ++counters.gamesSeen;
             Take(file, path, order);
@@ -160,6 +187,8 @@ private:
                           counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
                           Elapsed().c_str(), path.c_str()));
         }
+        if (!reader.GetError().empty())
+            Skipped(path, reader.GetError() + Format(" The file is read up to its game %d.", order));
     }
 
     CGameDatabase &database;
@@ -233,9 +262,16 @@ std::string ImportTotalsText(const ImportCounters &counters) {
                               "in log.txt",
                               counters.filesSeen, counters.gamesAdded, counters.gamesWithErrors,
                               FormatElapsed(std::time(nullptr) - counters.startTime).c_str());
+    if (counters.gamesDuplicate > 0) text += Format("\nDuplicates discarded: %d", counters.gamesDuplicate);
     if (counters.gamesNotStored > 0)
         text += Format("\nERROR: %d games could not be stored", counters.gamesNotStored);
+    if (counters.filesSkipped == 1)
+        text += "\nERROR: File skipped: " + counters.skippedFile + ": " + counters.skipReason;
+    else if (counters.filesSkipped > 1)
+        text += Format("\nERROR: %d files skipped, the last: ", counters.filesSkipped) + counters.skippedFile + ": " +
+                counters.skipReason;
     if (!counters.error.empty()) text += "\nERROR: " + counters.error;
+    if (counters.stopped) text += "\nStopped by Cancel: the games added so far are kept.";
     return text;
 }
 
@@ -273,6 +309,8 @@ int ExportGame(CGameDatabase &database, int i, const fs::path &folder, int numbe
     if (number >= 0) {
         stem = std::to_string(number);
     } else {
+        // The players index may not be read yet (an export reads the games index and the records only).
+        database.players.Load();
         const GameIndexEntry &entry = database.games.entries[i];
         stem = SanitizeFileNamePart(database.GetPlayerName(entry.redId)) + "[" + RESULT_WORDS[entry.Result()] + "]" +
                SanitizeFileNamePart(database.GetPlayerName(entry.blackId));

@@ -26,6 +26,12 @@ struct ImportCounters {
     // freed again and the indexes keep agreeing with memory).
     int gamesDuplicate = 0;
     int gamesNotStored = 0;
+    // Files not read (or not read to their end), each also counted as an error, and the last one with why.
+    int filesSkipped = 0;
+    std::string skippedFile;
+    std::string skipReason;
+    // The stop flag ended the run before its end.
+    bool stopped = false;
     std::time_t startTime = 0;
     // Why the last game could not be stored, or why the database cannot be read; empty when all went well.
     std::string error;
@@ -51,7 +57,9 @@ int AddGameFileToDatabase(CGameDatabase &database, const CGameFile &file, int ch
 bool IsEventYearConsistent(const CGameHeader &header);
 
 // Imports every game file (".txt", ".hlv", ".ccf" or ".wxf" anywhere in its path) of the folder, and of its
-// sub-folders when asked, in name order; links are not followed. Into an empty database the folder's
+// sub-folders when asked, in name order; links are not followed. A text file of many games is read game by
+// game, in bounded memory, whatever its size. A file that cannot be read counts as an error, and why is
+// written to the log and kept in the counters. Into an empty database the folder's
 // "dbnote.rtf" becomes the note first. 0 for an empty folder name, else 1. Stops between files and games
 // when `stop` is raised. The indexes are saved every few games and at the end (a kill loses only the games
 // since the last save); a failed save takes the games since the previous one back, and they count as not
@@ -62,7 +70,8 @@ int ImportFolder(CGameDatabase &database, const std::string &folder, const Impor
 int ConvertFolder(CGameDatabase &database, const std::string &folder, const ImportOptions &options,
                   ImportCounters &counters, std::atomic<int> &stop);
 
-// The import's closing text: files, games added, errors and the time taken (and the error, when there is one).
+// The import's closing text: files, games added, errors and the time taken; then the duplicates discarded,
+// the files skipped and the error, when there are any, and whether the run was stopped.
 std::string ImportTotalsText(const ImportCounters &counters);
 
 // "%H:%M:%S" of a number of seconds, the hours not cut at a day.

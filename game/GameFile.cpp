@@ -318,13 +318,12 @@ GameFileResult CGameFile::LoadBytes(std::span<const uint8_t> bytes, int gameInde
     // An empty file holds no game; like a cancelled choice it is no error (the document then starts afresh).
     if (bytes.empty()) return result;
     if (preview && bytes.size() > GAME_FILE_PREVIEW_BYTES) bytes = bytes.first(GAME_FILE_PREVIEW_BYTES);
-    const auto controls = std::count_if(bytes.begin(), bytes.end(),
-                                        [](uint8_t b) { return b < 32 && b != '\r' && b != '\n' && b != '\t'; });
+    const auto controls = std::count_if(bytes.begin(), bytes.end(), IsControlByte);
     // An ".hlv" file begins with its magic (whose zero bytes no text holds), however short it is.
     const bool hlvMagic = bytes.size() >= 4 && (bytes[0] == 0x7E || bytes[0] == 0x7F) && bytes[1] == 0x18 &&
                           bytes[2] == 0 && bytes[3] == 0;
     try {
-        if (controls >= 30 || hlvMagic) {
+        if (controls >= HLV_MIN_CONTROL_BYTES || hlvMagic) {
             Reset();
             if (!ReadHlv(bytes, preview)) {
                 result.error = MSG_NOT_A_GAME_FILE;
@@ -362,36 +361,11 @@ GameFileResult CGameFile::LoadBytes(std::span<const uint8_t> bytes, int gameInde
     return result;
 }
 
-GameFileResult CGameFile::OpenBatch(const std::filesystem::path &path) {
-    GameFileResult result;
-    std::vector<uint8_t> bytes;
-    try {
-        std::string error;
-        if (!kes::ReadFileBytes(path, bytes, error, GAME_FILE_MAX_BYTES)) {
-            result.error = error;
-            return result;
-        }
-        if (!OpenBatchText(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()))) {
-            result.error = "The file holds no text games.";
-            return result;
-        }
-    } catch (const std::bad_alloc &) {
-        FreeTexts();
-        if (ui.showMessage) ui.showMessage(MSG_INSUFFICIENT_MEMORY);
-        result.error = MSG_INSUFFICIENT_MEMORY;
-        return result;
-    }
-    result.ok = true;
-    return result;
-}
-
 bool CGameFile::OpenBatchText(std::string_view text) {
     FreeTexts();
-    const auto controls = std::count_if(text.begin(), text.end(), [](char c) {
-        const auto b = static_cast<unsigned char>(c);
-        return b < 32 && b != '\r' && b != '\n' && b != '\t';
-    });
-    if (text.size() < 10 || controls >= 30) return false;
+    const auto controls =
+        std::count_if(text.begin(), text.end(), [](char c) { return IsControlByte(static_cast<uint8_t>(c)); });
+    if (text.size() < BATCH_MIN_BYTES || controls >= HLV_MIN_CONTROL_BYTES) return false;
     // Text ends at its first zero byte, as the reader sees it.
     const std::size_t zero = text.find('\0');
     if (zero != std::string_view::npos) text = text.substr(0, zero);
@@ -406,12 +380,37 @@ int CGameFile::ParseNextGame() {
         FreeTexts();
         return 0;
     }
-    const std::size_t start = batchPosition;
+    ParseBatchGameAt(batchPosition);
+    if (batchPosition == std::string::npos) FreeTexts();
+    return 1;
+}
+
+void CGameFile::ParseBatchGameAt(std::size_t start) {
     Reset();
     formattedFlag = 1;
     ParseRange(start, loadedText.size(), true, false);
-    if (batchPosition == std::string::npos) FreeTexts();
-    return 1;
+}
+
+std::size_t CGameFile::ParseBatchWindow(std::string &text, std::string &lower, std::size_t position) {
+    // The window becomes the loaded text while the game is read, and goes back to the caller afterwards.
+    struct Lend {
+        CGameFile &file;
+        std::string &text;
+        std::string &lower;
+        Lend(CGameFile &file, std::string &text, std::string &lower) : file(file), text(text), lower(lower) { Swap(); }
+        ~Lend() {
+            Swap();
+            file.batchPosition = std::string::npos;
+            file.noStartWordFrom = std::string::npos;
+        }
+        void Swap() {
+            file.loadedText.swap(text);
+            file.lowerText.swap(lower);
+        }
+    } lend(*this, text, lower);
+    noStartWordFrom = std::string::npos;
+    ParseBatchGameAt(position);
+    return batchPosition;
 }
 
 // ---------------------------------------------------------------------------------------------------------

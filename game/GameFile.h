@@ -22,6 +22,13 @@ constexpr int ASK_GAME_INDEX = 16777215;
 constexpr std::size_t GAME_FILE_MAX_BYTES = std::size_t(64) << 20;
 // A preview reads only the start of a file.
 constexpr std::size_t GAME_FILE_PREVIEW_BYTES = 4096;
+// A file with this many bytes that no text holds (controls other than carriage return, line feed and tab)
+// is read as an ".hlv" file, and is no batch of text games; nor is a file shorter than BATCH_MIN_BYTES.
+constexpr long HLV_MIN_CONTROL_BYTES = 30;
+constexpr std::size_t BATCH_MIN_BYTES = 10;
+constexpr bool IsControlByte(uint8_t b) {
+    return b < 32 && b != '\r' && b != '\n' && b != '\t';
+}
 
 // The texts of the reader's messages and of the dialog that asks whether to go on after parse errors.
 constexpr const char *MSG_INSUFFICIENT_MEMORY = "Insufficient memory available\n";
@@ -101,11 +108,13 @@ public:
     void ParseSectionSetup(std::string_view lowerSetup);
     void DetectSetupSymbols(std::string_view lowerSetup);
 
-    // The folder import's reading of a file of several games, one game after the other.
-    GameFileResult OpenBatch(const std::filesystem::path &path);
+    // The reading of a text of several games, one game after the other (a file: CTextBatchReader).
     bool OpenBatchText(std::string_view text);
     // 0 when no game is left; else reads the next game (1).
     int ParseNextGame();
+    // Reads the game that begins at `position` of a window of a batch's text (`text` and its lower-case copy
+    // `lower`, which stay the caller's); where the next game begins, or npos when the window holds no more.
+    std::size_t ParseBatchWindow(std::string &text, std::string &lower, std::size_t position);
 
     // The move readers: turn the tokens into moves in the recognised notation, playing them on the board.
     void ReadStandardMoves();
@@ -169,6 +178,7 @@ public:
 
 private:
     int ParseRange(std::size_t begin, std::size_t end, bool formatted, bool preview);
+    void ParseBatchGameAt(std::size_t start);
     void ReadMovesByKind(bool preview);
     void ReadMovesWithSystem(int system);
     bool PlayReadMove(int from, int to);

@@ -1,10 +1,12 @@
 #include "database/DatabaseImport.h"
 
 #include "DatabaseTestSupport.h"
+#include "database/DatabaseTools.h"
 #include "database/GameDatabase.h"
 #include "database/GameRecord.h"
 #include "engine/ReportLog.h"
 #include "game/GameHeader.h"
+#include "game/TextBatchReader.h"
 
 #include <gtest/gtest.h>
 
@@ -90,11 +92,17 @@ TEST(DatabaseImport, FolderCounts) {
         const ImportCounters &c = run.counters;
         EXPECT_EQ(c.filesSeen, subfolders ? 5 : 4) << subfolders;
         EXPECT_EQ(c.gamesSeen, subfolders ? 6 : 5) << subfolders;
-        EXPECT_EQ(c.gamesWithErrors, 1) << subfolders;
+        // The game whose event year conflicts with its date, and junk.ccf, which is no game file.
+        EXPECT_EQ(c.gamesWithErrors, 2) << subfolders;
+        EXPECT_EQ(c.filesSkipped, 1) << subfolders;
         EXPECT_EQ(c.gamesAdded, subfolders ? 5 : 4) << subfolders;
         ASSERT_FALSE(run.statuses.empty());
         EXPECT_EQ(run.statuses.back().rfind("Total file: ", 0), 0u) << run.statuses.back();
         EXPECT_NE(run.statuses.back().find("All error games are reported in log.txt"), std::string::npos);
+        EXPECT_NE(run.statuses.back().find("\nERROR: File skipped: " + (tree.root / "junk.ccf").string() +
+                                           ": The file holds no text games."),
+                  std::string::npos)
+            << run.statuses.back();
 
         CGameDatabase reopened;
         reopened.SetPath(tree.scratch.File("games.gdb"));
@@ -115,7 +123,12 @@ TEST(DatabaseImport, NoteOnlyIntoAnEmptyDatabaseAndDuplicatesDiscarded) {
     first.Run(db, tree.root, false);
     second.Run(db, tree.root, false);
     EXPECT_EQ(second.counters.gamesAdded, 0);
-    EXPECT_EQ(second.statuses.back().find("ERROR: "), std::string::npos) << second.statuses.back();
+    // Duplicates are no errors: the second run has the first run's errors only, and counts the duplicates.
+    EXPECT_EQ(second.counters.gamesWithErrors, first.counters.gamesWithErrors);
+    EXPECT_EQ(second.statuses.back().find("could not be stored"), std::string::npos) << second.statuses.back();
+    EXPECT_NE(second.statuses.back().find("\nDuplicates discarded: " + std::to_string(first.counters.gamesAdded)),
+              std::string::npos)
+        << second.statuses.back();
     EXPECT_EQ(db.GetGameCount(), first.counters.gamesAdded + 1);
     const int notes = static_cast<int>(std::count_if(db.games.entries.begin(), db.games.entries.end(),
                                                      [](const GameIndexEntry &e) { return e.IsNote(); }));
@@ -151,6 +164,39 @@ TEST(DatabaseImport, ErrorReportGoesToTheLog) {
                                  (tree.root / "multi.txt").string() +
                                  "\n\tGame order:\t2\n\tRed3(W)Black3, Cup, 10-03-1999)";
     EXPECT_NE(text.find(expected), std::string::npos) << text;
+    const std::string skipped =
+        "ERROR: FILE SKIPPED: The file holds no text games.\n\tFile:\t\t" + (tree.root / "junk.ccf").string();
+    EXPECT_NE(text.find(skipped), std::string::npos) << text;
+}
+
+// Every file that is not read counts as an error, and the totals say which file and why.
+TEST(DatabaseImport, SkippedFilesAreErrorsWithTheirReason) {
+    const struct {
+        const char *name;
+        std::string bytes;
+        const char *reason;
+    } cases[] = {
+        {"empty.hlv", "", "The file holds no game."},
+        {"short.txt", "START{", "The file holds no text games."},
+        {"text.hlv", "  \n  \n  \n", MSG_NO_GAME_IN_TEXT},
+        {"binary.wxf", std::string(40, '\x02'), "The file holds no text games."},
+    };
+    for (const auto &c : cases) {
+        ScratchFolder scratch;
+        const fs::path folder = scratch.Path() / "in";
+        fs::create_directories(folder);
+        WriteText(folder / c.name, c.bytes);
+        WriteText(folder / "z.ccf", TextOf(PlainGame(9)));
+        CGameDatabase db;
+        db.SetPath(scratch.File("games.gdb"));
+        ImportRun run;
+        run.Run(db, folder, false);
+        EXPECT_EQ(run.counters.filesSeen, 2) << c.name;
+        EXPECT_EQ(run.counters.gamesWithErrors, 1) << c.name;
+        EXPECT_EQ(run.counters.gamesAdded, 1) << c.name;
+        const std::string expected = "\nERROR: File skipped: " + (folder / c.name).string() + ": " + c.reason;
+        EXPECT_NE(run.statuses.back().find(expected), std::string::npos) << run.statuses.back();
+    }
 }
 
 TEST(DatabaseImport, EventYearRule) {
@@ -184,6 +230,13 @@ TEST(DatabaseImport, StopBetweenGames) {
     options.status = [&](const std::string &) { stop = 1; };
     ImportFolder(db, tree.root.string(), options, counters, stop);
     EXPECT_EQ(counters.gamesSeen, 1);
+    EXPECT_TRUE(counters.stopped);
+    EXPECT_NE(ImportTotalsText(counters).find("\nStopped by Cancel"), std::string::npos);
+    ImportCounters whole;
+    std::atomic<int> never{0};
+    ImportFolder(db, tree.root.string(), {}, whole, never);
+    EXPECT_FALSE(whole.stopped);
+    EXPECT_EQ(ImportTotalsText(whole).find("Stopped"), std::string::npos);
 }
 
 TEST(DatabaseImport, ElapsedTime) {
@@ -226,6 +279,27 @@ TEST(DatabaseExport, FileNamesByNumberAndByPlayers) {
     EXPECT_EQ(std::string(text.begin(), text.end()).rfind("FORMAT\tWXF\n", 0), 0u);
 }
 
+// "Convert to" works on a database object of its own, which has read nothing yet: the names still come from
+// the games' players.
+TEST(DatabaseExport, ByPlayersFromADatabaseJustOpened) {
+    ScratchFolder scratch;
+    {
+        CGameDatabase db;
+        db.SetPath(scratch.File("games.gdb"));
+        FillDatabase(db, {{"Li", "Wang"}, {"Zhao", "Qian"}}, 5);
+    }
+    CGameDatabase db;
+    db.SetPath(scratch.File("games.gdb"));
+    const fs::path out = scratch.Path() / "out";
+    fs::create_directories(out);
+    ExportOptions options;
+    options.from = 1, options.to = 2, options.toFiles = true, options.namesByPlayers = true;
+    options.folder = out.string();
+    std::atomic<int> stop{0};
+    EXPECT_EQ(ExportDatabase(db, options, stop, nullptr), 2);
+    EXPECT_EQ(FolderNames(out), (std::vector<std::string>{"Li[L]Wang.ccf", "Zhao[L]Qian.ccf"}));
+}
+
 TEST(DatabaseExport, ResultWords) {
     const char *words[] = {"vs", "vs", "D", "W", "W", "L", "L"};
     for (int result = 0; result < 7; ++result) {
@@ -236,6 +310,47 @@ TEST(DatabaseExport, ResultWords) {
         ExportNames names;
         ASSERT_EQ(ExportGame(db, 0, scratch.Path(), -1, names), 1);
         EXPECT_TRUE(fs::exists(scratch.Path() / ("Li[" + std::string(words[result]) + "]Wang.ccf"))) << result;
+    }
+}
+
+// Games exported as one text database (larger than the import's reading window) import back into a new
+// database: the same count and the same games, in order.
+TEST(DatabaseRoundTrip, TextDatabaseExportImportsBack) {
+    ScratchFolder scratch;
+    CGameDatabase source;
+    source.SetPath(scratch.File("source.gdb"));
+    source.BeginBatch();
+    for (uint32_t seed = 1000; source.GetGameCount() < 1000; ++seed) {
+        CGameFile game = RandomGameFile(seed, 120);
+        game.header.eventNumber = 0; // no event year that the import would find in conflict with the date
+        // Only games whose text reads back cleanly on its own (the text reader's concern, not this test's).
+        CGameFile alone;
+        if (alone.ParseText(game.GetWxfText(), 0, false) != 1 || alone.errorCount != 0) continue;
+        ASSERT_EQ(AddGameFileToDatabase(source, game, 0), 1) << seed;
+    }
+    ASSERT_EQ(source.EndBatch(), 1);
+    const fs::path folder = scratch.Path() / "text";
+    fs::create_directories(folder);
+    ExportOptions options;
+    options.from = 1, options.to = source.GetGameCount(), options.textFile = (folder / "all.txt").string();
+    std::atomic<int> stop{0};
+    ASSERT_EQ(ExportDatabase(source, options, stop, nullptr), 1000);
+    ASSERT_GT(fs::file_size(folder / "all.txt"), CTextBatchReader::DEFAULT_CHUNK);
+
+    CGameDatabase target;
+    target.SetPath(scratch.File("target.gdb"));
+    ImportRun run;
+    run.Run(target, folder, false);
+    EXPECT_EQ(run.counters.gamesWithErrors, 0) << run.statuses.back();
+    EXPECT_EQ(run.counters.gamesAdded, 1000) << run.statuses.back();
+    CGameDatabase reopened;
+    reopened.SetPath(target.GetPath());
+    ASSERT_EQ(reopened.Open(), 1) << reopened.GetLastError();
+    ASSERT_EQ(reopened.GetGameCount(), 1000);
+    for (int i = 0; i < 1000; ++i) {
+        ASSERT_EQ(GetDatabaseGameText(reopened, i), GetDatabaseGameText(source, i)) << "game " << i + 1;
+        ASSERT_EQ(reopened.GetPlayerName(reopened.games.entries[i].redId),
+                  source.GetPlayerName(source.games.entries[i].redId));
     }
 }
 

@@ -1,0 +1,148 @@
+#include "game/TextBatchReader.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// Bytes kept before the next game when the window drops what has been read.
+constexpr std::size_t CONTEXT_BYTES = 16;
+
+char Lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+CTextBatchReader::CTextBatchReader(std::size_t chunk, std::size_t maxGame)
+    : chunk(std::max<std::size_t>(chunk, 1)), maxGame(maxGame) {}
+
+bool CTextBatchReader::Fail(const std::string &why) {
+    error = why;
+    done = true;
+    text.clear();
+    lower.clear();
+    in.close();
+    return false;
+}
+
+GameFileResult CTextBatchReader::Open(const std::filesystem::path &file) {
+    GameFileResult result;
+    *this = CTextBatchReader(chunk, maxGame);
+    path = file;
+    in.open(path, std::ios::binary);
+    if (!in) {
+        result.error = "Cannot open " + path.string();
+        return result;
+    }
+    // The whole file decides whether it is a text, as for a text in memory: its length, its control bytes,
+    // and its first zero byte, where the text ends.
+    std::vector<char> buffer(64 * 1024);
+    std::size_t length = 0;
+    long controls = 0;
+    std::size_t zero = std::string::npos;
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        const auto got = static_cast<std::size_t>(in.gcount());
+        for (std::size_t i = 0; i < got; ++i) {
+            const auto byte = static_cast<uint8_t>(buffer[i]);
+            if (!IsControlByte(byte)) continue;
+            ++controls;
+            if (byte == 0 && zero == std::string::npos) zero = length + i;
+        }
+        length += got;
+        if (controls >= HLV_MIN_CONTROL_BYTES) break;
+    }
+    if (in.bad()) {
+        result.error = "Cannot read " + path.string();
+        return result;
+    }
+    if (length < BATCH_MIN_BYTES || controls >= HLV_MIN_CONTROL_BYTES) {
+        result.error = "The file holds no text games.";
+        return result;
+    }
+    in.clear();
+    in.seekg(0);
+    textLength = std::min(length, zero);
+    done = false;
+    result.ok = true;
+    return result;
+}
+
+bool CTextBatchReader::ReadMore(std::size_t bytes) {
+    const std::size_t want = std::min(bytes, textLength - taken);
+    const std::size_t old = text.size();
+    text.resize(old + want);
+    in.read(text.data() + old, static_cast<std::streamsize>(want));
+    const auto got = static_cast<std::size_t>(in.gcount());
+    text.resize(old + got);
+    if (got < want) {
+        // The file became shorter since it was opened: its text ends here.
+        if (in.bad()) return Fail("Cannot read " + path.string());
+        textLength = taken + got;
+    }
+    taken += got;
+    peakWindow = std::max(peakWindow, text.size());
+    lower.resize(text.size());
+    std::transform(text.begin() + static_cast<std::ptrdiff_t>(old), text.end(),
+                   lower.begin() + static_cast<std::ptrdiff_t>(old), Lower);
+    // Follow the comments as the reader finds them: a "/*" is closed by the first "*/" from two bytes on.
+    for (std::size_t i = old > 0 ? old - 1 : 0; i + 1 < lower.size(); ++i) {
+        if (lower[i] == '/' && lower[i + 1] == '*')
+            openComment = i;
+        else if (lower[i] == '*' && lower[i + 1] == '/' && openComment != std::string::npos && i >= openComment + 2)
+            openComment = std::string::npos;
+    }
+    return true;
+}
+
+bool CTextBatchReader::Grow() {
+    if (taken >= textLength) return true;
+    if (text.size() - position >= maxGame)
+        return Fail("A game of the file is longer than " + std::to_string(maxGame >> 20) + " MB.");
+    // By half the game's text so far at least: a long game is read again only a few times.
+    return ReadMore(std::max(chunk, (text.size() - position) / 2));
+}
+
+void CTextBatchReader::DropConsumed() {
+    if (position < std::max(chunk, 2 * CONTEXT_BYTES)) return;
+    const std::size_t cut = position - CONTEXT_BYTES;
+    text.erase(0, cut);
+    lower.erase(0, cut);
+    position -= cut;
+    if (openComment != std::string::npos) openComment = openComment < cut ? std::string::npos : openComment - cut;
+}
+
+bool CTextBatchReader::Next(CGameFile &file) {
+    if (done) return false;
+    while (taken < textLength && text.size() - position < chunk)
+        if (!ReadMore(chunk)) return false;
+    while (true) {
+        const bool atEnd = taken >= textLength;
+        if (position >= text.size()) {
+            done = true;
+            return false;
+        }
+        // The game is read from the window only when the window decides it as the whole text would: its
+        // move section and its end lie inside, and no comment begun inside runs on beyond.
+        if (!atEnd && openComment != std::string::npos && openComment >= position) {
+            if (!Grow()) return false;
+            continue;
+        }
+        const std::size_t next = file.ParseBatchWindow(text, lower, position);
+        if (!atEnd && (next == std::string::npos || !file.moveSectionFound)) {
+            if (!Grow()) return false;
+            continue;
+        }
+        if (next == std::string::npos) {
+            done = true;
+            text.clear();
+            lower.clear();
+            in.close();
+        } else {
+            position = next;
+            DropConsumed();
+        }
+        return true;
+    }
+}
