@@ -71,7 +71,12 @@ int MergeDatabase(CGameDatabase &current, const std::string &otherPath, bool dis
     const int base = current.GetGameCount();
     // The games copied are the games the index gained: a failed save takes those since the last one back.
     const auto copied = [&] { return std::max(current.GetGameCount() - base, 0); };
-    for (int i = 0; i < other.GetGameCount() && !stop.load(); ++i) {
+    bool stopped = false;
+    for (int i = 0; i < other.GetGameCount(); ++i) {
+        if (stop.load()) {
+            stopped = true;
+            break;
+        }
         ++processed;
         if (!current.CopyGameFrom(other, i, discardDuplicates)) {
             if (current.LastAddWasDuplicate())
@@ -83,8 +88,12 @@ int MergeDatabase(CGameDatabase &current, const std::string &otherPath, bool dis
     }
     if (!current.EndBatch()) why = current.GetLastError();
     other.Close();
-    const int failed = processed - copied() - duplicates;
-    if (failed > 0) Show(status, Format("ERROR: %d games could not be copied: %s", failed, why.c_str()));
+    std::string report = Format("Merge game number: %d. Sucess: %d", processed, copied());
+    if (duplicates > 0) report += Format("\nDuplicates discarded: %d", duplicates);
+    if (const int failed = processed - copied() - duplicates; failed > 0)
+        report += Format("\nERROR: %d games could not be copied: %s", failed, why.c_str());
+    if (stopped) report += "\nStopped by Cancel: the games merged so far are kept.";
+    Show(status, report);
     return copied();
 }
 
@@ -105,6 +114,7 @@ std::string ValidateExport(const ExportOptions &options, int gameCount) {
 int ExportDatabase(CGameDatabase &database, const ExportOptions &options, const std::atomic<int> &stop,
                    const StatusCallback &status) {
     int exported = 0;
+    int attempted = 0;
     bool stopped = false;
     ExportNames names;
     // A text database is written beside its final name and renamed over it when complete.
@@ -132,6 +142,7 @@ int ExportDatabase(CGameDatabase &database, const ExportOptions &options, const 
             continue;
         }
         ++n;
+        ++attempted;
         if (options.toFiles) {
             if (ExportGame(database, i, options.folder, options.namesByPlayers ? -1 : n, names)) ++exported;
         } else {
@@ -142,22 +153,32 @@ int ExportDatabase(CGameDatabase &database, const ExportOptions &options, const 
         Show(status, Format("Converting game id: %d", i + 1));
         ++i;
     }
+    std::string unwritten;
     if (!options.toFiles) {
         text.close();
         std::error_code error;
         textOk = textOk && !text.fail();
         if (stopped || !textOk) {
             fs::remove(partPath, error);
-            if (!textOk) exported = 0;
         } else {
             fs::rename(partPath, textPath, error);
             if (error) {
+                textOk = false;
                 fs::remove(partPath, error);
-                exported = 0;
             }
         }
+        if (!textOk) {
+            unwritten = "\nERROR: The text database could not be written: " + options.textFile;
+            exported = 0;
+        }
     }
-    Show(status, Format("Converted sucessfully %d games", exported));
+    std::string report = Format("Converted sucessfully %d games", exported) + unwritten;
+    if (unwritten.empty() && attempted > exported)
+        report += Format("\nERROR: %d games could not be converted", attempted - exported);
+    if (stopped)
+        report += options.toFiles ? "\nStopped by Cancel: the files written so far are kept."
+                                  : "\nStopped by Cancel: no text database was written.";
+    Show(status, report);
     return exported;
 }
 

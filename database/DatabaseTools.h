@@ -18,7 +18,8 @@ std::string DatabaseStatusText(CGameDatabase &database);
 std::string ValidateMerge(const CGameDatabase &current, const std::string &otherPath);
 // Copies every game of the other database into the current one, in order, showing
 // "Merge game number: %d. Sucess: %d" after each; the number copied. Refuses (with ValidateMerge's text)
-// a database that is the current one. Games that could not be copied are counted and the last reason shown.
+// a database that is the current one. The final text adds the duplicates discarded, the games that could
+// not be copied (with the last reason) and whether the stop flag ended the run.
 int MergeDatabase(CGameDatabase &current, const std::string &otherPath, bool discardDuplicates,
                   const std::atomic<int> &stop, const StatusCallback &status);
 
@@ -39,9 +40,10 @@ struct ExportOptions {
 // The export's input check: the error texts, empty when the export may start.
 std::string ValidateExport(const ExportOptions &options, int gameCount);
 // Exports games FROM to TO (the note is skipped and not numbered), showing "Converting game id: %d" after
-// each and "Converted sucessfully %d games" at the end; the number exported. A text database is written
-// only when the run was not stopped, and as one replacement of the file; when it cannot be written the
-// count is 0.
+// each and "Converted sucessfully %d games" at the end, with the games that could not be converted and
+// whether the stop flag ended the run; the number exported. A text database is written only when the run
+// was not stopped, and as one replacement of the file; when it cannot be written the count is 0 and the
+// final text says so.
 int ExportDatabase(CGameDatabase &database, const ExportOptions &options, const std::atomic<int> &stop,
                    const StatusCallback &status);
 

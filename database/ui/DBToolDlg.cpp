@@ -1,5 +1,6 @@
 #include "database/ui/DBToolDlg.h"
 
+#include "platform/StatusThrottle.h"
 #include "platform/wx/Text.h"
 
 #include <wx/button.h>
@@ -70,10 +71,13 @@ void CDBToolDlg::StartWork(Work work) {
     EnableInputs(false);
     job.Start(
         [this, work = std::move(work), stopFlag = stop](const kes::JobContext &ctx) {
-            const StatusCallback post = [this, &ctx](const std::string &text) {
-                ctx.Post([this, text] { SetStatus(kes::ToWx(text)); });
-            };
-            work(post, *stopFlag);
+            // A worker reports every game: the window shows the latest text about ten times a second, and
+            // the final one always.
+            const auto throttle =
+                kes::StatusThrottle::Make([&ctx](kes::JobCall call) { ctx.Post(std::move(call)); },
+                                          [this](const std::string &text) { SetStatus(kes::ToWx(text)); });
+            work([&throttle](const std::string &text) { throttle->Offer(text); }, *stopFlag);
+            throttle->Flush();
         },
         [this] { EnableInputs(true); });
 }

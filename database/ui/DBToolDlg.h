@@ -15,7 +15,9 @@ class wxStaticText;
 
 // The base of the database tool dialogs (merge, convert from, convert to): the current database, a status
 // text and one worker. While the worker runs the inputs are disabled, Cancel and the close box only stop it
-// (it ends after the current game) and the dialog stays open until it has given the inputs back.
+// (it ends after the current game) and the dialog stays open until it has given the inputs back. The
+// worker's status texts reach the window about ten times a second (the latest wins), and its final text
+// always.
 class CDBToolDlg : public wxDialog {
 public:
     bool IsRunning() const { return job.IsRunning(); }

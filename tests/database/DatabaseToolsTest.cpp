@@ -34,6 +34,8 @@ TEST(DatabaseTools, MergeTwiceWithAndWithoutDiscarding) {
         EXPECT_EQ(MergeDatabase(d.current, d.otherPath, discard, stop, status), 5);
         EXPECT_EQ(last, "Merge game number: 5. Sucess: 5");
         EXPECT_EQ(MergeDatabase(d.current, d.otherPath, discard, stop, status), discard ? 0 : 5);
+        EXPECT_EQ(last, discard ? "Merge game number: 5. Sucess: 0\nDuplicates discarded: 5"
+                                : "Merge game number: 5. Sucess: 5");
         CGameDatabase reopened;
         reopened.SetPath(d.current.GetPath());
         ASSERT_EQ(reopened.Open(), 1);
@@ -53,7 +55,7 @@ TEST(DatabaseTools, MergeStopsBeforeTheNextGame) {
         stop = 1;
     });
     EXPECT_EQ(copied, 1);
-    EXPECT_EQ(last, "Merge game number: 1. Sucess: 1");
+    EXPECT_EQ(last, "Merge game number: 1. Sucess: 1\nStopped by Cancel: the games merged so far are kept.");
 }
 
 TEST(DatabaseTools, MergeValidation) {
@@ -150,7 +152,7 @@ TEST(DatabaseTools, StoppedTextExportWritesNoFile) {
         stop = 1;
     });
     EXPECT_EQ(exported, 1);
-    EXPECT_EQ(last, "Converted sucessfully 1 games");
+    EXPECT_EQ(last, "Converted sucessfully 1 games\nStopped by Cancel: no text database was written.");
     EXPECT_FALSE(fs::exists(options.textFile));
     EXPECT_EQ(FolderNames(d.scratch.Path()).size(), 4u); // the database's own files only
 }

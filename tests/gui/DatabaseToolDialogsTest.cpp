@@ -19,6 +19,7 @@
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
+#include <chrono>
 #include <regex>
 
 using namespace database_test;
@@ -47,6 +48,20 @@ std::string MakeDatabase(const ScratchFolder &scratch, const std::string &name, 
     return path;
 }
 
+// A database of `games` entries made in a moment: sixteen games stored, the other entries naming their
+// records again (the tools read every entry as a game of its own).
+std::string MakeLargeDatabase(const ScratchFolder &scratch, const std::string &name, int games) {
+    const std::string path = MakeDatabase(scratch, name, 16, 500);
+    CGameDatabase database;
+    database.SetPath(path);
+    EXPECT_EQ(database.Open(), 1);
+    std::vector<GameIndexEntry> &entries = database.games.entries;
+    for (int k = 16; k < games; ++k)
+        entries.push_back(entries[static_cast<std::size_t>(k % 16)]);
+    EXPECT_EQ(database.games.Save(), 1);
+    return path;
+}
+
 int GameCount(const std::string &path) {
     CGameDatabase database;
     database.SetPath(path);
@@ -58,6 +73,34 @@ int Number(const wxString &status, const char *pattern) {
     const std::string text = status.utf8_string();
     return std::regex_search(text, match, std::regex(pattern)) ? std::stoi(match[1]) : -1;
 }
+
+using Clock = std::chrono::steady_clock;
+
+// While the tool runs on a large database: the window answers a posted call at once, the status moves,
+// and Cancel stops the worker within a second. Returns the final status text.
+wxString CancelWhileTheStatusMoves(CDBToolDlg &dialog, const char *progress) {
+    EXPECT_TRUE(dialog.IsRunning());
+    bool answered = false;
+    const Clock::time_point posted = Clock::now();
+    dialog.CallAfter([&] { answered = true; });
+    EXPECT_TRUE(PumpUntil([&] { return answered; }, 5000));
+    EXPECT_LT(Clock::now() - posted, std::chrono::milliseconds(500)) << "a posted call waits behind the tool";
+    // Two different progress numbers: the status moves while the tool runs.
+    const auto number = [&] { return Number(dialog.GetStatusText(), progress); };
+    EXPECT_TRUE(PumpUntil([&] { return number() > 0; }, 10000)) << dialog.GetStatusText();
+    const int first = number();
+    EXPECT_TRUE(PumpUntil([&] { return number() > first; }, 10000)) << dialog.GetStatusText();
+    EXPECT_TRUE(dialog.IsRunning()) << "the tool ran to its end before Cancel: " << dialog.GetStatusText();
+    const Clock::time_point pressed = Clock::now();
+    Press(&dialog, wxID_CANCEL);
+    EXPECT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }, 10000));
+    EXPECT_LT(Clock::now() - pressed, std::chrono::seconds(1)) << "the worker ends after the current game";
+    PumpFor(50);
+    EXPECT_TRUE(dialog.IsShown());
+    return dialog.GetStatusText();
+}
+
+constexpr int LARGE_GAMES = 100000;
 
 class DatabaseToolDialogs : public ::testing::Test {
 protected:
@@ -236,4 +279,68 @@ TEST_F(DatabaseToolDialogs, SelectTakesANewNameAndRefusesAForeignFile) {
     Press(&dialog, wxID_OK);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].Find("is not a game database"), wxNOT_FOUND);
+}
+
+TEST_F(DatabaseToolDialogs, CancelStopsAMergeOfALargeDatabase) {
+    const std::string other = MakeLargeDatabase(scratch, "large.gdb", LARGE_GAMES);
+    const std::string current = MakeDatabase(scratch, "current.gdb", 1, 1);
+    CDBMergeDlg dialog(nullptr, current);
+    dialog.Show();
+    dialog.FileNameEdit()->SetValue(other);
+    dialog.DiscardCheck()->SetValue(false);
+    Press(&dialog, 1184);
+    const wxString report = CancelWhileTheStatusMoves(dialog, "Merge game number: (\\d+)");
+    const int merged = Number(report, "Sucess: (\\d+)");
+    EXPECT_GT(merged, 0) << report;
+    EXPECT_LT(merged, LARGE_GAMES) << report;
+    EXPECT_EQ(Number(report, "Merge game number: (\\d+)"), merged) << report;
+    EXPECT_NE(report.Find("\nStopped by Cancel"), wxNOT_FOUND) << report;
+    EXPECT_EQ(GameCount(current), 1 + merged) << "every game it reported is stored, no more";
+}
+
+TEST_F(DatabaseToolDialogs, CancelStopsAnImportOfALargeTextDatabase) {
+    const fs::path folder = scratch.Path() / "games";
+    fs::create_directories(folder);
+    {
+        std::string games[16];
+        for (int k = 0; k < 16; ++k) {
+            CGameFile game = RandomGameFile(600 + k, 8);
+            game.header.eventNumber = 0;
+            games[k] = game.GetWxfText() + "\n\n";
+        }
+        std::ofstream out(folder / "all.txt", std::ios::binary);
+        for (int k = 0; k < LARGE_GAMES; ++k)
+            out << games[k % 16];
+    }
+    const std::string current = scratch.File("new.gdb");
+    CDBConvertInDlg dialog(nullptr, current);
+    dialog.Show();
+    dialog.FolderEdit()->SetValue(folder.string());
+    Press(&dialog, 1183);
+    const wxString report = CancelWhileTheStatusMoves(dialog, "Total games:\\s+(\\d+)");
+    EXPECT_EQ(report.Find("Total file: "), 0) << report;
+    const int added = Number(report, "Added:\\s+(\\d+)");
+    const int duplicates = Number(report, "Duplicates discarded: (\\d+)");
+    EXPECT_GT(added, 0) << report;
+    EXPECT_GT(duplicates, 0) << report;
+    EXPECT_EQ(Number(report, "Error: (\\d+)"), 0) << report;
+    EXPECT_NE(report.Find("\nStopped by Cancel"), wxNOT_FOUND) << report;
+    EXPECT_EQ(GameCount(current), added);
+}
+
+TEST_F(DatabaseToolDialogs, CancelStopsAnExportOfALargeDatabaseAndWritesNoFile) {
+    const std::string current = MakeLargeDatabase(scratch, "large.gdb", LARGE_GAMES);
+    const fs::path text = scratch.Path() / "all.txt";
+    CDBConvertOutDlg dialog(nullptr, current);
+    dialog.Show();
+    ASSERT_EQ(dialog.GameCount(), LARGE_GAMES);
+    dialog.TextFileEdit()->SetValue(text.string());
+    Press(&dialog, 1183);
+    const wxString report = CancelWhileTheStatusMoves(dialog, "Converting game id: (\\d+)");
+    const int exported = Number(report, "Converted sucessfully (\\d+) games");
+    EXPECT_GT(exported, 0) << report;
+    EXPECT_LT(exported, LARGE_GAMES) << report;
+    EXPECT_NE(report.Find("\nStopped by Cancel: no text database was written."), wxNOT_FOUND) << report;
+    EXPECT_FALSE(fs::exists(text));
+    EXPECT_EQ(FolderNames(scratch.Path()).size(), 4u) << "no partial file is left either";
 }
