@@ -1,7 +1,8 @@
 // Game database speed: games imported per second, and a database of 100,000 games (the master games,
-// repeated) opened, listed and searched by player.
+// repeated) opened, listed and searched by player, and exported as a text database and imported back.
 #include "database/DatabaseImport.h"
 #include "database/DatabaseSearch.h"
+#include "database/DatabaseTools.h"
 #include "database/GameDatabase.h"
 #include "database/GameList.h"
 #include "database/NameMatch.h"
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -266,5 +268,40 @@ void BM_PlayerStatistics100k(benchmark::State &state) {
     state.counters["games"] = games;
 }
 BENCHMARK(BM_PlayerStatistics100k)->Unit(benchmark::kMillisecond);
+
+// The 100,000-game database exported as one text database and imported from it into a new database, as
+// "Convert to" and "Convert from" do it (every game kept, duplicates too): the time of the round trip.
+void BM_TextRoundTrip100k(benchmark::State &state) {
+    CGameDatabase source;
+    if (!OpenLargeDatabase(state, source)) return;
+    ScratchFolder scratch("round-trip");
+    const fs::path folder = scratch.path / "text";
+    fs::create_directories(folder);
+    int run = 0;
+    for (auto _ : state) {
+        ExportOptions exportOptions;
+        exportOptions.from = 1;
+        exportOptions.to = source.GetGameCount();
+        exportOptions.textFile = (folder / "all.txt").string();
+        const std::atomic<int> never{0};
+        if (ExportDatabase(source, exportOptions, never, nullptr) != LARGE_DATABASE_GAMES) {
+            state.SkipWithError("the export did not write every game");
+            return;
+        }
+        state.counters["MB"] = double(fs::file_size(exportOptions.textFile)) / (1 << 20);
+        CGameDatabase target;
+        target.SetPath((scratch.path / ("target" + std::to_string(run++) + ".gdb")).string());
+        ImportOptions importOptions;
+        importOptions.discardDuplicates = false;
+        ImportCounters counters;
+        ImportFolder(target, folder.string(), importOptions, counters, never);
+        if (counters.gamesAdded != LARGE_DATABASE_GAMES || target.GetGameCount() != LARGE_DATABASE_GAMES) {
+            state.SkipWithError("the import did not add every game");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * LARGE_DATABASE_GAMES);
+}
+BENCHMARK(BM_TextRoundTrip100k)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
