@@ -30,6 +30,13 @@ GameFileResult CTextBatchReader::Open(const std::filesystem::path &file) {
     GameFileResult result;
     *this = CTextBatchReader(chunk, maxGame);
     path = file;
+    // A FIFO opened for reading would wait for a writer, and a device may never end.
+    std::error_code typeError;
+    const std::filesystem::file_status type = std::filesystem::status(path, typeError);
+    if (std::filesystem::exists(type) && !std::filesystem::is_regular_file(type)) {
+        result.error = path.string() + " is not a regular file";
+        return result;
+    }
     in.open(path, std::ios::binary);
     if (!in) {
         result.error = "Cannot open " + path.string();

@@ -1,6 +1,7 @@
 // The text game reader: game choice, header, tokens with comments and remarks, notation recognition, start
 // positions, batches and malformed files.
 #include "GameFileSupport.h"
+#include "game/TextBatchReader.h"
 
 #include <gtest/gtest.h>
 
@@ -405,7 +406,9 @@ TEST(GameFileReader, FifosAndDevicesAreNoGameFiles) {
         EXPECT_FALSE(read) << path;
         EXPECT_FALSE(read.error.empty()) << path;
         EXPECT_EQ(file.moveCount, 0) << path;
-        EXPECT_FALSE(file.OpenBatch(path)) << path;
+        CTextBatchReader batch;
+        EXPECT_FALSE(batch.Open(path)) << path;
+        EXPECT_FALSE(batch.Next(file)) << path;
         EXPECT_EQ(file.ParseNextGame(), 0) << path;
     }
     std::filesystem::remove(fifo);
