@@ -130,7 +130,8 @@ public:
     // load as a game.
     bool HoldsGame() const;
 
-    // The WXF text of the game file and its parts.
+    // The WXF text of the game file and its parts; a game whose standard moves would not read back (a pawn of
+    // the second of two crowded files) is written in ICCS coordinates.
     std::string GetWxfText() const;
     std::string GetWxfMoves() const;
     std::string GetWxfSetup() const;
@@ -190,6 +191,9 @@ private:
     using SquareTokenReader = bool (CGameFile::*)(const std::string &token, int &from, int &to) const;
     void ReadSquareMoves(SquareTokenReader readToken);
     void FinishReading(int tokenCount);
+    // The moves that fit the board in a notation kind (system 0), with their count and whether a pawn was
+    // named by its place on its file.
+    std::string WxfMoves(int kind, int &written, bool &pawnMarker) const;
     void FreeTexts();
 
     // Symbol systems that fit the move tokens (and the setup's words) equally well, the chosen one first.

@@ -97,14 +97,21 @@ std::vector<PlyText> GamePlyTexts(std::span<const GamePly> plies, TextNotation n
 
 namespace {
 
-bool MovesReadBack(TextNotation notation, std::string_view setupBlock, std::span<const GamePly> plies) {
-    std::string text(setupBlock);
-    text += "START{\n" + WriteMovesSection(GamePlyTexts(plies, notation)) + " }END\n";
+// Whether the text reads back to exactly these moves.
+bool TextReadsBackAs(const std::string &text, std::span<const MoveCode> played) {
     CGameFile file;
-    if (file.ParseText(text, 0, false) != 1 || file.moveCount != static_cast<int>(plies.size())) return false;
-    for (std::size_t i = 0; i < plies.size(); ++i)
-        if ((file.moves[i] & MOVE_MASK) != (plies[i].move & MOVE_MASK)) return false;
+    if (file.ParseText(text, 0, false) != 1 || file.moveCount != static_cast<int>(played.size())) return false;
+    for (std::size_t i = 0; i < played.size(); ++i)
+        if ((file.moves[i] & MOVE_MASK) != (played[i] & MOVE_MASK)) return false;
     return true;
+}
+
+bool MovesReadBack(TextNotation notation, std::string_view setupBlock, std::span<const GamePly> plies) {
+    std::vector<MoveCode> played;
+    for (const GamePly &ply : plies)
+        played.push_back(ply.move);
+    return TextReadsBackAs(
+        std::string(setupBlock) + "START{\n" + WriteMovesSection(GamePlyTexts(plies, notation)) + " }END\n", played);
 }
 
 } // namespace
@@ -193,6 +200,14 @@ std::string CGameFile::GetWxfSetup() const {
 }
 
 std::string CGameFile::GetWxfMoves() const {
+    int written = 0;
+    bool pawnMarker = false;
+    return WxfMoves(NOTATION_STANDARD, written, pawnMarker);
+}
+
+std::string CGameFile::WxfMoves(int kind, int &written, bool &pawnMarker) const {
+    written = 0;
+    pawnMarker = false;
     Board copy = board;
     std::string out;
     bool lineEnded = false;
@@ -227,8 +242,9 @@ std::string CGameFile::GetWxfMoves() const {
             }
         }
 
+        pawnMarker = pawnMarker || (type == PAWN && flags != 0);
         if (i % 2 == 0) out += std::to_string(i / 2 + 1) + ") ";
-        out += CNotation::MoveToText(piece, move, flags, 0, NOTATION_STANDARD, nullptr);
+        out += CNotation::MoveToText(piece, move, flags, 0, kind, nullptr);
         const RemarkCode remark = i < static_cast<int>(remarkList.size()) ? remarkList[i] : remarks[i];
         out += RemarkText(remark);
         lineEnded = i % 4 == 3;
@@ -241,10 +257,26 @@ std::string CGameFile::GetWxfMoves() const {
         }
         copy[to] = piece;
         copy[from] = EMPTY;
+        ++written;
     }
     return out;
 }
 
 std::string CGameFile::GetWxfText() const {
-    return "FORMAT\tWXF\n" + header.GetText() + "\n" + GetWxfSetup() + "START{\n" + GetWxfMoves() + " }END\n";
+    const std::string setup = GetWxfSetup();
+    int kind = NOTATION_STANDARD;
+    int written = 0;
+    bool pawnMarker = false;
+    std::string moveText = WxfMoves(kind, written, pawnMarker);
+    // A pawn named by its place on its file reads as the pawn of another crowded file: a game that does not
+    // read back is written in coordinates instead.
+    if (pawnMarker) {
+        const std::vector<MoveCode> played(moves.begin(), moves.begin() + written);
+        if (!TextReadsBackAs(setup + "START{\n" + moveText + " }END\n", played)) {
+            kind = NOTATION_ICCS;
+            moveText = WxfMoves(kind, written, pawnMarker);
+        }
+    }
+    return std::string("FORMAT\t") + NotationKindName(kind) + "\n" + header.GetText() + "\n" + setup + "START{\n" +
+           moveText + " }END\n";
 }

@@ -35,31 +35,6 @@ CGameHeader SampleHeader() {
     return header;
 }
 
-// The standard notation cannot name a pawn by its position marker when two files each hold two or more of
-// the mover's pawns: the reader then takes one fixed file. The game object's writer then falls back to
-// coordinates; the WXF text of a game file has no such choice, and such games are left out of its round trip.
-bool HasAmbiguousPawnMarker(const PlayedGame &game) {
-    auto position = StartPosition(game.start, game.startSide);
-    for (std::size_t i = 0; i < game.moves.size(); ++i) {
-        if (PieceTypeOf(game.pieces[i]) == PAWN && (game.flags[i] & 7) != 0) {
-            int crowdedFiles = 0;
-            for (int column = 0; column < 9; ++column) {
-                int count = 0;
-                for (int row = 0; row < 10; ++row) {
-                    const PieceCode cell = position->board[row * 9 + column];
-                    count +=
-                        cell != EMPTY && PieceTypeOf(cell) == PAWN && PieceSideOf(cell) == PieceSideOf(game.pieces[i]);
-                }
-                crowdedFiles += count >= 2;
-            }
-            if (crowdedFiles >= 2) return true;
-        }
-        position->MakeMove(game.moves[i]);
-        std::swap(position->sideToMove, position->otherSide);
-    }
-    return false;
-}
-
 // Reads the text and checks it against the game; `what` names the case in failure messages.
 void ExpectReadsBack(const PlayedGame &game, const CGameHeader &header, const std::string &text,
                      const std::string &what) {
@@ -109,7 +84,6 @@ TEST(GameFileRoundTrip, WxfTextOfAGameFileReadsBack) {
     std::mt19937 random(7);
     for (int round = 0; round < 30; ++round) {
         const PlayedGame game = RandomGame(random, round % 2 == 0 ? 0 : 15, 80);
-        if (HasAmbiguousPawnMarker(game)) continue;
         CGameFile source;
         source.header = SampleHeader();
         source.board = game.start;
@@ -122,6 +96,24 @@ TEST(GameFileRoundTrip, WxfTextOfAGameFileReadsBack) {
         const std::string text = source.GetWxfText();
         ExpectReadsBack(game, source.header, text, "WXF text, round " + std::to_string(round));
         if (HasFailure()) return;
+    }
+}
+
+// The standard notation cannot name the front pawn of the second of two crowded files: the reader takes the
+// other file. The WXF text of such a game is written in coordinates; any other stays in the standard notation.
+TEST(GameFileRoundTrip, WxfTextOfAPawnTheStandardNotationCannotName) {
+    CGameFile file;
+    file.board = detail::BoardFromRows({".....k...", ".........", ".........", "..P...P..", "..P...P..", ".........",
+                                        ".........", ".........", ".........", "...K....."});
+    file.moveCount = 1;
+    for (const auto &[move, kind] : {std::pair(MakeMoveCode(33, 24), "WXF"), std::pair(MakeMoveCode(29, 20), "ICCS")}) {
+        file.moves[0] = move;
+        const std::string text = file.GetWxfText();
+        EXPECT_TRUE(text.starts_with(std::string("FORMAT\t") + kind + "\n")) << text;
+        CGameFile back;
+        ASSERT_EQ(back.ParseText(text, 0, false), 1);
+        ASSERT_EQ(back.moveCount, 1) << text;
+        EXPECT_EQ(back.moves[0] & MOVE_MASK, move) << text;
     }
 }
 
