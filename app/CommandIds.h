@@ -139,6 +139,8 @@ enum KesCommand : int {
     ID_DB_SAVE_GAME = 32885 - COMMAND_ID_SHIFT,
     // Sent by the database window when it closes.
     ID_DB_BROWSER_CLOSED = 323,
+    // Sent by a floating pane (the context pane) that is to dock again where it was.
+    ID_PANE_DOCK_AGAIN = 324,
 
     // Posted by the document and the engine flow.
     ID_GAME_OVER = 32773 - COMMAND_ID_SHIFT,

@@ -29,6 +29,7 @@
 
 #include <wx/artprov.h>
 #include <wx/aui/auibar.h>
+#include <wx/aui/floatpane.h>
 #include <wx/button.h>
 #include <wx/clipbrd.h>
 #include <wx/display.h>
@@ -115,6 +116,15 @@ void ShowAboutBox(wxWindow *parent) {
 }
 
 } // namespace
+
+wxAuiFloatingFrame *CKesDockManager::CreateFloatingFrame(wxWindow *parent, const wxAuiPaneInfo &pane) {
+    wxAuiFloatingFrame *floating = wxAuiManager::CreateFloatingFrame(parent, pane);
+    if (auto *bar = dynamic_cast<CPaneBar *>(pane.window)) {
+        // After the click: docking destroys the floating window.
+        floating->Bind(wxEVT_LEFT_DCLICK, [bar](wxMouseEvent &) { bar->CallAfter([bar] { bar->DockAgain(); }); });
+    }
+    return floating;
+}
 
 FramePlacement ComputeFramePlacement(int status, int top, int left, int bottom, int right, const wxRect &workArea,
                                      bool (*onSomeDisplay)(const wxRect &rect)) {
@@ -491,6 +501,14 @@ void CMainFrame::DockingCommand(int id) {
     if (!pane.IsOk()) return;
     const int old = PaneSides(pane);
     const int side = CommandSide(id);
+    if (pane.IsFloating() && id != ID_PANE_FLOAT) {
+        // A floating pane docks again: on the side named, which it may then dock on, or for "Dock Any" where it
+        // was docked.
+        SetPaneSides(pane, id == ID_PANE_DOCK_ANY ? DOCK_SIDE_ANY : old | side);
+        DockPane(pane, id == ID_PANE_DOCK_ANY ? 0 : side);
+        aui.Update();
+        return;
+    }
     const int sides = id == ID_PANE_FLOAT ? 0 : id == ID_PANE_DOCK_ANY ? DOCK_SIDE_ANY : old ^ side;
     if (sides == old && !(sides == 0 && !pane.IsFloating())) return;
     SetPaneSides(pane, sides);
@@ -499,6 +517,31 @@ void CMainFrame::DockingCommand(int id) {
         pane.FloatingPosition(rect.GetPosition()).FloatingSize(rect.GetSize() + wxSize(8, 30)).Float();
     }
     aui.Update();
+}
+
+void CMainFrame::DockPane(wxAuiPaneInfo &pane, int side) {
+    static const std::pair<int, int> DIRECTIONS[] = {{DOCK_SIDE_RIGHT, wxAUI_DOCK_RIGHT},
+                                                     {DOCK_SIDE_LEFT, wxAUI_DOCK_LEFT},
+                                                     {DOCK_SIDE_BOTTOM, wxAUI_DOCK_BOTTOM},
+                                                     {DOCK_SIDE_TOP, wxAUI_DOCK_TOP}};
+    const int sides = PaneSides(pane);
+    int direction = 0;
+    for (const auto &[bit, dock] : DIRECTIONS) {
+        if (bit == side || (side == 0 && dock == pane.dock_direction && (sides & bit))) direction = dock;
+    }
+    // Where it was docked is no longer allowed: the first side that is; with none (a pane set to float), where it
+    // was docked becomes allowed again.
+    for (const auto &[bit, dock] : DIRECTIONS)
+        if (direction == 0 && (sides & bit)) direction = dock;
+    if (direction == 0) {
+        direction = pane.dock_direction != wxAUI_DOCK_NONE && pane.dock_direction != wxAUI_DOCK_CENTER
+                        ? pane.dock_direction
+                        : wxAUI_DOCK_RIGHT;
+        for (const auto &[bit, dock] : DIRECTIONS)
+            if (dock == direction) SetPaneSides(pane, bit);
+    }
+    if (direction != pane.dock_direction) pane.Direction(direction).Row(0).Position(0);
+    pane.Dock();
 }
 
 void CMainFrame::AskClipboard() {
@@ -867,6 +910,12 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
     case ID_PANE_DOCK_BOTTOM:
     case ID_PANE_DOCK_ANY:
         DockingCommand(id);
+        break;
+    case ID_PANE_DOCK_AGAIN:
+        if (CPaneBar *bar = CPaneBar::ContextPane(); bar && aui.GetPane(bar).IsFloating()) {
+            DockPane(aui.GetPane(bar), 0);
+            aui.Update();
+        }
         break;
     case ID_DB_BROWSE:
         if (doc->CanBrowseDatabase()) doc->BrowseDatabase();

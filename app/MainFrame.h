@@ -35,6 +35,13 @@ struct FramePlacement {
 FramePlacement ComputeFramePlacement(int status, int top, int left, int bottom, int right, const wxRect &workArea,
                                      bool (*onSomeDisplay)(const wxRect &rect));
 
+// The docking manager of the main window: a double click in a floating pane's window, on its gripper or
+// caption, docks the pane again.
+class CKesDockManager : public wxAuiManager {
+public:
+    wxAuiFloatingFrame *CreateFloatingFrame(wxWindow *parent, const wxAuiPaneInfo &pane) override;
+};
+
 // The main window of Kes: menus, the three toolbars, the status line, the board view and the four docking panes
 // (clock, move list, thinking, score chart) on the docking manager. It keeps its placement in the profile's
 // section "Frame" and the pane layout in "WinState", and routes the commands to the document.
@@ -96,6 +103,8 @@ private:
     void TogglePane(wxWindow *window);
     bool IsPaneShown(wxWindow *window);
     void DockingCommand(int id);
+    // Docks a floating pane on a side it may dock on (0: where it was docked, when it still may).
+    void DockPane(wxAuiPaneInfo &pane, int side);
     void RefreshNotation();
     void RefreshMoveList();
     // Whether the clipboard holds text, kept for the Paste command's state.
@@ -111,7 +120,7 @@ private:
     CKesDoc *doc;
     kes::IProfile &profile;
     wxFileHistory *fileHistory;
-    wxAuiManager aui;
+    CKesDockManager aui;
     CKesView *view = nullptr;
     CClockBar *clockBar = nullptr;
     CReportBar *reportBar = nullptr;

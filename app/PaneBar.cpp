@@ -25,7 +25,7 @@ CPaneBar::CPaneBar(wxWindow *parent, int id, const wxString &paneTitle)
     g_pContextPane = nullptr;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_LEFT_DOWN, &CPaneBar::OnLeftDown, this);
-    Bind(wxEVT_LEFT_DCLICK, &CPaneBar::OnLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &CPaneBar::OnLeftDClick, this);
     Bind(wxEVT_CONTEXT_MENU, &CPaneBar::OnContextMenu, this);
     Bind(wxEVT_PAINT, &CPaneBar::OnPaint, this);
     Bind(wxEVT_SIZE, &CPaneBar::OnSizeRepaint, this);
@@ -69,6 +69,17 @@ void CPaneBar::SetPaneSize(const wxSize &size) {
 void CPaneBar::OnLeftDown(wxMouseEvent &event) {
     if (mainChild) mainChild->SetFocus();
     event.Skip();
+}
+
+void CPaneBar::OnLeftDClick(wxMouseEvent &event) {
+    OnLeftDown(event);
+    wxAuiManager *manager = wxAuiManager::GetManager(this);
+    if (manager && manager->GetPane(this).IsFloating()) DockAgain();
+}
+
+void CPaneBar::DockAgain() {
+    g_pContextPane = this;
+    SendCommand(ID_PANE_DOCK_AGAIN);
 }
 
 wxPoint CPaneBar::DockingMenuPoint(const wxPoint &screenPoint) const {

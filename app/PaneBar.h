@@ -32,6 +32,8 @@ public:
     wxPoint DockingMenuPoint(const wxPoint &screenPoint) const;
     // Sends a command to the main window.
     void SendCommand(int id);
+    // A floating pane docks again where it was (a double click on it or on its caption).
+    void DockAgain();
 
     // The pane whose docking menu was opened last.
     static CPaneBar *ContextPane();
@@ -40,6 +42,7 @@ public:
 
     // Also bound to the pane's children: a click focuses the main child, the context menu docks.
     void OnLeftDown(wxMouseEvent &event);
+    void OnLeftDClick(wxMouseEvent &event);
     void OnContextMenu(wxContextMenuEvent &event);
 
 protected:

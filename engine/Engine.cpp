@@ -313,6 +313,9 @@ MoveCode CEngine::ProbeHashMove() const {
 
 int CEngine::GetPrincipalVariation(MoveCode *moves) {
     moves[0] = NO_MOVE;
+    // Once a position of the line comes again the hash moves only go round: the line ends there.
+    std::array<PositionKey, 199> seen{};
+    seen[0] = positionKey;
     int n = 0;
     while (n < 198) {
         MoveCode move = ProbeHashMove();
@@ -321,6 +324,8 @@ int CEngine::GetPrincipalVariation(MoveCode *moves) {
         moves[n] = move;
         moves[n + 1] = NO_MOVE;
         ++n;
+        if (std::find(seen.begin(), seen.begin() + n, positionKey) != seen.begin() + n) break;
+        seen[static_cast<std::size_t>(n)] = positionKey;
     }
     for (int i = 0; i < n; ++i)
         UnmakeSearchMove();

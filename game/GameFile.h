@@ -222,3 +222,6 @@ bool ReplaceGameInText(std::string_view text, int index, std::string_view game, 
 // Asks the window layer whether to take a game that was read with errors: true when it was read cleanly or
 // the user chose to go on.
 bool AcceptGameFile(const CGameFile &file);
+// Whether a read file holds something that a game takes when it is opened or pasted: a header field, a set-up
+// start, or a first move the game can make (prose read as a bare move list does not).
+bool HoldsLoadableGame(const CGameFile &file);

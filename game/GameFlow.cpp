@@ -518,6 +518,8 @@ void CGameFlow::Undo() {
     StopAnalysisRun();
     DropResults();
     game.GetEngine().StopAndWait();
+    // The search shown was of the position left.
+    View().ClearThinkingLines();
     const HistoryEntry &entry = game.history[game.currentEntry - 1];
     if (IsBoardMove(entry.move))
         View().AnimateMove(entry.movingPiece, MoveTo(entry.move), MoveFrom(entry.move), MoveTo(entry.move),
@@ -551,6 +553,8 @@ void CGameFlow::StepForward(bool animate) {
     if (game.currentEntry >= game.lastEntry) return;
     DropResults();
     game.GetEngine().StopAndWait();
+    // The user's Redo leaves the position the search shown was of; an analysis step goes on to search the next.
+    if (animate) View().ClearThinkingLines();
     const MoveCode previous = LastMove();
     if (game.ReplayMove() == 1) SwapSides();
     const MoveCode redone = LastMove();
@@ -579,6 +583,7 @@ void CGameFlow::GoToPly(int ply) {
     StopAnalysisRun();
     DropResults();
     game.GetEngine().StopAndWait();
+    View().ClearThinkingLines();
     const Board before = game.board;
     const MoveCode previous = LastMove();
     while (game.currentEntry > ply)

@@ -36,6 +36,8 @@ int LegalMovePrefix(const CGameFile &file) {
     return file.moveCount;
 }
 
+} // namespace
+
 // Something to load: a header field, a set-up start, or a first move that the game can make. Plain prose
 // read as a bare move list gives only moves that no position allows.
 bool HoldsLoadableGame(const CGameFile &file) {
@@ -44,6 +46,8 @@ bool HoldsLoadableGame(const CGameFile &file) {
         return true;
     return file.moveCount > 0 && !IsResultMarker(file.moves[0] & MOVE_MASK) && LegalMovePrefix(file) > 0;
 }
+
+namespace {
 
 // A game that would be taken only in part, because it was read with errors or stops at a move the game cannot
 // make, is taken only when the user says so through the "Error parsing game" question.

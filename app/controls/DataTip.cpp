@@ -7,6 +7,8 @@
 #include <wx/display.h>
 #include <wx/settings.h>
 
+#include <algorithm>
+
 std::function<wxPoint()> CDataTip::s_mousePosition;
 
 namespace {
@@ -92,15 +94,20 @@ void CDataTip::OnTimer(wxTimerEvent &) {
 void CDataTip::Show() {
     if (g_shownTip && g_shownTip != this) g_shownTip->Hide();
     if (!popup) popup = new CTipWindow(parent, text);
-    static_cast<CTipWindow *>(popup)->text = text;
     wxClientDC dc(popup);
     dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
-    const int width = dc.GetTextExtent(text).x + 10;
-    const int maxWidth = 400;
-    const int lines = static_cast<int>(WrapTextLines(dc, text, std::min(width, maxWidth) - 8).size());
-    const wxSize size(std::min(width, maxWidth), lines * dc.GetCharHeight() + 10);
     int display = wxDisplay::GetFromPoint(point);
     const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetGeometry();
+    // At most 400 pixels wide and a third of the screen high: a longer text ends in an ellipsis.
+    const int width = std::min({dc.GetTextExtent(text).x + 10, 400, screen.width - 10});
+    wxArrayString lines = WrapTextLines(dc, text, width - 10);
+    const size_t most = static_cast<size_t>(std::max(1, (screen.height / 3 - 10) / dc.GetCharHeight()));
+    if (lines.size() > most) {
+        lines.resize(most);
+        lines.Last() = FitTextToWidth(dc, lines.Last() + wxString::FromUTF8(" \u2026"), width - 10);
+    }
+    static_cast<CTipWindow *>(popup)->text = wxJoin(lines, '\n', '\0');
+    const wxSize size(width, static_cast<int>(lines.size()) * dc.GetCharHeight() + 10);
     popup->SetSize(wxRect(PlaceDataTip(point, size, screen), size));
     popup->Show();
     popup->Refresh();

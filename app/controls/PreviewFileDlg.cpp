@@ -1,5 +1,6 @@
 #include "app/controls/PreviewFileDlg.h"
 
+#include "app/controls/TextStatic.h"
 #include "game/GameFile.h"
 #include "platform/FileIo.h"
 #include "platform/wx/Text.h"
@@ -110,16 +111,26 @@ CPreviewBoard::CPreviewBoard(wxWindow *parent, wxWindowID id, const wxSize &size
 
 bool CPreviewBoard::LoadPreview(const wxString &path) {
     std::vector<uint8_t> bytes;
-    std::string error;
+    std::string why;
     CGameFile file;
     // A move cut at the 4,096th byte counts as an error of the reader; the preview shows the moves before it.
-    const bool read = !path.empty() &&
-                      kes::ReadFilePrefix(path.utf8_string(), GAME_FILE_PREVIEW_BYTES, bytes, error) &&
-                      file.LoadBytes(bytes, 0, true).ok;
+    bool read = !path.empty() && kes::ReadFilePrefix(path.utf8_string(), GAME_FILE_PREVIEW_BYTES, bytes, why);
+    if (read) {
+        const GameFileResult result = file.LoadBytes(bytes, 0, true);
+        read = result.ok;
+        why = result.error;
+        // What Open refuses shows no board.
+        if (read && !HoldsLoadableGame(file)) {
+            read = false;
+            why = MSG_NO_GAME_IN_TEXT;
+        }
+    }
     if (!read) {
         ClearPreview();
+        error = why;
         return false;
     }
+    error.clear();
     board = file.board;
     // An ".hlv" game comes back at its start position; the preview shows it after its moves, as a text game.
     if (file.formattedFlag && IsHlvBytes(bytes)) {
@@ -140,12 +151,24 @@ bool CPreviewBoard::LoadPreview(const wxString &path) {
 void CPreviewBoard::ClearPreview() {
     board.reset();
     caption.clear();
+    error.clear();
     Refresh();
 }
 
 void CPreviewBoard::Paint(wxDC &dc, const wxSize &size) {
     dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     dc.Clear();
+    if (!board && !error.empty()) {
+        // Why the file cannot be opened, in place of a board.
+        dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+        dc.SetTextForeground(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNTEXT));
+        int y = 6;
+        for (const wxString &line : WrapTextLines(dc, kes::ToWx(error), size.x - 12)) {
+            dc.DrawText(line, 6, y);
+            y += dc.GetCharHeight();
+        }
+        return;
+    }
     if (!board) {
         dc.SetPen(*wxBLACK_PEN);
         dc.SetBrush(*wxTRANSPARENT_BRUSH);

@@ -21,12 +21,14 @@ public:
     CPreviewBoard(wxWindow *parent, wxWindowID id, const wxSize &size);
 
     // Reads the start of the file (at most 4,096 bytes, regular files only) as a game; false, and the preview
-    // cleared, when it cannot be read.
+    // cleared with the reason kept, when it cannot be read or holds nothing that Open takes.
     bool LoadPreview(const wxString &path);
     void ClearPreview();
     bool HasBoard() const { return board.has_value(); }
     const std::optional<Board> &GetBoard() const { return board; }
     const std::string &Caption() const { return caption; }
+    // Why the last file could not be previewed (shown in place of the board); empty when there is no reason.
+    const std::string &Error() const { return error; }
     // Paints the preview into any device context of the given size (the window's own painting uses it).
     void Paint(wxDC &dc, const wxSize &size);
     // The rectangle of a square in the last painting.
@@ -37,6 +39,7 @@ private:
 
     std::optional<Board> board;
     std::string caption;
+    std::string error;
     CBoardDrawer drawer;
     bool drawerReady = false;
 };

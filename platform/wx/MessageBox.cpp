@@ -7,7 +7,8 @@ std::function<int(const wxString &text, const wxString &caption, long style)> g_
 
 int KesMessageBox(const wxString &text, const wxString &caption, long style, wxWindow *parent) {
     if (g_messageBoxHook) return g_messageBoxHook(text, caption, style);
-    return wxMessageBox(text, caption, style, parent);
+    // Above every window of the program, its tool windows that float over the main window included.
+    return wxMessageBox(text, caption, style | wxSTAY_ON_TOP, parent);
 }
 
 std::function<int(wxDialog &dialog)> g_dialogHook;

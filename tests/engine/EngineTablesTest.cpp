@@ -328,14 +328,32 @@ TEST_F(PrincipalVariation, MoveThatIsNotPseudoLegalEndsTheLine) {
     EXPECT_EQ(moves[0], NO_MOVE);
 }
 
-TEST_F(PrincipalVariation, CycleStopsAtTheBoundAndNearTheHistoryEnd) {
+// A line whose hash moves go round ends at its first repeated position: the moves back to the start, once.
+TEST_F(PrincipalVariation, CycleStopsAtItsFirstRepeatedPositionAndNearTheHistoryEnd) {
     engine->ClearHashTables();
-    Plant({MakeMoveCode(82, 65), MakeMoveCode(1, 20), MakeMoveCode(65, 82), MakeMoveCode(20, 1)});
+    const std::vector<MoveCode> cycle = {MakeMoveCode(82, 65), MakeMoveCode(1, 20), MakeMoveCode(65, 82),
+                                         MakeMoveCode(20, 1)};
+    Plant(cycle);
     CPosition before = *engine;
     std::array<MoveCode, MAX_PLY> moves{};
-    EXPECT_EQ(engine->GetPrincipalVariation(moves.data()), 198);
+    ASSERT_EQ(engine->GetPrincipalVariation(moves.data()), 4);
+    EXPECT_EQ(std::vector<MoveCode>(moves.begin(), moves.begin() + 4), cycle);
+    EXPECT_EQ(moves[4], NO_MOVE);
     EXPECT_EQ(engine->board, before.board);
     EXPECT_EQ(engine->currentEntry, before.currentEntry);
+    std::string text;
+    EXPECT_EQ(engine->GetPrincipalVariationText(moves.data(), text,
+                                                [](PieceCode, MoveCode move) { return std::to_string(move); }),
+              4);
+    EXPECT_EQ(std::count(text.begin(), text.end(), ' '), 4) << text;
+    // A line that comes back to a position inside it, not to the start, ends there too.
+    engine->ClearHashTables();
+    Plant({MakeMoveCode(64, 67), MakeMoveCode(1, 20), MakeMoveCode(82, 65), MakeMoveCode(20, 1),
+           MakeMoveCode(65, 82)});
+    EXPECT_EQ(engine->GetPrincipalVariation(moves.data()), 5) << "the fifth move comes back to the first position";
+    EXPECT_EQ(moves[4], MakeMoveCode(65, 82));
+    engine->ClearHashTables();
+    Plant(cycle);
 
     engine->currentEntry = HISTORY_SIZE - 3; // only three plies of history left
     engine->lastEntry = engine->currentEntry;

@@ -447,6 +447,35 @@ TEST_F(KesDialogsTest, OpeningATextOfSeveralGamesAsksWhichOne) {
     fs::remove(file);
 }
 
+// The preview shows no board for what Open refuses, but the reason; a game it takes is shown.
+TEST_F(KesDialogsTest, PreviewAgreesWithOpen) {
+    const struct {
+        const char *text;
+        bool game;
+    } cases[] = {
+        {"Dear diary, today I bought eggs, milk and 2 loaves of bread.\n", false},
+        {"%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\ntrailer << /Root 1 0 R >>\n", false},
+        {"FORMAT WXF\nRED Liu Wei\nSTART{ C2.5 H8+7 }END\n", true},
+    };
+    auto *board = new CPreviewBoard(frame, wxID_ANY, wxSize(220, 280));
+    const fs::path file = TempPath("preview.ccf");
+    for (const auto &c : cases) {
+        WriteFile(file, c.text);
+        EXPECT_EQ(board->LoadPreview(file.string()), c.game) << c.text;
+        EXPECT_EQ(board->HasBoard(), c.game) << c.text;
+        EXPECT_EQ(board->Error().empty(), c.game) << c.text << board->Error();
+        messages.clear();
+        EXPECT_EQ(frame->GetDocument()->FileOpen(file.string()), c.game) << c.text;
+        EXPECT_EQ(messages.empty(), c.game) << c.text;
+    }
+    WriteFile(file, cases[0].text);
+    board->LoadPreview(file.string());
+    Screenshot(board, "preview-garbage.png");
+    board->ClearPreview();
+    EXPECT_TRUE(board->Error().empty());
+    fs::remove(file);
+}
+
 TEST(PreviewBoard, AnHlvGameIsShownAfterItsMoves) {
     const fs::path seed = fs::path(KES_SOURCE_DIR) / "tests/fuzz/seeds/hlv_reader/small.hlv";
     std::ifstream in(seed, std::ios::binary);

@@ -208,6 +208,25 @@ TEST_F(PanesTest, FirstStartFillsTheScreenAndTheThinkingPaneIsReadable) {
     CMainFrame::s_workArea = nullptr;
 }
 
+// The thinking pane describes a position: Undo, Redo and going to a move leave it, and the pane is cleared.
+TEST_F(PanesTest, ThinkingPaneIsClearedWhenItsPositionIsLeft) {
+    ASSERT_TRUE(Start());
+    EnginePlays(4);
+    CThinkingBar &thinking = *frame->GetThinkingBar();
+    ASSERT_NE(thinking.LineText(0).Strip(wxString::both), "") << "the engine's search is shown";
+    for (const int command : {ID_EDIT_UNDO, ID_GO_FIRST, ID_EDIT_REDO, ID_GO_LAST}) {
+        thinking.SetMode(1);
+        thinking.SetLine(0, "Depth: 9/19-->10");
+        thinking.SetLine(2, "6. C8+1");
+        ASSERT_TRUE(frame->IsCommandEnabled(command)) << command;
+        frame->RunCommand(command);
+        PumpFor(50);
+        EXPECT_EQ(thinking.TitleText(), "") << command;
+        for (int line = 0; line < 6; ++line)
+            EXPECT_EQ(thinking.LineText(line).Strip(wxString::both), "") << command << " line " << line;
+    }
+}
+
 TEST_F(PanesTest, EngineGameFillsTheThinkingPaneAndTheMoveList) {
     ASSERT_TRUE(Start());
     EnginePlays(10);
@@ -418,6 +437,45 @@ TEST_F(PanesTest, LayoutIsKeptInTheProfile) {
     ASSERT_TRUE(Start());
     EXPECT_EQ(Pane(frame->GetReportBar()).dock_direction, wxAUI_DOCK_RIGHT);
     EXPECT_FALSE(Pane(frame->GetThinkingBar()).IsFloating());
+}
+
+// A floating pane docks again: by a docking command (on the side named, or for "Dock Any" where it was), or by
+// a double click on its floating window's gripper, also when it was set to float with no side allowed.
+TEST_F(PanesTest, AFloatingPaneDocksAgain) {
+    ASSERT_TRUE(Start());
+    CPaneBar *clock = frame->GetClockBar();
+    const struct {
+        const char *how;
+        int command; // 0: a double click
+        int direction;
+    } cases[] = {
+        {"Dock Right", ID_PANE_DOCK_RIGHT, wxAUI_DOCK_RIGHT},
+        {"Dock Left", ID_PANE_DOCK_LEFT, wxAUI_DOCK_LEFT},
+        {"Dock Any", ID_PANE_DOCK_ANY, wxAUI_DOCK_LEFT},
+        {"double click on the gripper", 0, wxAUI_DOCK_LEFT},
+    };
+    for (const auto &c : cases) {
+        CPaneBar::SetContextPane(clock);
+        frame->RunCommand(ID_PANE_FLOAT);
+        PumpFor(100);
+        ASSERT_TRUE(Pane(clock).IsFloating()) << c.how;
+        if (c.command != 0) {
+            CPaneBar::SetContextPane(clock);
+            frame->RunCommand(c.command);
+        } else {
+            wxWindow *target = Pane(clock).frame;
+            ASSERT_NE(target, nullptr) << c.how;
+            wxMouseEvent click(wxEVT_LEFT_DCLICK);
+            click.SetPosition(wxPoint(20, 5));
+            click.SetEventObject(target);
+            target->GetEventHandler()->ProcessEvent(click);
+        }
+        PumpFor(100);
+        EXPECT_FALSE(Pane(clock).IsFloating()) << c.how;
+        EXPECT_EQ(Pane(clock).dock_direction, c.direction) << c.how;
+        EXPECT_TRUE(clock->IsShownOnScreen()) << c.how;
+    }
+    SaveScreenshot(frame, "panes-docked-again.png");
 }
 
 // A saved layout that names a pane the frame lacks, or misses one, is not used.

@@ -14,6 +14,7 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/display.h>
 #include <wx/log.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
@@ -143,6 +144,25 @@ TEST_F(SmallControlsTest, LinkLabelOpensItsAddressOnlyThroughTheBrowser) {
     EXPECT_EQ(named->GetLabel(), "Home page");
     EXPECT_EQ(named->GetLinkURL(), "https://example.invalid/");
     CLinkLabel::s_launcher = nullptr;
+}
+
+// A long comment's tip stays at most 400 pixels wide and a third of the screen high, its text cut short.
+TEST_F(SmallControlsTest, ALongTipIsBounded) {
+    const wxPoint point(60, 60);
+    CDataTip::s_mousePosition = [this, point] { return frame->ClientToScreen(point); };
+    CDataTip tip(frame);
+    tip.SetDelay(10);
+    wxString text = "Kesto: -0.50 [";
+    for (int i = 0; i < 200; ++i)
+        text += "E3+5 H7+6 E5-3 H6-7 ";
+    tip.Set(point, text + "+0.20]");
+    ASSERT_TRUE(PumpUntil([&] { return tip.IsShown(); }, 30000));
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    EXPECT_LE(tip.ScreenRect().width, 400);
+    EXPECT_LE(tip.ScreenRect().height, screen.height / 3);
+    EXPECT_GT(tip.ScreenRect().height, 30) << "several lines";
+    tip.Hide();
+    CDataTip::s_mousePosition = nullptr;
 }
 
 // A link that cannot be opened tells the user once: the launcher's own logged error is not shown as a second box.
