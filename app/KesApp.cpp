@@ -69,7 +69,7 @@ bool CKesApp::OnInit() {
 #ifdef __linux__
     RegisterFileTypes(UserDataFolder(), kes::FromWx(wxStandardPaths::Get().GetExecutablePath()));
 #endif
-    frame->RunCommand(ID_STARTUP_DIALOGS);
+    frame->ShowStartupDialogs(false);
     return true;
 }
 

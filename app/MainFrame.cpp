@@ -665,6 +665,11 @@ void CMainFrame::UpdateTitle() {
 // ---------------------------------------------------------------------------------------------------------------
 // Commands
 
+void CMainFrame::ShowStartupDialogs(bool fromMenu) {
+    RunStartupDialogs(this, profile, doc->Flow().Game(), fromMenu);
+    doc->Flow().TakeCurrentUser();
+}
+
 bool CMainFrame::RunCommand(int id) {
     wxCommandEvent event(wxEVT_MENU, id);
     event.SetEventObject(this);
@@ -954,8 +959,7 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
         doc->Flow().TakeCurrentUser();
         break;
     case ID_STARTUP_DIALOGS:
-        RunStartupDialogs(this, profile, game, true);
-        doc->Flow().TakeCurrentUser();
+        ShowStartupDialogs(true);
         break;
     case ID_GAME_CHANGED:
         doc->OnGameChanged();

@@ -78,6 +78,9 @@ public:
     // The placement as saved at close ("Status", "Top", "Left", "Bottom", "Right" of section "Frame").
     void SavePlacement();
     void UpdateTitle();
+    // The Current User dialog and the tip of the day as the settings ask, at start-up or from the menu (where the
+    // tip comes even when both are switched off, so that it can be switched on again).
+    void ShowStartupDialogs(bool fromMenu);
     // Runs a command as its menu item would.
     bool RunCommand(int id);
     // The enabled and ticked state of a command, as the menu shows it.

@@ -16,5 +16,8 @@ std::function<int(wxDialog &dialog)> g_dialogHook;
 int ShowDialogModal(wxDialog &dialog) {
     if (g_dialogHook) return g_dialogHook(dialog);
     if (g_messageBoxHook) return wxID_CANCEL;
+    // Above the main window, also where the window manager put the main window over a dialog shown as the
+    // program started.
+    dialog.CallAfter([&dialog] { dialog.Raise(); });
     return dialog.ShowModal();
 }

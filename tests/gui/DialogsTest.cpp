@@ -356,6 +356,21 @@ TEST_F(KesDialogsTest, TheUserNamedAtStartUpTakesTheNewGameButNotAStoppedOne) {
     EXPECT_EQ(game.header.name[SideIndex(SIDE_RED)], "");
 }
 
+// At start-up a dialog switched off stays away; the menu's command brings the tip even then.
+TEST_F(KesDialogsTest, StartUpLeavesOutTheDialogsSwitchedOff) {
+    profile.WriteInt("User", "NoAsk", 1);
+    profile.WriteInt("Tip", "StartUp", 1);
+    std::vector<std::string> shown;
+    g_dialogHook = [&](wxDialog &dialog) {
+        shown.push_back(dynamic_cast<CTipDlg *>(&dialog) ? "tip" : "other");
+        return wxID_OK;
+    };
+    frame->ShowStartupDialogs(false);
+    EXPECT_TRUE(shown.empty());
+    ASSERT_TRUE(frame->RunCommand(ID_STARTUP_DIALOGS));
+    EXPECT_EQ(shown, std::vector<std::string>{"tip"});
+}
+
 TEST_F(KesDialogsTest, HelpOpensTheHelpWindowOnAPage) {
     ASSERT_TRUE(frame->RunCommand(ID_HELP_CONTENTS));
     wxHtmlHelpController *help = frame->HelpController();
