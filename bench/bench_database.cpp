@@ -5,6 +5,7 @@
 #include "database/DatabaseTools.h"
 #include "database/GameDatabase.h"
 #include "database/GameList.h"
+#include "database/GameRecord.h"
 #include "database/NameMatch.h"
 #include "database/PlayerStatistics.h"
 #include "engine/BookMaker.h"
@@ -14,7 +15,11 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,16 +139,24 @@ const std::string &LargeDatabase() {
     return path;
 }
 
-// The large database opened into `db`; false, with the benchmark skipped, when the corpus is missing.
-bool OpenLargeDatabase(benchmark::State &state, CGameDatabase &db) {
-    const std::string &path = LargeDatabase();
+// The database at `path` opened into `db`; false, with the benchmark skipped, when it was not made (the
+// corpus is missing) or cannot be opened. A benchmark that returns without running or skipping aborts the
+// whole program.
+bool OpenBenchDatabase(benchmark::State &state, CGameDatabase &db, const std::string &path) {
     if (path.empty()) {
         state.SkipWithError("corpus not found");
         return false;
     }
     db.SetPath(path);
-    db.Open();
+    if (!db.Open()) {
+        state.SkipWithError("the database cannot be opened");
+        return false;
+    }
     return true;
+}
+
+bool OpenLargeDatabase(benchmark::State &state, CGameDatabase &db) {
+    return OpenBenchDatabase(state, db, LargeDatabase());
 }
 
 // The All Games rows of a database, as the database window fills them.
@@ -196,20 +209,6 @@ void BM_FillGameList100k(benchmark::State &state) {
 }
 BENCHMARK(BM_FillGameList100k)->Unit(benchmark::kMillisecond);
 
-// A header click on the game list of 100,000 games: by the red player's name, then by the ID.
-void BM_SortGameList100k(benchmark::State &state) {
-    CGameDatabase db;
-    if (!OpenLargeDatabase(state, db)) return;
-    CGameListModel model;
-    model.SetRows(AllGameRows(db));
-    for (auto _ : state) {
-        model.Sort(COLUMN_RED, true);
-        model.Sort(COLUMN_ID, true);
-        benchmark::DoNotOptimize(model.Rows().data());
-    }
-}
-BENCHMARK(BM_SortGameList100k)->Unit(benchmark::kMillisecond);
-
 // Every game of one player, as either side: the name matched ignoring ASCII case.
 void BM_SearchByPlayer100k(benchmark::State &state) {
     CGameDatabase db;
@@ -249,19 +248,80 @@ void BM_SearchPagePlayer100k(benchmark::State &state) {
 }
 BENCHMARK(BM_SearchPagePlayer100k)->Unit(benchmark::kMillisecond);
 
-// A player's statistics report over 100,000 games: each of the player's games read, replayed and walked
-// both ways, then the report written.
+// The database the window's figures were taken on: 100,000 games (the master games' moves, repeated), one
+// player in every game (red in the even games, black in the odd ones) against 25,000 opponents, 10,000
+// events, dates over fifty years and every result, in no order of any column. Built once per program run.
+constexpr const char *EVERY_GAME_PLAYER = "Wen Qiao";
+
+const std::string &PlayerDatabase() {
+    static ScratchFolder scratch("player");
+    static const std::string path = [] {
+        const std::string file = (scratch.path / "player.gdb").string();
+        std::vector<CGameFile> games = CorpusGames();
+        if (games.empty()) return std::string();
+        std::vector<std::array<std::string, 2>> names;
+        for (const CGameFile &game : games)
+            names.push_back({game.header.name[0], game.header.event});
+        CGameDatabase db;
+        db.SetPath(file);
+        db.BeginBatch();
+        for (int i = 0; i < LARGE_DATABASE_GAMES; ++i) {
+            const std::size_t g = static_cast<std::size_t>(i) % games.size();
+            CGameFile &game = games[g];
+            // A spread that follows no column: i times a number prime to the count.
+            const int spread = static_cast<int>((int64_t(i) * 7919) % LARGE_DATABASE_GAMES);
+            const std::string opponent = names[g][0] + " " + std::to_string(spread % 25000);
+            game.header.name[i % 2] = EVERY_GAME_PLAYER;
+            game.header.name[1 - i % 2] = opponent;
+            game.header.event = names[g][1] + " " + std::to_string(spread % 10000);
+            game.header.date = PackDate(1975 + spread % 50, 1 + spread / 50 % 12, 1 + spread / 600 % 28);
+            game.header.result = spread % 7;
+            AddGameFileToDatabase(db, game, 0);
+        }
+        return db.EndBatch() ? file : std::string();
+    }();
+    return path;
+}
+
+bool OpenPlayerDatabase(benchmark::State &state, CGameDatabase &db) {
+    return OpenBenchDatabase(state, db, PlayerDatabase());
+}
+
+// A header click on the All Games list of 100,000 games, as the window sorts it: from the list's order
+// after filling, ascending by the column. The mark column sorts one game in seven marked.
+void BM_SortGameList100k(benchmark::State &state) {
+    CGameDatabase db;
+    if (!OpenPlayerDatabase(state, db)) return;
+    const int column = static_cast<int>(state.range(0));
+    const std::vector<GameListRow> filled = AllGameRows(db);
+    const auto isMarked = [](int gameIndex) { return gameIndex % 7 == 0; };
+    CGameListModel model;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.ClearSort();
+        model.SetRows(filled);
+        state.ResumeTiming();
+        model.ClickColumn(column, isMarked);
+        benchmark::DoNotOptimize(model.Rows().data());
+    }
+    static const char *const labels[] = {"mark", "ID", "1st player", "R", "2nd player", "Event", "Time", "Length",
+                                         "Opening"};
+    state.SetLabel(labels[column]);
+}
+BENCHMARK(BM_SortGameList100k)->DenseRange(COLUMN_MARK, COLUMN_OPENING)->Unit(benchmark::kMillisecond);
+
+// The statistics report of the player who is in every game of 100,000: each game read, replayed and
+// walked, then the report written.
 void BM_PlayerStatistics100k(benchmark::State &state) {
     CGameDatabase db;
-    if (!OpenLargeDatabase(state, db)) return;
+    if (!OpenPlayerDatabase(state, db)) return;
     const std::vector<GameListRow> rows = AllGameRows(db);
-    const std::string name = "Lv Qin";
     int games = 0;
     for (auto _ : state) {
         CPlayerStatistics statistics;
-        CollectStatistics(db, rows, name, statistics, {});
+        CollectStatistics(db, rows, EVERY_GAME_PLAYER, statistics, {});
         StatisticsChartData charts;
-        const kes::RichDocument report = statistics.Report(name, true, &charts);
+        const kes::RichDocument report = statistics.Report(EVERY_GAME_PLAYER, true, &charts);
         games = statistics.Found();
         benchmark::DoNotOptimize(report.paragraphs.data());
     }
@@ -303,5 +363,91 @@ void BM_TextRoundTrip100k(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * LARGE_DATABASE_GAMES);
 }
 BENCHMARK(BM_TextRoundTrip100k)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The Search page's opening match over the All Games rows of 100,000 games: the first ten plies of a master
+// game, matched from four plies on.
+void BM_OpeningMatch100k(benchmark::State &state) {
+    CGameDatabase db;
+    if (!OpenPlayerDatabase(state, db)) return;
+    const std::vector<GameListRow> rows = AllGameRows(db);
+    BoardGame board;
+    board.standardStart = true;
+    const CGameFile &game = CorpusGames().front();
+    for (int i = 0; i < std::min(game.moveCount, 10); ++i)
+        board.plies.push_back(GameRecord::PackMove(MoveFrom(game.moves[i]), MoveTo(game.moves[i])));
+    const std::optional<MatchKeys> keys = PrepareMatchKeys(board);
+    if (!keys) {
+        state.SkipWithError("no board game");
+        return;
+    }
+    const OpeningMatch match{*keys, 4};
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const SearchResult result = RunSearch(rows, false, SearchCriteria(), &match, &db, {});
+        found = result.rows.size();
+        benchmark::DoNotOptimize(result.rows.data());
+    }
+    state.counters["found"] = double(found);
+}
+BENCHMARK(BM_OpeningMatch100k)->Unit(benchmark::kMillisecond);
+
+// The four files of the database read whole, as raw bytes: the yardstick of reading the records.
+std::size_t ReadFilesRaw(const std::string &databasePath) {
+    std::size_t bytes = 0;
+    std::vector<char> buffer(1 << 20);
+    for (const std::string &path : {databasePath, CGameDatabase::IndexPath(databasePath, 1),
+                                    CGameDatabase::IndexPath(databasePath, 2),
+                                    CGameDatabase::IndexPath(databasePath, 3)}) {
+        std::ifstream file(path, std::ios::binary);
+        while (file.read(buffer.data(), std::streamsize(buffer.size())) || file.gcount() > 0)
+            bytes += std::size_t(file.gcount());
+    }
+    return bytes;
+}
+
+double Seconds(const std::function<void()> &work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_ReadFilesRaw100k(benchmark::State &state) {
+    const std::string &path = PlayerDatabase();
+    if (path.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        bytes = ReadFilesRaw(path);
+    state.SetBytesProcessed(state.iterations() * int64_t(bytes));
+}
+BENCHMARK(BM_ReadFilesRaw100k)->Unit(benchmark::kMillisecond);
+
+// Every game of 100,000 read from the data file and decoded (header, moves, remarks, comments), as an
+// export or a walk over all games reads them. "times_raw": the time over that of a raw read of the same
+// files, the best of three taken in the same run.
+void BM_ReadRecords100k(benchmark::State &state) {
+    CGameDatabase db;
+    if (!OpenPlayerDatabase(state, db)) return;
+    CGameFile file;
+    int read = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        seconds += Seconds([&] {
+            read = 0;
+            for (int i = 0; i < db.GetGameCount(); ++i)
+                read += db.ReadGame(i, file);
+        });
+    }
+    double raw = 1e9;
+    for (int i = 0; i < 3; ++i)
+        raw = std::min(raw, Seconds([&] { benchmark::DoNotOptimize(ReadFilesRaw(db.GetPath())); }));
+    if (read != LARGE_DATABASE_GAMES) state.SkipWithError("a game could not be read");
+    state.counters["times_raw"] = seconds / double(state.iterations()) / raw;
+    state.counters["raw_ms"] = raw * 1000;
+    state.SetItemsProcessed(state.iterations() * read);
+}
+BENCHMARK(BM_ReadRecords100k)->Unit(benchmark::kMillisecond);
 
 } // namespace

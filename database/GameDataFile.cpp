@@ -51,6 +51,10 @@ bool WriteAt(const std::string &path, uint64_t offset, const void *data, std::si
     return static_cast<bool>(file);
 }
 
+// A read that follows the last one closely fetches this much, so that a walk over the records in file order
+// reads the file in large pieces.
+constexpr std::size_t READ_AHEAD = 64 * 1024;
+
 std::string Quoted(const std::string &path) {
     return "\"" + path + "\"";
 }
@@ -82,6 +86,8 @@ int CGameDataFile::Create() {
 }
 
 void CGameDataFile::Close() {
+    reader.close();
+    ForgetReadAhead();
     pages.clear();
     firstFreeHint = 0;
     state = 0;
@@ -149,7 +155,7 @@ bool CGameDataFile::ReadHeader() {
 }
 
 bool CGameDataFile::WriteHeader() {
-    if (!WriteAt(path, 0, header.data(), header.size()))
+    if (!WriteFileAt(0, header.data(), header.size()))
         return Fail("Cannot write to the database file " + Quoted(path) + WriteReason() + ".");
     return true;
 }
@@ -173,7 +179,7 @@ bool CGameDataFile::WriteDirectoryPage(const DirectoryPage &page) {
     kes::BinaryWriter out;
     for (uint32_t entry : page.entries)
         out.WriteU32(entry);
-    if (!WriteAt(path, PageOffset(page.block), out.Data().data(), out.Size()))
+    if (!WriteFileAt(PageOffset(page.block), out.Data().data(), out.Size()))
         return Fail("Cannot write to the database file " + Quoted(path) + WriteReason() + ".");
     return true;
 }
@@ -188,14 +194,56 @@ int CGameDataFile::LoadDirectory() {
     return static_cast<int>(pages.size());
 }
 
+bool CGameDataFile::WriteFileAt(uint64_t offset, const void *data, std::size_t count) {
+    ForgetReadAhead();
+    return WriteAt(path, offset, data, count);
+}
+
+void CGameDataFile::ForgetReadAhead() {
+    readAhead.clear();
+    readAheadStart = 0;
+}
+
+// Fetches the bytes at offset into the read-ahead, with READ_AHEAD bytes more when the read follows the last
+// one; false when the file cannot be read. The read-ahead may then hold less than asked (the file's end).
+bool CGameDataFile::FetchBytes(uint64_t offset, std::size_t count) {
+    const uint64_t lastEnd = readAheadStart + readAhead.size();
+    const bool follows = !readAhead.empty() && offset >= readAheadStart && offset <= lastEnd + READ_AHEAD;
+    if (!reader.is_open()) {
+        // Unbuffered: the read-ahead is the only copy of the file's bytes, and a write forgets it.
+        reader.rdbuf()->pubsetbuf(nullptr, 0);
+        reader.open(path, std::ios::binary);
+        if (!reader) return false;
+    }
+    ForgetReadAhead();
+    reader.clear();
+    readAhead.resize(follows ? std::max(count, READ_AHEAD) : count);
+    reader.seekg(static_cast<std::streamoff>(offset));
+    reader.read(reinterpret_cast<char *>(readAhead.data()), static_cast<std::streamsize>(readAhead.size()));
+    const std::streamsize got = reader.gcount();
+    if (reader.bad() || got < 0) {
+        reader.close();
+        ForgetReadAhead();
+        return false;
+    }
+    reader.clear();
+    readAhead.resize(std::size_t(got));
+    readAheadStart = offset;
+    return true;
+}
+
 bool CGameDataFile::ReadSlots(uint32_t slot, uint8_t *buffer, int count) {
     if (count <= 0) return false;
-    uint64_t size = 0;
-    if (!GetFileSize(path, size)) return Fail("Cannot read the database file " + Quoted(path) + ".");
-    if (size < SlotOffset(slot) + uint64_t(count) * SLOT_SIZE ||
-        !ReadAt(path, SlotOffset(slot), buffer, std::size_t(count) * SLOT_SIZE))
-        return Fail("The database file " + Quoted(path) + " is damaged: slot " + std::to_string(slot) +
-                    " lies past its end.");
+    const uint64_t offset = SlotOffset(slot);
+    const std::size_t length = std::size_t(count) * SLOT_SIZE;
+    const auto held = [&] { return offset >= readAheadStart && offset + length <= readAheadStart + readAhead.size(); };
+    if (!held()) {
+        if (!FetchBytes(offset, length)) return Fail("Cannot read the database file " + Quoted(path) + ".");
+        if (!held())
+            return Fail("The database file " + Quoted(path) + " is damaged: slot " + std::to_string(slot) +
+                        " lies past its end.");
+    }
+    std::copy_n(readAhead.begin() + std::ptrdiff_t(offset - readAheadStart), length, buffer);
     return true;
 }
 
@@ -209,7 +257,7 @@ bool CGameDataFile::WriteSlots(uint32_t slot, const uint8_t *bytes, int count) {
         std::filesystem::resize_file(path, offset, error);
         if (error) return Fail("Cannot extend the database file " + Quoted(path) + ".");
     }
-    if (!WriteAt(path, offset, bytes, std::size_t(count) * SLOT_SIZE))
+    if (!WriteFileAt(offset, bytes, std::size_t(count) * SLOT_SIZE))
         return Fail("Cannot write to the database file " + Quoted(path) + WriteReason() + ".");
     return true;
 }
@@ -257,7 +305,7 @@ bool CGameDataFile::RaiseChangeCount() {
     if (!FileExists(path) || !ReadHeader() || !CanWrite()) return false;
     kes::BinaryWriter out;
     out.WriteU32(ReadChangeCount(path) + 1);
-    if (!WriteAt(path, CHANGE_COUNT_OFFSET, out.Data().data(), out.Size()))
+    if (!WriteFileAt(CHANGE_COUNT_OFFSET, out.Data().data(), out.Size()))
         return Fail("Cannot write to the database file " + Quoted(path) + WriteReason() + ".");
     std::copy(out.Data().begin(), out.Data().end(), header.begin() + CHANGE_COUNT_OFFSET);
     return true;
@@ -278,22 +326,23 @@ bool CGameDataFile::WalkChain(uint32_t id, std::vector<uint32_t> &slots) {
     slots.clear();
     if (id >= SLOT_LIMIT || !IsLoadedSlot(id) || !(Entry(id) & FIRST_SLOT))
         return Fail("No record starts at slot " + std::to_string(id) + ".");
-    const std::string damaged =
-        "The database file " + Quoted(path) + " is damaged: the record at slot " + std::to_string(id);
+    const auto damaged = [&] {
+        return "The database file " + Quoted(path) + " is damaged: the record at slot " + std::to_string(id);
+    };
     uint32_t slot = id;
     while (true) {
         slots.push_back(slot);
         const uint32_t entry = Entry(slot);
         if (entry & LAST_SLOT) return true;
         if (slots.size() == MAX_RECORD_SLOTS)
-            return Fail(damaged + " has no end within " + std::to_string(MAX_RECORD_SLOTS) + " slots.");
+            return Fail(damaged() + " has no end within " + std::to_string(MAX_RECORD_SLOTS) + " slots.");
         const uint32_t next = entry & NEXT_MASK;
-        if (next <= slot) return Fail(damaged + " loops back to slot " + std::to_string(next) + ".");
+        if (next <= slot) return Fail(damaged() + " loops back to slot " + std::to_string(next) + ".");
         if (next >= SLOT_LIMIT || !IsLoadedSlot(next))
-            return Fail(damaged + " points past the data, to slot " + std::to_string(next) + ".");
+            return Fail(damaged() + " points past the data, to slot " + std::to_string(next) + ".");
         const uint32_t nextEntry = Entry(next);
         if (nextEntry == 0 || (nextEntry & FIRST_SLOT))
-            return Fail(damaged + " runs into slot " + std::to_string(next) + ", which is not its own.");
+            return Fail(damaged() + " runs into slot " + std::to_string(next) + ", which is not its own.");
         slot = next;
     }
 }
@@ -391,22 +440,35 @@ std::vector<uint32_t> CGameDataFile::RecordIds() {
 
 int CGameDataFile::ReadRecord(std::span<uint8_t> buffer, uint32_t id) {
     if (!Open()) return 0;
-    std::vector<uint32_t> slots;
-    if (!WalkChain(id, slots)) return 0;
-    if (buffer.size() < slots.size() * SLOT_SIZE) {
+    if (!WalkChain(id, chain)) return 0;
+    if (buffer.size() < chain.size() * SLOT_SIZE) {
         Fail("The buffer cannot hold the record at slot " + std::to_string(id) + ".");
         return 0;
     }
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (!ReadSlots(slots[i], buffer.data() + i * SLOT_SIZE, 1)) return 0;
+    // Neighbouring slots of one block lie side by side in the file: one read each run.
+    for (std::size_t i = 0; i < chain.size();) {
+        std::size_t run = 1;
+        while (i + run < chain.size() && chain[i + run] == chain[i] + run &&
+               chain[i + run] / SLOTS_PER_BLOCK == chain[i] / SLOTS_PER_BLOCK)
+            ++run;
+        if (!ReadSlots(chain[i], buffer.data() + i * SLOT_SIZE, static_cast<int>(run))) return 0;
+        i += run;
     }
-    return static_cast<int>(slots.size());
+    return static_cast<int>(chain.size());
+}
+
+int CGameDataFile::ReadWholeRecord(std::vector<uint8_t> &bytes, uint32_t id) {
+    bytes.clear();
+    if (!Open()) return 0;
+    const int slots = CountSlots(id);
+    if (slots <= 0) return 0;
+    bytes.resize(std::size_t(slots) * SLOT_SIZE);
+    return ReadRecord(std::span(bytes), id);
 }
 
 int CGameDataFile::CountSlots(uint32_t id) {
     if (!Open()) return 0;
-    std::vector<uint32_t> slots;
-    return WalkChain(id, slots) ? static_cast<int>(slots.size()) : 0;
+    return WalkChain(id, chain) ? static_cast<int>(chain.size()) : 0;
 }
 
 int CGameDataFile::DeleteRecord(uint32_t id) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,6 +43,8 @@ public:
     // Reads record `id` into `buffer`; the number of slots read (1..200), 0 on failure (also when the buffer
     // cannot hold them all).
     int ReadRecord(std::span<uint8_t> buffer, uint32_t id);
+    // Reads record `id` into `bytes`, sized to its slots; the number of slots read, 0 on failure (bytes empty).
+    int ReadWholeRecord(std::vector<uint8_t> &bytes, uint32_t id);
     int CountSlots(uint32_t id);
     // True when the file can be read and holds at least one record.
     bool HoldsRecords();
@@ -73,6 +76,9 @@ private:
     bool WriteDirectoryPage(const DirectoryPage &page);
     int LoadDirectory();
     bool ReadSlots(uint32_t slot, uint8_t *buffer, int count);
+    bool FetchBytes(uint64_t offset, std::size_t count);
+    void ForgetReadAhead();
+    bool WriteFileAt(uint64_t offset, const void *data, std::size_t count);
     bool WriteSlots(uint32_t slot, const uint8_t *bytes, int count);
     int64_t FindFreeSlot();
     int64_t FindFreeSlotAfter(uint32_t slot);
@@ -90,4 +96,11 @@ private:
     // No slot below it is free: where the search for a free slot begins.
     uint64_t firstFreeHint = 0;
     std::string lastError;
+    // Reading: the file stays open until Close, and the bytes of the last read (with those after it when
+    // the reads walk forward) are kept until the next read that they do not hold or the next write.
+    std::ifstream reader;
+    std::vector<uint8_t> readAhead;
+    uint64_t readAheadStart = 0;
+    // The slots of the last chain walked.
+    std::vector<uint32_t> chain;
 };

@@ -584,10 +584,7 @@ int CGameDatabase::CheckReadable(std::span<const uint8_t> record) {
 int CGameDatabase::ReadRecordBytes(int32_t id, std::vector<uint8_t> &buffer) {
     if (id < 0) return Fail("No record has the id " + std::to_string(id) + ".");
     if (!data.Open()) return Fail(data.GetLastError());
-    buffer.assign(CGameDataFile::MAX_RECORD_SIZE, 0);
-    const int slots = data.ReadRecord(buffer, static_cast<uint32_t>(id));
-    if (slots <= 0) return Fail(data.GetLastError());
-    buffer.resize(std::size_t(slots) * CGameDataFile::SLOT_SIZE);
+    if (data.ReadWholeRecord(buffer, static_cast<uint32_t>(id)) <= 0) return Fail(data.GetLastError());
     return 1;
 }
 
@@ -603,15 +600,22 @@ int CGameDatabase::ReadGameRecord(int32_t id, CGameFile &file) {
 
 int CGameDatabase::ReadGame(int i, CGameFile &file) {
     lastError.clear();
-    file.Reset();
-    if (!games.Load()) return Fail(games.GetLastError());
-    if (i < 0 || i >= GetGameCount()) return Fail("There is no game " + std::to_string(i + 1) + ".");
+    // The decoder empties the file first; a game that is not read leaves it empty too.
+    const auto fail = [&](const std::string &why) {
+        file.Reset();
+        return Fail(why);
+    };
+    if (!games.Load()) return fail(games.GetLastError());
+    if (i < 0 || i >= GetGameCount()) return fail("There is no game " + std::to_string(i + 1) + ".");
     const GameIndexEntry &entry = games.entries[i];
-    if (entry.IsNote()) return Fail("Entry " + std::to_string(i + 1) + " is the database note.");
+    if (entry.IsNote()) return fail("Entry " + std::to_string(i + 1) + " is the database note.");
     std::vector<uint8_t> buffer;
-    if (!ReadRecordBytes(entry.recordId, buffer)) return 0;
+    if (!ReadRecordBytes(entry.recordId, buffer)) {
+        file.Reset();
+        return 0;
+    }
     if (!MatchesCheckWords(entry, buffer))
-        return Fail("Game " + std::to_string(i + 1) + " names a record that is not its own (record " +
+        return fail("Game " + std::to_string(i + 1) + " names a record that is not its own (record " +
                     std::to_string(entry.recordId) + "); the games index may be damaged.");
     std::string error;
     if (!DecodeGameRecord(buffer, file, error)) return Fail(error);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <unordered_map>
 
 bool IsNumericColumn(int column) {
     return column == COLUMN_ID || column == COLUMN_LENGTH || column == COLUMN_MATCH;
@@ -133,24 +134,52 @@ void CGameListModel::ClickColumn(int column, const std::function<bool(int gameIn
 
 namespace {
 
-long LeadingNumber(const std::string &text) {
-    long value = 0;
+uint32_t LeadingNumber(const std::string &text) {
+    uint32_t value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') break;
-        if (value < 100000000L) value = value * 10 + (c - '0');
+        if (value < 100000000u) value = value * 10 + uint32_t(c - '0');
     }
     return value;
 }
 
-// <0, 0, >0 as a's text sorts before, with or after b's, ignoring ASCII case.
-int CompareTexts(const std::string &a, const std::string &b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = static_cast<unsigned char>(AsciiLower(a[i]));
-        const unsigned char y = static_cast<unsigned char>(AsciiLower(b[i]));
-        if (x != y) return x < y ? -1 : 1;
+struct HashIgnoringAsciiCase {
+    std::size_t operator()(std::string_view text) const {
+        uint64_t hash = 14695981039346656037u;
+        for (char c : text)
+            hash = (hash ^ static_cast<unsigned char>(AsciiLower(c))) * 1099511628211u;
+        return static_cast<std::size_t>(hash);
     }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+};
+
+struct EqualIgnoringAsciiCase {
+    bool operator()(std::string_view a, std::string_view b) const { return EqualsIgnoringAsciiCase(a, b); }
+};
+
+// Each row's place among the column's distinct texts (texts equal ignoring case share one), in text order.
+std::vector<uint32_t> TextRanks(const std::vector<GameListRow> &rows, std::size_t column) {
+    std::unordered_map<std::string_view, uint32_t, HashIgnoringAsciiCase, EqualIgnoringAsciiCase> distinct;
+    std::vector<std::string_view> texts;
+    std::vector<uint32_t> ranks(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto [at, added] = distinct.try_emplace(rows[i].texts[column], uint32_t(texts.size()));
+        if (added) texts.push_back(at->first);
+        ranks[i] = at->second;
+    }
+    // Texts order by their bytes in lower case, as unsigned values, a text before any longer one it begins.
+    std::vector<std::string> lower(texts.size());
+    std::vector<uint32_t> order(texts.size());
+    for (uint32_t t = 0; t < order.size(); ++t) {
+        lower[t] = AsciiLowerCopy(texts[t]);
+        order[t] = t;
+    }
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return lower[a] < lower[b]; });
+    std::vector<uint32_t> rankOf(texts.size());
+    for (uint32_t r = 0; r < order.size(); ++r)
+        rankOf[order[r]] = r;
+    for (uint32_t &rank : ranks)
+        rank = rankOf[rank];
+    return ranks;
 }
 
 } // namespace
@@ -159,27 +188,26 @@ void CGameListModel::Sort(int column, bool up, const std::function<bool(int game
     if (column < 0 || column >= GAME_LIST_COLUMNS) return;
     sortColumn = column;
     ascending = up;
-    // The rows' order is sorted as positions, so that no row is moved but once.
-    std::vector<std::size_t> order(rows.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
+    // Every row gets a number that orders it (its mark, its leading number or its text's rank); rows of one
+    // number keep their order. The key of a row is that number (turned round for a descending sort) above
+    // its position, so that plain integers are sorted, and no row is moved but once.
+    std::vector<uint32_t> values;
     if (column == COLUMN_MARK || IsNumericColumn(column)) {
-        std::vector<long> keys(rows.size());
+        values.resize(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i)
-            keys[i] = column == COLUMN_MARK ? long(isMarked && isMarked(rows[i].gameIndex))
-                                            : LeadingNumber(rows[i].texts[std::size_t(column)]);
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return up ? keys[a] < keys[b] : keys[b] < keys[a]; });
+            values[i] = column == COLUMN_MARK ? uint32_t(isMarked && isMarked(rows[i].gameIndex))
+                                              : LeadingNumber(rows[i].texts[std::size_t(column)]);
     } else {
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            const int compared = CompareTexts(rows[a].texts[std::size_t(column)], rows[b].texts[std::size_t(column)]);
-            return up ? compared < 0 : compared > 0;
-        });
+        values = TextRanks(rows, std::size_t(column));
     }
+    std::vector<uint64_t> keys(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        keys[i] = uint64_t(up ? values[i] : UINT32_MAX - values[i]) << 32 | i;
+    std::sort(keys.begin(), keys.end());
     std::vector<GameListRow> sorted;
     sorted.reserve(rows.size());
-    for (std::size_t i : order)
-        sorted.push_back(std::move(rows[i]));
+    for (uint64_t key : keys)
+        sorted.push_back(std::move(rows[std::size_t(key & UINT32_MAX)]));
     rows = std::move(sorted);
 }
 

@@ -35,13 +35,14 @@ int32_t ByteSum(const std::vector<uint8_t> &bytes, std::size_t begin, std::size_
 // A replay of stored moves on a board: a move fits when its squares are on the board, it starts on a piece
 // of the side to move (the first move sets the side) and does not capture a piece of its own side. The
 // encoders store the moves that fit and the decoder reads only such moves, so every record they write
-// reads back.
+// reads back. The replay also names the opening, unless it is made without (the decoder needs no name).
 class MoveReplay {
 public:
-    explicit MoveReplay(const Board &start) : board(start), key(ComputeBoardKey(start)) {}
+    explicit MoveReplay(const Board &start, bool namesOpening = true)
+        : board(start), key(namesOpening ? ComputeBoardKey(start) : 0), namesOpening(namesOpening) {}
 
-    // Empty when the move fits (and is made), else why not.
-    std::string Play(MoveCode move) {
+    // Null when the move fits (and is made), else why not.
+    const char *Play(MoveCode move) {
         const int from = MoveFrom(move);
         const int to = MoveTo(move);
         if (from >= BOARD_SIZE || to >= BOARD_SIZE) return "a square is off the board";
@@ -51,14 +52,16 @@ public:
         if (PieceSideOf(piece) != side) return "it moves a piece of the side that is not to move";
         const PieceCode captured = board[to];
         if (captured != EMPTY && PieceSideOf(captured) == side) return "it captures a piece of its own side";
-        key ^= ZOBRIST_KEYS[ZobristKind(piece)][from] ^ ZOBRIST_KEYS[ZobristKind(piece)][to] ^
-               ZOBRIST_KEYS[ZobristKind(captured)][to];
         board[to] = piece;
         board[from] = EMPTY;
         side = OtherSide(side);
         ++made;
-        if (const int index = GetOpeningIndex(key); index >= 0) openingIndex = index;
-        return {};
+        if (namesOpening) {
+            key ^= ZOBRIST_KEYS[ZobristKind(piece)][from] ^ ZOBRIST_KEYS[ZobristKind(piece)][to] ^
+                   ZOBRIST_KEYS[ZobristKind(captured)][to];
+            if (const int index = GetOpeningIndex(key); index >= 0) openingIndex = index;
+        }
+        return nullptr;
     }
 
     int OpeningIndex() const { return openingIndex; }
@@ -69,6 +72,7 @@ private:
     int side = SIDE_RED;
     int made = 0;
     int openingIndex = -1;
+    bool namesOpening;
 };
 
 // The parts that both encoders share: the front up to the 224 byte, the moves, the end and check word 1.
@@ -100,7 +104,7 @@ public:
     // Why the move does not fit the board (nothing is written then), or empty.
     std::string WriteMove(MoveCode move, RemarkCode remark, const std::string &comment) {
         move &= MOVE_MASK;
-        if (std::string why = replay.Play(move); !why.empty()) return why;
+        if (const char *why = replay.Play(move)) return why;
         const uint16_t packed = PackMove(MoveFrom(move), MoveTo(move));
         out.WriteU16(packed);
         if (written < 2) encoded.firstTwoMovesKey |= uint32_t(packed) << (16 * written);
@@ -158,7 +162,7 @@ std::string MoveDoesNotFit(int index, const std::string &why) {
 int FindOpeningIndex(const Board &start, std::span<const MoveCode> moves) {
     MoveReplay replay(start);
     for (MoveCode move : moves) {
-        if (!replay.Play(move & MOVE_MASK).empty()) break;
+        if (replay.Play(move & MOVE_MASK)) break;
     }
     return replay.OpeningIndex();
 }
@@ -313,8 +317,7 @@ bool DecodeGameRecord(std::span<const uint8_t> record, CGameFile &file, std::str
         return false;
     }
 
-    MoveReplay replay(file.board);
-    in.Seek(layout.movesStart);
+    MoveReplay replay(file.board, false);
     // The moves read so far are kept; the rest cannot be read.
     bool stopped = false;
     const auto stop = [&](const std::string &why) {
@@ -322,16 +325,20 @@ bool DecodeGameRecord(std::span<const uint8_t> record, CGameFile &file, std::str
         file.errorCount = 1;
         stopped = true;
     };
-    uint8_t low = 0;
-    while (!stopped && in.ReadU8(low)) {
+    // The move section is read byte by byte from the record; remarks and comments through the reader.
+    std::size_t at = layout.movesStart;
+    while (!stopped && at < record.size()) {
         const int count = file.moveCount;
+        const uint8_t low = record[at++];
         if (low == TAG_END) break;
         if (low == TAG_REMARK) {
             uint32_t code = 0;
+            in.Seek(at);
             if (!in.ReadU32(code)) {
                 stop("a remark is cut off by the end of the record.");
                 break;
             }
+            at = in.Position();
             if (count > 0) {
                 const RemarkCode remark = code < REMARK_CODE_COUNT ? static_cast<RemarkCode>(code) : 0;
                 file.remarks[count - 1] = remark;
@@ -341,18 +348,20 @@ bool DecodeGameRecord(std::span<const uint8_t> record, CGameFile &file, std::str
         }
         if (low == TAG_COMMENT) {
             std::string comment;
+            in.Seek(at);
             if (!in.ReadZString(comment)) {
                 stop("a comment is cut off by the end of the record.");
                 break;
             }
+            at = in.Position();
             if (count > 0) file.comments[count - 1] = std::move(comment);
             continue;
         }
-        uint8_t high = 0;
-        if (!in.ReadU8(high)) {
+        if (at == record.size()) {
             stop("a move is cut off by the end of the record.");
             break;
         }
+        const uint8_t high = record[at++];
         // A square above 89 belongs to no move: the moves end there.
         if (high >= BOARD_SIZE || low >= BOARD_SIZE) break;
         if (count == GAME_FILE_MAX_MOVES) {
@@ -361,8 +370,9 @@ bool DecodeGameRecord(std::span<const uint8_t> record, CGameFile &file, std::str
             break;
         }
         const MoveCode move = MakeMoveCode(high, low);
-        if (const std::string why = replay.Play(move); !why.empty()) {
-            stop("move " + std::to_string(count + 1) + " does not fit the board: " + why + "; the moves before it were read.");
+        if (const char *why = replay.Play(move)) {
+            stop("move " + std::to_string(count + 1) + " does not fit the board: " + why +
+                 "; the moves before it were read.");
             break;
         }
         file.moves[count] = move;

@@ -1,9 +1,5 @@
 #include "database/NameMatch.h"
 
-char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::string AsciiLowerCopy(std::string_view text) {
     std::string lower(text);
     for (char &c : lower)

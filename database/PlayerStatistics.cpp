@@ -4,6 +4,7 @@
 #include "database/NameMatch.h"
 #include "database/PreviewPosition.h"
 #include "engine/OpeningNames.h"
+#include "game/GameFile.h"
 
 #include <algorithm>
 #include <charconv>
@@ -78,36 +79,48 @@ void CPlayerStatistics::AddGame(const GameListRow &row, const std::string &name,
     const auto addOutcome = [outcome](auto &record) {
         (outcome == 1 ? record.wins : outcome == 2 ? record.draws : record.losses) += 1;
     };
+    // The lists keep the order of first appearance; the maps find a record by its key.
     if (monthKey != 0) {
-        auto month = std::find_if(months.begin(), months.end(), [&](const MonthTally &m) { return m.key == monthKey; });
-        if (month == months.end()) month = months.insert(months.end(), MonthTally{monthKey, 0, 0, 0});
-        addOutcome(*month);
+        const auto [at, added] = monthPositions.try_emplace(monthKey, months.size());
+        if (added) months.push_back(MonthTally{monthKey, 0, 0, 0});
+        addOutcome(months[at->second]);
     }
-    auto entry = std::find_if(opponents.begin(), opponents.end(),
-                              [&](const OpponentEntry &o) { return o.name == opponent; });
-    if (entry == opponents.end()) entry = opponents.insert(opponents.end(), OpponentEntry{opponent, 0, 0, 0, 0});
-    ++entry->games;
-    addOutcome(*entry);
+    const auto [at, added] = opponentPositions.try_emplace(opponent, opponents.size());
+    if (added) opponents.push_back(OpponentEntry{opponent, 0, 0, 0, 0});
+    OpponentEntry &entry = opponents[at->second];
+    ++entry.games;
+    addOutcome(entry);
 
     totalPlies += plies;
     longest = std::max(longest, plies);
     shortest = std::min(shortest, plies);
 
-    // Every position from the start to the end: the last named one is the game's opening.
+    // Every position from the start to the end, read from the history from the end back: position i is the
+    // one before ply i (its key kept in the history, its pieces those of the next position with the piece
+    // that ply captured), the last is the end. The last named position is the game's opening.
+    position.ToEnd();
     const int playerSide = red ? SIDE_RED : SIDE_BLACK;
+    std::array<uint32_t, 7> counts{};
+    for (int type = 0; type < 7; ++type)
+        counts[std::size_t(type)] = position.PieceCount(playerSide, type);
+    std::array<int64_t, 7> sums{};
     int opening = -1;
-    position.ToStart();
-    for (;;) {
-        if (const int index = GetOpeningIndex(position.positionKey); index >= 0 && index < OPENING_COUNT)
-            opening = index;
-        ++positions[0];
-        ++positions[std::size_t(outcome)];
-        for (int type = 0; type < 7; ++type) {
-            const uint32_t count = position.PieceCount(playerSide, type);
-            pieceSums[0][std::size_t(type)] += count;
-            pieceSums[std::size_t(outcome)][std::size_t(type)] += count;
+    for (int i = plies; i >= 0; --i) {
+        if (i < plies) {
+            const PieceCode captured = position.history[std::size_t(i)].capturedPiece;
+            if (captured != EMPTY && PieceSideOf(captured) == playerSide) ++counts[std::size_t(PieceTypeOf(captured))];
         }
-        if (!position.ReplayNextPly()) break;
+        const PositionKey key = i < plies ? position.history[std::size_t(i)].positionKeyBefore : position.positionKey;
+        if (opening < 0)
+            if (const int index = GetOpeningIndex(key); index >= 0 && index < OPENING_COUNT) opening = index;
+        for (std::size_t type = 0; type < 7; ++type)
+            sums[type] += counts[type];
+    }
+    positions[0] += plies + 1;
+    positions[std::size_t(outcome)] += plies + 1;
+    for (std::size_t type = 0; type < 7; ++type) {
+        pieceSums[0][type] += sums[type];
+        pieceSums[std::size_t(outcome)][type] += sums[type];
     }
     if (opening >= 0) {
         ++openings[std::size_t(side * 4)][std::size_t(opening)];
@@ -264,6 +277,9 @@ kes::RichDocument CPlayerStatistics::Report(const std::string &name, bool insert
 bool CollectStatistics(CGameDatabase &database, const std::vector<GameListRow> &rows, const std::string &name,
                        CPlayerStatistics &statistics, const std::function<bool()> &cancelled,
                        const std::function<void(const std::string &status)> &status) {
+    // One position and one game file serve every game.
+    CPreviewPosition position;
+    CGameFile file;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (cancelled && cancelled()) return false;
         const GameListRow &row = rows[i];
@@ -275,8 +291,7 @@ bool CollectStatistics(CGameDatabase &database, const std::vector<GameListRow> &
         if (index < 0 || index >= database.GetGameCount() || database.games.entries[std::size_t(index)].IsNote() ||
             database.games.entries[std::size_t(index)].IsMarked())
             continue;
-        CPreviewPosition position;
-        if (!position.LoadGame(database, index) || !position.LoadError().empty()) {
+        if (!position.LoadGame(database, index, file) || !position.LoadError().empty()) {
             if (i % 10 == 0 && status) status("Searching: " + std::to_string(i));
             continue;
         }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CGameDatabase;
@@ -59,9 +60,9 @@ public:
     static constexpr int OPENING_COUNT = 41;
 
     // Counts a game: the row's texts (players, result letter, date) and the position holding the replayed
-    // game at its end (its history one entry per ply). The player is red when the row's first player equals
-    // the name ignoring ASCII case, else blue. Games without plies are not counted. The position is walked back to its
-    // start and forward again to its end.
+    // game (its history one entry per ply). The player is red when the row's first player equals the name
+    // ignoring ASCII case, else blue. Games without plies are not counted. The position is left at the game's
+    // end; every position of the game is read from its history.
     void AddGame(const GameListRow &row, const std::string &name, CPreviewPosition &position);
 
     int Found() const { return tally.Games(); }
@@ -83,6 +84,8 @@ private:
     std::string latestDate;
     std::vector<MonthTally> months;
     std::vector<OpponentEntry> opponents;
+    std::unordered_map<int, std::size_t> monthPositions;
+    std::unordered_map<std::string, std::size_t> opponentPositions;
     std::array<std::array<int, OPENING_COUNT>, 8> openings{};
     std::array<int, 4> positions{};
     std::array<std::array<int64_t, 7>, 4> pieceSums{};

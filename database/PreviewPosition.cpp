@@ -31,12 +31,15 @@ int CPreviewPosition::Fail(const std::string &why) {
 }
 
 int CPreviewPosition::LoadGame(CGameDatabase &database, int index) {
+    return LoadGame(database, index, *std::make_unique<CGameFile>());
+}
+
+int CPreviewPosition::LoadGame(CGameDatabase &database, int index, CGameFile &file) {
     gameIndex = index;
     loadError.clear();
-    auto file = std::make_unique<CGameFile>();
-    if (!database.ReadGame(index, *file)) return Fail(database.GetLastError());
-    const int loaded = LoadGameFile(*file);
-    if (loaded && file->errorCount > 0)
+    if (!database.ReadGame(index, file)) return Fail(database.GetLastError());
+    const int loaded = LoadGameFile(file);
+    if (loaded && file.errorCount > 0)
         loadError = "The game's record is damaged: only the moves before the damage are shown.";
     return loaded;
 }

@@ -53,6 +53,8 @@ public:
     CPreviewPosition();
 
     int LoadGame(CGameDatabase &database, int index) override;
+    // The same, reading the record into `file` (a walk over many games keeps one game file).
+    int LoadGame(CGameDatabase &database, int index, CGameFile &file);
     // Loads a record's bytes as LoadGame loads an entry's record (the game index is left alone).
     int LoadRecord(std::span<const uint8_t> record);
     // Replays a decoded game from its start board; 0 when the start board is no valid setup.

@@ -73,9 +73,21 @@ constexpr bool StrictlyAscending() {
 static_assert(NAME_KEYS.size() == 82);
 static_assert(StrictlyAscending(), "opening-name keys must be distinct");
 
+// One bit per value of a key's low 12 bits, set for the named keys: nearly every position of a game misses
+// it, and then needs no search.
+constexpr auto BuildKeyFilter() {
+    std::array<uint64_t, 64> bits{};
+    for (const NameKey &key : NAME_KEYS)
+        bits[(key.keyLow & 4095) >> 6] |= uint64_t(1) << (key.keyLow & 63);
+    return bits;
+}
+
+constexpr auto KEY_FILTER = BuildKeyFilter();
+
 } // namespace
 
 int GetOpeningIndex(uint32_t keyLow, uint32_t keyHigh) {
+    if (!(KEY_FILTER[(keyLow & 4095) >> 6] >> (keyLow & 63) & 1)) return -1;
     int low = 0;
     int high = static_cast<int>(NAME_KEYS.size()) - 1;
     while (low <= high) {

@@ -223,6 +223,43 @@ TEST_F(GameDataFileTest, DeletedSlotsAreReused) {
     EXPECT_TRUE(std::equal(b.begin(), b.end(), back.begin()));
 }
 
+// A walk forward keeps the bytes after the record it read; a write, by the same object or by a database
+// object that reloads, must never be answered with those bytes. Records read whole fit their slots.
+TEST_F(GameDataFileTest, ReadsAfterWritesSeeTheNewBytes) {
+    CGameDataFile file;
+    ASSERT_EQ(file.CreateAt(path), 1);
+    const auto a = Pattern(300, 1), b = Pattern(200, 2), c = Pattern(500, 3), d = Pattern(256, 4);
+    ASSERT_EQ(file.WriteRecord(a.data(), a.size()), 0); // slots 0-1
+    ASSERT_EQ(file.WriteRecord(b.data(), b.size()), 2);
+    ASSERT_EQ(file.WriteRecord(c.data(), c.size()), 3); // slots 3-4
+    std::vector<uint8_t> back;
+    for (const auto &[id, bytes] : {std::pair{0, a}, {2, b}, {3, c}}) {
+        ASSERT_EQ(file.ReadWholeRecord(back, uint32_t(id)), int((bytes.size() + 255) / 256)) << id;
+        EXPECT_EQ(back.size(), (bytes.size() + 255) / 256 * 256) << id;
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), back.begin())) << id;
+    }
+    // Slot 2 again, now holding d; and slot 5, past the file's end when slot 3 was read.
+    ASSERT_EQ(file.DeleteRecord(2), 1);
+    ASSERT_EQ(file.WriteRecord(d.data(), d.size()), 2);
+    ASSERT_EQ(file.WriteRecord(b.data(), b.size()), 5);
+    ASSERT_EQ(file.ReadWholeRecord(back, 2), 1);
+    EXPECT_EQ(back, d);
+    ASSERT_EQ(file.ReadWholeRecord(back, 5), 1);
+    EXPECT_TRUE(std::equal(b.begin(), b.end(), back.begin()));
+    // Another object rewrites slot 5; this one sees it after Close, as after any reload of the database.
+    {
+        CGameDataFile other;
+        other.SetPath(path);
+        ASSERT_EQ(other.DeleteRecord(5), 1);
+        ASSERT_EQ(other.WriteRecord(c.data(), c.size()), 5);
+    }
+    file.Close();
+    ASSERT_EQ(file.ReadWholeRecord(back, 5), 2);
+    EXPECT_TRUE(std::equal(c.begin(), c.end(), back.begin()));
+    EXPECT_EQ(file.ReadWholeRecord(back, 1), 0) << "the middle of a chain";
+    EXPECT_TRUE(back.empty());
+}
+
 TEST_F(GameDataFileTest, IdsThatNameNoRecord) {
     CGameDataFile file;
     ASSERT_EQ(file.CreateAt(path), 1);

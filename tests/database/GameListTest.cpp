@@ -5,10 +5,13 @@
 #include "DatabaseTestSupport.h"
 #include "database/DatabaseImport.h"
 #include "database/GameDatabase.h"
+#include "database/NameMatch.h"
 #include "engine/OpeningNames.h"
 #include "game/GameHeader.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace database_test;
 
@@ -172,6 +175,68 @@ TEST(GameList, HeaderClicksSort) {
     model.Sort(COLUMN_ID, true);
     model.SetRows(TenRows().Rows());
     EXPECT_EQ(model.Text(0, COLUMN_ID), "1");
+}
+
+// Texts sort by their bytes with ASCII letters in lower case ('Z' after '[' and '_'), bytes above 127 after
+// ASCII, a text before the longer ones it begins; numbers by their leading digits. Equal keys (texts equal
+// ignoring case, numbers of one value) keep their order in both directions.
+TEST(GameList, SortTiesAndCaseInBothDirections) {
+    struct Case {
+        int column;
+        std::vector<std::string> texts; // row i shows texts[i] and games-index entry i
+        std::vector<int> ascending;     // the entries in order
+        std::vector<int> descending;
+    };
+    const std::vector<Case> cases = {
+        {COLUMN_EVENT,
+         {"b", "B", "a", "", "ab", "AB", "ab\xC3\xA9", "a b", "[", "Z", "z", "_"},
+         {3, 8, 11, 2, 7, 4, 5, 6, 0, 1, 9, 10},
+         {9, 10, 0, 1, 6, 4, 5, 7, 2, 11, 8, 3}},
+        {COLUMN_LENGTH, {"12", "012", "", "7a", "x", "3"}, {2, 4, 5, 3, 0, 1}, {0, 1, 3, 5, 2, 4}},
+    };
+    for (const Case &c : cases) {
+        std::vector<GameListRow> rows(c.texts.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            rows[i].gameIndex = int(i);
+            rows[i].texts[std::size_t(c.column)] = c.texts[i];
+        }
+        for (const bool up : {true, false}) {
+            CGameListModel model;
+            model.SetRows(rows);
+            model.Sort(c.column, up);
+            std::vector<int> order;
+            for (const GameListRow &row : model.Rows())
+                order.push_back(row.gameIndex);
+            EXPECT_EQ(order, up ? c.ascending : c.descending) << c.column << (up ? " ascending" : " descending");
+        }
+    }
+}
+
+// Many rows of few short texts in both cases: the order is the one a plain stable sort by the lower-case
+// texts gives, however often the rows were sorted before.
+TEST(GameList, TextSortAgreesWithAStableSortOfLowerCaseTexts) {
+    std::vector<GameListRow> rows(3000);
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    const char letters[] = "aAbB _[";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows[i].gameIndex = int(i);
+        for (uint32_t n = next() % 4; n > 0; --n)
+            rows[i].texts[COLUMN_RED] += letters[next() % 7];
+    }
+    CGameListModel model;
+    model.SetRows(rows);
+    for (const bool up : {true, false, false, true}) {
+        std::vector<GameListRow> expected = model.Rows();
+        std::stable_sort(expected.begin(), expected.end(), [up](const GameListRow &a, const GameListRow &b) {
+            const std::string x = AsciiLowerCopy(a.texts[COLUMN_RED]), y = AsciiLowerCopy(b.texts[COLUMN_RED]);
+            return up ? x < y : y < x;
+        });
+        model.Sort(COLUMN_RED, up);
+        ASSERT_EQ(model.Count(), int(expected.size()));
+        for (int i = 0; i < model.Count(); ++i)
+            ASSERT_EQ(model.Row(i).gameIndex, expected[std::size_t(i)].gameIndex) << i << (up ? " ascending" : "");
+    }
 }
 
 TEST(GameList, JumpFindsTheIdWhereverItIsSorted) {

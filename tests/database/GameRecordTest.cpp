@@ -243,6 +243,8 @@ TEST(GameRecord, DamagedRecords) {
         {"capture of an own piece", [&](auto &b) { b[moves] = 70; }, true, 0, true},
         {"square above 89 ends the moves", [&](auto &b) { b[moves + 7] = 95; }, true, -1, false},
         {"cut inside the comment", [&](auto &b) { b.erase(b.end() - 3, b.end()); }, true, 2, true},
+        {"cut inside a remark", [&](auto &b) { b.erase(b.begin() + std::ptrdiff_t(moves) + 4, b.end()); }, true, 1,
+         true},
         {"cut inside a move", [&](auto &b) { b.erase(b.begin() + std::ptrdiff_t(moves) + 1, b.end()); }, true, 0,
          true},
     };

@@ -116,6 +116,19 @@ OPENING
     EXPECT_EQ(hasChart2, !data.openings.empty());
 }
 
+// The player's pieces at every position from the start to the end: a red cannon takes a black horse, a black
+// rook takes the cannon. Ann has red in the game she wins and black in the one she loses.
+TEST_F(Statistics, PiecesCountedAtEveryPositionOfEitherSide) {
+    const std::vector<std::string> trade = {"h2h9", "i9h9"};
+    Build({{ANN, "Bob", 3, 0, trade}, {"Bob", ANN, 3, 0, trade}});
+    const std::string report = ReportText(ANN, false);
+    for (const char *line : {"\tAll games: Rook: 2.00, Cannon: 1.83, Horse: 1.67, Pawn: 5.00, Elephant: 2.00, Adviser: 2.00\n",
+                             "\tWin games: Rook: 2.00, Cannon: 1.67, Horse: 2.00, Pawn: 5.00, Elephant: 2.00, Adviser: 2.00\n",
+                             "\tLost games: Rook: 2.00, Cannon: 2.00, Horse: 1.33, Pawn: 5.00, Elephant: 2.00, Adviser: 2.00\n"})
+        EXPECT_NE(report.find(line), std::string::npos) << line << "\n---\n" << report;
+    EXPECT_EQ(report.find("Draw games:"), std::string::npos);
+}
+
 TEST_F(Statistics, NamesAreEscapedAndHeadingsBold) {
     Build({{ANN, "Bob", 3, 0, CANNON}});
     CPlayerStatistics statistics;
