@@ -1,5 +1,7 @@
 // Game database speed: games imported per second, and a database of 100,000 games (the master games,
-// repeated) opened, listed and searched by player, and exported as a text database and imported back.
+// repeated) opened, listed and searched by player, and exported as a text database and imported back; the
+// window's work on a database of 100,000 games with one player in every game: the game list sorted by each
+// column, the player's statistics, the opening match, and every record read and decoded against a raw read.
 #include "database/DatabaseImport.h"
 #include "database/DatabaseSearch.h"
 #include "database/DatabaseTools.h"
