@@ -130,7 +130,8 @@ FramePlacement ComputeFramePlacement(int status, int top, int left, int bottom, 
                                      bool (*onSomeDisplay)(const wxRect &rect)) {
     FramePlacement placement;
     if (status == -1 || top == -1 || left == -1 || bottom == -1 || right == -1) return placement;
-    if (right <= left || bottom <= top) return placement;
+    // Smaller than any frame a user makes: a size the frame had only while it was being shown.
+    if (right - left < MIN_PLACED_SIZE.x || bottom - top < MIN_PLACED_SIZE.y) return placement;
     const int iconWidth = 32;
     const int iconHeight = 32;
     int x = left + workArea.x;
@@ -595,7 +596,11 @@ void CMainFrame::SavePlacement() {
 }
 
 void CMainFrame::OnMoveOrSize(wxEvent &event) {
-    if (!IsMaximized() && !IsIconized() && IsShown()) normalRect = GetRect();
+    const wxRect rect = GetRect();
+    // While the frame is being shown maximised, the system may report a tiny size before the maximised one.
+    if (!IsMaximized() && !IsIconized() && IsShown() && rect.width >= MIN_PLACED_SIZE.x &&
+        rect.height >= MIN_PLACED_SIZE.y)
+        normalRect = rect;
     event.Skip();
 }
 

@@ -30,8 +30,10 @@ struct FramePlacement {
     bool maximised = true;
     wxRect rect;
 };
+// The smallest normal rectangle that is saved and restored.
+inline const wxPoint MIN_PLACED_SIZE(320, 240);
 // The placement from the saved values (-1 for a missing one), given the displays' work areas. A rectangle that
-// meets no display falls back to the maximised default.
+// meets no display, or is smaller than MIN_PLACED_SIZE, falls back to the maximised default.
 FramePlacement ComputeFramePlacement(int status, int top, int left, int bottom, int right, const wxRect &workArea,
                                      bool (*onSomeDisplay)(const wxRect &rect));
 

@@ -395,6 +395,10 @@ TEST(FramePlacement, FromTheSavedValues) {
     // A placement no display shows, or an empty one, is not used.
     EXPECT_TRUE(ComputeFramePlacement(1, 20, 30, 620, 830, work, +nowhere).rect.IsEmpty());
     EXPECT_TRUE(ComputeFramePlacement(1, 20, 30, 20, 830, work, +anywhere).rect.IsEmpty());
+    // A size the frame had only while it was shown maximised (4 x 26) gives the maximised default.
+    p = ComputeFramePlacement(3, 0, 0, 26, 4, work, +anywhere);
+    EXPECT_TRUE(p.rect.IsEmpty());
+    EXPECT_TRUE(p.maximised);
 }
 
 TEST(ClockLayout, FontSizeAndFaces) {
