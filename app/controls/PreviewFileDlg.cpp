@@ -3,48 +3,18 @@
 #include "app/controls/TextStatic.h"
 #include "game/GameFile.h"
 #include "platform/FileIo.h"
+#include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
 #include <wx/checkbox.h>
 #include <wx/dcbuffer.h>
-#include <wx/display.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
 
-#include <dlfcn.h>
-
 namespace {
-
-// Within the work area of the screen it shows on: no larger, and moved inside it. The toolkit's dialog sizes
-// itself, unseen by the program's own window geometry, so it is asked and moved through the toolkit.
-void FitDialogToScreen(wxWindow &dialog) {
-#ifdef __WXGTK__
-    using Get = void (*)(void *, int *, int *);
-    using Set = void (*)(void *, int, int);
-    static const auto getSize = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_window_get_size"));
-    static const auto getPosition = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_window_get_position"));
-    static const auto resize = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_window_resize"));
-    static const auto move = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_window_move"));
-    void *window = dialog.GetHandle();
-    if (!window || !getSize || !getPosition || !resize || !move) return;
-    const int display = wxDisplay::GetFromWindow(&dialog);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
-    wxRect rect;
-    getPosition(window, &rect.x, &rect.y);
-    getSize(window, &rect.width, &rect.height);
-    if (area.Contains(rect)) return;
-    rect.width = std::min(rect.width, area.width);
-    rect.height = std::min(rect.height, area.height);
-    resize(window, rect.width, rect.height);
-    move(window, std::clamp(rect.x, area.x, area.GetRight() + 1 - rect.width),
-         std::clamp(rect.y, area.y, area.GetBottom() + 1 - rect.height));
-#else
-    (void)dialog;
-#endif
-}
 
 constexpr int CAPTION_SPACE = 42;
 constexpr int CAPTION_HEIGHT = 38;
@@ -65,7 +35,7 @@ public:
         Bind(wxEVT_UPDATE_UI, &CPreviewPanel::OnUpdate, this);
         // Once the dialog shows: the toolkit's size may be larger than a small screen.
         CallAfter([this] {
-            if (dialog) FitDialogToScreen(*dialog);
+            if (dialog) kes::FitShownWindowToScreen(*dialog);
         });
     }
 

@@ -1,5 +1,7 @@
 #include "platform/wx/MessageBox.h"
 
+#include "platform/wx/ScreenFit.h"
+
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
 
@@ -16,8 +18,11 @@ std::function<int(wxDialog &dialog)> g_dialogHook;
 int ShowDialogModal(wxDialog &dialog) {
     if (g_dialogHook) return g_dialogHook(dialog);
     if (g_messageBoxHook) return wxID_CANCEL;
-    // Above the main window, also where the window manager put the main window over a dialog shown as the
-    // program started.
-    dialog.CallAfter([&dialog] { dialog.Raise(); });
+    // Within the screen (the toolkit's file chooser can be larger than a small one), and above the main window,
+    // also where the window manager put the main window over a dialog shown as the program started.
+    dialog.CallAfter([&dialog] {
+        kes::FitShownWindowToScreen(dialog);
+        dialog.Raise();
+    });
     return dialog.ShowModal();
 }

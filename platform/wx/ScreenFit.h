@@ -20,4 +20,8 @@ inline wxSize ScreenAreaOf(const wxWindow *window) {
     return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea().GetSize();
 }
 
+// Within the work area of the screen it shows on: no larger, and moved inside it. For a shown window whose size
+// the toolkit sets itself (its file chooser), unseen by the program's own window geometry.
+void FitShownWindowToScreen(wxWindow &window);
+
 } // namespace kes
