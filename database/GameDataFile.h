@@ -11,7 +11,8 @@
 
 // The data file of a game database (".gdb"): records of up to 200 slots of 256 bytes, chained through the
 // directory page at the start of each block of 2560 slots. A record is named by its first slot (its id).
-// The file is opened and closed for every access; the whole directory stays in memory.
+// Reads keep the file open until Close, through a read-ahead; a write opens it for that write. The whole
+// directory stays in memory.
 class CGameDataFile : public CDatabaseFile {
 public:
     static constexpr uint32_t MAGIC = 0x25889C9E;

@@ -53,7 +53,7 @@ wxString CDBToolDlg::GetStatusText() const {
 
 void CDBToolDlg::SetStatus(const wxString &text) {
     if (!status) return;
-    // The Part's texts end some errors with a line feed; the label keeps them as they are.
+    // Some error texts end with a line feed; the label keeps them as they are.
     status->SetLabel(text);
     status->Wrap(STATUS_WIDTH);
     // A text longer than the room made for it makes the dialog taller, so that no line is cut.

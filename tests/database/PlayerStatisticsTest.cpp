@@ -1,5 +1,5 @@
 // The player statistics: counting a fixture database's games, the report (golden text, bold headings, names
-// escaped in its RTF, numbers in the C locale, the Part's edge cases) and the chart painters on a recording
+// escaped in its RTF, numbers in the C locale, a player with no games or one side only) and the chart painters on a recording
 // canvas.
 #include "database/PlayerStatistics.h"
 

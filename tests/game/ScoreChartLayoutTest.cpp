@@ -203,7 +203,7 @@ TEST(ScoreChartLayout, GridLinesAndLabels) {
     // Move labels every 5th move when there are 10 or more and the spacing is above 5.
     EXPECT_TRUE(HasLabel(c, "5") && HasLabel(c, "10"));
     EXPECT_FALSE(HasLabel(c, "6"));
-    // Score labels in tenths, "+" below zero... as the Part writes them ("%+d" of a negative value).
+    // Score labels in tenths, signed as "%+d" writes a negative value.
     EXPECT_TRUE(HasLabel(c, "-5") || HasLabel(c, "-10"));
     // No grid without "ChrtG".
     input.grid = false;
