@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SoundBackend.h"
+
 #include <filesystem>
 #include <string>
 
@@ -8,13 +10,6 @@
 
 // The file of an event, or an empty text for an event without one (12, and anything outside 1-13).
 std::string SoundFileName(int event);
-
-// Plays sound files. A new sound cuts the one playing; without a sound device it plays nothing, silently.
-class ISoundBackend {
-public:
-    virtual ~ISoundBackend() = default;
-    virtual void Play(const std::filesystem::path &file) = 0;
-};
 
 // Plays an event's sound through the back end: nothing when the sound is off ("Snd"), for an event without a
 // file, or when its file is missing.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/EventSounds.h"
+#include "platform/SoundBackend.h"
 
 #include <filesystem>
 
