@@ -93,7 +93,7 @@ wxString CKesDoc::GetTitleName() const {
 
 void CKesDoc::FileChanged(const wxString &path) {
     takenInPart = false;
-    gameInFile = -1;
+    gameInFile = {};
     SetFilename(path, false);
     SetTitle(path.empty() ? wxString("Untitled") : wxFileName(path).GetFullName());
     if (path.empty() || !fileHistory) return;
@@ -150,7 +150,11 @@ bool CKesDoc::OpenFile(const wxString &path) {
             FileChanged(path);
             // A cancelled choice of a game leaves the initial position: no more than a part of the file either.
             takenInPart = partAnswer > 0 || chosenGame < 0 || (chosenGame == 0 && HoldsLaterGames(bytes));
-            gameInFile = chosenGame > 0 ? chosenGame - 1 : -1;
+            // The chosen game's text, to find it again where it was when it is saved.
+            if (chosenGame > 0) {
+                gameInFile = TakeGameText(bytes, chosenGame - 1);
+                if (gameInFile.index < 0) takenInPart = true;
+            }
             Modify(false);
             LoadNote();
             if (!error.empty() && partAnswer == 0) ShowMessage(error);
@@ -170,39 +174,73 @@ void CKesDoc::BeginLoad() {
     chosenGame = 0;
 }
 
-bool CKesDoc::WriteGameFile(const wxString &path, bool inPlace, std::string &error) {
+CKesDoc::WriteOutcome CKesDoc::WriteGameFile(const wxString &path, bool inPlace, std::string &error) {
     std::ostringstream text;
     flow.SaveDocument(text);
     std::string bytes = text.str();
     const std::filesystem::path file = ToPath(path);
     if (inPlace) {
         std::vector<uint8_t> old;
-        if (!kes::ReadFileBytes(file, old, error, GAME_FILE_MAX_BYTES)) return false;
-        std::string replaced;
+        if (!kes::ReadFileBytes(file, old, error, GAME_FILE_MAX_BYTES)) return WriteOutcome::FAILED;
         const std::string_view oldText(reinterpret_cast<const char *>(old.data()), old.size());
-        if (!ReplaceGameInText(oldText, gameInFile, bytes, replaced)) {
-            error = "The file no longer holds game " + std::to_string(gameInFile + 1) +
-                    " where it was read. Save the game with Save As.";
-            return false;
+        // Another program may have changed the file since: no guess at where the game went.
+        if (!HoldsReadGame(oldText, gameInFile)) return WriteOutcome::GAME_MOVED;
+        std::string replaced;
+        if (!ReplaceGameInText(oldText, gameInFile.index, bytes, replaced)) {
+            error = "The game would change how the file's other games read. Save the game with Save As.";
+            return WriteOutcome::FAILED;
         }
         bytes = std::move(replaced);
     }
-    return kes::WriteFileAtomically(file, std::span(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()),
-                                    error);
+    if (!kes::WriteFileAtomically(file, std::span(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()),
+                                  error))
+        return WriteOutcome::FAILED;
+    if (inPlace) gameInFile = TakeGameText(bytes, gameInFile.index);
+    return WriteOutcome::WRITTEN;
 }
 
 bool CKesDoc::SaveFile(const wxString &path) {
     FlushNote();
-    const bool inPlace = gameInFile >= 0 && IsSameFile(path, GetFilename());
+    const bool inPlace = gameInFile.index >= 0 && IsSameFile(path, GetFilename());
     std::string error;
-    if (!WriteGameFile(path, inPlace, error)) {
+    const WriteOutcome outcome = WriteGameFile(path, inPlace, error);
+    if (outcome == WriteOutcome::GAME_MOVED) return SaveMovedGame(path);
+    if (outcome == WriteOutcome::FAILED) {
         KesMessageBox("Could not save the game to " + path + ".\n" + kes::ToWx(error), "Kesto", wxOK | wxICON_ERROR,
                       frame);
         return false;
     }
-    const int index = inPlace ? gameInFile : -1;
+    ReadGameText kept = inPlace ? std::move(gameInFile) : ReadGameText{};
     FileChanged(path);
-    gameInFile = index;
+    gameInFile = std::move(kept);
+    Modify(false);
+    return true;
+}
+
+bool CKesDoc::SaveMovedGame(const wxString &path) {
+    const int answer =
+        KesQuestionBox(wxString::Format("The file %s no longer holds game %d as it was read: it was changed since.\n"
+                                        "Save the game with Save As, or append it to the end of the file?",
+                                        path, gameInFile.index + 1),
+                       "Kesto", "Save &As...", "&Append", frame);
+    if (answer == wxYES) return SaveAs();
+    if (answer != wxNO) return false;
+    const std::string game = Game().GetGameText();
+    if (!AppendTextToFile(path, "\n" + game)) return false;
+    // The appended game is the document's game in the file from now on; when it cannot be found again there, the
+    // next Save goes through Save As.
+    ReadGameText appended;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (kes::ReadFileBytes(ToPath(path), bytes, error, GAME_FILE_MAX_BYTES)) {
+        const std::string_view text(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+        const std::vector<GameTextRange> ranges = FindGameRanges(text);
+        if (!ranges.empty() && text.ends_with(game) && ranges.back().begin == text.size() - game.size())
+            appended = TakeGameText(text, static_cast<int>(ranges.size()) - 1);
+    }
+    FileChanged(path);
+    takenInPart = appended.index < 0;
+    gameInFile = std::move(appended);
     Modify(false);
     return true;
 }
@@ -293,6 +331,10 @@ void CKesDoc::AppendGame() {
 }
 
 bool CKesDoc::AppendGameToFile(const wxString &path) {
+    return AppendTextToFile(path, "\n" + Game().GetGameText());
+}
+
+bool CKesDoc::AppendTextToFile(const wxString &path, const std::string &text) {
     std::filesystem::path file = ToPath(path);
     std::error_code code;
     // A link is followed, so the file it names gets the game.
@@ -303,7 +345,6 @@ bool CKesDoc::AppendGameToFile(const wxString &path) {
     if (std::filesystem::exists(file, code))
         ok = std::filesystem::is_regular_file(file, code) && kes::ReadFileBytes(file, bytes, error);
     if (ok) {
-        const std::string text = "\n" + Game().GetGameText();
         bytes.insert(bytes.end(), text.begin(), text.end());
         ok = kes::WriteFileAtomically(file, bytes, error);
     }

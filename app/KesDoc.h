@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/ui/DatabaseWindowHost.h"
+#include "game/GameFile.h"
 #include "game/GameFlow.h"
 #include "game/GameUi.h"
 
@@ -39,7 +40,7 @@ public:
     bool OpenFile(const wxString &path);
     // Writes the game to a file (through a temporary file beside it); tells the user when it fails. A game
     // chosen from the document's file of several games goes back into its place there, the other games kept as
-    // they are.
+    // they are; when the file no longer holds it there as it was read, the user chooses Save As or an append.
     bool SaveFile(const wxString &path);
     // A game taken only in part (the user went on after "Error parsing game") is not saved silently over the
     // file it came from: its first Save goes through Save As.
@@ -47,7 +48,7 @@ public:
     bool SaveAs() override;
     bool IsTakenInPart() const { return takenInPart; }
     // The game's index in the document's file when the file holds several games, else -1.
-    int GameIndexInFile() const { return gameInFile; }
+    int GameIndexInFile() const { return gameInFile.index; }
     // "Do you want to save the changes?": true to go on (saved or not), false when the user cancelled, which
     // also drops a handed-over game.
     bool SaveModified();
@@ -131,7 +132,11 @@ private:
     void FileChanged(const wxString &path);
     // The answers of a load's questions, taken when the load is done.
     void BeginLoad();
-    bool WriteGameFile(const wxString &path, bool inPlace, std::string &error);
+    enum class WriteOutcome { WRITTEN, FAILED, GAME_MOVED };
+    WriteOutcome WriteGameFile(const wxString &path, bool inPlace, std::string &error);
+    // The document's game is no longer in its file as it was read: Save As, or append it to the file.
+    bool SaveMovedGame(const wxString &path);
+    bool AppendTextToFile(const wxString &path, const std::string &text);
 
     CGameFlow flow;
     wxFileHistory *fileHistory = nullptr;
@@ -139,7 +144,8 @@ private:
     kes::ReportMailbox *reportMailbox = nullptr;
     CPropertyFrame *databaseFrame = nullptr;
     bool takenInPart = false;
-    int gameInFile = -1;
+    // The game of the document's file of several that the document holds, as it was read or last saved there.
+    ReadGameText gameInFile;
     // Set by the questions while a load runs: the answer to "Error parsing game" (1 OK, -1 Cancel, 0 not
     // asked); the game chosen from a file of several (1-based; -1 for Cancel, 0 for no choice).
     int partAnswer = 0;

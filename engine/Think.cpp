@@ -141,8 +141,6 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
     int completedScore = score;
     while (iteration <= limit) {
         if (StopTest(0)) break;
-        if (mode == SEARCH_ANALYSIS && settings.m_nAnLT && g_nClockSide[SideIndex(searcherSide)].load() >= deadline)
-            break;
         ShowDepth(static_cast<int>(iteration), static_cast<int>(deepestPly), static_cast<int>(maxIterations), 1);
 
         bool failedLow = false;

@@ -58,7 +58,8 @@ void CEngine::SetTimeBudget() {
     const int mode = settings.m_nLimM;
     const uint32_t used = g_nClockSide[SideIndex(static_cast<int>(searcherSide))].load();
     if (searchMode == SEARCH_ANALYSIS) {
-        deadline = used + static_cast<uint32_t>(settings.m_nAnTi);
+        // The players' clocks stand still while a game is analysed: the total clock measures the analysis.
+        deadline = g_nClockTotal.load() + static_cast<uint32_t>(settings.m_nAnTi);
         return;
     }
     if (!(mode & LEVEL_TOURNAMENT)) {
@@ -87,7 +88,10 @@ static uint32_t MeasuringClock(const CEngine &e) {
 uint32_t CEngine::StopTest(int inNodeSearch) {
     if (gate) gate->Hold(stopRequest);
     uint32_t timeUp = 0;
-    if (searchMode == SEARCH_ANALYSIS || searchMode == SEARCH_ANALYSIS_ON_FLY || searchMode == SEARCH_SOLUTION) {
+    if (searchMode == SEARCH_ANALYSIS) {
+        // The time per analysed position holds inside the search, as a move's time does in play.
+        timeUp = settings.m_nAnLT && g_nClockTotal.load() >= deadline;
+    } else if (searchMode == SEARCH_ANALYSIS_ON_FLY || searchMode == SEARCH_SOLUTION) {
         timeUp = 0;
     } else if (ponderState.load() != 1) {
         timeUp = MeasuringClock(*this) >= deadline;

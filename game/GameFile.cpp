@@ -95,7 +95,8 @@ std::size_t FindKeyword(std::string_view lower, std::string_view word, std::size
     return std::string_view::npos;
 }
 
-// The starts of the games of a text: whole words "format" that begin a line (after blanks), outside comments.
+// The starts of the games of a text from `from` (which begins a line): whole words "format" that begin a line
+// (after blanks), outside comments.
 std::vector<std::size_t> FindGameStarts(std::string_view lower, std::size_t from) {
     std::vector<std::size_t> starts;
     std::size_t at = from;
@@ -103,12 +104,36 @@ std::vector<std::size_t> FindGameStarts(std::string_view lower, std::size_t from
         const std::size_t hit = FindKeyword(lower, "format", at, lower.size());
         if (hit == std::string_view::npos) break;
         std::size_t before = hit;
-        while (before > 0 && (lower[before - 1] == ' ' || lower[before - 1] == '\t'))
+        while (before > from && (lower[before - 1] == ' ' || lower[before - 1] == '\t'))
             --before;
-        if (before == 0 || lower[before - 1] == '\n' || lower[before - 1] == '\r') starts.push_back(hit);
+        if (before == from || lower[before - 1] == '\n' || lower[before - 1] == '\r') starts.push_back(hit);
         at = hit + 6;
     }
     return starts;
+}
+
+// Where the text of a game file begins: after a UTF-8 byte-order mark, which is no part of the first game.
+std::size_t TextBegin(std::string_view text) {
+    return text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+}
+
+// The games of a text (cut at its first zero byte, as the reader cuts it) from its lower-case copy: one from
+// each "FORMAT" line, and one before the first of them when the text there holds a move section.
+std::vector<GameTextRange> GameRangesOfLower(std::string_view lower) {
+    const std::size_t first = TextBegin(lower);
+    std::vector<std::size_t> starts = FindGameStarts(lower, first);
+    const std::size_t leading = starts.empty() ? lower.size() : starts.front();
+    if (FindKeyword(lower, "start{", first, leading) != std::string_view::npos) starts.insert(starts.begin(), first);
+    std::vector<GameTextRange> ranges;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        const std::size_t next = i + 1 < starts.size() ? starts[i + 1] : lower.size();
+        const std::size_t startWord = FindKeyword(lower, "start{", starts[i], next);
+        const std::size_t endWord =
+            FindKeyword(lower, "}end", startWord == std::string::npos ? starts[i] : startWord + 6, next);
+        ranges.push_back(endWord == std::string::npos ? GameTextRange{starts[i], next, false}
+                                                      : GameTextRange{starts[i], endWord + 4, true});
+    }
+    return ranges;
 }
 
 // A block word ("var", "com", "diag", "setup") at `at`, whole, followed by "{" directly or after one
@@ -207,18 +232,23 @@ std::string_view ReadLineValue(std::string_view text, std::size_t position) {
 }
 
 std::vector<GameTextRange> FindGameRanges(std::string_view text) {
-    const std::string lower = LowerCopy(text);
-    const std::vector<std::size_t> starts = FindGameStarts(lower, 0);
-    std::vector<GameTextRange> ranges;
-    for (std::size_t i = 0; i < starts.size(); ++i) {
-        const std::size_t next = i + 1 < starts.size() ? starts[i + 1] : lower.size();
-        const std::size_t startWord = FindKeyword(lower, "start{", starts[i], next);
-        const std::size_t endWord =
-            FindKeyword(lower, "}end", startWord == std::string::npos ? starts[i] : startWord + 6, next);
-        ranges.push_back(endWord == std::string::npos ? GameTextRange{starts[i], next, false}
-                                                      : GameTextRange{starts[i], endWord + 4, true});
-    }
-    return ranges;
+    return GameRangesOfLower(LowerCopy(text.substr(0, text.find('\0'))));
+}
+
+ReadGameText TakeGameText(std::string_view text, int index) {
+    const std::vector<GameTextRange> ranges = FindGameRanges(text);
+    if (index < 0 || static_cast<std::size_t>(index) >= ranges.size()) return {};
+    const GameTextRange &range = ranges[static_cast<std::size_t>(index)];
+    return {index, range.begin, std::string(text.substr(range.begin, range.end - range.begin))};
+}
+
+bool HoldsReadGame(std::string_view text, const ReadGameText &game) {
+    if (game.index < 0) return false;
+    const std::vector<GameTextRange> ranges = FindGameRanges(text);
+    if (static_cast<std::size_t>(game.index) >= ranges.size()) return false;
+    const GameTextRange &range = ranges[static_cast<std::size_t>(game.index)];
+    return range.begin == game.begin && range.end - range.begin == game.text.size() &&
+           text.substr(range.begin, range.end - range.begin) == game.text;
 }
 
 bool ReplaceGameInText(std::string_view text, int index, std::string_view game, std::string &replaced) {
@@ -420,6 +450,8 @@ int CGameFile::ParseText(std::string_view text, int gameIndex, bool preview) {
     Reset();
     const std::size_t zero = text.find('\0');
     if (zero != std::string_view::npos) text = text.substr(0, zero);
+    // A byte-order mark is no part of the first game (nor of its first header line).
+    text.remove_prefix(TextBegin(text));
     loadedText.assign(text);
     lowerText = LowerCopy(loadedText);
     batchPosition = std::string::npos;
@@ -435,9 +467,11 @@ int CGameFile::ParseText(std::string_view text, int gameIndex, bool preview) {
 
 int CGameFile::ParseFormattedText(int gameIndex, bool preview) {
     std::size_t begin = batchPosition == std::string::npos ? 0 : batchPosition;
+    std::size_t end = lowerText.size();
     if (gameIndex == ASK_GAME_INDEX || gameIndex > 0) {
-        const std::vector<std::size_t> starts = FindGameStarts(lowerText, begin);
-        const int count = static_cast<int>(starts.size());
+        // The games as the in-place save finds them again: the chosen one is read from its own text only.
+        const std::vector<GameTextRange> ranges = GameRangesOfLower(lowerText);
+        const int count = static_cast<int>(ranges.size());
         if (gameIndex == ASK_GAME_INDEX) {
             gameIndex = 0;
             if (count >= 2) {
@@ -448,12 +482,13 @@ int CGameFile::ParseFormattedText(int gameIndex, bool preview) {
                 gameIndex = chosen - 1;
             }
         }
-        if (gameIndex > 0) {
-            if (gameIndex >= count) return 0;
-            begin = starts[gameIndex];
+        if (gameIndex >= count && gameIndex > 0) return 0;
+        if (count >= 2) {
+            begin = ranges[static_cast<std::size_t>(gameIndex)].begin;
+            end = ranges[static_cast<std::size_t>(gameIndex)].end;
         }
     }
-    return ParseRange(begin, lowerText.size(), true, preview);
+    return ParseRange(begin, end, true, preview);
 }
 
 int CGameFile::ParseBareText(bool preview) {

@@ -213,8 +213,20 @@ struct GameTextRange {
     std::size_t end = 0;
     bool closed = false;
 };
-// The games of a text in order, as the reader counts them (a "FORMAT" word that begins a line starts one).
+// The games of a text in order, as the reader counts, offers and reads them: a "FORMAT" word that begins a line
+// starts one, and so does the text before the first of them when it holds a "START{"; a UTF-8 byte-order mark
+// at the start is no part of a game.
 std::vector<GameTextRange> FindGameRanges(std::string_view text);
+// One game of a file's text as it was read: its index among the games, where it began and its bytes.
+struct ReadGameText {
+    int index = -1;
+    std::size_t begin = 0;
+    std::string text;
+};
+// Game `index` of a text (index -1 when there is no such game).
+ReadGameText TakeGameText(std::string_view text, int index);
+// Whether a text still holds the game as it was read: the same bytes, where they were, as the same game.
+bool HoldsReadGame(std::string_view text, const ReadGameText &game);
 // The text with its game `index` replaced by `game` and every other byte as it was; false when the text holds
 // no such game, or the new game would change where the others begin or how they read.
 bool ReplaceGameInText(std::string_view text, int index, std::string_view game, std::string &replaced);

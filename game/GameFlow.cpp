@@ -280,6 +280,13 @@ void CGameFlow::StopAnalysisRun() {
     game.computingMode = COMPUTE_NORMAL;
 }
 
+void CGameFlow::StopAnalysis() {
+    // The step in hand is dropped, so nothing is judged or stepped after the stop.
+    DropResults();
+    game.GetEngine().StopAndWait();
+    EndAnalysis();
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // Handshake
 
@@ -750,6 +757,12 @@ void CGameFlow::CloseDocument() {
 void CGameFlow::SetComputingMode(int mode) {
     // The game analysis (mode 1) is started by its own dialog.
     if (mode == game.computingMode || mode == COMPUTE_ANALYSIS) return;
+    if (game.computingMode == COMPUTE_ANALYSIS) {
+        // Leaving the analysis stops it where it stands, with the game as it was: normal computing restarts no
+        // play on the analysed game (the engine would play over its later moves); the other modes then start.
+        StopAnalysis();
+        if (mode == COMPUTE_NORMAL) return;
+    }
     game.computingMode = mode;
     avoidMove = NO_MOVE;
     Suspend();
@@ -967,6 +980,12 @@ bool CGameFlow::CanResign() const {
 
 int CGameFlow::ClockTick() {
     if (game.gameState != GAME_IN_PLAY || game.engineOff) return -1;
+    // An analysis plays no move: the players' clocks stand still, and the total clock alone measures the time of
+    // each analysed position.
+    if (game.computingMode == COMPUTE_ANALYSIS) {
+        ++g_nClockTotal;
+        return -1;
+    }
     const int index = SideIndex(game.sideToMove);
     if (game.header.kind[index] == PLAYER_HUMAN && game.currentEntry == 0 && !game.GetEngine().searchRunning.load())
         return g_nClockTotal.load() % 2 == 0 ? index : -1;

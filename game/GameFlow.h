@@ -280,6 +280,8 @@ private:
     // One analysis step's search is back: judge it, then step forward or end the run.
     void FinishAnalysisStep(int thinkResult);
     void EndAnalysis();
+    // The user stopped a running analysis: its step in hand is dropped and the run ends as at the game's end.
+    void StopAnalysis();
     // The user took the game elsewhere (navigation, a new or loaded game): a running analysis ends.
     void StopAnalysisRun();
     IGameFlowView &View() const;

@@ -13,6 +13,22 @@ int KesMessageBox(const wxString &text, const wxString &caption, long style, wxW
     return wxMessageBox(text, caption, style | wxSTAY_ON_TOP, parent);
 }
 
+int KesQuestionBox(const wxString &text, const wxString &caption, const wxString &yesLabel, const wxString &noLabel,
+                   wxWindow *parent) {
+    const long style = wxYES_NO | wxCANCEL | wxICON_QUESTION;
+    if (g_messageBoxHook) return g_messageBoxHook(text, caption, style);
+    wxMessageDialog dialog(parent, text, caption, style | wxSTAY_ON_TOP);
+    dialog.SetYesNoCancelLabels(yesLabel, noLabel, wxID_CANCEL);
+    switch (dialog.ShowModal()) {
+    case wxID_YES:
+        return wxYES;
+    case wxID_NO:
+        return wxNO;
+    default:
+        return wxCANCEL;
+    }
+}
+
 std::function<int(wxDialog &dialog)> g_dialogHook;
 
 int ShowDialogModal(wxDialog &dialog) {

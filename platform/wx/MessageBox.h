@@ -9,6 +9,10 @@ class wxWindow;
 // Kes's message box. Tests answer it through the hook instead of a modal dialog.
 int KesMessageBox(const wxString &text, const wxString &caption, long style, wxWindow *parent = nullptr);
 extern std::function<int(const wxString &text, const wxString &caption, long style)> g_messageBoxHook;
+// A question of three answers with the given labels for Yes and No (the third is Cancel): wxYES, wxNO or wxCANCEL.
+// Tests answer it through the message box hook, which sees wxYES_NO | wxCANCEL in the style.
+int KesQuestionBox(const wxString &text, const wxString &caption, const wxString &yesLabel, const wxString &noLabel,
+                   wxWindow *parent = nullptr);
 
 class wxDialog;
 

@@ -206,7 +206,8 @@ TEST_F(ThinkTest, TimeBudgetOfEveryKind) {
         {"time, total clock", 5, 1, SEARCH_MOVE, 0, 50, 80, 90},
         {"time, own clock", 5, 0, SEARCH_MOVE, 0, 50, 80, 60},
         {"neither limit", 4, 0, SEARCH_MOVE, 0, 50, 80, 60},
-        {"analysis", 73, 1, SEARCH_ANALYSIS, 0, 50, 80, 50 + 3600},
+        // The players' clocks stand still in an analysis: the total clock measures it.
+        {"analysis", 73, 1, SEARCH_ANALYSIS, 0, 50, 80, 80 + 3600},
         {"bullet early", 25, 1, SEARCH_MOVE, 10, 320, 700, 328},
         {"bullet late", 25, 1, SEARCH_MOVE, 10, 460, 900, 464},
         {"bullet at the end", 25, 1, SEARCH_MOVE, 10, 598, 900, 599},
@@ -254,12 +255,32 @@ TEST_F(ThinkTest, StopTestMeasuresTheRightClock) {
     EXPECT_EQ(engine->StopTest(1), 0u);
     g_nClockTotal = 110;
     EXPECT_NE(engine->StopTest(1), 0u);
-    // Analysis and solution searches have no clock.
-    engine->searchMode = SEARCH_SOLUTION;
+    // Analysis on the fly and solution searches have no clock.
+    for (const uint32_t mode : {SEARCH_ANALYSIS_ON_FLY, SEARCH_SOLUTION}) {
+        engine->searchMode = mode;
+        EXPECT_EQ(engine->StopTest(1), 0u) << mode;
+        engine->moveNowRequest = 1;
+        EXPECT_NE(engine->StopTest(1), 0u) << mode;
+        engine->moveNowRequest = 0;
+    }
+
+    // An analysis with its time limit stops inside the search once the total clock is at the deadline, whatever
+    // the players' clocks say (they stand still); without the limit it has no clock.
+    engine->searchMode = SEARCH_ANALYSIS;
+    engine->settings.m_nAnLT = 1;
+    engine->settings.m_nAnTi = 2;
+    g_nClockTotal = 200;
+    g_nClockSide[1] = 5000;
+    engine->SetTimeBudget();
+    EXPECT_EQ(engine->deadline, 202u);
+    g_nClockTotal = 201;
     EXPECT_EQ(engine->StopTest(1), 0u);
-    engine->moveNowRequest = 1;
-    EXPECT_NE(engine->StopTest(1), 0u);
-    engine->moveNowRequest = 0;
+    EXPECT_EQ(engine->StopTest(0), 0u);
+    g_nClockTotal = 202;
+    EXPECT_NE(engine->StopTest(1), 0u) << "in the node search";
+    EXPECT_NE(engine->StopTest(0), 0u) << "at the root";
+    engine->settings.m_nAnLT = 0;
+    EXPECT_EQ(engine->StopTest(1), 0u);
 
     // In a tournament game the searcher's own clock counts.
     engine->settings.m_nLimM = 25;

@@ -1,6 +1,7 @@
 // The text game reader on arbitrary bytes, as a file and as a batch: it never reads past the text, keeps to
 // the move limit, leaves a valid start position, and what it read writes a WXF text that reads back. A text
-// database file read through a small window gives the games of the whole text.
+// database file read through a small window gives the games of the whole text. The games that a choice and an
+// in-place save see lie in order within the text.
 #include "engine/Position.h"
 #include "game/GameFile.h"
 #include "game/TextBatchReader.h"
@@ -63,6 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         CGameFile again;
         if (again.ParseText(text, 0, false) != 1) std::abort();
         Check(again);
+    }
+
+    // The games of the text lie in order inside it, and each is found again where and as it was taken.
+    const std::string_view text(reinterpret_cast<const char *>(data), size);
+    const std::vector<GameTextRange> ranges = FindGameRanges(text);
+    std::size_t after = 0;
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        if (ranges[i].begin < after || ranges[i].end < ranges[i].begin || ranges[i].end > size) std::abort();
+        after = ranges[i].end;
+        if (!HoldsReadGame(text, TakeGameText(text, static_cast<int>(i)))) std::abort();
     }
 
     CGameFile batch;

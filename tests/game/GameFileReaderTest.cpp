@@ -298,6 +298,104 @@ TEST(GameFileReader, ReplacingOneGameOfSeveral) {
     EXPECT_EQ(untouched, "kept");
 }
 
+// The reader counts, offers and reads the games of a file where the in-place save finds them: a byte-order mark
+// is no part of the first game, and a first game without a "FORMAT" line is a game.
+TEST(GameFileReader, GamesOfAFileAreTheSameForTheChoiceTheReadAndTheSave) {
+    const std::string alpha = "FORMAT WXF\nRED Alpha\nSTART{ C2.5 }END";
+    const std::string beta = "FORMAT WXF\nRED Beta\nSTART{ C8.5 H2+3 }END";
+    const std::string gamma = "FORMAT WXF\nRED Gamma\nSTART{ P7+1 }END";
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string game = "FORMAT\tWXF\nRED new\nSTART{\n 1. H2+3\n}END\n";
+    const struct {
+        const char *why;
+        std::string text;
+        std::size_t firstGameAt;
+    } cases[] = {
+        {"a byte-order mark", bom + alpha + "\n" + beta + "\n" + gamma + "\n", 3},
+        {"a byte-order mark and CR LF lines", bom + alpha + "\r\n" + beta + "\r\n" + gamma, 3},
+        {"a first game without FORMAT", "RED Alpha\nSTART{ C2.5 }END\n" + beta + "\n" + gamma + "\n", 0},
+        {"a byte-order mark and a first game without FORMAT",
+         bom + "RED Alpha\nSTART{ C2.5 }END\n" + beta + "\n" + gamma, 3},
+    };
+    for (const auto &c : cases) {
+        const std::vector<GameTextRange> ranges = FindGameRanges(c.text);
+        ASSERT_EQ(ranges.size(), 3u) << c.why;
+        EXPECT_EQ(ranges[0].begin, c.firstGameAt) << c.why;
+        const char *names[] = {"Alpha", "Beta", "Gamma"};
+        for (int index = 0; index < 3; ++index) {
+            CGameFile chosen;
+            int offered = 0;
+            chosen.ui.selectGame = [&](int count) {
+                offered = count;
+                return index + 1;
+            };
+            ASSERT_EQ(chosen.ParseText(c.text, ASK_GAME_INDEX, false), 1) << c.why;
+            EXPECT_EQ(offered, 3) << c.why;
+            EXPECT_EQ(chosen.header.name[1], names[index]) << c.why << " " << index;
+            EXPECT_EQ(chosen.moveCount, index == 1 ? 2 : 1) << c.why << " " << index;
+
+            // Saved in place, the chosen game alone is replaced.
+            std::string replaced;
+            ASSERT_TRUE(ReplaceGameInText(c.text, index, game, replaced)) << c.why;
+            EXPECT_EQ(replaced.substr(0, c.firstGameAt), c.text.substr(0, c.firstGameAt)) << c.why;
+            for (int other = 0; other < 3; ++other) {
+                CGameFile read;
+                ASSERT_EQ(read.ParseText(replaced, other, false), 1) << c.why;
+                EXPECT_EQ(read.header.name[1], other == index ? "new" : names[other]) << c.why << " " << index;
+            }
+        }
+    }
+
+    // A preamble without a move section is no game; one game after a byte-order mark is the whole text.
+    EXPECT_EQ(FindGameRanges("# my games\n/* START{ */\n" + alpha + "\n" + beta).size(), 2u);
+    EXPECT_EQ(FindGameRanges(bom + alpha + "\n").size(), 1u);
+    CGameFile single;
+    int asked = 0;
+    single.ui.selectGame = [&asked](int) { return ++asked; };
+    EXPECT_EQ(single.ParseText(bom + alpha + "\n", ASK_GAME_INDEX, false), 1);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(single.header.name[1], "Alpha");
+}
+
+// The in-place save finds the game it read only where it was and as it was: a game inserted before it, games
+// reordered, the game itself changed or the file cut short make it look no further.
+TEST(GameFileReader, AReadGameIsFoundOnlyWhereAndAsItWasRead) {
+    const std::string alpha = "FORMAT WXF\nRED Alpha\nBLACK the black player of the first game\nSTART{ C2.5 }END\n";
+    const std::string beta = "FORMAT WXF\nRED Beta\nSTART{ C8.5 H2+3 }END\n";
+    const std::string gamma = "FORMAT WXF\nRED Gamma\nSTART{ P7+1 }END\n";
+    const std::string delta = "FORMAT WXF\nRED Delta\nSTART{ H2+3 }END\n";
+    const std::string file = alpha + beta + gamma;
+    // Two games as long as Alpha: Beta stays where it was, but as the third game.
+    const std::string first = "FORMAT\nSTART{ }END\n";
+    const std::string twoForOne =
+        first + "FORMAT\nRED " + std::string(alpha.size() - first.size() - 24, 'x') + "\nSTART{ }END\n";
+    ASSERT_EQ(twoForOne.size(), alpha.size());
+    const ReadGameText read = TakeGameText(file, 1);
+    ASSERT_EQ(read.index, 1);
+    EXPECT_EQ(read.begin, alpha.size());
+    EXPECT_EQ(read.text, beta.substr(0, beta.size() - 1));
+    EXPECT_EQ(TakeGameText(file, 3).index, -1);
+    const struct {
+        const char *why;
+        std::string now;
+        bool holds;
+    } cases[] = {
+        {"unchanged", file, true},
+        {"a game appended", file + delta, true},
+        {"the game after it changed", alpha + beta + delta, true},
+        {"a game inserted before it", delta + alpha + beta + gamma, false},
+        {"two games in place of the one before it, of its length", twoForOne + beta + gamma, false},
+        {"the games reordered", beta + alpha + gamma, false},
+        {"the game changed in its place", alpha + "FORMAT WXF\nRED Bets\nSTART{ C8.5 H2+3 }END\n" + gamma, false},
+        {"the game before it grew", "\n" + alpha + beta + gamma, false},
+        {"the file cut short", alpha, false},
+        {"an empty file", "", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HoldsReadGame(c.now, read), c.holds) << c.why;
+    EXPECT_FALSE(HoldsReadGame(file, ReadGameText{})) << "no game was read";
+}
+
 TEST(GameFileReader, SetupBlocks) {
     struct Case {
         const char *name;

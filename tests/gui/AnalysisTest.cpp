@@ -8,6 +8,7 @@
 #include "app/controls/MoveListCtrl.h"
 #include "app/Settings.h"
 #include "draw/BoardDrawer.h"
+#include "engine/GameClock.h"
 #include "game/AnalysisChoices.h"
 #include "platform/MemoryProfile.h"
 
@@ -29,11 +30,13 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 namespace {
 
+using guitest::PumpFor;
 using guitest::PumpUntil;
 
 void SaveScreenshot(wxWindow *window, const std::string &name) {
@@ -199,4 +202,73 @@ TEST_F(AnalysisTest, CancelledDialogLeavesNormalComputing) {
     frame->RunCommand(ID_COMPUTE_ANALYSIS);
     EXPECT_EQ(Game().computingMode, COMPUTE_NORMAL);
     EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// A finished game opened from its file and analysed from a position in its middle, with a second per move:
+// Normal computing stops the analysis there and the engine plays nothing on the game; its moves, result and
+// clocks stay, and Save writes the whole game back.
+TEST_F(AnalysisTest, NormalComputingStopsTheAnalysisOfAFinishedGameAndSaveKeepsItWhole) {
+    settings.m_nLimM = LEVEL_NORMAL | LEVEL_DEPTH;
+    settings.m_nLimD = 2;
+    settings.m_nAnLT = 1;
+    settings.m_nAnLD = 0;
+    settings.m_nAnTi = 2;
+    settings.m_nAnC = 1;
+    settings.m_nAnCo = 0;
+    PlayGame();
+    constexpr MoveCode RED_WON = 101;
+    ASSERT_TRUE(Game().MakeMove(RED_WON, ORIGIN_USER));
+    Game().header.kind = {PLAYER_ENGINE, PLAYER_ENGINE};
+    Game().header.result = 3;
+    g_nClockSide[0] = 240 * 2;
+    g_nClockSide[1] = 300 * 2;
+    const std::string path = TempFile("finished.ccf");
+    ASSERT_TRUE(Doc().SaveFile(path));
+    const std::string written = [&] {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }();
+    ASSERT_TRUE(Doc().OpenFile(path));
+    // Opening a file sets the level to a loaded game's: quick moves again.
+    settings.m_nLimM = LEVEL_NORMAL | LEVEL_DEPTH;
+    // The file holds the twelve moves and the result.
+    ASSERT_EQ(Game().lastEntry, 12);
+    ASSERT_EQ(Game().header.result, 3);
+    std::vector<MoveCode> moves;
+    for (int i = 0; i < 12; ++i)
+        moves.push_back(Game().history[i].move);
+    const uint32_t clocks[2] = {g_nClockSide[0], g_nClockSide[1]};
+
+    for (const int stopAt : {5, 0}) {
+        Flow().GoToPly(stopAt);
+        g_dialogHook = [&](wxDialog &shown) {
+            auto &dialog = dynamic_cast<CAnalysisDlg &>(shown);
+            dialog.FileNameBox()->ChangeValue(wxString::FromUTF8(file.string()));
+            return wxID_OK;
+        };
+        ASSERT_TRUE(frame->RunCommand(ID_COMPUTE_ANALYSIS));
+        ASSERT_EQ(Game().computingMode, COMPUTE_ANALYSIS);
+        PumpFor(300);
+        const int stoppedAt = Game().currentEntry;
+        ASSERT_TRUE(frame->RunCommand(ID_COMPUTE_NORMAL));
+        // A move of normal computing at depth 2 would long be played.
+        PumpFor(1500);
+        EXPECT_EQ(Game().computingMode, COMPUTE_NORMAL);
+        EXPECT_EQ(Game().currentEntry, stoppedAt) << stopAt;
+        ASSERT_EQ(Game().lastEntry, 12) << stopAt;
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(Game().history[i].move, moves[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(Game().header.result, 3);
+        EXPECT_TRUE(frame->IsCommandEnabled(ID_EDIT_REDO));
+        EXPECT_TRUE(frame->IsCommandEnabled(ID_GO_LAST));
+        EXPECT_EQ(g_nClockSide[0].load(), clocks[0]) << "the analysis moves no clock";
+        EXPECT_EQ(g_nClockSide[1].load(), clocks[1]);
+    }
+    ASSERT_TRUE(Doc().Save());
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream saved;
+    saved << in.rdbuf();
+    EXPECT_EQ(saved.str(), written);
 }

@@ -56,6 +56,7 @@ protected:
     }
     int Answer(const wxString &text, const wxString &caption, long style) override {
         if (caption == "Error parsing game") return parseErrorAnswer;
+        if (text.Contains("no longer holds game")) return movedGameAnswer;
         return KesFrameFixture::Answer(text, caption, style);
     }
     // The games of a file as the reader reads them: the red player's name and the number of moves.
@@ -67,6 +68,8 @@ protected:
 
     int chosenGame = 2;
     int parseErrorAnswer = wxCANCEL;
+    // The answer to "the file no longer holds the game": wxYES Save As, wxNO append, wxCANCEL.
+    int movedGameAnswer = wxCANCEL;
     int saveAsShown = 0;
     wxString offeredName;
     wxString offeredFolder;
@@ -215,5 +218,102 @@ TEST_F(DocumentSaveTest, GamesWithoutFormatLinesAreNotSavedOverByTheFirst) {
             EXPECT_EQ(saveAsShown, shown + 1) << c.text;
             EXPECT_EQ(ReadAll(path), c.text);
         }
+    }
+}
+
+// A file of games Alpha, Beta, Gamma that begins with a byte-order mark, or whose first game has no "FORMAT" line:
+// the game chosen is the one read, and saving it after a move replaces it alone.
+TEST_F(DocumentSaveTest, EveryGameOfAFileWithAByteOrderMarkOrAGameWithoutFormatIsSavedInItsPlace) {
+    const std::string alpha = "FORMAT WXF\nRED Alpha\nSTART{ 1. C2.5 H8+7 }END";
+    const std::string beta = "FORMAT WXF\nRED Beta\nSTART{ 1. C8.5 H2+3 }END";
+    const std::string gamma = "FORMAT WXF\nRED Gamma\nSTART{ 1. P7+1 P3+1 }END";
+    const std::string texts[] = {
+        "\xEF\xBB\xBF" + alpha + "\n" + beta + "\n" + gamma + "\n",
+        "RED Alpha\nSTART{ 1. C2.5 H8+7 }END\n" + beta + "\n" + gamma + "\n",
+    };
+    const char *names[] = {"Alpha", "Beta", "Gamma"};
+    ASSERT_TRUE(OpenFrame(wxSize(1000, 760)));
+    for (const std::string &text : texts) {
+        for (int chosen = 1; chosen <= 3; ++chosen) {
+            const std::string path = TempFile("bom-or-no-format.ccf");
+            WriteAll(path, text);
+            chosenGame = chosen;
+            ASSERT_TRUE(Doc().OpenFile(path));
+            EXPECT_EQ(Game().header.name[1], names[chosen - 1]) << text;
+            EXPECT_EQ(Doc().GameIndexInFile(), chosen - 1);
+            EXPECT_FALSE(Doc().IsTakenInPart());
+            // One more move: the red rook a0-a1.
+            ASSERT_TRUE(Game().MakeMove(MakeMoveCode(9 * 9 + 0, 8 * 9 + 0), 0));
+            Doc().Modify(true);
+            messages.clear();
+            ASSERT_TRUE(Doc().Save()) << text;
+            EXPECT_TRUE(messages.empty());
+            EXPECT_EQ(saveAsShown, 0);
+            const std::string saved = ReadAll(path);
+            ASSERT_EQ(FindGameRanges(saved).size(), 3u) << saved;
+            for (int index = 0; index < 3; ++index)
+                EXPECT_EQ(GameOf(saved, index), std::string(names[index]) + (index == chosen - 1 ? " 3" : " 2"))
+                    << "chose " << chosen << " in\n"
+                    << saved;
+            // The games not chosen keep every byte, and so does the byte-order mark.
+            EXPECT_EQ(saved.find(beta) != std::string::npos, chosen != 2) << saved;
+            EXPECT_EQ(saved.find(gamma) != std::string::npos, chosen != 3) << saved;
+            EXPECT_EQ(saved.starts_with("\xEF\xBB\xBF"), text.starts_with("\xEF\xBB\xBF"));
+        }
+    }
+}
+
+// Another program changed the file between Open and Save: the save does not guess where the game went. It asks,
+// and writes nothing unless told to append the game, which then stays the document's game in the file.
+TEST_F(DocumentSaveTest, AGameMovedInItsFileSinceOpenIsNotGuessedAt) {
+    const std::string inserted = "FORMAT WXF\nRED inserted\nSTART{ 1. P3+1 }END";
+    const std::string changes[] = {
+        inserted + "\n" + THREE_GAMES,
+        GAME_TWO + "\n" + GAME_ONE + "\n" + GAME_THREE + "\n",
+        GAME_ONE + "\n\nFORMAT WXF\nRED two\nSTART{ 1. C8.5 H2+3 2. R1.2 }END\n# the third\n" + GAME_THREE,
+    };
+    ASSERT_TRUE(OpenFrame(wxSize(1000, 760)));
+    for (const std::string &changed : changes) {
+        const std::string path = TempFile("changed.ccf");
+        WriteAll(path, THREE_GAMES);
+        chosenGame = 2;
+        ASSERT_TRUE(Doc().OpenFile(path));
+        ASSERT_EQ(Game().header.name[1], "two");
+        ASSERT_TRUE(Game().MakeMove(MakeMoveCode(9 * 9 + 0, 8 * 9 + 0), 0));
+        Doc().Modify(true);
+        WriteAll(path, changed);
+
+        // Cancel, and Save As cancelled: nothing is written.
+        for (const int answer : {wxCANCEL, wxYES}) {
+            movedGameAnswer = answer;
+            messages.clear();
+            const int shown = saveAsShown;
+            EXPECT_FALSE(Doc().Save());
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_NE(messages[0].find("no longer holds game 2"), wxString::npos) << messages[0];
+            EXPECT_EQ(saveAsShown, shown + (answer == wxYES ? 1 : 0));
+            EXPECT_EQ(ReadAll(path), changed);
+            EXPECT_TRUE(Doc().IsModified());
+        }
+
+        // Append: every game of the changed file stays, and the game comes after them.
+        movedGameAnswer = wxNO;
+        ASSERT_TRUE(Doc().Save());
+        const std::string appended = ReadAll(path);
+        ASSERT_TRUE(appended.starts_with(changed + "\n")) << appended;
+        const size_t games = FindGameRanges(changed).size();
+        ASSERT_EQ(FindGameRanges(appended).size(), games + 1);
+        EXPECT_EQ(GameOf(appended, static_cast<int>(games)), "two 3");
+        EXPECT_FALSE(Doc().IsModified());
+
+        // The next Save replaces the appended game, without a question.
+        Game().header.name[1] = "two, again";
+        Doc().Modify(true);
+        messages.clear();
+        ASSERT_TRUE(Doc().Save());
+        EXPECT_TRUE(messages.empty());
+        const std::string again = ReadAll(path);
+        EXPECT_TRUE(again.starts_with(changed + "\n"));
+        EXPECT_EQ(GameOf(again, static_cast<int>(games)), "two, again 3");
     }
 }

@@ -2,6 +2,7 @@
 // is the user-interface thread and runs what the engine thread posts.
 #include "app/Settings.h"
 #include "engine/Engine.h"
+#include "engine/GameClock.h"
 #include "game/GameFlow.h"
 
 #include <gtest/gtest.h>
@@ -189,5 +190,54 @@ TEST_F(GameAnalysisFlowTest, UndoAndNewPressedRepeatedlyDuringRuns) {
             ExpectGameKept();
         }
         ASSERT_TRUE(view.PumpUntil([&] { return RunEnded(); }, 10000)) << round;
+    }
+}
+
+// A finished game analysed from a position in its middle: choosing another computing mode stops the run and
+// leaves every move, the result and the clocks as they were, whoever is to move; normal computing then plays
+// nothing on the game.
+TEST_F(GameAnalysisFlowTest, AnotherComputingModeStopsTheRunAndKeepsTheGame) {
+    settings.m_nLimM = LEVEL_NORMAL | LEVEL_DEPTH;
+    settings.m_nLimD = 2;
+    CGame &game = Game();
+    // The game ends with its result marker: red won.
+    constexpr MoveCode RED_WON = 101;
+    ASSERT_TRUE(game.MakeMove(RED_WON, ORIGIN_USER));
+    moves.push_back(RED_WON);
+    game.header.result = 3;
+    const struct {
+        int kind;
+        int mode;
+    } cases[] = {
+        {PLAYER_ENGINE, COMPUTE_NORMAL},
+        {PLAYER_HUMAN, COMPUTE_NORMAL},
+        {PLAYER_ENGINE, COMPUTE_ANALYSIS_ON_FLY},
+    };
+    for (const auto &c : cases) {
+        game.header.kind = {c.kind, c.kind};
+        flow.GoToPly(5);
+        g_nClockSide[0] = 40;
+        g_nClockSide[1] = 30;
+        flow.StartAnalysis(file.string(), false, "finished.ccf");
+        ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry >= 6 && flow.IsJobRunning(); }, 60000));
+        for (int tick = 0; tick < 4; ++tick)
+            flow.ClockTick();
+        const int stoppedAt = game.currentEntry;
+        flow.SetComputingMode(c.mode);
+        EXPECT_EQ(game.computingMode, c.mode);
+        // The step in hand comes back dropped; a search of normal play would be done long before this.
+        view.PumpUntil([] { return false; }, 500);
+        EXPECT_EQ(game.currentEntry, stoppedAt) << c.kind << " " << c.mode;
+        ExpectGameKept();
+        EXPECT_EQ(game.header.result, 3);
+        EXPECT_EQ(g_nClockSide[0].load(), 40u) << "the analysis moves no clock";
+        EXPECT_EQ(g_nClockSide[1].load(), 30u);
+        if (c.mode == COMPUTE_NORMAL) {
+            EXPECT_EQ(game.gameState, GAME_STOPPED);
+            EXPECT_EQ(game.engineOff, 1);
+            EXPECT_FALSE(flow.IsJobRunning());
+        }
+        flow.SetComputingMode(COMPUTE_NORMAL);
+        ASSERT_TRUE(view.PumpUntil([&] { return !flow.IsJobRunning(); }, 10000));
     }
 }
