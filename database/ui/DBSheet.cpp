@@ -373,7 +373,8 @@ CPropertyFrame::CPropertyFrame(wxWindow *parent, IDatabaseWindowHost &windowHost
     SetSize(kes::SizeWithinArea(FromDIP(wxSize(1180, 640)), kes::ScreenAreaOf(parent ? parent : this), GetMinSize()));
     Bind(wxEVT_CLOSE_WINDOW, &CPropertyFrame::OnClose, this);
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent &event) {
-        if (event.GetActive() && !closing) CallAfter([this] {
+        if (event.GetActive() && !closing)
+            CallAfter([this] {
                 if (!closing) sheet->FollowDisk();
             });
         event.Skip();

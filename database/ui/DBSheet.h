@@ -120,8 +120,8 @@ public:
     // Games status says so, and the answer is false.
     bool CheckDatabaseCurrent();
     // Called every second and when the window comes to the front: a database that another program changed is
-    // read again and listed anew, so that no game it purged stays in the lists or the preview. Not while a
-    // dialog's own loop runs (the code that showed it may be working on the database).
+    // read again and listed anew, so that no game it purged stays in the lists or the preview. Not while a modal
+    // dialog or message box is open (the code that showed it may be working on the database).
     void FollowDisk();
 
 private:

@@ -240,8 +240,7 @@ void CPreviewWnd::DrawBoardArea(wxDC &dc, const wxRect &whole) {
     if (!error.empty()) {
         // A game that cannot be read: its board stays empty and says why; one read in part says so below its
         // pieces.
-        const bool empty =
-            std::all_of(cells, cells + BOARD_SIZE, [](PieceCode cell) { return cell == EMPTY; });
+        const bool empty = std::all_of(cells, cells + BOARD_SIZE, [](PieceCode cell) { return cell == EMPTY; });
         dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
         wxRect box = board;
         box.Deflate(board.width / 10, 0);

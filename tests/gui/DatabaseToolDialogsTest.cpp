@@ -89,8 +89,8 @@ void ExpectLinesOfWholeFields(const CDBToolDlg &dialog) {
         // The file's path follows the counts.
         if (line.StartsWith("Current file") || line.StartsWith("All error")) break;
         EXPECT_FALSE(line.Strip(wxString::both).EndsWith(":")) << "a name without its number: " << text;
-        EXPECT_FALSE(std::regex_search(line.utf8_string(), std::regex("^\\s*\\d"))) << "a number without its name: "
-                                                                                     << text;
+        EXPECT_FALSE(std::regex_search(line.utf8_string(), std::regex("^\\s*\\d")))
+            << "a number without its name: " << text;
         EXPECT_LE(dc.GetTextExtent(line).x, status->GetSize().x) << line;
     }
 }
@@ -213,7 +213,8 @@ TEST_F(DatabaseToolDialogs, ConvertFromAFolderOfGameFiles) {
 TEST_F(DatabaseToolDialogs, ALargeFontBreaksTheCountsBetweenTheirFields) {
     const fs::path folder = scratch.Path() / "games";
     fs::create_directories(folder);
-    for (int k = 0; k < 3; ++k) WriteText(folder / ("g" + std::to_string(k) + ".ccf"), RandomGameFile(70 + k, 20).GetWxfText());
+    for (int k = 0; k < 3; ++k)
+        WriteText(folder / ("g" + std::to_string(k) + ".ccf"), RandomGameFile(70 + k, 20).GetWxfText());
     CDBConvertInDlg dialog(nullptr, scratch.File("new.gdb"));
     wxWindow *status = dialog.FindWindow(1182);
     ASSERT_NE(status, nullptr);
@@ -388,7 +389,8 @@ TEST_F(DatabaseToolDialogs, CancelStopsAnExportOfALargeDatabaseAndWritesNoFile) 
     // Nothing was converted into a file: the text gives the games done before Cancel and that no file came of it.
     report.Replace("\n", " ");
     EXPECT_EQ(report.Find("Converted sucessfully"), wxNOT_FOUND) << report;
-    const int exported = Number(report, "Stopped by Cancel after converting (\\d+) games: no text database was written.");
+    const int exported =
+        Number(report, "Stopped by Cancel after converting (\\d+) games: no text database was written.");
     EXPECT_GT(exported, 0) << report;
     EXPECT_LT(exported, LARGE_GAMES) << report;
     EXPECT_FALSE(fs::exists(text));
