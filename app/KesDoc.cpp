@@ -111,7 +111,9 @@ void CKesDoc::LoadNote() {
 }
 
 bool CKesDoc::FileNew() {
+    newDocumentMade = false;
     if (!SaveModified()) return false;
+    newDocumentMade = true;
     flow.NewDocument();
     FileChanged("");
     Modify(false);

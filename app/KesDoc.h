@@ -153,6 +153,8 @@ private:
     // The index words of the database game handed to the board (all but its record id and flags), to know it
     // again by them when another program has given its record id to another game.
     std::array<uint32_t, 8> handOffKey{};
+    // Whether the last FileNew made a new document (false when the save prompt was cancelled or failed).
+    bool newDocumentMade = false;
 };
 
 // The rich text of a plain text: backslashes and braces escaped, line feeds as paragraphs, tabs, and

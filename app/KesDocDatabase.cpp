@@ -11,6 +11,7 @@
 #include <wx/frame.h>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 CGameDatabase &CKesDoc::Database() {
@@ -41,6 +42,7 @@ void CKesDoc::BrowseDatabase() {
         databaseFrame->Centre();
     }
     if (!databaseFrame->IsShown()) databaseFrame->Show();
+    if (databaseFrame->IsIconized()) databaseFrame->Iconize(false);
     databaseFrame->Raise();
 }
 
@@ -116,13 +118,28 @@ void CKesDoc::OpenGame(int gameIndex) {
     if (file->errorCount > 0)
         ShowError("The record of game " + std::to_string(gameIndex + 1) +
                   " is damaged: only the moves before the damage are opened.");
+    // The game on the board keeps its place in the database when the user keeps it (Cancel at the save prompt).
+    const int keptIndex = flow.handOffIndex;
+    const std::string keptPath = flow.handOffPath;
+    const int32_t keptRecordId = flow.handOffRecordId;
+    const std::array<uint32_t, 8> keptKey = handOffKey;
     flow.SetHandOffGame(std::move(file), gameIndex, database.GetPath(), entry.recordId);
     handOffKey = entry.DuplicateKey();
-    if (frame) {
-        wxCommandEvent command(wxEVT_MENU, ID_FILE_NEW);
-        command.SetEventObject(frame);
-        frame->ProcessWindowEvent(command);
+    if (!frame) return;
+    wxCommandEvent command(wxEVT_MENU, ID_FILE_NEW);
+    command.SetEventObject(frame);
+    frame->ProcessWindowEvent(command);
+    if (!newDocumentMade) {
+        flow.DropHandOffGame();
+        flow.handOffIndex = keptIndex;
+        flow.handOffPath = keptPath;
+        flow.handOffRecordId = keptRecordId;
+        handOffKey = keptKey;
+        return;
     }
+    // The opened game comes to the front: the database window would hide most of the board on a small screen.
+    // It stays behind, and Browse brings it forward again.
+    frame->Raise();
 }
 
 void CKesDoc::ShowError(const std::string &text) {

@@ -258,9 +258,10 @@ int ConvertFolder(CGameDatabase &database, const std::string &folder, const Impo
 }
 
 std::string ImportTotalsText(const ImportCounters &counters) {
-    std::string text = Format("Total file: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nAll error games are reported "
-                              "in log.txt",
-                              counters.filesSeen, counters.gamesAdded, counters.gamesWithErrors,
+    // The games read stay in the totals, as they were in the running text.
+    std::string text = Format("Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nAll error "
+                              "games are reported in log.txt",
+                              counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
                               FormatElapsed(std::time(nullptr) - counters.startTime).c_str());
     if (counters.gamesDuplicate > 0) text += Format("\nDuplicates discarded: %d", counters.gamesDuplicate);
     if (counters.gamesNotStored > 0)

@@ -70,7 +70,7 @@ int ImportFolder(CGameDatabase &database, const std::string &folder, const Impor
 int ConvertFolder(CGameDatabase &database, const std::string &folder, const ImportOptions &options,
                   ImportCounters &counters, std::atomic<int> &stop);
 
-// The import's closing text: files, games added, errors and the time taken; then the duplicates discarded,
+// The import's closing text: files, games read, games added, errors and the time taken; then the duplicates discarded,
 // the files skipped and the error, when there are any, and whether the run was stopped.
 std::string ImportTotalsText(const ImportCounters &counters);
 

@@ -167,17 +167,22 @@ int ExportDatabase(CGameDatabase &database, const ExportOptions &options, const 
                 fs::remove(partPath, error);
             }
         }
-        if (!textOk) {
-            unwritten = "\nERROR: The text database could not be written: " + options.textFile;
+        if (!textOk && !stopped) {
+            unwritten = "ERROR: The text database could not be written: " + options.textFile;
             exported = 0;
         }
     }
-    std::string report = Format("Converted sucessfully %d games", exported) + unwritten;
-    if (unwritten.empty() && attempted > exported)
-        report += Format("\nERROR: %d games could not be converted", attempted - exported);
-    if (stopped)
-        report += options.toFiles ? "\nStopped by Cancel: the files written so far are kept."
-                                  : "\nStopped by Cancel: no text database was written.";
+    std::string report;
+    if (stopped && !options.toFiles) {
+        // Nothing was written: the count says how far it came, not what was converted.
+        report = Format("Stopped by Cancel after converting %d games: no text database was written.", exported);
+    } else if (!unwritten.empty()) {
+        report = unwritten;
+    } else {
+        report = Format("Converted sucessfully %d games", exported);
+        if (attempted > exported) report += Format("\nERROR: %d games could not be converted", attempted - exported);
+        if (stopped) report += "\nStopped by Cancel: the files written so far are kept.";
+    }
     Show(status, report);
     return exported;
 }

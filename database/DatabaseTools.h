@@ -42,8 +42,9 @@ std::string ValidateExport(const ExportOptions &options, int gameCount);
 // Exports games FROM to TO (the note is skipped and not numbered), showing "Converting game id: %d" after
 // each and "Converted sucessfully %d games" at the end, with the games that could not be converted and
 // whether the stop flag ended the run; the number exported. A text database is written only when the run
-// was not stopped, and as one replacement of the file; when it cannot be written the count is 0 and the
-// final text says so.
+// was not stopped, and as one replacement of the file; a stopped run's final text gives the games converted
+// before the stop and that no file was written; when the file cannot be written the count is 0 and the final
+// text says so.
 int ExportDatabase(CGameDatabase &database, const ExportOptions &options, const std::atomic<int> &stop,
                    const StatusCallback &status);
 

@@ -96,6 +96,10 @@ public:
     int SortColumn() const { return sortColumn; }
     // No sort: rows stay in the order they are given.
     void ClearSort() { sortColumn = -1, ascending = true; }
+    // The rows are in this sort already: it is taken without sorting them again.
+    void SetSortedBy(int column, bool up) {
+        if (column >= 0 && column < GAME_LIST_COLUMNS) sortColumn = column, ascending = up;
+    }
     bool SortAscending() const { return ascending; }
 
     // The row whose ID text equals `text` exactly; -1 when none does.

@@ -261,8 +261,10 @@ void CDBPropertyPage2::Search(bool fromResult) {
     statusText->SetLabel("Searching...");
     fromResultRunning = fromResult;
     // The worker reads a copy of the rows and, for the opening match, the database through its own files.
-    auto rows = std::make_shared<std::vector<GameListRow>>(fromResult ? list->Model().Rows()
-                                                                      : sheet->AllGamesPage()->GameList()->Model().Rows());
+    const CGameListModel &searched = fromResult ? list->Model() : sheet->AllGamesPage()->GameList()->Model();
+    auto rows = std::make_shared<std::vector<GameListRow>>(searched.Rows());
+    searchedSortColumn = searched.SortColumn();
+    searchedSortAscending = searched.SortAscending();
     const std::string path = sheet->Database().GetPath();
     const CGameDatabase::DiskStamp listed = sheet->Database().LoadedStamp();
     auto stepHook = SearchStepHook();
@@ -293,6 +295,10 @@ void CDBPropertyPage2::Search(bool fromResult) {
 
 void CDBPropertyPage2::SearchDone(std::shared_ptr<SearchResult> result) {
     list->SetRows(std::move(result->rows));
+    // A result of all games keeps their list's order, unless the user sorted this list meanwhile: its header
+    // shows that sort.
+    if (!fromResultRunning && list->Model().SortColumn() < 0 && searchedSortColumn >= 0)
+        list->SetSortedBy(searchedSortColumn, searchedSortAscending);
     countText->SetLabel(wxString::Format("Total: %d", list->Model().Count()));
     statusText->SetLabel("");
     RestoreButtons();

@@ -14,6 +14,7 @@
 #include "platform/wx/Text.h"
 
 #include <wx/button.h>
+#include <wx/modalhook.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -23,6 +24,30 @@
 #include <mutex>
 
 namespace {
+
+// Counts the modal dialogs and message boxes that are open: the code that showed one waits in it.
+class ModalDialogs : public wxModalDialogHook {
+public:
+    static int Open() {
+        Hook();
+        return open;
+    }
+
+protected:
+    int Enter(wxDialog *) override {
+        ++open;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog *) override { --open; }
+
+private:
+    static void Hook() {
+        static ModalDialogs hook;
+        static const bool registered = (hook.Register(), true);
+        (void)registered;
+    }
+    static inline int open = 0;
+};
 
 std::function<void()> &FillStepHook() {
     static std::function<void()> hook;
@@ -181,6 +206,10 @@ CDBSheet::CDBSheet(wxWindow *parent, IDatabaseWindowHost &windowHost) : wxPanel(
 
     right->Bind(wxEVT_BUTTON, &CDBSheet::OnButton, this);
     pages->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CDBSheet::OnPageChanged, this);
+    ModalDialogs::Open();
+    diskTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent &) { FollowDisk(); });
+    diskTimer.Start(1000);
     SetMinSize(FromDIP(wxSize(760, 500)));
 }
 
@@ -304,14 +333,19 @@ bool CDBSheet::CheckDatabaseCurrent() {
     for (size_t i = 0; i < pages->GetPageCount(); ++i)
         if (auto *page = dynamic_cast<CDBPage *>(pages->GetPage(i)); page && page->GameList())
             page->GameList()->SelectRow(-1);
-    preview->ForgetGame();
-    preview->Refresh(false);
+    // The game previewed may be gone: the board shows none until one is chosen.
+    preview->ShowNoGame("The database was read again: choose a game.");
     ListPagesAnew();
     const wxString notice = unreadable.empty() ? wxString("Another program changed the database: list read again.")
                                                : "Another program changed the database; it cannot be read now: " +
                                                      kes::ToWx(unreadable);
     allGames->SetNotice(notice);
     return false;
+}
+
+void CDBSheet::FollowDisk() {
+    if (ModalDialogs::Open() > 0 || !IsShownOnScreen() || !Database().ChangedOnDisk()) return;
+    CheckDatabaseCurrent();
 }
 
 void CDBSheet::DatabaseChanged() {
@@ -327,8 +361,7 @@ void CDBSheet::DatabaseChanged() {
 CPropertyFrame::CPropertyFrame(wxWindow *parent, IDatabaseWindowHost &windowHost, const wxString &databasePath)
     : wxFrame(parent, wxID_ANY, wxString::Format("Game database - [%s]", databasePath), wxDefaultPosition,
               wxDefaultSize,
-              wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxFRAME_FLOAT_ON_PARENT |
-                  wxTAB_TRAVERSAL),
+              wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxTAB_TRAVERSAL),
       host(windowHost) {
     SetName("CPropertyFrame");
     sheet = new CDBSheet(this, host);
@@ -339,6 +372,13 @@ CPropertyFrame::CPropertyFrame(wxWindow *parent, IDatabaseWindowHost &windowHost
     // screen's work area, so its buttons stay within reach.
     SetSize(kes::SizeWithinArea(FromDIP(wxSize(1180, 640)), kes::ScreenAreaOf(parent ? parent : this), GetMinSize()));
     Bind(wxEVT_CLOSE_WINDOW, &CPropertyFrame::OnClose, this);
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent &event) {
+        if (event.GetActive() && !closing)
+            CallAfter([this] {
+                if (!closing) sheet->FollowDisk();
+            });
+        event.Skip();
+    });
 }
 
 void CPropertyFrame::OnClose(wxCloseEvent &) {

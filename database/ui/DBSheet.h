@@ -4,6 +4,7 @@
 
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <memory>
@@ -118,6 +119,10 @@ public:
     // the lists show. Otherwise the database is read again, the pages list anew with no game chosen, the All
     // Games status says so, and the answer is false.
     bool CheckDatabaseCurrent();
+    // Called every second and when the window comes to the front: a database that another program changed is
+    // read again and listed anew, so that no game it purged stays in the lists or the preview. Not while a modal
+    // dialog or message box is open (the code that showed it may be working on the database).
+    void FollowDisk();
 
 private:
     void OnPageChanged(wxCommandEvent &event);
@@ -125,6 +130,7 @@ private:
     void ListPagesAnew();
 
     IDatabaseWindowHost &host;
+    wxTimer diskTimer;
     // The database's generation that the lists show.
     unsigned listedGeneration = 0;
     wxNotebook *pages = nullptr;
@@ -136,7 +142,8 @@ private:
 };
 
 // The database window: a small frame titled "Game database - [%s]" around the sheet. Closing it (its close
-// box or "Close") stops the workers, waits for them, and tells the host once.
+// box or "Close") stops the workers, waits for them, and tells the host once. It does not float on the main
+// window: the main window comes in front of it to show a game opened from it.
 class CPropertyFrame : public wxFrame {
 public:
     CPropertyFrame(wxWindow *parent, IDatabaseWindowHost &host, const wxString &databasePath);

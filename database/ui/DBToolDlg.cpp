@@ -1,5 +1,6 @@
 #include "database/ui/DBToolDlg.h"
 
+#include "database/ui/PreviewWnd.h"
 #include "platform/StatusThrottle.h"
 #include "platform/wx/Text.h"
 
@@ -7,6 +8,8 @@
 #include <wx/dcclient.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -51,14 +54,41 @@ wxString CDBToolDlg::GetStatusText() const {
     return status ? status->GetLabel() : wxString();
 }
 
+wxString WrapTabFields(wxDC &dc, const wxString &text, int width) {
+    wxArrayString lines;
+    for (const wxString &paragraph : wxSplit(text, '\n', '\0')) {
+        wxString line;
+        bool first = true;
+        for (const wxString &field : wxSplit(paragraph, '\t', '\0')) {
+            // A field goes to the next line whole when it does not fit behind the tab.
+            const wxString joined = first ? field : line + "\t" + field;
+            if (first || dc.GetTextExtent(joined).x <= width) {
+                line = joined;
+            } else {
+                lines.Add(line);
+                line = field;
+            }
+            first = false;
+        }
+        lines.Add(line);
+    }
+    wxString wrapped;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) wrapped += "\n";
+        // A field wider than a line alone (a long path) is broken at its blanks or where it reaches the edge.
+        wrapped += dc.GetTextExtent(lines[i]).x <= width ? lines[i] : WrapText(dc, lines[i], width);
+    }
+    return wrapped;
+}
+
 void CDBToolDlg::SetStatus(const wxString &text) {
     if (!status) return;
-    // Some error texts end with a line feed; the label keeps them as they are.
-    status->SetLabel(text);
-    status->Wrap(STATUS_WIDTH);
-    // A text longer than the room made for it makes the dialog taller, so that no line is cut.
+    // The texts' fields are separated by tabs: a line breaks between fields, never inside one. Some error
+    // texts end with a line feed; the label keeps it.
     wxClientDC dc(status);
     dc.SetFont(status->GetFont());
+    status->SetLabel(WrapTabFields(dc, text, std::max(STATUS_WIDTH, status->GetSize().x)));
+    // A text longer than the room made for it makes the dialog taller, so that no line is cut.
     const int height = dc.GetMultiLineTextExtent(status->GetLabel()).y + 4;
     if (height > status->GetMinSize().y) {
         status->SetMinSize(wxSize(STATUS_WIDTH, height));

@@ -10,8 +10,13 @@
 #include <memory>
 #include <string>
 
+class wxDC;
 class wxSizer;
 class wxStaticText;
+
+// A status text in lines no wider than `width`: its lines break between the fields that tabs separate, never
+// inside one; a field wider than a line alone breaks at its blanks.
+wxString WrapTabFields(wxDC &dc, const wxString &text, int width);
 
 // The base of the database tool dialogs (merge, convert from, convert to): the current database, a status
 // text and one worker. While the worker runs the inputs are disabled, Cancel and the close box only stop it

@@ -196,6 +196,12 @@ void CGameListCtrl::ClearSort() {
     ShowSortArrow();
 }
 
+void CGameListCtrl::SetSortedBy(int column, bool ascending) {
+    if (column < 0 || column >= GetColumnCount()) return;
+    model.SetSortedBy(column, ascending);
+    ShowSortArrow();
+}
+
 void CGameListCtrl::ClickColumn(int column) {
     if (column < 0 || column >= GetColumnCount()) return;
     const int chosen = SelectedGameIndex();

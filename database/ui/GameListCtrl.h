@@ -33,6 +33,8 @@ public:
     void ClickColumn(int column);
     // Forgets the sort and removes the header's sort arrow.
     void ClearSort();
+    // The rows are in this sort already (taken from a list sorted so): the header shows it and new rows follow it.
+    void SetSortedBy(int column, bool ascending);
     // The Opening column becomes this narrow and stays so (the Search page's first match search); the Match column
     // then shows more of the opening's room.
     void NarrowOpeningColumn(int width);

@@ -10,6 +10,7 @@
 #include <wx/sizer.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 bool CPreviewWnd::previewShown = true;
@@ -124,6 +125,7 @@ CPreviewWnd::CPreviewWnd(wxWindow *parent, std::unique_ptr<IReplayPosition> repl
 }
 
 bool CPreviewWnd::LoadGame(CGameDatabase &database, int gameIndex) {
+    notice.clear();
     const bool loaded = position->LoadGame(database, gameIndex) != 0;
     UpdateButtons();
     Refresh(false);
@@ -132,6 +134,13 @@ bool CPreviewWnd::LoadGame(CGameDatabase &database, int gameIndex) {
 
 void CPreviewWnd::ForgetGame() {
     position->ForgetGame();
+}
+
+void CPreviewWnd::ShowNoGame(const wxString &why) {
+    position->ForgetGame();
+    notice = why;
+    UpdateButtons();
+    Refresh(false);
 }
 
 void CPreviewWnd::RunCommand(int command) {
@@ -174,8 +183,8 @@ void CPreviewWnd::OnCommand(wxCommandEvent &event) {
 }
 
 void CPreviewWnd::UpdateButtons() {
-    const bool back = !position->AtStart();
-    const bool forward = !position->AtEnd();
+    const bool back = notice.empty() && !position->AtStart();
+    const bool forward = notice.empty() && !position->AtEnd();
     firstButton->Enable(back);
     backButton->Enable(back);
     forwardButton->Enable(forward);
@@ -223,17 +232,19 @@ void CPreviewWnd::DrawBoardArea(wxDC &dc, const wxRect &whole) {
     const wxRect board(area.x + (area.width - 9 * cell) / 2, area.y + (area.height - 10 * cell) / 2, 9 * cell,
                        10 * cell);
     FitPieceImages(board);
-    drawer.DrawSmallBoard(dc, board, position->Cells(), NO_MOVE);
-    const std::string &error = position->LoadError();
+    PieceCode none[BOARD_SIZE];
+    std::fill(std::begin(none), std::end(none), PieceCode(EMPTY));
+    const PieceCode *cells = notice.empty() ? position->Cells() : none;
+    drawer.DrawSmallBoard(dc, board, cells, NO_MOVE);
+    const wxString error = notice.empty() ? kes::ToWx(position->LoadError()) : notice;
     if (!error.empty()) {
         // A game that cannot be read: its board stays empty and says why; one read in part says so below its
         // pieces.
-        const bool empty = std::all_of(position->Cells(), position->Cells() + BOARD_SIZE,
-                                       [](PieceCode cell) { return cell == EMPTY; });
+        const bool empty = std::all_of(cells, cells + BOARD_SIZE, [](PieceCode cell) { return cell == EMPTY; });
         dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
         wxRect box = board;
         box.Deflate(board.width / 10, 0);
-        const wxString wrapped = WrapText(dc, kes::ToWx(error), box.width - 8);
+        const wxString wrapped = WrapText(dc, error, box.width - 8);
         const int lines = static_cast<int>(wxSplit(wrapped, '\n').size());
         // As high as its lines, within the board.
         box.height = std::min(lines * dc.GetCharHeight() + 8, board.height - 4);

@@ -39,6 +39,11 @@ public:
     bool LoadGame(CGameDatabase &database, int gameIndex);
     // No game selected: the index is forgotten, the board stays.
     void ForgetGame();
+    // The game shown is no more to be trusted (the database changed under it): the index is forgotten and the
+    // board shows no pieces, only `why`, until a game is loaded.
+    void ShowNoGame(const wxString &why);
+    // What the board says instead of a game; empty while it shows one.
+    const wxString &Notice() const { return notice; }
     int GameIndex() const { return position->GameIndex(); }
     IReplayPosition &Position() { return *position; }
 
@@ -62,6 +67,7 @@ private:
     void FitPieceImages(const wxRect &area);
 
     std::unique_ptr<IReplayPosition> position;
+    wxString notice;
     CBoardDrawer drawer;
     bool drawerReady = false;
     int pieceSize = 0;

@@ -98,6 +98,10 @@ TEST(DatabaseImport, FolderCounts) {
         EXPECT_EQ(c.gamesAdded, subfolders ? 5 : 4) << subfolders;
         ASSERT_FALSE(run.statuses.empty());
         EXPECT_EQ(run.statuses.back().rfind("Total file: ", 0), 0u) << run.statuses.back();
+        // The closing text keeps the games read, as the running text showed them.
+        EXPECT_NE(run.statuses.back().find(subfolders ? "\tTotal games:      6\t" : "\tTotal games:      5\t"),
+                  std::string::npos)
+            << run.statuses.back();
         EXPECT_NE(run.statuses.back().find("All error games are reported in log.txt"), std::string::npos);
         EXPECT_NE(run.statuses.back().find("\nERROR: File skipped: " + (tree.root / "junk.ccf").string() +
                                            ": The file holds no text games."),

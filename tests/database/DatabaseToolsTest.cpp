@@ -152,9 +152,21 @@ TEST(DatabaseTools, StoppedTextExportWritesNoFile) {
         stop = 1;
     });
     EXPECT_EQ(exported, 1);
-    EXPECT_EQ(last, "Converted sucessfully 1 games\nStopped by Cancel: no text database was written.");
+    // Nothing was converted into a file: the text says how far it came and that no file was written.
+    EXPECT_EQ(last, "Stopped by Cancel after converting 1 games: no text database was written.");
     EXPECT_FALSE(fs::exists(options.textFile));
     EXPECT_EQ(FolderNames(d.scratch.Path()).size(), 4u); // the database's own files only
+}
+
+// A text database that cannot be written is no success: the final text gives the error alone.
+TEST(DatabaseTools, AnUnwritableTextDatabaseIsNoSuccess) {
+    Databases d(4, 0);
+    ExportOptions options;
+    options.from = 1, options.to = 4, options.textFile = d.scratch.File("missing-folder/all.txt");
+    std::atomic<int> stop{0};
+    std::string last;
+    EXPECT_EQ(ExportDatabase(d.current, options, stop, [&](const std::string &text) { last = text; }), 0);
+    EXPECT_EQ(last, "ERROR: The text database could not be written: " + options.textFile);
 }
 
 TEST(DatabaseTools, DatabaseNameChoice) {

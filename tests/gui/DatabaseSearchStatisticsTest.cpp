@@ -148,6 +148,37 @@ TEST_F(DatabasePagesTest, SearchBySideAndResultThenWithinTheResult) {
         << "any player, either side, Win only: every won game";
 }
 
+// A search of all games walks them in the All Games list's order: the result shows that sort's arrow, a search
+// within it keeps it, and a click on that header turns it round as on any sorted list.
+TEST_F(DatabasePagesTest, AResultOfAllGamesShowsTheSortItCameIn) {
+    CGameListCtrl *all = Sheet()->AllGamesPage()->GameList();
+    all->ClickColumn(COLUMN_RED);
+    all->ClickColumn(COLUMN_RED);
+    ASSERT_EQ(all->GetSortIndicator(), COLUMN_RED);
+    ASSERT_FALSE(all->IsAscendingSortIndicator());
+    CDBPropertyPage2 *page = SearchPage();
+    ASSERT_NE(page, nullptr);
+    page->Check(ID_SEARCH_DRAW)->SetValue(false);
+    ASSERT_TRUE(SearchAndWait(page, false));
+    CGameListCtrl *list = page->GameList();
+    ASSERT_GT(list->GetItemCount(), 1);
+    EXPECT_EQ(list->GetSortIndicator(), COLUMN_RED);
+    EXPECT_FALSE(list->IsAscendingSortIndicator());
+    for (int i = 1; i < list->GetItemCount(); ++i)
+        ASSERT_GE(list->GetItemText(i - 1, COLUMN_RED).Lower(), list->GetItemText(i, COLUMN_RED).Lower()) << i;
+    guitest::SaveScreenshot(Doc().DatabaseFrame(), "database-search-sorted-result.png");
+
+    page->Check(ID_SEARCH_LOST)->SetValue(false);
+    ASSERT_TRUE(SearchAndWait(page, true));
+    EXPECT_EQ(list->GetSortIndicator(), COLUMN_RED);
+    EXPECT_FALSE(list->IsAscendingSortIndicator());
+    list->ClickColumn(COLUMN_RED);
+    EXPECT_EQ(list->GetSortIndicator(), COLUMN_RED);
+    EXPECT_TRUE(list->IsAscendingSortIndicator());
+    for (int i = 1; i < list->GetItemCount(); ++i)
+        ASSERT_LE(list->GetItemText(i - 1, COLUMN_RED).Lower(), list->GetItemText(i, COLUMN_RED).Lower()) << i;
+}
+
 TEST_F(DatabasePagesTest, DatesAreTypedAsTheListShowsThemOrInTheLocalesForm) {
     CDBPropertyPage2 *page = SearchPage();
     ASSERT_NE(page, nullptr);

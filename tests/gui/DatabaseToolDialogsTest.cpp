@@ -17,6 +17,7 @@
 #include <wx/dcclient.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include <chrono>
@@ -75,6 +76,24 @@ int Number(const wxString &status, const char *pattern) {
 }
 
 using Clock = std::chrono::steady_clock;
+
+// The counts of an import's text are fields separated by tabs: its lines break between them, never between a
+// field's name and its number, and each line fits the status line.
+void ExpectLinesOfWholeFields(const CDBToolDlg &dialog) {
+    const wxString text = dialog.GetStatusText();
+    auto *status = dynamic_cast<wxStaticText *>(dialog.FindWindow(1182));
+    ASSERT_NE(status, nullptr);
+    wxClientDC dc(status);
+    dc.SetFont(status->GetFont());
+    for (const wxString &line : wxSplit(text, '\n', '\0')) {
+        // The file's path follows the counts.
+        if (line.StartsWith("Current file") || line.StartsWith("All error")) break;
+        EXPECT_FALSE(line.Strip(wxString::both).EndsWith(":")) << "a name without its number: " << text;
+        EXPECT_FALSE(std::regex_search(line.utf8_string(), std::regex("^\\s*\\d")))
+            << "a number without its name: " << text;
+        EXPECT_LE(dc.GetTextExtent(line).x, status->GetSize().x) << line;
+    }
+}
 
 // While the tool runs on a large database: the window answers a posted call at once, the status moves,
 // and Cancel stops the worker within a second. Returns the final status text.
@@ -184,7 +203,32 @@ TEST_F(DatabaseToolDialogs, ConvertFromAFolderOfGameFiles) {
     Press(&dialog, 1183);
     ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }));
     EXPECT_EQ(Number(dialog.GetStatusText(), "Added:\\s+(\\d+)"), 3) << dialog.GetStatusText();
+    EXPECT_EQ(Number(dialog.GetStatusText(), "Total games:\\s+(\\d+)"), 3) << dialog.GetStatusText();
+    ExpectLinesOfWholeFields(dialog);
+    Screenshot(&dialog, "db-convert-from-done.png");
     EXPECT_EQ(GameCount(current), 3);
+}
+
+// With a larger font the counts take more than one line of the status: each line still holds whole fields.
+TEST_F(DatabaseToolDialogs, ALargeFontBreaksTheCountsBetweenTheirFields) {
+    const fs::path folder = scratch.Path() / "games";
+    fs::create_directories(folder);
+    for (int k = 0; k < 3; ++k)
+        WriteText(folder / ("g" + std::to_string(k) + ".ccf"), RandomGameFile(70 + k, 20).GetWxfText());
+    CDBConvertInDlg dialog(nullptr, scratch.File("new.gdb"));
+    wxWindow *status = dialog.FindWindow(1182);
+    ASSERT_NE(status, nullptr);
+    status->SetFont(status->GetFont().Scaled(1.6f));
+    dialog.Show();
+    dialog.FolderEdit()->SetValue(folder.string());
+    Press(&dialog, 1183);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }));
+    const wxString text = dialog.GetStatusText();
+    EXPECT_EQ(Number(text, "Added:\\s+(\\d+)"), 3) << text;
+    ASSERT_NE(text.Find("\nAll error"), wxNOT_FOUND) << text;
+    EXPECT_GT(text.Left(size_t(text.Find("\nAll error"))).Freq('\n'), 0) << "the counts fit one line: " << text;
+    ExpectLinesOfWholeFields(dialog);
+    Screenshot(&dialog, "db-convert-from-large-font.png");
 }
 
 // A database whose games index is cut is not announced as new: the dialog says it is damaged and why, and
@@ -317,8 +361,13 @@ TEST_F(DatabaseToolDialogs, CancelStopsAnImportOfALargeTextDatabase) {
     dialog.Show();
     dialog.FolderEdit()->SetValue(folder.string());
     Press(&dialog, 1183);
+    ASSERT_TRUE(PumpUntil([&] { return Number(dialog.GetStatusText(), "Total games:\\s+(\\d+)") > 0; }, 10000));
+    ExpectLinesOfWholeFields(dialog);
     const wxString report = CancelWhileTheStatusMoves(dialog, "Total games:\\s+(\\d+)");
     EXPECT_EQ(report.Find("Total file: "), 0) << report;
+    // The closing text keeps the games read, as the running text showed them.
+    EXPECT_GE(Number(report, "Total games:\\s+(\\d+)"), Number(report, "Added:\\s+(\\d+)")) << report;
+    ExpectLinesOfWholeFields(dialog);
     const int added = Number(report, "Added:\\s+(\\d+)");
     const int duplicates = Number(report, "Duplicates discarded: (\\d+)");
     EXPECT_GT(added, 0) << report;
@@ -336,11 +385,14 @@ TEST_F(DatabaseToolDialogs, CancelStopsAnExportOfALargeDatabaseAndWritesNoFile) 
     ASSERT_EQ(dialog.GameCount(), LARGE_GAMES);
     dialog.TextFileEdit()->SetValue(text.string());
     Press(&dialog, 1183);
-    const wxString report = CancelWhileTheStatusMoves(dialog, "Converting game id: (\\d+)");
-    const int exported = Number(report, "Converted sucessfully (\\d+) games");
+    wxString report = CancelWhileTheStatusMoves(dialog, "Converting game id: (\\d+)");
+    // Nothing was converted into a file: the text gives the games done before Cancel and that no file came of it.
+    report.Replace("\n", " ");
+    EXPECT_EQ(report.Find("Converted sucessfully"), wxNOT_FOUND) << report;
+    const int exported =
+        Number(report, "Stopped by Cancel after converting (\\d+) games: no text database was written.");
     EXPECT_GT(exported, 0) << report;
     EXPECT_LT(exported, LARGE_GAMES) << report;
-    EXPECT_NE(report.Find("\nStopped by Cancel: no text database was written."), wxNOT_FOUND) << report;
     EXPECT_FALSE(fs::exists(text));
     EXPECT_EQ(FolderNames(scratch.Path()).size(), 4u) << "no partial file is left either";
 }

@@ -41,6 +41,9 @@
 #include <functional>
 #include <thread>
 
+// Xlib's macros last, after every other header.
+#include "tests/support/WindowStacking.h"
+
 using namespace database_test;
 
 namespace {
@@ -289,6 +292,68 @@ TEST_F(DatabaseWindowTest, ThePreviewFollowsThePageInFront) {
     EXPECT_TRUE(second->list->IsMarked(2));
 }
 
+// On a 1024 x 768 screen the database window (1022 x 615) covers most of the main window: Open brings the main
+// window with the opened game in front of it, and Browse brings the database window forward again.
+TEST_F(DatabaseWindowTest, OpenShowsTheGameInFrontOfTheWindowAt1024x768) {
+    frame->SetSize(wxRect(0, 0, 1024, 768));
+    ASSERT_TRUE(Browse());
+    CPropertyFrame *window = Doc().DatabaseFrame();
+    window->SetSize(wxRect(1, 76, 1022, 615));
+    PumpFor(100);
+    ASSERT_EQ(guitest::IsStackedAbove(window, frame), 1) << "the window is in front after Browse";
+
+    List()->SelectRow(List()->Model().FindByGameIndex(7));
+    Sheet()->RunCommand(ID_DB_OPEN);
+    ASSERT_EQ(Doc().Flow().handOffIndex, 7);
+    EXPECT_TRUE(PumpUntil([&] { return guitest::IsStackedAbove(frame, window) == 1; }, 3000))
+        << "the opened game stays behind the database window";
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_TRUE(guitest::SaveScreenArea(frame, "kes-open-from-database-1024x768.png"));
+
+    frame->RunCommand(ID_DB_BROWSE);
+    EXPECT_EQ(Doc().DatabaseFrame(), window);
+    EXPECT_TRUE(PumpUntil([&] { return guitest::IsStackedAbove(window, frame) == 1; }, 3000));
+    EXPECT_EQ(List()->SelectedGameIndex(), 7) << "the window comes back as it was";
+}
+
+// Cancel at the save prompt of Open keeps the game on the board, the window in front, and the game's place in
+// the database: Save current game then stores it back there, not over the game that was not opened.
+TEST_F(DatabaseWindowTest, CancelAtTheSavePromptOfOpenKeepsTheGameAndItsPlace) {
+    ASSERT_TRUE(Browse());
+    CGameDatabase &database = Doc().Game().database;
+    CPropertyFrame *window = Doc().DatabaseFrame();
+    List()->SelectRow(List()->Model().FindByGameIndex(10));
+    Sheet()->RunCommand(ID_DB_OPEN);
+    ASSERT_EQ(Doc().Flow().handOffIndex, 10);
+    const int plies = Doc().Game().lastEntry;
+    Doc().Modify(true);
+    const int32_t otherRecord = database.games.entries[20].recordId;
+    window->Raise();
+    PumpFor(100);
+
+    g_messageBoxHook = [this](const wxString &text, const wxString &caption, long style) {
+        messages.push_back(caption + ": " + text);
+        return (style & wxCANCEL) ? wxCANCEL : wxOK;
+    };
+    messages.clear();
+    List()->SelectRow(List()->Model().FindByGameIndex(20));
+    Sheet()->RunCommand(ID_DB_OPEN);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].Find("Save changes"), wxNOT_FOUND) << messages[0];
+    EXPECT_EQ(Doc().Game().lastEntry, plies);
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_EQ(Doc().Flow().handOffIndex, 10);
+    PumpFor(100);
+    EXPECT_EQ(guitest::IsStackedAbove(window, frame), 1) << "nothing was opened: the window stays in front";
+
+    messages.clear();
+    frame->RunCommand(ID_DB_SAVE_GAME);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Kesto: The current game is re-stored succesfully to database!");
+    EXPECT_EQ(database.games.entries[20].recordId, otherRecord) << "the game not opened is left alone";
+    EXPECT_EQ(Doc().Flow().handOffIndex, 10);
+}
+
 // A purge between Open and Save current game moves the game's entry: the game is found by its record and
 // replaced there, no other game is touched. A game that did not come from the database is added.
 TEST_F(DatabaseWindowTest, SaveCurrentGameAfterAPurgeAndForANewGame) {
@@ -419,6 +484,41 @@ TEST_F(DatabaseWindowTest, AnotherProgramChangesTheListedDatabase) {
     ASSERT_TRUE(PumpUntil([&] { return !Page()->IsFilling(); }, 20000));
     expectRowsMatchTheFiles();
     SaveScreenshot(Doc().DatabaseFrame(), "database-window-read-again.png");
+}
+
+// Another program purges the game in the preview: without a click, the window reads the database again, the
+// preview shows no game, and the list and its counts are those of the files.
+TEST_F(DatabaseWindowTest, ThePreviewAndTheCountsFollowAPurgeByAnotherProgram) {
+    ASSERT_TRUE(Browse());
+    const int games = Corpus().games;
+    const int players = Doc().Game().database.players.Count();
+    List()->SelectRow(List()->Model().FindByGameIndex(5));
+    ASSERT_EQ(Preview()->GameIndex(), 5);
+    ASSERT_TRUE(Preview()->Notice().empty());
+    {
+        CGameDatabase other;
+        other.SetPath(path);
+        ASSERT_TRUE(other.SetMarked(5, true));
+        ASSERT_TRUE(other.SetMarked(9, true));
+        ASSERT_EQ(other.PurgeMarkedGames(), 2);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return Preview()->GameIndex() < 0; }, 5000)) << "the preview still shows a purged game";
+    EXPECT_FALSE(Preview()->Notice().empty());
+    EXPECT_FALSE(Preview()->FindWindow(CPreviewWnd::CMD_LAST)->IsEnabled());
+    ASSERT_TRUE(PumpUntil([&] { return !Page()->IsFilling() && List()->GetItemCount() == games - 2; }, 20000))
+        << List()->GetItemCount();
+    EXPECT_EQ(Page()->CountText(), RecordCountText(games - 2));
+    EXPECT_EQ(Sheet()->Summary().BeforeFirst('\n'), wxString::Format("Total games:\t%d", games - 2));
+    EXPECT_EQ(Doc().Game().database.players.Count(), players);
+    EXPECT_NE(Page()->StatusText().Find("Another program changed the database"), wxNOT_FOUND) << Page()->StatusText();
+    SaveScreenshot(Doc().DatabaseFrame(), "database-window-after-a-purge.png");
+
+    // Open has no game to hand over until one is chosen; then the preview shows it.
+    Sheet()->RunCommand(ID_DB_OPEN);
+    EXPECT_EQ(Doc().Flow().handOffIndex, -1);
+    List()->SelectRow(3);
+    EXPECT_GE(Preview()->GameIndex(), 0);
+    EXPECT_TRUE(Preview()->Notice().empty());
 }
 
 // Another program purges the opened game and its record goes to another game: Save current game adds the

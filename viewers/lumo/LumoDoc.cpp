@@ -76,6 +76,7 @@ void CLumoDoc::OnBrowseDatabase() {
         databaseFrame->Centre();
     }
     if (!databaseFrame->IsShown()) databaseFrame->Show();
+    if (databaseFrame->IsIconized()) databaseFrame->Iconize(false);
     databaseFrame->Raise();
 }
 
