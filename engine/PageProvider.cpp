@@ -4,9 +4,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <system_error>
 
 namespace {
+
+std::mutex holdMutex;
+std::condition_variable_any holdReleased;
+bool threadsHeld = false;
 
 constexpr std::size_t TOUCH_STRIDE = 4096;
 
@@ -44,12 +50,27 @@ void CPageProvider::Start(std::vector<void *> blocks, std::size_t bytes, StepHoo
     }
     try {
         thread = std::jthread([this, blocks = std::move(blocks), bytes, hook = std::move(hook)](std::stop_token stop) {
+            {
+                std::unique_lock lock(holdMutex);
+                holdReleased.wait(lock, stop, [] { return !threadsHeld; });
+            }
             Provide(blocks, bytes, readyBytes, hook, stop);
         });
     } catch (const std::system_error &) {
         // No thread to be had: the pages are provided as they are first used.
         readyBytes.store(bytes, std::memory_order_release);
     }
+}
+
+void CPageProvider::HoldThreads() {
+    std::lock_guard lock(holdMutex);
+    threadsHeld = true;
+}
+
+void CPageProvider::ReleaseThreads() {
+    std::lock_guard lock(holdMutex);
+    threadsHeld = false;
+    holdReleased.notify_all();
 }
 
 void CPageProvider::Stop() {

@@ -29,10 +29,14 @@ public:
 
     // Stops the provision of earlier blocks, then provides the `bytes` from each of `blocks` on.
     void Start(std::vector<void *> blocks, std::size_t bytes, StepHook hook = {});
+    // While held, the threads of every provider wait before their first step (nothing counts as provided):
+    // Kes holds them until its window has painted, which they would slow down.
+    static void HoldThreads();
+    static void ReleaseThreads();
     // Ends the provision and waits until the providing thread touches nothing more; nothing counts as provided
     // then. Called before the blocks are freed.
     void Stop();
-    // Waits until every page is provided.
+    // Waits until every page is provided (and the threads are released).
     void Wait();
     // Bytes from the start of each block that may be used without waiting for the system.
     std::size_t ReadyBytes() const { return readyBytes.load(std::memory_order_acquire); }

@@ -162,4 +162,34 @@ TEST(HashPrefault, FreeWaitsUntilThePageThreadHasStopped) {
     EXPECT_EQ(engine->HashReadyPairs(), 0u);
 }
 
+// Kes holds the page threads while its window first shows: a table made meanwhile has nothing provided, the
+// search goes on without it, and a table freed while held stops its thread; once released the pages come.
+TEST(HashPrefault, HeldThreadsProvideNothingUntilReleased) {
+    struct Release {
+        ~Release() { CPageProvider::ReleaseThreads(); }
+    } release;
+    CPageProvider::HoldThreads();
+    auto engine = MakeEngine(SettingsForDepth(4));
+    ASSERT_EQ(engine->AllocHashTables(256), 256u);
+    // A table small enough to be provided at once does not wait.
+    auto small = MakeEngine(SettingsForDepth(4));
+    EXPECT_TRUE(small->HashTablesReady());
+
+    SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
+    ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
+    EXPECT_NE(engine->chosenMove, NO_MOVE);
+    EXPECT_EQ(engine->hashStores, 0u);
+    EXPECT_EQ(engine->HashReadyPairs(), 0u);
+    EXPECT_TRUE(engine->hashPages.Providing());
+
+    auto freed = MakeEngine(SettingsForDepth(4));
+    ASSERT_EQ(freed->AllocHashTables(128), 128u);
+    freed->FreeHashTables();
+    EXPECT_FALSE(freed->hashPages.Providing());
+
+    CPageProvider::ReleaseThreads();
+    engine->WaitForHashTables();
+    EXPECT_TRUE(engine->HashTablesReady());
+}
+
 } // namespace
