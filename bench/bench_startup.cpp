@@ -109,6 +109,8 @@ void FirstPaintedWindow(benchmark::State &state, int hashMegabytes) {
         return;
     }
     const Profile profile(hashMegabytes);
+    // One start unmeasured, so that the program's files are read from the file cache in every measured one.
+    TimeToBoard(display, profile);
     for (auto _ : state) {
         const double milliseconds = TimeToBoard(display, profile);
         if (milliseconds < 0) {
