@@ -8,6 +8,12 @@
 #include <mutex>
 #include <system_error>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 std::mutex holdMutex;
@@ -23,6 +29,13 @@ void ProvidePages(void *memory, std::size_t bytes) {
     auto *first = static_cast<unsigned char *>(memory);
     for (std::size_t offset = 0; offset < bytes; offset += TOUCH_STRIDE)
         std::atomic_ref<unsigned char>(first[offset]).fetch_or(0, std::memory_order_relaxed);
+}
+
+// The pages are wanted soon, not before the search and the windows: the thread yields the processor to them.
+void LowerThreadPriority() {
+#ifdef __linux__
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+#endif
 }
 
 void Provide(const std::vector<void *> &blocks, std::size_t bytes, std::atomic<std::size_t> &ready,
@@ -50,6 +63,7 @@ void CPageProvider::Start(std::vector<void *> blocks, std::size_t bytes, StepHoo
     }
     try {
         thread = std::jthread([this, blocks = std::move(blocks), bytes, hook = std::move(hook)](std::stop_token stop) {
+            LowerThreadPriority();
             {
                 std::unique_lock lock(holdMutex);
                 holdReleased.wait(lock, stop, [] { return !threadsHeld; });
