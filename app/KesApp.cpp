@@ -5,6 +5,7 @@
 #include "app/KesDoc.h"
 #include "app/MainFrame.h"
 #include "engine/OpeningBook.h"
+#include "engine/PageProvider.h"
 #include "platform/ProgramFolder.h"
 #include "platform/wx/Text.h"
 #include "platform/wx/WxProfile.h"
@@ -54,14 +55,21 @@ bool CKesApp::OnInit() {
     settings.SetDocumentsFolder(kes::FromWx(wxStandardPaths::Get().GetDocumentsDir()));
     settings.LoadAll(*profile);
 
+    // The hash table's pages are provided once the window has painted: providing them meanwhile (512 MB at the
+    // default size) held the window back by a third. The engine uses the table as far as it is provided.
+    CPageProvider::HoldThreads();
     // A game file named on the command line is opened; one that cannot be opened ends the program.
     const wxString file = argc > 1 ? argv[1] : wxString();
     CMainFrame *frame = CreateKesWindows(*profile, &fileHistory, file);
-    if (!frame) return false;
+    if (!frame) {
+        CPageProvider::ReleaseThreads();
+        return false;
+    }
     SetTopWindow(frame);
     if (settings.m_nRePa) frame->Maximize(true);
     frame->Show();
     frame->Update();
+    Bind(wxEVT_IDLE, &CKesApp::OnFirstIdle, this);
     // A damaged opening book is used as far as it was read; the user hears of it once.
     LoadOpeningBookOnce();
     if (const std::string notice = DamagedBookNotice(theOpeningBook); !notice.empty())
@@ -71,6 +79,12 @@ bool CKesApp::OnInit() {
 #endif
     frame->ShowStartupDialogs(false);
     return true;
+}
+
+void CKesApp::OnFirstIdle(wxIdleEvent &event) {
+    Unbind(wxEVT_IDLE, &CKesApp::OnFirstIdle, this);
+    CPageProvider::ReleaseThreads();
+    event.Skip();
 }
 
 bool SaveKesProfile(CSettings &settings, kes::WxProfile &profile, wxFileHistory &history) {

@@ -48,6 +48,9 @@ public:
     wxFileHistory &FileHistory() { return fileHistory; }
 
 private:
+    // The first idle time after the window was shown and painted.
+    void OnFirstIdle(wxIdleEvent &event);
+
     CSettings settings;
     wxString helpFile;
     std::unique_ptr<kes::WxProfile> profile;

@@ -76,15 +76,31 @@ void BM_ImportGames(benchmark::State &state) {
     }
     ScratchFolder scratch("import");
     int run = 0;
+    int64_t added = 0;
+    int duplicates = 0;
     for (auto _ : state) {
         CGameDatabase db;
         db.SetPath((scratch.path / ("import" + std::to_string(run++) + ".gdb")).string());
         db.BeginBatch();
-        for (const CGameFile &game : games)
-            AddGameFileToDatabase(db, game, 1);
+        int failed = 0;
+        duplicates = 0;
+        for (const CGameFile &game : games) {
+            if (AddGameFileToDatabase(db, game, 1))
+                ++added;
+            else if (db.LastAddWasDuplicate())
+                ++duplicates;
+            else
+                ++failed;
+        }
         if (!db.EndBatch()) state.SkipWithError("the indexes could not be saved");
+        // A game that is neither stored nor a duplicate of one stored before is a failed add, not an import.
+        if (failed > 0) {
+            state.SkipWithError((std::to_string(failed) + " games could not be stored").c_str());
+            return;
+        }
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(games.size()));
+    state.SetItemsProcessed(added);
+    state.counters["duplicates"] = duplicates;
 }
 BENCHMARK(BM_ImportGames)->Unit(benchmark::kMillisecond);
 
@@ -103,10 +119,12 @@ void BM_ImportManyNames(benchmark::State &state) {
         names.push_back({game.header.name[0], game.header.name[1], game.header.event});
     ScratchFolder scratch("import-names");
     int run = 0;
+    int64_t added = 0;
     for (auto _ : state) {
         CGameDatabase db;
         db.SetPath((scratch.path / ("names" + std::to_string(run++) + ".gdb")).string());
         db.BeginBatch();
+        int failed = 0;
         for (int i = 0; i < count; ++i) {
             const std::size_t g = static_cast<std::size_t>(i) % games.size();
             CGameFile &game = games[g];
@@ -114,13 +132,20 @@ void BM_ImportManyNames(benchmark::State &state) {
             game.header.name[0] = names[g][0] + player;
             game.header.name[1] = names[g][1] + player;
             game.header.event = names[g][2] + " " + std::to_string(i % std::max(count / 10, 1));
-            AddGameFileToDatabase(db, game, 1);
+            if (AddGameFileToDatabase(db, game, 1))
+                ++added;
+            else if (!db.LastAddWasDuplicate())
+                ++failed;
         }
         if (!db.EndBatch()) state.SkipWithError("the indexes could not be saved");
+        if (failed > 0) {
+            state.SkipWithError((std::to_string(failed) + " games could not be stored").c_str());
+            return;
+        }
         state.counters["players"] = db.players.Count();
         state.counters["events"] = db.events.Count();
     }
-    state.SetItemsProcessed(state.iterations() * count);
+    state.SetItemsProcessed(added);
 }
 BENCHMARK(BM_ImportManyNames)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

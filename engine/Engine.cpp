@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
 #include <vector>
 
 namespace {
@@ -35,34 +34,6 @@ HashEntry *AlignedSlots(HashEntry *table, std::uintptr_t alignment) {
     const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(table);
     const std::uintptr_t aligned = (address + alignment - 1) & ~(alignment - 1);
     return table + (aligned - address) / sizeof(HashEntry);
-}
-
-struct MemoryBlock {
-    void *memory;
-    std::size_t bytes;
-};
-
-// Has the system provide the blocks' pages, a slice at a time so that a stop request is heard soon.
-void PrefaultBlocks(const std::vector<MemoryBlock> &blocks, const std::stop_token &stop) {
-    constexpr std::size_t SLICE_BYTES = std::size_t(16) << 20;
-    for (const MemoryBlock &block : blocks) {
-        for (std::size_t offset = 0; offset < block.bytes; offset += SLICE_BYTES) {
-            if (stop.stop_requested()) return;
-            char *slice = static_cast<char *>(block.memory) + offset;
-            if (!kes::PrefaultPages(slice, std::min(SLICE_BYTES, block.bytes - offset))) return;
-        }
-    }
-}
-
-// A thread that prefaults the blocks (the null ones skipped); none when no thread can be had (the pages are then
-// provided as the searches first write them).
-std::jthread StartPrefault(std::vector<MemoryBlock> blocks) {
-    std::erase_if(blocks, [](const MemoryBlock &block) { return block.memory == nullptr; });
-    try {
-        return std::jthread([blocks = std::move(blocks)](std::stop_token stop) { PrefaultBlocks(blocks, stop); });
-    } catch (const std::system_error &) {
-        return std::jthread();
-    }
 }
 
 } // namespace
@@ -161,6 +132,9 @@ uint32_t CEngine::AllocHashTables(uint32_t megabytes) {
     evalCacheSize = evalCache ? EVAL_CACHE_SIZE : 0;
     evalCacheMask = evalCache ? EVAL_CACHE_MASK : 0;
     scoreCache = AllocateZeroed<ScoreCacheEntry>(SCORE_CACHE_SIZE);
+    // Every node reads the caches: they are provided now (a few MB).
+    if (evalCache) kes::PrefaultPages(evalCache.get(), (EVAL_CACHE_SIZE + HASH_SPARE_ENTRIES) * sizeof(EvalCacheEntry));
+    if (scoreCache) kes::PrefaultPages(scoreCache.get(), SCORE_CACHE_SIZE * sizeof(ScoreCacheEntry));
 
     megabytes = std::clamp<uint32_t>(megabytes, 1, HASH_SIZE_LIMIT_MB);
     for (; megabytes >= 1; megabytes /= 2) {
@@ -182,12 +156,8 @@ uint32_t CEngine::AllocHashTables(uint32_t megabytes) {
             hashEmpty = true;
             hashGeneration = 1;
             hashSizeMegabytes = megabytes;
-            const std::size_t tableBytes = tableEntries * sizeof(HashEntry);
-            hashPrefaulter =
-                StartPrefault({{ttBlack.get(), tableBytes},
-                               {ttRed.get(), tableBytes},
-                               {evalCache.get(), (EVAL_CACHE_SIZE + HASH_SPARE_ENTRIES) * sizeof(EvalCacheEntry)},
-                               {scoreCache.get(), SCORE_CACHE_SIZE * sizeof(ScoreCacheEntry)}});
+            hashPages.Start({ttBlackSlots, ttRedSlots}, static_cast<std::size_t>(ttModulus) * HASH_PAIR_BYTES,
+                            hashPagesHook);
             return megabytes;
         }
         ttBlack.reset();
@@ -200,14 +170,14 @@ uint32_t CEngine::AllocHashTables(uint32_t megabytes) {
 }
 
 void CEngine::WaitForHashTables() {
-    if (hashPrefaulter.joinable()) hashPrefaulter.join();
+    hashPages.Wait();
 }
 
 void CEngine::ClearHashTables() {
     // Tables as they were allocated, or cleared, need no clearing (nor the time to touch every page).
     if (hashEmpty) return;
-    // Both slots of every position, so that no entry survives a clear.
-    std::size_t count = static_cast<std::size_t>(ttModulus) * 2;
+    // Both slots of every position, so that no entry survives a clear; nothing lies beyond the provided pages.
+    std::size_t count = static_cast<std::size_t>(HashReadyPairs()) * 2;
     if (ttBlackSlots) std::memset(ttBlackSlots, 0, count * sizeof(HashEntry));
     if (ttRedSlots) std::memset(ttRedSlots, 0, count * sizeof(HashEntry));
     hashAged = true;
@@ -221,8 +191,7 @@ void CEngine::ClearEvalCache() {
 }
 
 void CEngine::FreeHashTables() {
-    hashPrefaulter.request_stop();
-    WaitForHashTables();
+    hashPages.Stop();
     ttBlack.reset();
     ttRed.reset();
     ttBlackSlots = nullptr;
@@ -245,7 +214,7 @@ void CEngine::AgeHashTables() {
     }
     // Out of generations: every entry becomes one of an earlier search, and the numbering starts again.
     hashGeneration = 1;
-    std::size_t count = static_cast<std::size_t>(ttModulus) * 2;
+    std::size_t count = static_cast<std::size_t>(HashReadyPairs()) * 2;
     for (HashEntry *table : {ttBlackSlots, ttRedSlots}) {
         if (!table) continue;
         for (std::size_t i = 0; i < count; ++i)

@@ -2,11 +2,13 @@
 
 #include "app/Settings.h"
 #include "engine/EngineObserver.h"
+#include "engine/PageProvider.h"
 #include "engine/Position.h"
 #include "engine/ReportLog.h"
 #include "engine/SearchStats.h"
 #include "platform/EngineGate.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cassert>
@@ -61,6 +63,8 @@ constexpr int HASH_GENERATION_SHIFT = 19;
 constexpr uint32_t HASH_GENERATION_MASK = 0xFFF80000;
 // The searches number their entries' generations 1 to this; 0 is older than any search.
 constexpr uint32_t HASH_GENERATION_LIMIT = HASH_GENERATION_MASK >> HASH_GENERATION_SHIFT;
+// A position's primary and secondary slot lie side by side.
+constexpr std::size_t HASH_PAIR_BYTES = 2 * sizeof(HashEntry);
 // Allocated behind each table and never addressed.
 constexpr uint32_t HASH_SPARE_ENTRIES = 10;
 // The largest hash size in MB that the engine allocates, whatever the settings ask for.
@@ -140,12 +144,19 @@ public:
     void ResetForNewGame();
     void AgeHistory();
     // Allocates the tables for `megabytes` (halved until the allocation succeeds); answers the size in MB in
-    // use, 0 when not even the smallest table could be had (the engine then searches without one). The tables
-    // are in use at once; a thread of their own has the system provide their pages meanwhile, so that the first
-    // searches do not wait for them.
+    // use, 0 when not even the smallest table could be had (the engine then searches without one). The caches
+    // and small tables are ready at once; the pages of large tables are provided on a thread of their own, and
+    // meanwhile the search uses the transposition tables only as far as their pages are provided (a position
+    // beyond is neither found nor stored), so that no search waits for the system.
     uint32_t AllocHashTables(uint32_t megabytes);
     // Waits until the tables' pages are provided.
     void WaitForHashTables();
+    // Whether every slot of the transposition tables is in use.
+    bool HashTablesReady() const { return ttModulus == 0 || HashReadyPairs() == ttModulus; }
+    // Primary slots, from index 0, whose pages are provided (with their secondary slots).
+    uint32_t HashReadyPairs() const {
+        return static_cast<uint32_t>(std::min<std::size_t>(ttModulus, hashPages.ReadyBytes() / HASH_PAIR_BYTES));
+    }
     void ClearHashTables();
     void ClearEvalCache();
     void FreeHashTables();
@@ -159,7 +170,7 @@ public:
     void SetHashMove(MoveCode move);
     MoveCode ProbeHashMove() const;
     // The primary or secondary slot of the current position in the table of the side to move; null when the
-    // engine has no table.
+    // engine has no table or the slot's page is not provided yet.
     HashEntry *HashSlot(bool secondary);
     // The primary slot's index of the current position: the low 32 bits of its key modulo ttModulus.
     uint32_t HashIndex() const { return HashIndexOf(positionKey); }
@@ -361,6 +372,9 @@ public:
     uint32_t deadline = 0;
     uint32_t searcherSide = SIDE_RED;
     uint32_t stopSearch = 0;
+    // Set while a search has not yet completed its first iteration: until then only a stop request ends it
+    // (StopTest).
+    bool awaitingFirstIteration = false;
     std::string reportLogName = "log.txt";
     uint32_t paneReporting = 1;
     std::array<MoveCode, MAX_PLY> bestMoveByIteration{};
@@ -376,9 +390,11 @@ public:
     // The book choice's generator, seeded from the time on the first ClearSearchTables.
     std::mt19937 bookRandom;
     bool bookRandomSeeded = false;
-    // Provides the tables' pages (AllocHashTables). Declared after the tables, so that it is stopped and joined
-    // before they are freed.
-    std::jthread hashPrefaulter;
+    // Provides the transposition tables' pages (AllocHashTables); FreeHashTables stops it before the tables go.
+    // Declared after the tables, so that it is also stopped before they are freed on destruction.
+    CPageProvider hashPages;
+    // Passed to the page provider by AllocHashTables (for tests).
+    CPageProvider::StepHook hashPagesHook;
     // Thinking-pane lines blanked for a tournament game: depth, current move, score, principal variation.
     std::array<bool, 4> linesBlanked{};
     // Receives the thinking-pane lines, board markers and caption texts; none when null.
@@ -397,9 +413,11 @@ public:
 };
 
 inline HashEntry *CEngine::HashSlot(bool secondary) {
-    if (ttModulus == 0) return nullptr;
+    // Without tables nothing is ready (and the index is 0).
+    const std::size_t index = HashIndex();
+    if (index * HASH_PAIR_BYTES >= hashPages.ReadyBytes()) return nullptr;
     HashEntry *table = sideToMove == SIDE_RED ? ttRedSlots : ttBlackSlots;
-    return &table[2 * static_cast<std::size_t>(HashIndex()) + (secondary ? 1 : 0)];
+    return &table[2 * index + (secondary ? 1 : 0)];
 }
 
 // Most moves of a node come from the last stage, which is short enough to stay inline in the search.
@@ -446,9 +464,10 @@ inline void CEngine::EnterNode(bool hashProbed) {
 }
 
 inline void CEngine::PrefetchHashSlots(int side, PositionKey key) const {
-    if (ttModulus == 0) return;
+    const std::size_t index = HashIndexOf(key);
+    if (index * HASH_PAIR_BYTES >= hashPages.ReadyBytes()) return;
     const HashEntry *table = side == SIDE_RED ? ttRedSlots : ttBlackSlots;
-    __builtin_prefetch(&table[2 * static_cast<std::size_t>(HashIndexOf(key))]);
+    __builtin_prefetch(&table[2 * index]);
 }
 
 inline void CEngine::PrefetchHashSlotsAfter(MoveCode move) const {

@@ -122,7 +122,9 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
     if (!HasRoomForMoves(*this)) return Evaluate(alpha, beta);
 
     ++nodeCounter;
-    if (nodeCounter & 1024) {
+    // Bit 6 as well as bit 10: the counter starts again at every root move, and a root move's first thousand
+    // nodes go untested otherwise.
+    if (nodeCounter & (1024 | 64)) {
         if (StopTest(1)) return alpha;
     } else if (nodeCounter > 500000) {
         nodeTotal += nodeCounter;

@@ -57,8 +57,8 @@ int CEngine::Think(uint32_t mode, MoveCode avoid) {
 }
 
 int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
-    // The iterations are bounded by the per-ply tables.
-    limit = std::min<uint32_t>(limit, MAX_PLY - 1);
+    // The iterations are bounded by the per-ply tables; a move comes from at least one.
+    limit = std::clamp<uint32_t>(limit, 1, MAX_PLY - 1);
     ComputeKeys();
     chosenMove = NO_MOVE;
     choiceKind = 0;
@@ -121,6 +121,7 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
     }
 
     searchRunning = 1;
+    awaitingFirstIteration = true;
     AgeHistory();
     killer1.fill(NO_MOVE);
     killer2.fill(NO_MOVE);
@@ -181,6 +182,7 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
         if (iterationDone) {
             completed = iteration;
             completedScore = score;
+            awaitingFirstIteration = false;
         }
         if (searchAlpha < iterationScore && iterationScore < searchBeta) lastExactScore = iterationScore;
 
@@ -221,12 +223,9 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
         ++iteration;
     }
 
-    if (pvLength[0] > 0 && pvMoves[0][0] != 0) {
+    // Only a stop request ends a search before its first iteration is complete; it has no move then.
+    if (completed > 0 && pvLength[0] > 0 && pvMoves[0][0] != 0) {
         chosenMove = pvMoves[0][0];
-        choiceKind = 0;
-    } else if (!stopRequest && rootMoveCount > 0) {
-        // Stopped before the first root search ended: the best move of the root ordering.
-        chosenMove = rootMoves[0] & MOVE_MASK;
         choiceKind = 0;
     }
     lastScore[side] = completedScore;
@@ -248,6 +247,7 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
     Accumulate();
     SpyClearMoves();
     ShowCoachHint();
+    awaitingFirstIteration = false;
     searchRunning = 0;
     return THINK_SEARCHED;
 }

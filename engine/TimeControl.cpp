@@ -87,6 +87,12 @@ static uint32_t MeasuringClock(const CEngine &e) {
 
 uint32_t CEngine::StopTest(int inNodeSearch) {
     if (gate) gate->Hold(stopRequest);
+    // A search has no move to give before its first iteration is complete: until then neither the clock nor a
+    // move-now request ends it, only a stop request, which drops its result.
+    if (awaitingFirstIteration) {
+        stopSearch = stopRequest.load();
+        return stopSearch;
+    }
     uint32_t timeUp = 0;
     if (searchMode == SEARCH_ANALYSIS) {
         // The time per analysed position holds inside the search, as a move's time does in play.

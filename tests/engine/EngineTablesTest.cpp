@@ -251,26 +251,40 @@ TEST(HashGenerations, TablesMatchAPassBeforeEverySearch) {
     EXPECT_GT(engine->hashGeneration, 4u);
 }
 
-// The pages of a new table are provided on another thread while the engine already uses the table: nothing
-// stored meanwhile is lost, wherever in the tables it lies.
+// The pages of a new table are provided on another thread while the engine already uses the table as far as they
+// are: an entry stored in the provided front stays while the rest is provided, one beyond is not stored (and the
+// slot is not touched); once all are provided every slot takes entries.
 TEST(HashGenerations, EntriesStoredWhileThePagesAreProvidedStay) {
     for (int round = 0; round < 3; ++round) {
         auto engine = MakeEngine(256);
         const uint32_t modulus = engine->ttModulus;
-        const uint32_t indexes[] = {modulus - 1, modulus / 2, modulus / 3 * 2, 7, modulus / 5 * 4};
+        const uint32_t indexes[] = {7, modulus / 2, modulus / 3 * 2, modulus / 5 * 4, modulus - 1};
+        auto key = [](uint32_t index) { return PositionKey(index + 1) << 32 | index; };
+        // By index: stored where ready before the store, not stored where not ready after it.
+        std::vector<std::pair<bool, bool>> readyAround;
         for (uint32_t index : indexes) {
-            engine->positionKey = PositionKey(index + 1) << 32 | index;
+            engine->positionKey = key(index);
+            const bool before = index < engine->HashReadyPairs();
             for (int side : {SIDE_BLACK, SIDE_RED}) {
                 engine->sideToMove = side;
                 engine->StoreHash(HASH_EXACT, 24, 5, MakeMoveCode(64, 67), 0);
             }
+            readyAround.emplace_back(before, index < engine->HashReadyPairs());
         }
         engine->WaitForHashTables();
-        for (uint32_t index : indexes) {
-            engine->positionKey = PositionKey(index + 1) << 32 | index;
+        ASSERT_TRUE(engine->HashTablesReady());
+        for (std::size_t i = 0; i < std::size(indexes); ++i) {
+            engine->positionKey = key(indexes[i]);
             for (int side : {SIDE_BLACK, SIDE_RED}) {
                 engine->sideToMove = side;
-                EXPECT_EQ(engine->ProbeHashMove(), MakeMoveCode(64, 67)) << index << " " << side;
+                const MoveCode found = engine->ProbeHashMove();
+                if (readyAround[i].first) {
+                    EXPECT_EQ(found, MakeMoveCode(64, 67)) << indexes[i] << " " << side;
+                } else if (!readyAround[i].second) {
+                    EXPECT_EQ(found, NO_MOVE) << indexes[i] << " " << side;
+                }
+                engine->StoreHash(HASH_EXACT, 24, 5, MakeMoveCode(65, 68), 0);
+                EXPECT_EQ(engine->ProbeHashMove(), MakeMoveCode(65, 68)) << indexes[i] << " " << side;
             }
         }
     }

@@ -32,6 +32,9 @@ void Prepare(CEngine &engine) {
     engine.searchAlpha = -10000;
     engine.searchBeta = 10000;
     engine.listBounds[0] = engine.listBounds[1] = engine.listBounds[2] = 0;
+    // The deadline of a search under the settings' depth limit: none.
+    engine.searchMode = SEARCH_MOVE;
+    engine.SetTimeBudget();
 }
 
 // The history entry of the move that led to the node (only its check mark and key are read).

@@ -24,13 +24,14 @@ TEST_P(SearchSignature, NodeCountAtBenchDepthIsPinned) {
     EXPECT_EQ(engine->nodeTotal, position.nodes);
 }
 
-// The same at Kes's default hash size: tables far larger than the processor's caches, whose pages are still being
-// provided while the search runs.
+// The same at Kes's default hash size: tables far larger than the processor's caches, once their pages are
+// provided (until then the search uses the tables only as far as they are).
 TEST_P(SearchSignature, NodeCountAtDefaultHashSizeIsPinned) {
     const SearchBenchPosition &position = GetParam();
     const CSettings settings = SearchBenchSettings(SEARCH_BENCH_DEFAULT_HASH_MB);
     auto engine = MakeSearchBenchEngine(settings);
     ASSERT_EQ(engine->hashSizeMegabytes, SEARCH_BENCH_DEFAULT_HASH_MB);
+    engine->WaitForHashTables();
     ASSERT_TRUE(PrepareSearchBench(*engine, position));
     engine->Think(SEARCH_MOVE, NO_MOVE);
     EXPECT_EQ(engine->nodeTotal, position.defaultHashNodes);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -30,7 +31,7 @@ const std::array<std::string_view, 10> NO_MOVE_BOARD = {
     "...k.....", "........R", ".........", ".........", ".........",
     ".........", ".........", ".........", ".........", "....K....",
 };
-// Red mates in one (the search stops early at iteration 5 in the modes without a limit).
+// Red mates in one, the rook from 44 to 8 (the search stops early at iteration 5 in the modes without a limit).
 const std::array<std::string_view, 10> MATE_IN_ONE = {
     "....k....", "R........", ".........", ".........", "........R",
     ".........", ".........", ".........", ".........", "...K.....",
@@ -135,9 +136,87 @@ TEST_F(ThinkTest, IterationLimitOfEachMode) {
         SetBoard(*engine, MATE_IN_ONE, SIDE_RED);
         EXPECT_EQ(engine->Think(c.mode, NO_MOVE), THINK_SEARCHED) << c.mode;
         EXPECT_EQ(engine->maxIterations, c.limit) << c.mode << " " << c.levelMode;
-        const uint32_t expectedDepth = c.limit < 100 ? c.limit : (c.levelMode == 5 || c.analysisTimeOn) ? 0 : 5;
+        // A time that is up at once still lets the first iteration complete: a search gives no move without one.
+        const uint32_t expectedDepth = c.limit < 100 ? c.limit : (c.levelMode == 5 || c.analysisTimeOn) ? 1 : 5;
         EXPECT_EQ(engine->depthReached, expectedDepth) << c.mode << " " << c.levelMode;
+        EXPECT_EQ(engine->chosenMove, Move(44, 8)) << c.mode << " " << c.levelMode;
     }
+}
+
+namespace {
+
+// Runs `action` on the engine thread at the first write of the thinking pane's line `line` while the search is
+// in iteration `iteration`.
+class IterationTrigger : public IEngineObserver {
+public:
+    IterationTrigger(CEngine &engine, ThinkingLine line, uint32_t iteration, std::function<void()> action)
+        : engine(engine), line(line), iteration(iteration), action(std::move(action)) {}
+    void SetThinkingLine(ThinkingLine written, const std::string &) override {
+        if (done || written != line || engine.iteration != iteration) return;
+        done = true;
+        nodesAtTrigger = engine.nodeTotal + engine.nodeCounter;
+        action();
+    }
+    void SetMoveMarkers(uint32_t, uint32_t, uint32_t) override {}
+    void ClearMoveMarkers() override {}
+    void SetCaptionText(const std::string &) override {}
+
+    CEngine &engine;
+    ThinkingLine line;
+    uint32_t iteration;
+    std::function<void()> action;
+    bool done = false;
+    uint64_t nodesAtTrigger = 0;
+};
+
+} // namespace
+
+// Neither the clock nor a move-now request ends the first iteration: the move comes from a search of its own
+// (here the mate), not from the root ordering. From the second iteration on both end the search at once.
+TEST_F(ThinkTest, TheFirstIterationAlwaysCompletes) {
+    for (const bool moveNow : {false, true}) {
+        CSettings settings = TestSettings();
+        settings.m_nLimM = LEVEL_NORMAL | LEVEL_TIME;
+        settings.m_nLimT = 10;
+        settings.m_nIncT = 0;
+        auto engine = MakeEngine(settings);
+        SetBoard(*engine, MATE_IN_ONE, SIDE_RED);
+        for (const uint32_t iteration : {1u, 2u}) {
+            ResetGameClocks();
+            IterationTrigger trigger(*engine, THINKING_DEPTH, iteration, [&] {
+                if (moveNow)
+                    engine->moveNowRequest = 1;
+                else
+                    g_nClockSide[1] = engine->deadline;
+            });
+            engine->observer = &trigger;
+            ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
+            ASSERT_TRUE(trigger.done);
+            EXPECT_EQ(engine->depthReached, 1u) << moveNow << " " << iteration;
+            EXPECT_EQ(engine->chosenMove, Move(44, 8)) << moveNow << " " << iteration;
+            engine->observer = nullptr;
+        }
+    }
+}
+
+// A search whose time runs out while it searches a root move's subtree stops within a few hundred nodes, however
+// few nodes it has searched since the root: it does not wait for a thousand nodes of its own.
+TEST_F(ThinkTest, TimeUpInsideARootMoveStopsTheSearchSoon) {
+    CSettings settings = TestSettings();
+    settings.m_nLimM = LEVEL_NORMAL | LEVEL_TIME;
+    settings.m_nLimT = 10;
+    settings.m_nIncT = 0;
+    settings.m_nHSz = 16;
+    auto engine = MakeEngine(settings);
+    SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
+    // The clock reaches the deadline as the first root move of the fifth iteration is made.
+    IterationTrigger trigger(*engine, THINKING_CURRENT, 5, [&] { g_nClockSide[0] = engine->deadline; });
+    engine->observer = &trigger;
+    ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
+    ASSERT_TRUE(trigger.done);
+    EXPECT_EQ(engine->depthReached, 4u);
+    EXPECT_NE(engine->chosenMove, NO_MOVE);
+    EXPECT_LT(engine->nodeTotal - trigger.nodesAtTrigger, 200u);
 }
 
 TEST_F(ThinkTest, BookChoice) {

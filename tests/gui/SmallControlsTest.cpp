@@ -6,6 +6,7 @@
 #include "app/controls/IconStatic.h"
 #include "app/controls/TextStatic.h"
 #include "platform/wx/MessageBox.h"
+#include "viewers/ui/ViewerBoard.h"
 
 #include "tests/support/Screenshot.h"
 
@@ -275,19 +276,7 @@ public:
 // menu offers Copy only and sends it to the viewer's window.
 TEST_F(SmallControlsTest, MoveListServesAViewerGame) {
     FakeViewerSource source;
-    auto *list = new CMoveListCtrl(frame, 11, source);
-    list->SetStyleProvider([] {
-        MoveListStyle style;
-        style.style = 3;
-        return style;
-    });
-    list->SetContextMenu(
-        [] {
-            auto menu = std::make_unique<wxMenu>();
-            menu->Append(wxID_COPY, "&Copy");
-            return menu;
-        },
-        frame);
+    CMoveListCtrl *list = viewers::MakeMoveList(frame, source, frame);
     list->SetSize(10, 10, 300, 200);
     list->UpdateList();
     ASSERT_EQ(list->Layout().rects.size(), 5u);

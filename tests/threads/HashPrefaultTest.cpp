@@ -2,9 +2,58 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <stop_token>
+
 using namespace searchtest;
 
 namespace {
+
+using namespace std::chrono_literals;
+
+// A quiet middle game for a search of a few plies.
+const std::array<std::string_view, 10> MIDDLE_GAME = {
+    "r.eakae.r", ".........", ".cn....c.", "p.p.p.p.p", ".........",
+    "..P......", "P...P.P.P", ".C..C.N..", ".........", "R.EAKAE.R",
+};
+
+// Holds the page thread after its first step, until released or stopped.
+class HeldPageThread {
+public:
+    CPageProvider::StepHook Hook() {
+        return [this](std::size_t, const std::stop_token &stop) {
+            std::unique_lock lock(mutex);
+            if (held) return;
+            held = true;
+            changed.notify_all();
+            changed.wait(lock, stop, [this] { return released; });
+        };
+    }
+    void WaitUntilHeld() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return held; });
+    }
+    void Release() {
+        std::lock_guard lock(mutex);
+        released = true;
+        changed.notify_all();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable_any changed;
+    bool held = false;
+    bool released = false;
+};
+
+CSettings SettingsForDepth(int depth) {
+    CSettings settings = TestSettings();
+    settings.m_nLimD = depth;
+    return settings;
+}
 
 // A new table's pages are provided on a thread of their own while the engine already searches with it; a table
 // replaced, cleared or freed meanwhile stops that thread first.
@@ -22,6 +71,125 @@ TEST(HashPrefault, SearchesWhileThePagesAreProvided) {
         EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
         if (round == 0) engine->WaitForHashTables();
     }
+}
+
+// While the pages are provided the search keeps to the provided front of the tables: it reads and writes no
+// slot beyond, so that it never waits for the system to provide a page. Once they are all provided it uses
+// the whole tables.
+TEST(HashPrefault, SearchUsesOnlyTheProvidedSlots) {
+    auto engine = MakeEngine(SettingsForDepth(5));
+    HeldPageThread pages;
+    engine->hashPagesHook = pages.Hook();
+    ASSERT_EQ(engine->AllocHashTables(256), 256u);
+    pages.WaitUntilHeld();
+    const std::size_t ready = engine->HashReadyPairs();
+    EXPECT_EQ(ready * HASH_PAIR_BYTES, CPageProvider::STEP_BYTES);
+    ASSERT_LT(ready, engine->ttModulus);
+    EXPECT_FALSE(engine->HashTablesReady());
+
+    SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
+    ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
+    EXPECT_NE(engine->chosenMove, NO_MOVE);
+    EXPECT_EQ(engine->depthReached, 5u);
+    EXPECT_GT(engine->hashStores, 0u);
+    const std::size_t slots = 2 * static_cast<std::size_t>(engine->ttModulus);
+    for (const HashEntry *table : {engine->ttBlackSlots, engine->ttRedSlots}) {
+        std::size_t used = 0;
+        for (std::size_t i = 0; i < 2 * ready; ++i)
+            used += table[i].keyLow != 0 || table[i].keyHigh != 0;
+        EXPECT_GT(used, 0u);
+        for (std::size_t i = 2 * ready; i < slots; ++i)
+            ASSERT_TRUE(table[i].keyLow == 0 && table[i].keyHigh == 0 && table[i].moveScore == 0 &&
+                        table[i].depthFlags == 0)
+                << "slot " << i << " of " << slots << ", " << 2 * ready << " provided";
+    }
+
+    pages.Release();
+    engine->WaitForHashTables();
+    EXPECT_TRUE(engine->HashTablesReady());
+    EXPECT_EQ(engine->HashReadyPairs(), engine->ttModulus);
+    // The last primary slot is in use now.
+    engine->positionKey = engine->ttModulus - 1;
+    engine->sideToMove = SIDE_RED;
+    ASSERT_EQ(engine->HashIndex(), engine->ttModulus - 1);
+    engine->StoreHash(HASH_EXACT, 24, 5, MakeMoveCode(64, 67), 0);
+    EXPECT_EQ(engine->ProbeHashMove(), MakeMoveCode(64, 67));
+}
+
+// Freeing the tables stops the page thread and waits until it touches nothing more: the thread, held in a step
+// until it is asked to stop and then a little longer, still finds its table there, and it takes no step after.
+TEST(HashPrefault, FreeWaitsUntilThePageThreadHasStopped) {
+    auto engine = MakeEngine(SettingsForDepth(3));
+    std::mutex mutex;
+    std::condition_variable_any changed;
+    bool held = false, stopped = false, freed = false, touchedBeforeFree = false;
+    int stepsAfterHold = 0;
+    std::atomic<const HashEntry *> table{nullptr};
+    engine->hashPagesHook = [&](std::size_t, const std::stop_token &stop) {
+        std::unique_lock lock(mutex);
+        if (held) {
+            ++stepsAfterHold;
+            return;
+        }
+        held = true;
+        changed.notify_all();
+        changed.wait_for(lock, stop, 60s, [] { return false; });
+        stopped = stop.stop_requested();
+        // A free that did not wait would be done by now.
+        changed.wait_for(lock, 200ms, [&] { return freed; });
+        touchedBeforeFree = !freed;
+        if (touchedBeforeFree) {
+            EXPECT_EQ(table.load()->keyLow, 0u); // still the table's memory
+        }
+    };
+    ASSERT_EQ(engine->AllocHashTables(256), 256u);
+    table = engine->ttBlackSlots;
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return held; });
+    }
+    engine->FreeHashTables();
+    {
+        std::lock_guard lock(mutex);
+        freed = true;
+        changed.notify_all();
+    }
+    EXPECT_FALSE(engine->hashPages.Providing());
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(touchedBeforeFree);
+    EXPECT_EQ(stepsAfterHold, 0);
+    EXPECT_EQ(engine->HashReadyPairs(), 0u);
+}
+
+// Kes holds the page threads while its window first shows: a table made meanwhile has nothing provided, the
+// search goes on without it, and a table freed while held stops its thread; once released the pages come.
+TEST(HashPrefault, HeldThreadsProvideNothingUntilReleased) {
+    struct Release {
+        ~Release() { CPageProvider::ReleaseThreads(); }
+    } release;
+    CPageProvider::HoldThreads();
+    auto engine = MakeEngine(SettingsForDepth(4));
+    ASSERT_EQ(engine->AllocHashTables(256), 256u);
+    // A table small enough to be provided at once does not wait.
+    auto small = MakeEngine(SettingsForDepth(4));
+    EXPECT_TRUE(small->HashTablesReady());
+
+    SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
+    ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
+    EXPECT_NE(engine->chosenMove, NO_MOVE);
+    EXPECT_EQ(engine->hashStores, 0u);
+    EXPECT_EQ(engine->HashReadyPairs(), 0u);
+    EXPECT_TRUE(engine->hashPages.Providing());
+
+    auto freed = MakeEngine(SettingsForDepth(4));
+    ASSERT_EQ(freed->AllocHashTables(128), 128u);
+    freed->FreeHashTables();
+    EXPECT_FALSE(freed->hashPages.Providing());
+
+    CPageProvider::ReleaseThreads();
+    engine->WaitForHashTables();
+    EXPECT_TRUE(engine->HashTablesReady());
 }
 
 } // namespace

@@ -103,7 +103,23 @@ TEST_F(PonderTest, SingleReplyIsPonderedWithoutAGuessAndAHitTakesTheAnswer) {
     EXPECT_EQ(engine->chosenMove, answer);
 }
 
+// Whether the search, held at a safe point by the suspended gate, goes on searching after it: it is let run
+// until it holds again with more nodes searched. False when it ends instead. Leaves the gate suspended.
+bool SearchGoesOn(CEngine &engine, kes::EngineGate &gate) {
+    const uint64_t nodes = engine.nodeTotal + engine.nodeCounter;
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < end) {
+        gate.Resume();
+        gate.Suspend();
+        if (!gate.IsHeld()) return false; // the search ended and the thread parked
+        if (engine.nodeTotal + engine.nodeCounter > nodes) return engine.searchRunning.load() == 1;
+    }
+    return false;
+}
+
 TEST_F(PonderTest, AHitUnderATimeLimitStopsAtTheDeadlineOnTheTotalClock) {
+    kes::EngineGate gate;
+    engine->gate = &gate;
     engine->settings.m_nLimM = 5;
     engine->settings.m_nLimT = 10;
     engine->settings.m_nIncT = 1;
@@ -111,17 +127,19 @@ TEST_F(PonderTest, AHitUnderATimeLimitStopsAtTheDeadlineOnTheTotalClock) {
     StartPondering();
     ASSERT_TRUE(PonderSearchRuns());
     // Without the reply the search has no limit: a clock past the deadline (10 ticks ahead) does not stop it.
+    // The search is held at a safe point after the clock moved, so that its next stop test reads the clock.
     g_nClockTotal = 50;
-    std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(engine->searchRunning.load(), 1u);
+    gate.Suspend();
+    EXPECT_TRUE(SearchGoesOn(*engine, gate));
     g_nClockTotal = 0;
 
+    // The reply: now the engine's own search, its deadline not yet come.
     const MoveCode expected = engine->expectedReply.load();
     EXPECT_EQ(engine->OnOpponentMove(expected), 1);
     EXPECT_EQ(engine->ponderState.load(), 1u);
-    std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(engine->searchRunning.load(), 1u); // now the engine's own search, its deadline not yet come
+    EXPECT_TRUE(SearchGoesOn(*engine, gate));
     g_nClockTotal = 10;
+    gate.Resume();
     ASSERT_TRUE(WaitFor([this] { return engine->ponderState.load() == 2; }));
     thread.join();
     EXPECT_EQ(TakeAnswerAfter(*engine, expected), 1);
