@@ -25,6 +25,7 @@
 #include "game/SampleGame.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Profile.h"
+#include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
 #include <wx/artprov.h>
@@ -725,7 +726,7 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
         CPreviewFileDlg dialog(this, "Open",
                                "Chinese Chess Format (*.ccf)|*.ccf|Halvard (*.hlv)|*.hlv|WXF file (*.wxf)|*.wxf|All "
                                "Files (*.*)|*.*");
-        if (dialog.ShowModal() == wxID_OK) doc->FileOpen(dialog.GetPath());
+        if (kes::ShowModalOnScreen(dialog) == wxID_OK) doc->FileOpen(dialog.GetPath());
         break;
     }
     case ID_FILE_SAVE:
@@ -751,7 +752,7 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
         break;
     case ID_FILE_PRINT_SETUP: {
         wxPageSetupDialog dialog(this);
-        dialog.ShowModal();
+        kes::RunToolkitModalOnScreen([&dialog] { return dialog.ShowModal(); });
         break;
     }
     case ID_APP_EXIT:

@@ -5,6 +5,7 @@
 #include "draw/DrawRoutines.h"
 #include "engine/Engine.h"
 #include "platform/SystemMemory.h"
+#include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
 #include <wx/bookctrl.h>
@@ -680,7 +681,7 @@ void COptBoard::PickColour(int &colour, wxWindow *preview) {
     data.SetChooseFull(true);
     data.SetColour(ColourFromRef(static_cast<uint32_t>(colour)));
     wxColourDialog dialog(this, &data);
-    if (dialog.ShowModal() != wxID_OK) return;
+    if (kes::ShowModalOnScreen(dialog) != wxID_OK) return;
     const wxColour chosen = dialog.GetColourData().GetColour();
     colour = static_cast<int>(chosen.Red() | chosen.Green() << 8 | chosen.Blue() << 16);
     preview->Refresh();
