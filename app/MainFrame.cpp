@@ -25,6 +25,7 @@
 #include "game/SampleGame.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Profile.h"
+#include "platform/wx/CaptionClick.h"
 #include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
@@ -123,6 +124,7 @@ wxAuiFloatingFrame *CKesDockManager::CreateFloatingFrame(wxWindow *parent, const
     if (auto *bar = dynamic_cast<CPaneBar *>(pane.window)) {
         // After the click: docking destroys the floating window.
         floating->Bind(wxEVT_LEFT_DCLICK, [bar](wxMouseEvent &) { bar->CallAfter([bar] { bar->DockAgain(); }); });
+        kes::OnCaptionDoubleClick(*floating, [bar] { bar->DockAgain(); });
     }
     return floating;
 }
@@ -434,6 +436,8 @@ void CMainFrame::DefaultLayout() {
             .CloseButton(true)
             .Floatable(true)
             .Movable(true);
+        // The thinking pane keeps two lines of the variation when the column is shared by every pane.
+        if (entry.window == thinkingBar) pane.MinSize(60, thinkingBar->LeastHeight(width));
         // The column shares its height in the proportion of the panes' heights.
         pane.dock_proportion = std::max(1, entry.height) * 100;
         SetPaneSides(pane,
@@ -459,7 +463,12 @@ bool CMainFrame::RestoreLayout() {
     for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
         screens.Union(wxDisplay(i).GetGeometry());
     if (!VerifyPaneLayout(layout, PaneNames(), {screens.GetWidth(), screens.GetHeight()})) return false;
-    return aui.LoadPerspective(wxString::FromUTF8(layout), false);
+    if (!aui.LoadPerspective(wxString::FromUTF8(layout), false)) return false;
+    // A layout saved before the thinking pane kept two lines of the variation.
+    wxAuiPaneInfo &thinking = aui.GetPane(thinkingBar);
+    const int width = thinking.best_size.x > 0 ? thinking.best_size.x : FirstPaneWidth(WorkArea().width);
+    thinking.MinSize(std::max(60, thinking.min_size.x), std::max(thinking.min_size.y, thinkingBar->LeastHeight(width)));
+    return true;
 }
 
 void CMainFrame::SaveLayout() {
