@@ -39,7 +39,8 @@ struct Toolkit {
     std::size_t (*widgetType)() = reinterpret_cast<std::size_t (*)()>(dlsym(RTLD_DEFAULT, "gtk_widget_get_type"));
     Lookup lookup = reinterpret_cast<Lookup>(dlsym(RTLD_DEFAULT, "g_signal_lookup"));
     AddHook addHook = reinterpret_cast<AddHook>(dlsym(RTLD_DEFAULT, "g_signal_add_emission_hook"));
-    void *(*object)(const void *) = reinterpret_cast<void *(*)(const void *)>(dlsym(RTLD_DEFAULT, "g_value_get_object"));
+    void *(*object)(const void *) = reinterpret_cast<void *(*)(const void *)>(dlsym(RTLD_DEFAULT,
+                                                                                    "g_value_get_object"));
     void *(*boxed)(const void *) = reinterpret_cast<void *(*)(const void *)>(dlsym(RTLD_DEFAULT, "g_value_get_boxed"));
     void *(*toplevel)(void *) = reinterpret_cast<void *(*)(void *)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
 

@@ -94,11 +94,13 @@ TEST_F(DialogPlacementTest, AQuestionOverGameEditLeavesItInFrontAndItsCommandBri
     int dialogAfterCommand = -1;
     wxTheApp->CallAfter([&] {
         CGameEditDlg *dialog = nullptr;
-        PumpUntil([&] {
-            for (wxWindow *window : wxTopLevelWindows)
-                if (auto *found = dynamic_cast<CGameEditDlg *>(window); found && found->IsShown()) dialog = found;
-            return dialog != nullptr;
-        }, 5000);
+        PumpUntil(
+            [&] {
+                for (wxWindow *window : wxTopLevelWindows)
+                    if (auto *found = dynamic_cast<CGameEditDlg *>(window); found && found->IsShown()) dialog = found;
+                return dialog != nullptr;
+            },
+            5000);
         if (!dialog) return;
         PumpFor(100);
         // A text with an illegal move: the real question box asks whether to go on, and is answered OK.

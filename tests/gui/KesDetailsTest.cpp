@@ -74,8 +74,7 @@ TEST_F(KesDetailsTest, AboutBoxLinksShowTheHandUnderThePointer) {
     const auto windowCursor = reinterpret_cast<Pointer>(dlsym(RTLD_DEFAULT, "gdk_window_get_cursor"));
     const auto windowParent = reinterpret_cast<Pointer>(dlsym(RTLD_DEFAULT, "gdk_window_get_parent"));
     const auto cursorType = reinterpret_cast<int (*)(void *)>(dlsym(RTLD_DEFAULT, "gdk_cursor_get_cursor_type"));
-    ASSERT_TRUE(defaultDisplay && defaultSeat && seatPointer && windowAt && windowCursor && windowParent &&
-                cursorType);
+    ASSERT_TRUE(defaultDisplay && defaultSeat && seatPointer && windowAt && windowCursor && windowParent && cursorType);
     // The cursor the server shows at the pointer: that of the innermost window under it that sets one.
     const auto cursorUnderPointer = [&]() -> int {
         void *device = seatPointer(defaultSeat(defaultDisplay()));
@@ -124,11 +123,13 @@ TEST_F(KesDetailsTest, AHalfTypedDateIsNotDroppedWithoutAWord) {
     bool driven = false;
     wxTheApp->CallAfter([&] {
         COptSheet *sheet = nullptr;
-        PumpUntil([&] {
-            for (wxWindow *window : wxTopLevelWindows)
-                if (auto *found = dynamic_cast<COptSheet *>(window); found && found->IsModal()) sheet = found;
-            return sheet != nullptr;
-        }, 5000);
+        PumpUntil(
+            [&] {
+                for (wxWindow *window : wxTopLevelWindows)
+                    if (auto *found = dynamic_cast<COptSheet *>(window); found && found->IsModal()) sheet = found;
+                return sheet != nullptr;
+            },
+            5000);
         if (!sheet) return;
         PumpFor(50);
         auto *date = dynamic_cast<CDateEdit *>(sheet->FindWindow(1029));

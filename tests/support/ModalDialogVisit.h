@@ -39,8 +39,8 @@ struct Toolkit {
     int (*isModal)(void *) = reinterpret_cast<int (*)(void *)>(dlsym(RTLD_DEFAULT, "gtk_window_get_modal"));
     void (*respond)(void *, int) = reinterpret_cast<void (*)(void *, int)>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
     void *(*gdkWindow)(void *) = reinterpret_cast<void *(*)(void *)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    unsigned long (*xid)(void *) =
-        reinterpret_cast<unsigned long (*)(void *)>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    unsigned long (*xid)(void *) = reinterpret_cast<unsigned long (*)(void *)>(dlsym(RTLD_DEFAULT,
+                                                                                     "gdk_x11_window_get_xid"));
     void *(*xdisplay)() = reinterpret_cast<void *(*)()>(dlsym(RTLD_DEFAULT, "gdk_x11_get_default_xdisplay"));
 
     bool Ok() const {
