@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "game/AnalysisChoices.h"
+#include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
 #include <wx/button.h>
@@ -193,7 +194,7 @@ void CAnalysisDlg::OnBrowse(wxCommandEvent &) {
     // A save dialog, as the file may not exist yet; it is appended to, so no overwrite question.
     wxFileDialog dialog(this, "Write analysis result to text file", wxEmptyString, wxEmptyString,
                         "Text (*.txt)|*.txt|All Files (*.*)|*.*", wxFD_SAVE);
-    if (dialog.ShowModal() != wxID_OK) return;
+    if (kes::ShowModalOnScreen(dialog) != wxID_OK) return;
     wxFileName chosen(dialog.GetPath());
     if (!chosen.HasExt() && dialog.GetFilterIndex() == 0) chosen.SetExt("txt");
     fileName = kes::FromWx(chosen.GetFullPath());

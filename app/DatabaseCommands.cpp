@@ -8,6 +8,7 @@
 #include "database/ui/DBConvertOutDlg.h"
 #include "database/ui/DBMergeDlg.h"
 #include "database/ui/DBSelectDlg.h"
+#include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
 #include <wx/frame.h>
@@ -27,7 +28,7 @@ void CKesDoc::SetDatabasePath(const std::string &path) {
 
 void CKesDoc::DatabaseSelect() {
     CDBSelectDlg dialog(frame, DatabasePath());
-    if (dialog.ShowModal() != wxID_OK) return;
+    if (kes::ShowModalOnScreen(dialog) != wxID_OK) return;
     const std::string chosen = dialog.GetChosenPath();
     if (!chosen.empty()) SetDatabasePath(chosen);
 }
@@ -38,19 +39,19 @@ void CKesDoc::DatabaseClose() {
 
 void CKesDoc::DatabaseConvertFrom() {
     CDBConvertInDlg dialog(frame, DatabasePath());
-    dialog.ShowModal();
+    kes::ShowModalOnScreen(dialog);
     // The tool wrote through its own database object: the game's one reads the files again when used.
     SetDatabasePath(DatabasePath());
 }
 
 void CKesDoc::DatabaseConvertTo() {
     CDBConvertOutDlg dialog(frame, DatabasePath());
-    dialog.ShowModal();
+    kes::ShowModalOnScreen(dialog);
 }
 
 void CKesDoc::DatabaseMerge() {
     CDBMergeDlg dialog(frame, DatabasePath());
-    dialog.ShowModal();
+    kes::ShowModalOnScreen(dialog);
     SetDatabasePath(DatabasePath());
 }
 

@@ -9,6 +9,7 @@
 #include "app/OptionSheet.h"
 #include "app/PlayerBar.h"
 #include "app/Settings.h"
+#include "platform/wx/ScreenFit.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
@@ -169,7 +170,7 @@ void CFrameTools::OpenOptionSheet(int page) {
         view->RefreshGameTitle();
         playerBar->Refill();
     };
-    if (sheet.ShowModal() != wxID_OK) return;
+    if (kes::ShowModalOnScreen(sheet) != wxID_OK) return;
     // The engine reads the settings and the header only while it is halted.
     flow.HaltEngine();
     sheet.ApplyPages();

@@ -3,6 +3,7 @@
 #include "app/KesDoc.h"
 #include "app/controls/TextGameEdit.h"
 #include "draw/BoardPicture.h"
+#include "platform/wx/ScreenFit.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -74,7 +75,7 @@ void CGameEditDlg::SetGameText(const std::string &text) {
 int CGameEditDlg::EditText(const std::string &text) {
     SetGameText(text);
     Centre(wxBOTH);
-    return ShowModal();
+    return kes::ShowModalOnScreen(*this);
 }
 
 std::string CGameEditDlg::GetDiagramText(const CGame &game) {

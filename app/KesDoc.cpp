@@ -17,6 +17,7 @@
 #include "platform/ReportMailbox.h"
 #include "platform/Rtf.h"
 #include "platform/wx/RichClipboard.h"
+#include "platform/wx/ScreenFit.h"
 #include "platform/wx/SoundPlayer.h"
 #include "platform/wx/Text.h"
 
@@ -326,7 +327,7 @@ void CKesDoc::EditTextGame() {
 
 void CKesDoc::AppendGame() {
     wxFileDialog dialog(frame, "Append to file", wxEmptyString, wxEmptyString, "*.ccf|*.ccf", wxFD_SAVE);
-    if (dialog.ShowModal() != wxID_OK) return;
+    if (kes::ShowModalOnScreen(dialog) != wxID_OK) return;
     wxFileName name(dialog.GetPath());
     if (!name.HasExt()) name.SetExt("ccf");
     AppendGameToFile(name.GetFullPath());

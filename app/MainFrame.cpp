@@ -25,6 +25,8 @@
 #include "game/SampleGame.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Profile.h"
+#include "platform/wx/CaptionClick.h"
+#include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
 #include <wx/artprov.h>
@@ -122,6 +124,7 @@ wxAuiFloatingFrame *CKesDockManager::CreateFloatingFrame(wxWindow *parent, const
     if (auto *bar = dynamic_cast<CPaneBar *>(pane.window)) {
         // After the click: docking destroys the floating window.
         floating->Bind(wxEVT_LEFT_DCLICK, [bar](wxMouseEvent &) { bar->CallAfter([bar] { bar->DockAgain(); }); });
+        kes::OnCaptionDoubleClick(*floating, [bar] { bar->DockAgain(); });
     }
     return floating;
 }
@@ -433,6 +436,8 @@ void CMainFrame::DefaultLayout() {
             .CloseButton(true)
             .Floatable(true)
             .Movable(true);
+        // The thinking pane keeps two lines of the variation when the column is shared by every pane.
+        if (entry.window == thinkingBar) pane.MinSize(60, thinkingBar->LeastHeight(width));
         // The column shares its height in the proportion of the panes' heights.
         pane.dock_proportion = std::max(1, entry.height) * 100;
         SetPaneSides(pane,
@@ -458,7 +463,12 @@ bool CMainFrame::RestoreLayout() {
     for (unsigned i = 0; i < wxDisplay::GetCount(); ++i)
         screens.Union(wxDisplay(i).GetGeometry());
     if (!VerifyPaneLayout(layout, PaneNames(), {screens.GetWidth(), screens.GetHeight()})) return false;
-    return aui.LoadPerspective(wxString::FromUTF8(layout), false);
+    if (!aui.LoadPerspective(wxString::FromUTF8(layout), false)) return false;
+    // A layout saved before the thinking pane kept two lines of the variation.
+    wxAuiPaneInfo &thinking = aui.GetPane(thinkingBar);
+    const int width = thinking.best_size.x > 0 ? thinking.best_size.x : FirstPaneWidth(WorkArea().width);
+    thinking.MinSize(std::max(60, thinking.min_size.x), std::max(thinking.min_size.y, thinkingBar->LeastHeight(width)));
+    return true;
 }
 
 void CMainFrame::SaveLayout() {
@@ -725,7 +735,7 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
         CPreviewFileDlg dialog(this, "Open",
                                "Chinese Chess Format (*.ccf)|*.ccf|Halvard (*.hlv)|*.hlv|WXF file (*.wxf)|*.wxf|All "
                                "Files (*.*)|*.*");
-        if (dialog.ShowModal() == wxID_OK) doc->FileOpen(dialog.GetPath());
+        if (kes::ShowModalOnScreen(dialog) == wxID_OK) doc->FileOpen(dialog.GetPath());
         break;
     }
     case ID_FILE_SAVE:
@@ -751,7 +761,7 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
         break;
     case ID_FILE_PRINT_SETUP: {
         wxPageSetupDialog dialog(this);
-        dialog.ShowModal();
+        kes::RunToolkitModalOnScreen([&dialog] { return dialog.ShowModal(); });
         break;
     }
     case ID_APP_EXIT:

@@ -5,6 +5,8 @@
 #include "draw/DrawRoutines.h"
 #include "engine/Engine.h"
 #include "platform/SystemMemory.h"
+#include "platform/wx/MessageBox.h"
+#include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
 #include <wx/bookctrl.h>
@@ -286,6 +288,21 @@ void COptPlayer::ExchangePlayers() {
     Fill(values);
     // The date field keeps what the user typed.
     date->ChangeValue(Wx(dateText));
+}
+
+bool COptPlayer::DateIsComplete() const {
+    const std::string text = Bytes(date->GetValue());
+    return text == loaded.dateText || IsDateTextComplete(text);
+}
+
+void COptPlayer::TellIncompleteDate() {
+    const std::string text = Bytes(date->GetValue());
+    KesMessageBox("The date \"" + date->GetValue() +
+                      "\" is not complete.\nType the day, the month and the year (dd/mm/yyyy), or clear the field "
+                      "for a game without a date.",
+                  "Option", wxOK | wxICON_EXCLAMATION, this);
+    date->SetFocus();
+    date->SetInsertionPoint(static_cast<long>(text.find('_') == std::string::npos ? text.size() : text.find('_')));
 }
 
 void COptPlayer::Apply() {
@@ -680,7 +697,7 @@ void COptBoard::PickColour(int &colour, wxWindow *preview) {
     data.SetChooseFull(true);
     data.SetColour(ColourFromRef(static_cast<uint32_t>(colour)));
     wxColourDialog dialog(this, &data);
-    if (dialog.ShowModal() != wxID_OK) return;
+    if (kes::ShowModalOnScreen(dialog) != wxID_OK) return;
     const wxColour chosen = dialog.GetColourData().GetColour();
     colour = static_cast<int>(chosen.Red() | chosen.Green() << 8 | chosen.Blue() << 16);
     preview->Refresh();
@@ -879,6 +896,17 @@ COptSheet::COptSheet(wxWindow *parent, CSettings &settings, CGameHeader &header,
     book->SetSelection(static_cast<size_t>(startPage));
     pages[static_cast<size_t>(startPage)]->MarkOpened();
     book->Bind(wxEVT_BOOKCTRL_PAGE_CHANGED, &COptSheet::OnPageChanged, this);
+    Bind(wxEVT_BUTTON, &COptSheet::OnOk, this, wxID_OK);
+}
+
+// A half-typed date keeps the sheet open on its page rather than being dropped without a word.
+void COptSheet::OnOk(wxCommandEvent &event) {
+    if (!players->WasOpened() || players->DateIsComplete()) {
+        event.Skip();
+        return;
+    }
+    GetBookCtrl()->SetSelection(static_cast<size_t>(PAGE_PLAYERS));
+    players->TellIncompleteDate();
 }
 
 void COptSheet::OnPageChanged(wxBookCtrlEvent &event) {

@@ -54,6 +54,10 @@ public:
     OptPlayerValues ReadControls() const;
     void ExchangePlayers();
     void SetKind(int side, PlayerKind kind);
+    // Whether the date field holds the date as loaded, no date or a whole date.
+    bool DateIsComplete() const;
+    // Tells the user that the date is not whole and puts the caret into the field.
+    void TellIncompleteDate();
     // Run after OK, once the header changed.
     std::function<void()> onApplied;
 
@@ -216,6 +220,7 @@ public:
 
 private:
     void OnPageChanged(wxBookCtrlEvent &event);
+    void OnOk(wxCommandEvent &event);
 
     std::array<COptPage *, OPTION_PAGE_COUNT> pages{};
     COptPlayer *players = nullptr;

@@ -47,10 +47,21 @@ std::array<ListRect, THINKING_STATIC_COUNT> LayoutThinkingPane(int width, int he
         place(THINKING_F, L, top, x4);
         place(THINKING_E, x4 + 5, top, R);
     }
-    // The variation below, down to the bottom.
+    // The variation below, down to the bottom in whole lines.
     top += pitch;
-    r[THINKING_D] = {L, top, std::max(L, R), std::max(top, B)};
+    int bottom = std::max(top, B);
+    if (room.lineHeight > 0) {
+        const int lines = std::max(1, (bottom - top - THINKING_VARIATION_PADDING) / room.lineHeight);
+        bottom = std::min(bottom, top + THINKING_VARIATION_PADDING + lines * room.lineHeight);
+    }
+    r[THINKING_D] = {L, top, std::max(L, R), bottom};
     return r;
+}
+
+int ThinkingPaneHeightFor(int width, int lines, const ThinkingTextRoom &room) {
+    const auto rects = LayoutThinkingPane(width, 0, room);
+    // The layout's bottom margin.
+    return rects[THINKING_D].top + THINKING_VARIATION_PADDING + lines * std::max(1, room.lineHeight) + 2;
 }
 
 std::string ThinkingModeTitle(int computingMode, int levelMode) {

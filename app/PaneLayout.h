@@ -30,15 +30,22 @@ enum ThinkingStatic : int {
 struct ThinkingTextRoom {
     std::array<int, THINKING_STATIC_COUNT> width{};
     int rowHeight = 20;
+    // A line of the variation; 0 leaves the variation's box down to the bottom.
+    int lineHeight = 0;
 };
+// What the variation's box needs beyond its lines: the bevel and the margin at the top and the bottom.
+constexpr int THINKING_VARIATION_PADDING = 6;
 
 // The rectangles of the eight statics for a client area; a static with no width is still placed. The fixed
 // layout (title and icon; first move, depth and searched move; nodes and score; then the variation) holds
 // where the texts fit it. Narrower: the icon keeps its room beside the title, the depth and the searched move
 // are left out when they cannot have theirs, the nodes line gives the score room down to its own need, and
-// then the score moves to a row of its own above the variation.
+// then the score moves to a row of its own above the variation. The variation's box holds whole lines (one at
+// least), so that none shows cut.
 std::array<ListRect, THINKING_STATIC_COUNT> LayoutThinkingPane(int width, int height,
                                                                const ThinkingTextRoom &room = {});
+// The least height of a thinking pane `width` wide that shows its rows and `lines` lines of the variation.
+int ThinkingPaneHeightFor(int width, int lines, const ThinkingTextRoom &room);
 
 // The title line of a computing mode: "Kesto" (or "Tournament" with the "LimM" tournament bit), "Analysis",
 // "Analysis On Fly", "Find Solution", or empty.

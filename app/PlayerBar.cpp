@@ -18,10 +18,12 @@ namespace {
 constexpr int RED = 1;
 constexpr int BLUE = 0;
 
-// Least widths of the title, name, rating and place combos, and the texts the title and rating combos show whole
-// beside the toolkit's drop-down button.
+// Least widths of the title, name, rating and place combos, and the texts the title, name and rating combos show
+// whole beside the toolkit's drop-down button; a name of two words (11 characters) also keeps room for the caret
+// after its last letter and for the entry's margins, which the toolkit tells in full only once the combo shows.
 constexpr int COMBO_WIDTHS[4] = {62, 124, 62, 80};
-const char *const COMBO_SAMPLES[4] = {"IGM", "", "9999", ""};
+const char *const COMBO_SAMPLES[4] = {"IGM", "Wide Tester", "9999", ""};
+constexpr int EXTRA_ROOM[4] = {0, 14, 0, 0};
 const char *const COMBO_TIPS[8] = {"Title of red player",   "Name of red player",   "Rating of red player",
                                    "Place of red player",   "Title of blue player", "Name of blue player",
                                    "Rating of blue player", "Place of blue player"};
@@ -85,7 +87,8 @@ CPlayerBar::CPlayerBar(wxWindow *parent, CGameHeader *&gameHeader)
                                          wxSize(COMBO_WIDTHS[slot], -1), slot == 0 ? titles : wxArrayString(),
                                          wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
             if (*COMBO_SAMPLES[slot]) {
-                const int width = combo->GetSizeFromTextSize(combo->GetTextExtent(COMBO_SAMPLES[slot]).x).x;
+                const int width =
+                    combo->GetSizeFromTextSize(combo->GetTextExtent(COMBO_SAMPLES[slot]).x + EXTRA_ROOM[slot]).x;
                 if (width > COMBO_WIDTHS[slot]) combo->SetMinSize(wxSize(width, -1));
             }
             combo->SetToolTip(COMBO_TIPS[index]);
@@ -118,15 +121,19 @@ void CPlayerBar::Refill() {
 }
 
 void CPlayerBar::RefillSide(int side) {
-    if (!header || header->kind[side] != PLAYER_HUMAN) return;
+    if (!header) return;
+    const bool human = header->kind[side] == PLAYER_HUMAN;
     const int first = FirstCombo(side);
-    const std::string texts[4] = {PlayerTitleText(header->title[side]), header->name[side],
+    // The engine's side shows the engine's name (greyed): the name its side had while a human played it would
+    // read as the engine's opponent. Its texts stay out of the lists of recent entries.
+    const std::string name = header->kind[side] == PLAYER_ENGINE ? std::string(GetEngineName()) : header->name[side];
+    const std::string texts[4] = {PlayerTitleText(header->title[side]), name,
                                   header->rating[side] != 0 ? std::to_string(header->rating[side]) : std::string(),
                                   header->club[side]};
     for (int slot = 0; slot < 4; ++slot) {
         wxComboBox *combo = combos[static_cast<size_t>(first + slot)];
         combo->ChangeValue(kes::ToWx(texts[slot]));
-        Remember(combo, texts[slot]);
+        if (human) Remember(combo, texts[slot]);
     }
 }
 

@@ -24,7 +24,7 @@ public:
     CPlayerBar(wxWindow *parent, CGameHeader *&header);
     ~CPlayerBar() override;
 
-    // Shows the header's players: red, then blue. A side played by the engine keeps what it shows.
+    // Shows the header's players: red, then blue; a side played by the engine under the engine's name.
     void Refill();
     // Writes the combos of the human sides into the header; answers whether a name changed.
     bool Commit();

@@ -9,6 +9,7 @@
 #include "app/Settings.h"
 #include "app/controls/RemarkDlg.h"
 #include "draw/DrawRoutines.h"
+#include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
 #include <wx/dcbuffer.h>
@@ -157,7 +158,7 @@ bool EditCurrentMoveRemark(wxWindow *parent, CGame &game) {
         std::to_string(i / 2 + 1) + "." + (i % 2 == 0 ? " " : "...") + game.GetMoveTextWithRemark(i);
     CRemarkDlg dialog(parent);
     dialog.SetMove(caption, game.plyRecords[i].remark, game.plyRecords[i].comment);
-    if (g_remarkDialogHook ? !g_remarkDialogHook(dialog) : dialog.ShowModal() != wxID_OK) return false;
+    if (g_remarkDialogHook ? !g_remarkDialogHook(dialog) : kes::ShowModalOnScreen(dialog) != wxID_OK) return false;
     RemarkCode remark = 0;
     std::string comment;
     dialog.GetRemark(remark, comment);

@@ -21,7 +21,7 @@ const CSettings &Settings() {
 // The longest usual texts of the lines (depth, searched move, first move, variation, score, nodes), so that a
 // line keeps its room while the engine's texts change.
 const char *const LINE_SAMPLES[6] = {
-    "Depth: 19/39-->20", "Move 99 of 99: R9+9", "99.... R9+9", "", "Score: +99.99 (+99.99)", "Nodes: 99999k / 9999knps",
+    "Depth: 19/39-->20", "Move 99 of 99: R9+9", "99... R9+9", "", "Score: +99.99 (+99.99)", "Nodes: 99999k / 9999knps",
 };
 // A text's room beyond its extent: the bevel and a margin on each side.
 constexpr int TEXT_MARGIN = 8;
@@ -71,6 +71,7 @@ ThinkingTextRoom CThinkingBar::TextRoom() const {
         statics[THINKING_A]->GetTextExtent(LINE_SAMPLES[line], &w, &h, nullptr, nullptr, &font);
         room.width[static_cast<std::size_t>(THINKING_A + line)] = w + TEXT_MARGIN;
         room.rowHeight = std::max(room.rowHeight, h + 4);
+        room.lineHeight = std::max(room.lineHeight, h);
     }
     // The icon is drawn two pixels inside the bevel.
     const int bevel = 1;
@@ -82,6 +83,10 @@ ThinkingTextRoom CThinkingBar::TextRoom() const {
     room.width[THINKING_TITLE_STATIC] = w + TEXT_MARGIN;
     room.rowHeight = std::max(room.rowHeight, h);
     return room;
+}
+
+int CThinkingBar::LeastHeight(int width) const {
+    return ThinkingPaneHeightFor(width, 2, TextRoom());
 }
 
 void CThinkingBar::Relayout() {

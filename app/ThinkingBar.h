@@ -25,6 +25,8 @@ public:
 
     // What the statics need for their texts in their fonts.
     ThinkingTextRoom TextRoom() const;
+    // The least client height that shows every row and two lines of the variation at the width.
+    int LeastHeight(int width) const;
 
 private:
     void Relayout();

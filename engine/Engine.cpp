@@ -102,6 +102,7 @@ void CEngine::ClearSearchTables() {
     for (auto &row : pvMoves)
         row.fill(0);
     lastScore.fill(0);
+    rootScoreKeys.fill(0);
 }
 
 void CEngine::AgeHistory() {

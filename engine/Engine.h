@@ -298,7 +298,10 @@ public:
     void ShowDepth(int iterationNumber, int deepest, int limit, int withDeepest);
     void ShowCurrentMove(PieceCode piece, MoveCode move, int number);
     void ShowPrincipalVariation(int firstEntry, int count);
-    void ShowScore(int score, int previousScore);
+    void ShowScore(int score);
+    void RememberRootScore(int score);
+    // The score of the last search for the side to move at an earlier position of the current line.
+    bool FindPreviousScore(int32_t &score) const;
     void ShowNodes(uint64_t nodes, uint32_t ticks);
     void ClearThinkingLines();
     void SpyShowMove(MoveCode expectedReply, MoveCode bestMove, MoveCode predictedReply);
@@ -322,6 +325,10 @@ public:
     std::array<MoveListEntry, ROOT_MOVE_CAPACITY> bookMoves{};
     // By side index (black 0, red 1).
     std::array<int32_t, 2> lastScore{};
+    // The completed score of each search by its root's history entry, with the root's position key (0: none):
+    // the previous score shown is the one found last on the game's current line, not on a line left.
+    std::array<int32_t, HISTORY_SIZE> rootScores{};
+    std::array<PositionKey, HISTORY_SIZE> rootScoreKeys{};
     // 1 at the root, raised by every move made in the search.
     uint32_t ply = 1;
     TablePointer<EvalCacheEntry> evalCache;

@@ -68,7 +68,11 @@ std::string CurrentMoveLineText(uint32_t number, uint32_t count, const std::stri
 }
 
 std::string ScoreLineText(int32_t score, int32_t previous) {
-    return "Score: " + FormatScore(score) + " (" + FormatScore(previous) + ")";
+    return ScoreLineText(score) + " (" + FormatScore(previous) + ")";
+}
+
+std::string ScoreLineText(int32_t score) {
+    return "Score: " + FormatScore(score);
 }
 
 std::string NodesLineText(uint64_t nodes, uint32_t ticks) {
@@ -78,7 +82,8 @@ std::string NodesLineText(uint64_t nodes, uint32_t ticks) {
 }
 
 std::string MoveNumberText(uint32_t pliesPlayed) {
-    return Format("%u.", pliesPlayed / 2 + 1) + (pliesPlayed % 2 ? "..." : "");
+    // Black to move: "4..." (the number's own dot and two more), as move lists write it.
+    return Format("%u.", pliesPlayed / 2 + 1) + (pliesPlayed % 2 ? ".." : "");
 }
 
 std::string CoachHintText(bool openingPeriod, int32_t iterationScore) {

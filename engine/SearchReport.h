@@ -22,6 +22,8 @@ int MateDistance(int32_t score);
 std::string DepthLineText(uint32_t iteration, uint32_t deepestPly, uint32_t limit, bool withDeepest);
 std::string CurrentMoveLineText(uint32_t number, uint32_t count, const std::string &move);
 std::string ScoreLineText(int32_t score, int32_t previous);
+// With no previous score on the game's line.
+std::string ScoreLineText(int32_t score);
 std::string NodesLineText(uint64_t nodes, uint32_t ticks);
 std::string MoveNumberText(uint32_t pliesPlayed);
 std::string CoachHintText(bool openingPeriod, int32_t iterationScore);

@@ -229,6 +229,7 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
         choiceKind = 0;
     }
     lastScore[side] = completedScore;
+    RememberRootScore(completedScore);
     iterationScore = completedScore;
 
     if (!stopRequest) {
@@ -338,7 +339,6 @@ int CEngine::SearchRoot(int alpha, int beta, int depth, uint32_t mode) {
     MoveCode best = NO_MOVE;
     int moveNumber = 1;
     std::array<uint64_t, ROOT_MOVE_CAPACITY> nodeCounts{};
-    const int side = SideIndex(sideToMove);
 
     int iterator = 0;
     for (;;) {
@@ -409,7 +409,7 @@ int CEngine::SearchRoot(int alpha, int beta, int depth, uint32_t mode) {
             }
             best = move;
             UpdateVariation(move);
-            ShowScore(alpha, lastScore[side]);
+            ShowScore(alpha);
         }
         iterationScore = alpha;
         nodeTotal += nodeCounter;

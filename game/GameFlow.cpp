@@ -820,8 +820,16 @@ void CGameFlow::PauseGame() {
     }
 }
 
+void CGameFlow::ClearSearchOnHumansTime() {
+    if (!jobRunning && runningKind != JOB_PONDER) return;
+    DropResults();
+    game.GetEngine().StopAndWait();
+    View().ClearThinkingLines();
+}
+
 bool CGameFlow::OfferDraw() {
     if (game.currentEntry >= 2) return false;
+    ClearSearchOnHumansTime();
     if (game.gameState == GAME_IN_PLAY && !game.engineOff) {
         game.gameState = GAME_STOPPED;
         game.engineOff = 1;
@@ -831,6 +839,7 @@ bool CGameFlow::OfferDraw() {
 }
 
 void CGameFlow::Resign() {
+    ClearSearchOnHumansTime();
     if (game.gameState != GAME_OVER && game.header.kind[SideIndex(game.sideToMove)] == PLAYER_HUMAN)
         GameOver(game.otherSide);
     else

@@ -272,6 +272,9 @@ private:
     void OnEngineResult(const Result &result);
     void Idle();
     void DropResults();
+    // A game ended by the human (resigned, drawn) ends the search of the engine still running or thinking on
+    // the human's time, and the lines it showed.
+    void ClearSearchOnHumansTime();
     static void ApplyPriority(int priority);
     void TurnBoardForHuman();
     void SwapSides();

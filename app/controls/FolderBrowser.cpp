@@ -1,6 +1,7 @@
 #include "app/controls/FolderBrowser.h"
 
 #include "platform/wx/MessageBox.h"
+#include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
 #include <wx/dirdlg.h>
@@ -28,7 +29,7 @@ int CFolderBrowser::DoModal() {
     wxString start = path;
     for (;;) {
         wxDirDialog dialog(owner, title, start, wxDD_DEFAULT_STYLE);
-        if (dialog.ShowModal() != wxID_OK) return -1;
+        if (kes::ShowModalOnScreen(dialog) != wxID_OK) return -1;
         const wxString chosen = dialog.GetPath();
         if (Check(chosen, owner) == kes::PATH_OK) {
             path = chosen;

@@ -16,7 +16,7 @@ const wxColour FOLLOWED(0x55, 0x1A, 0x8B);
 } // namespace
 
 CLinkLabel::CLinkLabel(wxWindow *parent, int id, const wxString &text, const wxString &link)
-    : wxStaticText(parent, id, text) {
+    : wxGenericStaticText(parent, id, text) {
     SetCursor(wxCursor(wxCURSOR_ARROW));
     SetLinkURL(link);
     if (GetLabel().empty()) SetLabel(url);

@@ -2,11 +2,16 @@
 
 #include <wx/stattext.h>
 
+// After the toolkit's label: the generic one's header leaves it out when it comes first.
+#include <wx/generic/stattextg.h>
+
 #include <functional>
 
 // A hyperlink label: its text underlined in the link colours, the URL as its tooltip, and a click that opens
 // the URL in the user's browser. The URL only ever goes to the system's browser launcher, never into a command.
-class CLinkLabel : public wxStaticText {
+// The label draws itself in a window of its own: the toolkit's label has none, so neither its cursor nor its
+// clicks would reach it.
+class CLinkLabel : public wxGenericStaticText {
 public:
     CLinkLabel(wxWindow *parent, int id, const wxString &text, const wxString &url = wxString());
 

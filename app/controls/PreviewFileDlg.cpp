@@ -3,7 +3,6 @@
 #include "app/controls/TextStatic.h"
 #include "game/GameFile.h"
 #include "platform/FileIo.h"
-#include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
 #include <wx/checkbox.h>
@@ -33,10 +32,6 @@ public:
         SetSizerAndFit(sizer);
         check->Bind(wxEVT_CHECKBOX, &CPreviewPanel::OnCheck, this);
         Bind(wxEVT_UPDATE_UI, &CPreviewPanel::OnUpdate, this);
-        // Once the dialog shows: the toolkit's size may be larger than a small screen.
-        CallAfter([this] {
-            if (dialog) kes::FitShownWindowToScreen(*dialog);
-        });
     }
 
 private:

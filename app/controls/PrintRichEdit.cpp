@@ -123,7 +123,7 @@ bool CPrintRichEdit::Print(wxWindow *parent, const wxString &header) {
     wxPrintDialogData data = PrintDialogData();
     wxPrinter printer(&data);
     std::unique_ptr<CRichEditPrintout> printout(CreatePrintout(header));
-    return printer.Print(parent, printout.get(), true);
+    return kes::RunToolkitModalOnScreen([&] { return printer.Print(parent, printout.get(), true) ? 1 : 0; }) != 0;
 }
 
 bool CPrintRichEdit::Preview(wxWindow *parent, const wxString &header, const wxString &title) {

@@ -71,6 +71,19 @@ void ExchangePlayers(OptPlayerValues &values) {
     std::swap(values.kind[0], values.kind[1]);
 }
 
+namespace {
+
+long CountDigits(const std::string &text) {
+    return std::count_if(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+}
+
+} // namespace
+
+bool IsDateTextComplete(const std::string &dateText) {
+    const long digits = CountDigits(dateText);
+    return digits == 0 || (digits == 8 && ParseDate(dateText) != 0);
+}
+
 void ApplyOptPlayer(const OptPlayerValues &values, const OptPlayerValues &loaded, CGameHeader &header,
                     CSettings &settings) {
     for (int side = 0; side < 2; ++side) {
@@ -87,15 +100,8 @@ void ApplyOptPlayer(const OptPlayerValues &values, const OptPlayerValues &loaded
     header.round = values.round;
     if (values.result >= 0 && values.result < RESULT_CHOICE_COUNT && values.result != header.result)
         header.result = values.result;
-    if (values.dateText != loaded.dateText) {
-        const auto digits = std::count_if(values.dateText.begin(), values.dateText.end(),
-                                          [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
-        if (digits == 0) {
-            header.date = 0;
-        } else if (const PackedDate date = ParseDate(values.dateText); digits == 8 && date != 0) {
-            header.date = date;
-        }
-    }
+    if (values.dateText != loaded.dateText && IsDateTextComplete(values.dateText))
+        header.date = CountDigits(values.dateText) == 0 ? 0 : ParseDate(values.dateText);
     if (values.timeText != loaded.timeText) header.ParseTimeLimits(values.timeText);
     settings.m_strAuth = values.author;
     settings.m_nPlBH = ClampIndex(values.newGamePlayers, 3);

@@ -39,6 +39,9 @@ void ExchangePlayers(OptPlayerValues &values);
 // Writes the page back. The date and the time texts are read back only when they differ from the loaded ones,
 // so that a page opened and closed changes nothing; a date text that is no whole date keeps the header's date, an
 // empty one clears it.
+// Whether the date field's text can be stored: no digit at all (no date) or a whole valid date. A half-typed
+// date ("31/0_/____") is neither.
+bool IsDateTextComplete(const std::string &dateText);
 void ApplyOptPlayer(const OptPlayerValues &values, const OptPlayerValues &loaded, CGameHeader &header,
                     CSettings &settings);
 // The number of a digits-only field: 0 when empty or unreadable, at most 99999.

@@ -4,6 +4,7 @@
 #include "database/DatabaseTools.h"
 #include "database/GameDatabase.h"
 #include "platform/PathCheck.h"
+#include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
 #include <wx/button.h>
@@ -86,7 +87,7 @@ void CDBConvertOutDlg::EnableInputs(bool enable) {
 void CDBConvertOutDlg::OnBrowseFile(wxCommandEvent &) {
     wxFileDialog dialog(this, "Convert database to text file", wxEmptyString, textFile->GetValue(),
                         "Text database (*.txt)|*.txt|All Files (*.*)|*.*", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-    if (dialog.ShowModal() == wxID_OK) textFile->SetValue(dialog.GetPath());
+    if (kes::ShowModalOnScreen(dialog) == wxID_OK) textFile->SetValue(dialog.GetPath());
 }
 
 void CDBConvertOutDlg::OnBrowseFolder(wxCommandEvent &) {

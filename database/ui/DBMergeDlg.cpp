@@ -2,6 +2,7 @@
 
 #include "database/DatabaseTools.h"
 #include "database/GameDatabase.h"
+#include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
 #include <wx/button.h>
@@ -43,7 +44,7 @@ void CDBMergeDlg::EnableInputs(bool enable) {
 void CDBMergeDlg::OnBrowse(wxCommandEvent &) {
     wxFileDialog dialog(this, "Merge database to current one", wxEmptyString, fileName->GetValue(),
                         "Game database (*.gdb)|*.gdb|All Files (*.*)|*.*", wxFD_OPEN | wxFD_FILE_MUST_EXIST);
-    if (dialog.ShowModal() == wxID_OK) fileName->SetValue(dialog.GetPath());
+    if (kes::ShowModalOnScreen(dialog) == wxID_OK) fileName->SetValue(dialog.GetPath());
 }
 
 void CDBMergeDlg::OnAction(wxCommandEvent &) {

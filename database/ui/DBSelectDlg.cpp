@@ -2,6 +2,7 @@
 
 #include "database/DatabaseTools.h"
 #include "platform/wx/MessageBox.h"
+#include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
 #include <wx/button.h>
@@ -46,7 +47,7 @@ void CDBSelectDlg::OnBrowse(wxCommandEvent &) {
     const wxFileName current(name->GetValue());
     wxFileDialog dialog(this, "Select a database or enter a new name", current.GetPath(), current.GetFullName(),
                         "Game database (*.gdb)|*.gdb|Text database (*.txt)|*.txt|All Files (*.*)|*.*", wxFD_SAVE);
-    if (dialog.ShowModal() != wxID_OK) return;
+    if (kes::ShowModalOnScreen(dialog) != wxID_OK) return;
     wxFileName chosen(dialog.GetPath());
     if (!chosen.HasExt() && dialog.GetFilterIndex() == 0) chosen.SetExt("gdb");
     name->SetValue(chosen.GetFullPath());

@@ -279,7 +279,7 @@ void CDBSheet::ToggleMark() {
 void CDBSheet::ShowNote() {
     if (!CheckDatabaseCurrent()) return;
     CDBNoteDlg dialog(this, Database().ReadNote());
-    dialog.ShowModal();
+    kes::ShowModalOnScreen(dialog);
 }
 
 void CDBSheet::RunCommand(int id) {

@@ -7,10 +7,17 @@
 
 std::function<int(const wxString &text, const wxString &caption, long style)> g_messageBoxHook;
 
+int kes::MessageBoxOverDialogs(const wxString &text, const wxString &caption, long style, wxWindow *parent) {
+    if (wxDialog *dialog = InnermostModalDialog(); dialog && wxGetTopLevelParent(parent) != dialog) parent = dialog;
+    const int answer = wxMessageBox(text, caption, style, parent);
+    RaiseOpenDialogs();
+    return answer;
+}
+
 int KesMessageBox(const wxString &text, const wxString &caption, long style, wxWindow *parent) {
     if (g_messageBoxHook) return g_messageBoxHook(text, caption, style);
     // Above every window of the program, its tool windows that float over the main window included.
-    return wxMessageBox(text, caption, style | wxSTAY_ON_TOP, parent);
+    return kes::MessageBoxOverDialogs(text, caption, style | wxSTAY_ON_TOP, parent);
 }
 
 int KesQuestionBox(const wxString &text, const wxString &caption, const wxString &yesLabel, const wxString &noLabel,
@@ -34,11 +41,5 @@ std::function<int(wxDialog &dialog)> g_dialogHook;
 int ShowDialogModal(wxDialog &dialog) {
     if (g_dialogHook) return g_dialogHook(dialog);
     if (g_messageBoxHook) return wxID_CANCEL;
-    // Within the screen (the toolkit's file chooser can be larger than a small one), and above the main window,
-    // also where the window manager put the main window over a dialog shown as the program started.
-    dialog.CallAfter([&dialog] {
-        kes::FitShownWindowToScreen(dialog);
-        dialog.Raise();
-    });
-    return dialog.ShowModal();
+    return kes::ShowModalOnScreen(dialog);
 }

@@ -14,6 +14,13 @@ extern std::function<int(const wxString &text, const wxString &caption, long sty
 int KesQuestionBox(const wxString &text, const wxString &caption, const wxString &yesLabel, const wxString &noLabel,
                    wxWindow *parent = nullptr);
 
+namespace kes {
+// A message box owned by the innermost open dialog when one is open, whatever the parent given: the toolkit
+// brings a box's owner to the front with it, and the main window brought over an open dialog would hide it
+// where no window manager keeps dialogs above their parent. The open dialogs stay in front afterwards.
+int MessageBoxOverDialogs(const wxString &text, const wxString &caption, long style, wxWindow *parent);
+} // namespace kes
+
 class wxDialog;
 
 // Shows a dialog modally and answers its result. Tests see and answer the dialog through the hook instead;

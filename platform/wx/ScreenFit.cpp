@@ -1,6 +1,11 @@
 #include "platform/wx/ScreenFit.h"
 
+#include <wx/dialog.h>
+#include <wx/timer.h>
+
 #include <algorithm>
+#include <typeinfo>
+#include <vector>
 
 #ifdef __WXGTK__
 #include <dlfcn.h>
@@ -8,31 +13,153 @@
 
 namespace kes {
 
-void FitShownWindowToScreen(wxWindow &window) {
+std::function<wxRect()> g_workAreaHook;
+
+namespace {
+
+// Dialogs open through ShowModalOnScreen, the innermost last.
+std::vector<wxDialog *> openDialogs;
+
+wxRect WorkAreaAt(const wxPoint &point) {
+    if (g_workAreaHook) return g_workAreaHook();
+    const int display = wxDisplay::GetFromPoint(point);
+    return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+}
+
 #ifdef __WXGTK__
-    // Asked and moved through the toolkit, which alone knows the size it gave the window.
+// The toolkit's own calls, looked up at run time: the windows fitted here are partly the toolkit's alone.
+struct Toolkit {
     using Get = void (*)(void *, int *, int *);
     using Set = void (*)(void *, int, int);
-    static const auto getSize = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_window_get_size"));
-    static const auto getPosition = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_window_get_position"));
-    static const auto resize = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_window_resize"));
-    static const auto move = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_window_move"));
-    void *handle = window.GetHandle();
-    if (!handle || !getSize || !getPosition || !resize || !move) return;
-    const int display = wxDisplay::GetFromWindow(&window);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    Get getSize = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_window_get_size"));
+    Get getPosition = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_window_get_position"));
+    Set resize = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_window_resize"));
+    Set move = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_window_move"));
+    void *(*listToplevels)() = reinterpret_cast<void *(*)()>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
+    void (*freeList)(void *) = reinterpret_cast<void (*)(void *)>(dlsym(RTLD_DEFAULT, "g_list_free"));
+    int (*isVisible)(void *) = reinterpret_cast<int (*)(void *)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_visible"));
+    int (*isModal)(void *) = reinterpret_cast<int (*)(void *)>(dlsym(RTLD_DEFAULT, "gtk_window_get_modal"));
+    void *(*gdkWindow)(void *) = reinterpret_cast<void *(*)(void *)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    void (*raise)(void *) = reinterpret_cast<void (*)(void *)>(dlsym(RTLD_DEFAULT, "gdk_window_raise"));
+
+    bool CanFit() const { return getSize && getPosition && resize && move; }
+    bool CanList() const { return listToplevels && freeList && isVisible && isModal && gdkWindow && raise; }
+};
+
+const Toolkit &TheToolkit() {
+    static const Toolkit toolkit;
+    return toolkit;
+}
+
+void FitToolkitWindow(void *handle) {
+    const Toolkit &gtk = TheToolkit();
+    if (!handle || !gtk.CanFit()) return;
     wxRect rect;
-    getPosition(handle, &rect.x, &rect.y);
-    getSize(handle, &rect.width, &rect.height);
+    gtk.getPosition(handle, &rect.x, &rect.y);
+    gtk.getSize(handle, &rect.width, &rect.height);
+    const wxRect area = WorkAreaAt(rect.GetPosition() + rect.GetSize() / 2);
     if (area.Contains(rect)) return;
     rect.width = std::min(rect.width, area.width);
     rect.height = std::min(rect.height, area.height);
-    resize(handle, rect.width, rect.height);
-    move(handle, std::clamp(rect.x, area.x, area.GetRight() + 1 - rect.width),
-         std::clamp(rect.y, area.y, area.GetBottom() + 1 - rect.height));
-#else
-    (void)window;
+    gtk.resize(handle, rect.width, rect.height);
+    gtk.move(handle, std::clamp(rect.x, area.x, area.GetRight() + 1 - rect.width),
+             std::clamp(rect.y, area.y, area.GetBottom() + 1 - rect.height));
+}
+
+// The shown modal windows of the toolkit.
+std::vector<void *> ShownModalToolkitWindows() {
+    const Toolkit &gtk = TheToolkit();
+    std::vector<void *> windows;
+    if (!gtk.CanList()) return windows;
+    struct Node {
+        void *data;
+        Node *next;
+        Node *prev;
+    };
+    void *list = gtk.listToplevels();
+    for (auto *node = static_cast<Node *>(list); node; node = node->next)
+        if (gtk.isVisible(node->data) && gtk.isModal(node->data)) windows.push_back(node->data);
+    gtk.freeList(list);
+    return windows;
+}
+
+// Fits and raises the shown modal windows of the toolkit that are not among `before`; answers whether there
+// was one.
+bool FitNewToolkitModalWindows(const std::vector<void *> &before) {
+    const Toolkit &gtk = TheToolkit();
+    bool found = false;
+    for (void *handle : ShownModalToolkitWindows()) {
+        if (std::find(before.begin(), before.end(), handle) != before.end()) continue;
+        FitToolkitWindow(handle);
+        if (void *window = gtk.gdkWindow(handle)) gtk.raise(window);
+        found = true;
+    }
+    return found;
+}
 #endif
+
+} // namespace
+
+void FitShownWindowToScreen(wxWindow &window) {
+#ifdef __WXGTK__
+    // Asked and moved through the toolkit, which alone knows the size it gave the window.
+    FitToolkitWindow(window.GetHandle());
+#else
+    const wxRect area = WorkAreaAt(window.GetScreenRect().GetPosition());
+    wxRect rect = window.GetScreenRect();
+    if (area.Contains(rect)) return;
+    rect.SetSize(SizeWithinArea(rect.GetSize(), area.GetSize()));
+    window.SetSize(std::clamp(rect.x, area.x, area.GetRight() + 1 - rect.width),
+                   std::clamp(rect.y, area.y, area.GetBottom() + 1 - rect.height), rect.width, rect.height);
+#endif
+}
+
+int ShowModalOnScreen(wxDialog &dialog) {
+    // Its command chosen again while it is open (the main window can come over it where no window manager keeps
+    // it in front): the open one comes to the front, and no second one opens.
+    for (wxDialog *open : openDialogs)
+        if (typeid(*open) == typeid(dialog)) {
+            RaiseOpenDialogs();
+            return wxID_CANCEL;
+        }
+    // Within the screen (the toolkit's file chooser can be larger than a small one), and above the main window,
+    // also where the window manager put the main window over a dialog shown as the program started.
+    dialog.CallAfter([&dialog] {
+        FitShownWindowToScreen(dialog);
+        dialog.Raise();
+    });
+    openDialogs.push_back(&dialog);
+    const int result = dialog.ShowModal();
+    openDialogs.erase(std::remove(openDialogs.begin(), openDialogs.end(), &dialog), openDialogs.end());
+    return result;
+}
+
+int RunToolkitModalOnScreen(const std::function<int()> &run) {
+#ifdef __WXGTK__
+    // The toolkit's dialog has no window of the program: it is looked for until it shows.
+    const std::vector<void *> before = ShownModalToolkitWindows();
+    wxTimer look;
+    int tries = 0;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        if (FitNewToolkitModalWindows(before) || ++tries > 100) look.Stop();
+    });
+    look.Start(20);
+    const int result = run();
+    look.Stop();
+    return result;
+#else
+    return run();
+#endif
+}
+
+wxDialog *InnermostModalDialog() {
+    return openDialogs.empty() ? nullptr : openDialogs.back();
+}
+
+bool RaiseOpenDialogs() {
+    for (wxDialog *dialog : openDialogs)
+        dialog->Raise();
+    return !openDialogs.empty();
 }
 
 } // namespace kes

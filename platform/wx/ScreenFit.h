@@ -4,6 +4,10 @@
 #include <wx/gdicmn.h>
 #include <wx/window.h>
 
+#include <functional>
+
+class wxDialog;
+
 namespace kes {
 
 // A window's first size: the wanted size, but no larger than the area (a screen's work area), and never below
@@ -23,5 +27,20 @@ inline wxSize ScreenAreaOf(const wxWindow *window) {
 // Within the work area of the screen it shows on: no larger, and moved inside it. For a shown window whose size
 // the toolkit sets itself (its file chooser), unseen by the program's own window geometry.
 void FitShownWindowToScreen(wxWindow &window);
+
+// The one way the programs show a modal dialog: once it shows it is fitted to the work area of its screen and
+// raised above the program's other windows, and while it runs it is the innermost open dialog. While a dialog of
+// the same class is open, that one comes to the front instead and the answer is wxID_CANCEL.
+int ShowModalOnScreen(wxDialog &dialog);
+// For a dialog that the toolkit makes and runs itself inside `run` (page setup, printing): every modal window
+// of the toolkit that shows while `run` runs is fitted and raised the same way.
+int RunToolkitModalOnScreen(const std::function<int()> &run);
+// The innermost dialog open through ShowModalOnScreen, or null.
+wxDialog *InnermostModalDialog();
+// Brings the open dialogs to the front, the innermost last; answers whether there was one.
+bool RaiseOpenDialogs();
+
+// Tests put the work area of a smaller screen here; empty: the screen's own.
+extern std::function<wxRect()> g_workAreaHook;
 
 } // namespace kes

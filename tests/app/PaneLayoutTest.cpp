@@ -110,6 +110,29 @@ TEST(PaneLayout, ThinkingPaneGivesEveryTextItsRoom) {
     }
 }
 
+// The variation's box holds whole lines of its text (one at least), and the least height for two lines gives
+// two lines at once.
+TEST(PaneLayout, ThinkingPaneVariationShowsNoCutLine) {
+    ThinkingTextRoom room = UsualRoom();
+    room.lineHeight = 17;
+    const struct {
+        int height;
+        int lines;
+    } cases[] = {{200, 6}, {110, 1}, {118, 1}, {119, 2}, {130, 2}, {500, 24}};
+    for (const auto &c : cases) {
+        const ListRect d = LayoutThinkingPane(450, c.height, room)[THINKING_D];
+        EXPECT_EQ(d.bottom - d.top, THINKING_VARIATION_PADDING + c.lines * 17) << c.height;
+        EXPECT_LE(d.bottom, c.height - 2) << c.height;
+    }
+    for (const int width : {270, 330, 450}) {
+        const int least = ThinkingPaneHeightFor(width, 2, room);
+        const ListRect d = LayoutThinkingPane(width, least, room)[THINKING_D];
+        EXPECT_EQ(d.bottom - d.top, THINKING_VARIATION_PADDING + 2 * 17) << width;
+        const ListRect less = LayoutThinkingPane(width, least - 1, room)[THINKING_D];
+        EXPECT_EQ(less.bottom - less.top, THINKING_VARIATION_PADDING + 17) << width;
+    }
+}
+
 TEST(PaneLayout, ThinkingModeTitles) {
     const struct {
         int mode, level;

@@ -45,7 +45,8 @@ TEST(SearchReport, PaneLines) {
     EXPECT_EQ(CurrentMoveLineText(3, 44, "C2.5"), "Move 3 of 44: C2.5");
     EXPECT_EQ(ScoreLineText(150, -9000), "Score: +15.00 (-9000)");
     EXPECT_EQ(MoveNumberText(0), "1.");
-    EXPECT_EQ(MoveNumberText(1), "1....");
+    EXPECT_EQ(MoveNumberText(1), "1...") << "three dots for black, not four";
+    EXPECT_EQ(MoveNumberText(7), "4...");
     EXPECT_EQ(MoveNumberText(20), "11.");
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/OpeningBook.h"
 #include "engine/ReportLog.h"
+#include "engine/SearchReport.h"
 #include "game/Notation.h"
 
 #include <gtest/gtest.h>
@@ -382,7 +383,7 @@ TEST_F(ThinkTest, TournamentGamesBlankTheSearchLinesButNotTheNodes) {
     engine->searchMode = SEARCH_MOVE;
     for (int i = 0; i < 3; ++i) {
         engine->ShowDepth(3, 7, 100, 1);
-        engine->ShowScore(10, 0);
+        engine->ShowScore(10);
         engine->ShowNodes(5000, 4);
     }
     EXPECT_EQ(observer.lines[THINKING_DEPTH], " ");
@@ -418,6 +419,60 @@ TEST_F(ThinkTest, SearchFillsTheThinkingPaneAndTheCoachHint) {
     EXPECT_EQ(observer.lines[THINKING_SCORE].substr(0, 12), "Score: +9999");
     EXPECT_EQ(observer.caption, "Mate in 1 move");
     EXPECT_EQ(observer.markers[1], NO_MOVE); // cleared when the search ended
+}
+
+// The score in brackets is the one the engine found for the same side earlier on the game's line: none at the
+// first search, the last one two plies back, and after a new branch not the score of the line left behind.
+TEST_F(ThinkTest, ThePreviousScoreIsOfTheGamesLineNotOfALineLeft) {
+    RecordingObserver observer;
+    CSettings settings = TestSettings();
+    settings.m_nLimD = 2;
+    auto engine = MakeEngine(settings);
+    engine->observer = &observer;
+    SetBoard(*engine, MIDDLE_GAME, SIDE_RED);
+    const auto bracket = [&] {
+        const std::string &line = observer.lines[THINKING_SCORE];
+        const auto open = line.find('(');
+        return open == std::string::npos ? std::string() : line.substr(open);
+    };
+    const auto search = [&](uint32_t mode, MoveCode avoid) {
+        EXPECT_EQ(engine->Think(mode, avoid), THINK_SEARCHED);
+        return engine->chosenMove;
+    };
+    // The game's move and change of sides.
+    const auto play = [&](MoveCode move) {
+        ASSERT_TRUE(engine->MakeMove(move));
+        std::swap(engine->sideToMove, engine->otherSide);
+    };
+    const auto takeBack = [&] {
+        ASSERT_TRUE(engine->TakeBackMove());
+        std::swap(engine->sideToMove, engine->otherSide);
+    };
+    std::vector<MoveCode> played;
+    std::vector<int32_t> redScores;
+    for (int ply = 0; ply < 5; ++ply) {
+        const MoveCode move = search(SEARCH_MOVE, NO_MOVE);
+        if (ply == 0) {
+            EXPECT_EQ(bracket(), "") << "no earlier search";
+        } else if (ply == 2 || ply == 4) {
+            EXPECT_EQ(bracket(), "(" + FormatScore(redScores.back()) + ")") << ply;
+        }
+        if (engine->sideToMove == SIDE_RED) redScores.push_back(engine->lastScore[1]);
+        if (ply == 4) break;
+        play(move);
+        played.push_back(move);
+    }
+    // Back to black's first reply and another one: red's search at ply 2 follows the score of ply 0, not that of
+    // ply 4 on the line left.
+    ASSERT_NE(redScores[2], redScores[0]);
+    for (int i = 0; i < 3; ++i)
+        takeBack();
+    ASSERT_EQ(engine->sideToMove, SIDE_BLACK);
+    const MoveCode other = search(SEARCH_OTHER_MOVE, played[1]);
+    ASSERT_NE(other, played[1]);
+    play(other);
+    search(SEARCH_MOVE, NO_MOVE);
+    EXPECT_EQ(bracket(), "(" + FormatScore(redScores[0]) + ")");
 }
 
 namespace {

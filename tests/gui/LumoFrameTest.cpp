@@ -24,6 +24,7 @@
 #include "viewers/ui/ViewerCommands.h"
 
 #include "tests/database/DatabaseTestSupport.h"
+#include "tests/support/ModalDialogVisit.h"
 #include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>
@@ -627,4 +628,14 @@ TEST_F(LumoFrameTest, StatisticPageReportsAPlayersGames) {
     page->ReportEditor()->SetSize(page->ReportEditor()->GetSize());
     PumpFor(50);
     SaveScreenshot(Doc().DatabaseFrame(), "lumo-statistic.png");
+}
+
+// Lumo's dialogs take the one path of the programs' modal dialogs: on a 1024 x 768 screen the choice of a
+// database with its chooser, and the About box, lie within it.
+TEST_F(LumoFrameTest, SelectDatabaseAndAboutLieOnASmallScreen) {
+    kes::g_workAreaHook = [] { return dialogvisit::SMALL_SCREEN; };
+    dialogvisit::ExpectOnTheSmallScreen(
+        "Select database", dialogvisit::VisitDialogs([&] { Command(viewers::ID_SELECT_DATABASE); }), 2);
+    dialogvisit::ExpectOnTheSmallScreen("About", dialogvisit::VisitDialogs([&] { Command(wxID_ABOUT); }), 1);
+    kes::g_workAreaHook = nullptr;
 }

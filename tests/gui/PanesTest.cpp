@@ -30,6 +30,7 @@
 #include <wx/radiobut.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 #include <wx/utils.h>
 
 #include <filesystem>
@@ -189,7 +190,7 @@ TEST_F(PanesTest, FirstStartFillsTheScreenAndTheThinkingPaneIsReadable) {
         EXPECT_GE(thinking.GetScreenRect().GetRight(), clientRight - 8) << name << ": the column is on the right";
         thinking.SetMode(2);
         const char *const lines[] = {"Depth: 19/39-->20",     "Move 44 of 44: C8+1",
-                                     "99.... R9+9",           "C8+1 H8+7 R9.8 C2.5 H2+3 R1.2 P7+1 C8.6 E3+5 A4+5",
+                                     "99... R9+9",            "C8+1 H8+7 R9.8 C2.5 H2+3 R1.2 P7+1 C8.6 E3+5 A4+5",
                                      "Score: +40.10 (-1.20)", "Nodes: 99999k / 9999knps"};
         for (int line = 0; line < 6; ++line)
             thinking.SetLine(line, lines[line]);
@@ -206,6 +207,49 @@ TEST_F(PanesTest, FirstStartFillsTheScreenAndTheThinkingPaneIsReadable) {
         CloseFrame();
     }
     CMainFrame::s_workArea = nullptr;
+}
+
+// With the score chart shown in the column of a 1024 x 768 screen, the thinking pane keeps two lines of the
+// variation, and its box shows whole lines only.
+TEST_F(PanesTest, TheVariationKeepsTwoWholeLinesBesideTheScoreChart) {
+    for (const wxSize screen : {wxSize(1024, 768), wxSize(1600, 1000)}) {
+        const std::string name = std::to_string(screen.x) + "x" + std::to_string(screen.y);
+        CMainFrame::s_workArea = [screen] { return wxRect(screen); };
+        profile = kes::MemoryProfile();
+        ASSERT_NE(CreateFrame(), nullptr);
+        frame->Show();
+        PumpFor(150);
+        frame->RunCommand(ID_VIEW_SCORE);
+        PumpFor(150);
+        CThinkingBar &thinking = *frame->GetThinkingBar();
+        ASSERT_TRUE(thinking.IsShownOnScreen()) << name;
+        const int line = thinking.TextRoom().lineHeight;
+        ASSERT_GT(line, 0);
+        const int box = thinking.Static(THINKING_D)->GetSize().y - THINKING_VARIATION_PADDING;
+        EXPECT_GE(box, 2 * line) << name << ": two lines of the variation";
+        EXPECT_EQ(box % line, 0) << name << ": no line cut";
+        EXPECT_LE(thinking.Static(THINKING_D)->GetRect().GetBottom(), thinking.GetClientSize().y) << name;
+        SaveScreenshot(frame, "score-and-thinking-" + name + ".png");
+        CloseFrame();
+    }
+    CMainFrame::s_workArea = nullptr;
+}
+
+// The human resigns while the engine thinks on the human's time: the lines of that search go with the game.
+TEST_F(PanesTest, ResignClearsThePonderLines) {
+    settings.m_nPond = 1;
+    settings.LimitDepth(6); // the least depth the engine ponders at
+    ASSERT_TRUE(Start());
+    Game().header.kind = {PLAYER_HUMAN, PLAYER_ENGINE};
+    Flow().PlayersChanged();
+    CThinkingBar &thinking = *frame->GetThinkingBar();
+    // The engine moved and ponders on the reply it expects, shown in brackets.
+    ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry == 1 && thinking.LineText(3).StartsWith("("); }, 30000));
+    ASSERT_TRUE(frame->IsCommandEnabled(ID_RESIGN));
+    frame->RunCommand(ID_RESIGN);
+    PumpFor(200);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(thinking.LineText(i).Strip(wxString::both), "") << "line " << i;
 }
 
 // The thinking pane describes a position: Undo, Redo and going to a move leave it, and the pane is cleared.
@@ -476,6 +520,31 @@ TEST_F(PanesTest, AFloatingPaneDocksAgain) {
         EXPECT_TRUE(clock->IsShownOnScreen()) << c.how;
     }
     SaveScreenshot(frame, "panes-docked-again.png");
+}
+
+// The caption above a floating pane's window is the toolkit's own where no window manager draws one: a double
+// click there, with the pointer, docks the pane again too.
+TEST_F(PanesTest, ADoubleClickOnAFloatingPanesCaptionDocksIt) {
+    ASSERT_TRUE(Start());
+    CPaneBar *clock = frame->GetClockBar();
+    CPaneBar::SetContextPane(clock);
+    frame->RunCommand(ID_PANE_FLOAT);
+    PumpFor(150);
+    ASSERT_TRUE(Pane(clock).IsFloating());
+    wxWindow *floating = Pane(clock).frame;
+    ASSERT_NE(floating, nullptr);
+    floating->Raise();
+    PumpFor(100);
+    const wxRect outer = floating->GetScreenRect();
+    const int clientTop = floating->ClientToScreen(wxPoint(0, 0)).y;
+    ASSERT_GT(clientTop, outer.y + 4) << "the toolkit draws a caption above the window";
+    wxUIActionSimulator input;
+    input.MouseMove(wxPoint(outer.x + outer.width / 3, (outer.y + clientTop) / 2));
+    PumpFor(100);
+    input.MouseDblClick();
+    PumpFor(300);
+    EXPECT_FALSE(Pane(clock).IsFloating());
+    EXPECT_TRUE(clock->IsShownOnScreen());
 }
 
 // A saved layout that names a pane the frame lacks, or misses one, is not used.

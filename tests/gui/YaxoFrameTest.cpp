@@ -10,6 +10,7 @@
 #include "viewers/yaxo/YaxoFrame.h"
 #include "viewers/yaxo/YaxoView.h"
 
+#include "tests/support/ModalDialogVisit.h"
 #include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>
@@ -352,4 +353,13 @@ TEST_F(YaxoFrameTest, PrintoutDrawsTheView) {
     EXPECT_EQ(notWhite, 0);
     EXPECT_GT(dark, 20);
     EXPECT_EQ(red, 0);
+}
+
+// Yaxo's dialogs take the one path of the programs' modal dialogs: on a 1024 x 768 screen they lie within it.
+TEST_F(YaxoFrameTest, CriteriaAndAboutLieOnASmallScreen) {
+    kes::g_workAreaHook = [] { return dialogvisit::SMALL_SCREEN; };
+    for (const int id : {static_cast<int>(viewers::ID_CRITERIA), static_cast<int>(wxID_ABOUT)})
+        dialogvisit::ExpectOnTheSmallScreen("command " + std::to_string(id),
+                                            dialogvisit::VisitDialogs([&] { Command(id); }), 1);
+    kes::g_workAreaHook = nullptr;
 }

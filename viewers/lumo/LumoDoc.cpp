@@ -4,6 +4,7 @@
 #include "database/ui/DBSelectDlg.h"
 #include "database/ui/DBSheet.h"
 #include "draw/BoardDrawer.h"
+#include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 #include "viewers/ViewerReplayPosition.h"
 #include "viewers/ViewerShell.h"
@@ -82,7 +83,7 @@ void CLumoDoc::OnBrowseDatabase() {
 
 void CLumoDoc::OnSelectDatabase() {
     CDBSelectDlg dialog(window, path);
-    if ((selectHook ? selectHook(dialog) : dialog.ShowModal()) != wxID_OK) return;
+    if ((selectHook ? selectHook(dialog) : kes::ShowModalOnScreen(dialog)) != wxID_OK) return;
     const std::string chosen = dialog.GetChosenPath();
     if (chosen.empty() || chosen == path) return;
     // The open window lists the old database from its indexes, and its workers read them: it closes first.

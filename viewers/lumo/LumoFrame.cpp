@@ -2,6 +2,7 @@
 
 #include "database/ui/DBSheet.h"
 #include "draw/BoardDrawer.h"
+#include "platform/wx/ScreenFit.h"
 #include "viewers/lumo/LumoView.h"
 #include "viewers/ui/ViewerBoard.h"
 #include "viewers/ui/ViewerCommands.h"
@@ -108,7 +109,7 @@ void CLumoFrame::OnCommand(wxCommandEvent &event) {
     case wxID_PRINT: {
         wxPrinter printer;
         auto printout = MakePrintout();
-        printer.Print(this, printout.get(), true);
+        kes::RunToolkitModalOnScreen([&] { return printer.Print(this, printout.get(), true) ? 1 : 0; });
         break;
     }
     case wxID_EXIT: Close(); break;

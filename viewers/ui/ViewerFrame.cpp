@@ -1,6 +1,8 @@
 #include "viewers/ui/ViewerFrame.h"
 
 #include "draw/BoardDrawer.h"
+#include "platform/wx/MessageBox.h"
+#include "platform/wx/ScreenFit.h"
 
 #include <wx/artprov.h>
 #include <wx/dcmemory.h>
@@ -114,7 +116,7 @@ void CMainFrame::ShowAbout() {
         aboutHook(dialog);
         return;
     }
-    dialog.ShowModal();
+    kes::ShowModalOnScreen(dialog);
 }
 
 void CMainFrame::OnToggleBar(wxCommandEvent &event) {
@@ -162,6 +164,6 @@ std::function<int(const wxString &text, const wxString &caption, long style)> g_
 
 int MessageBox(const wxString &text, const wxString &caption, long style, wxWindow *parent) {
     if (g_messageBoxHook) return g_messageBoxHook(text, caption, style);
-    return wxMessageBox(text, caption, style, parent);
+    return kes::MessageBoxOverDialogs(text, caption, style, parent);
 }
 } // namespace viewers

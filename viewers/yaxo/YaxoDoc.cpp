@@ -2,6 +2,7 @@
 
 #include "app/controls/MoveListCtrl.h"
 #include "draw/BoardDrawer.h"
+#include "platform/wx/ScreenFit.h"
 #include "viewers/EndgameDatabase.h"
 #include "viewers/ui/ViewerBoard.h"
 #include "viewers/ui/ViewerFrame.h"
@@ -89,7 +90,7 @@ void CYaxoDoc::OnCriteria() {
     dialog.maxMoves = game.LargestDistance() / 2;
     dialog.elephants = game.ElephantPoints();
     dialog.advisors = game.AdvisorPoints();
-    if ((criteriaHook ? criteriaHook(dialog) : dialog.ShowModal()) != wxID_OK) return;
+    if ((criteriaHook ? criteriaHook(dialog) : kes::ShowModalOnScreen(dialog)) != wxID_OK) return;
     const int found = game.ApplyCriteria(dialog.fromMoves, dialog.toMoves, dialog.elephants, dialog.advisors);
     if (view) {
         view->ShowPositionNumber();

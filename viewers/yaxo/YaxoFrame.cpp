@@ -1,6 +1,7 @@
 #include "viewers/yaxo/YaxoFrame.h"
 
 #include "draw/BoardDrawer.h"
+#include "platform/wx/ScreenFit.h"
 #include "viewers/ui/ViewerBoard.h"
 #include "viewers/ui/ViewerCommands.h"
 #include "viewers/yaxo/YaxoView.h"
@@ -129,5 +130,5 @@ std::unique_ptr<wxPrintout> CYaxoFrame::MakePrintout() {
 void CYaxoFrame::Print() {
     wxPrinter printer;
     auto printout = MakePrintout();
-    printer.Print(this, printout.get(), true);
+    kes::RunToolkitModalOnScreen([&] { return printer.Print(this, printout.get(), true) ? 1 : 0; });
 }

@@ -1,0 +1,105 @@
+#include "platform/wx/CaptionClick.h"
+
+#include <wx/app.h>
+#include <wx/toplevel.h>
+
+#include <map>
+
+#ifdef __WXGTK__
+#include <dlfcn.h>
+#endif
+
+namespace kes {
+
+#ifdef __WXGTK__
+namespace {
+
+// The leading fields of the toolkit's button event, as its header lays them out.
+struct ButtonEvent {
+    int type;
+    void *window;
+    signed char sendEvent;
+    unsigned int time;
+    double x;
+    double y;
+    double *axes;
+    unsigned int state;
+    unsigned int button;
+    void *device;
+    double xRoot;
+    double yRoot;
+};
+constexpr int DOUBLE_BUTTON_PRESS = 5;
+// The size of the toolkit's generic value (its type and two words of data).
+constexpr std::size_t VALUE_SIZE = 24;
+
+struct Toolkit {
+    using Lookup = unsigned int (*)(const char *, std::size_t);
+    using AddHook = unsigned long (*)(unsigned int, unsigned int, void *, void *, void *);
+    std::size_t (*widgetType)() = reinterpret_cast<std::size_t (*)()>(dlsym(RTLD_DEFAULT, "gtk_widget_get_type"));
+    Lookup lookup = reinterpret_cast<Lookup>(dlsym(RTLD_DEFAULT, "g_signal_lookup"));
+    AddHook addHook = reinterpret_cast<AddHook>(dlsym(RTLD_DEFAULT, "g_signal_add_emission_hook"));
+    void *(*object)(const void *) = reinterpret_cast<void *(*)(const void *)>(dlsym(RTLD_DEFAULT,
+                                                                                    "g_value_get_object"));
+    void *(*boxed)(const void *) = reinterpret_cast<void *(*)(const void *)>(dlsym(RTLD_DEFAULT, "g_value_get_boxed"));
+    void *(*toplevel)(void *) = reinterpret_cast<void *(*)(void *)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
+
+    bool Ok() const { return widgetType && lookup && addHook && object && boxed && toplevel; }
+};
+
+const Toolkit &TheToolkit() {
+    static const Toolkit toolkit;
+    return toolkit;
+}
+
+// The windows that listen, by the toolkit's handle.
+std::map<void *, std::pair<wxTopLevelWindow *, std::function<void()>>> &Listeners() {
+    static std::map<void *, std::pair<wxTopLevelWindow *, std::function<void()>>> listeners;
+    return listeners;
+}
+
+// Sees every press of a button before any handler, also before the small frame's own one, which takes every
+// press on its caption to start a move and ends the press there.
+int OnButtonPress(void *, unsigned int count, const void *values, void *) {
+    const Toolkit &gtk = TheToolkit();
+    if (count < 2) return 1;
+    const auto *event = static_cast<const ButtonEvent *>(gtk.boxed(static_cast<const char *>(values) + VALUE_SIZE));
+    if (!event || event->type != DOUBLE_BUTTON_PRESS || event->button != 1) return 1;
+    void *widget = gtk.object(values);
+    const auto found = Listeners().find(widget ? gtk.toplevel(widget) : nullptr);
+    if (found == Listeners().end()) return 1;
+    const auto &[window, action] = found->second;
+    if (event->yRoot >= window->ClientToScreen(wxPoint(0, 0)).y) return 1;
+    // After the click: the action may destroy the window.
+    std::function<void()> later = action;
+    wxTheApp->CallAfter([later] { later(); });
+    return 1;
+}
+
+bool InstallHook() {
+    const Toolkit &gtk = TheToolkit();
+    if (!gtk.Ok()) return false;
+    const unsigned int signal = gtk.lookup("button-press-event", gtk.widgetType());
+    return signal != 0 && gtk.addHook(signal, 0, reinterpret_cast<void *>(&OnButtonPress), nullptr, nullptr) != 0;
+}
+
+} // namespace
+#endif
+
+void OnCaptionDoubleClick(wxTopLevelWindow &window, std::function<void()> action) {
+#ifdef __WXGTK__
+    static const bool installed = InstallHook();
+    void *handle = window.GetHandle();
+    if (!installed || !handle) return;
+    Listeners()[handle] = {&window, std::move(action)};
+    window.Bind(wxEVT_DESTROY, [handle, &window](wxWindowDestroyEvent &event) {
+        event.Skip();
+        if (event.GetEventObject() == &window) Listeners().erase(handle);
+    });
+#else
+    (void)window;
+    (void)action;
+#endif
+}
+
+} // namespace kes
