@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -91,25 +95,143 @@ int HelpTopicId(int context) {
 
 namespace {
 
-// "ul" or "ol", in any case, as a whole tag name at `at`.
-bool IsListTagAt(std::string_view html, std::size_t at) {
-    if (at + 2 > html.size()) return false;
-    const auto lower = [html](std::size_t i) { return std::tolower(static_cast<unsigned char>(html[i])); };
-    if ((lower(at) != 'u' && lower(at) != 'o') || lower(at + 1) != 'l') return false;
-    return at + 2 == html.size() || !std::isalnum(static_cast<unsigned char>(html[at + 2]));
+bool IsHtmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// A comment "<!-- ... -->" at `at` (white space may stand between its dashes and its '>'): true, and `at` moved to
+// its '>', or, when it has no end, into its opening, so that only its start is skipped.
+bool SkipComment(std::string_view html, std::size_t &at) {
+    if (html.compare(at, 4, "<!--") != 0) return false;
+    std::size_t p = at + 3;
+    at = p;
+    int dashes = 0;
+    while (++p < html.size()) {
+        const char c = html[p];
+        if (IsHtmlSpace(c) && c != '\v' && c != '\f' && dashes >= 2) continue;
+        if (c == '>' && dashes >= 2) {
+            at = p;
+            break;
+        }
+        dashes = c == '-' ? dashes + 1 : 0;
+    }
+    return true;
+}
+
+// After the opening tag of a script or style element (`at` on its '>'), the '<' before its closing tag, found as
+// the toolkit's reader finds it; `at` stays when there is none.
+void SkipRawText(std::string_view html, const std::string &name, std::size_t &at) {
+    const std::size_t end = html.size();
+    std::size_t pos = at;
+    while (pos < end) {
+        while (pos + 1 < end && (html[pos] != '<' || html[pos + 1] != '/'))
+            ++pos;
+        if (html[pos] == '<') ++pos;
+        std::size_t matched = 0;
+        while (pos < end && matched < name.size()) {
+            const char c = html[pos];
+            if (c == '>' || c == '<') break;
+            if (Upper(c) == name[matched])
+                ++matched;
+            else if (c != ' ' && c != '\n' && c != '\r' && c != '\t')
+                matched = 0;
+            ++pos;
+        }
+        if (matched == name.size()) {
+            at = pos - name.size() - 3;
+            return;
+        }
+        ++pos;
+    }
+}
+
+// Tags whose element holds nothing: the reader's handlers take nothing inside them when they are not closed.
+bool HoldsNothing(const std::string &name) {
+    static constexpr std::array<std::string_view, 19> EMPTY_TAGS = {
+        "AREA", "BASE",  "BODY", "BR",   "COL",  "DD", "DT",    "HEAD",  "HR", "HTML",
+        "IMG",  "INPUT", "LI",   "LINK", "META", "P",  "PARAM", "TITLE", "WBR"};
+    if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) return true;
+    return std::find(EMPTY_TAGS.begin(), EMPTY_TAGS.end(), name) != EMPTY_TAGS.end();
+}
+
+struct HtmlTag {
+    std::string name;
+    bool closing = false;
+    // An opening tag: whether a closing tag closes it.
+    bool closed = false;
+    // A '<' without a '>' after it, at the end.
+    bool unfinished = false;
+};
+
+// The tags of an HTML text as the toolkit's reader finds them, with the opening tags that their closing tags
+// close: the nearest one of the same name that nothing has closed yet.
+std::vector<HtmlTag> ReadHtmlTags(std::string_view html) {
+    constexpr std::size_t MAX_NAME = 255;
+    std::vector<HtmlTag> tags;
+    std::map<std::string, std::vector<std::size_t>, std::less<>> open;
+    const std::size_t end = html.size();
+    for (std::size_t pos = 0; pos < end; ++pos) {
+        if (html[pos] != '<' || SkipComment(html, pos)) continue;
+        const std::size_t start = pos++;
+        HtmlTag tag;
+        while (pos < end && tag.name.size() < MAX_NAME && html[pos] != '>' && !IsHtmlSpace(html[pos]))
+            tag.name += Upper(html[pos++]);
+        while (pos < end && html[pos] != '>')
+            ++pos;
+        // No '>' after it: none after it either; the reader still makes an element of it, holding nothing.
+        if (pos == end) {
+            if (start + 1 < end && html[start + 1] != '/') tags.push_back({"<", false, false, true});
+            break;
+        }
+        tag.closing = start + 1 < end && html[start + 1] == '/';
+        if (tag.closing) {
+            const auto opener = open.find(std::string_view(tag.name).substr(1));
+            if (opener != open.end() && !opener->second.empty()) {
+                tags[opener->second.back()].closed = true;
+                opener->second.pop_back();
+            }
+        } else {
+            open[tag.name].push_back(tags.size());
+            if (tag.name == "SCRIPT" || tag.name == "STYLE") SkipRawText(html, tag.name, pos);
+        }
+        tags.push_back(std::move(tag));
+    }
+    return tags;
 }
 
 } // namespace
 
-int HelpListDepth(std::string_view html) {
-    int depth = 0;
+int HelpNestingDepth(std::string_view html) {
+    const std::vector<HtmlTag> tags = ReadHtmlTags(html);
+    // Opening tags still open, by name, that a closing tag will close; and the tags never closed so far.
+    std::map<std::string_view, std::vector<bool>> pending;
+    int closedOpen = 0;
+    int neverClosed = 0;
     int deepest = 0;
-    for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
-        if (at + 1 < html.size() && html[at + 1] == '/') {
-            if (IsListTagAt(html, at + 2)) depth = std::max(0, depth - 1);
-        } else if (IsListTagAt(html, at + 1)) {
-            deepest = std::max(deepest, ++depth);
+    for (const HtmlTag &tag : tags) {
+        if (tag.unfinished) {
+            deepest = std::max(deepest, closedOpen + neverClosed + 1);
+            continue;
         }
+        if (tag.closing) {
+            auto &stack = pending[std::string_view(tag.name).substr(1)];
+            if (!stack.empty()) {
+                stack.pop_back();
+                --closedOpen;
+            }
+            continue;
+        }
+        if (tag.closed) {
+            pending[tag.name].push_back(true);
+            ++closedOpen;
+        } else if (!HoldsNothing(tag.name)) {
+            ++neverClosed;
+        }
+        deepest = std::max(deepest, closedOpen + neverClosed);
     }
     return deepest;
 }

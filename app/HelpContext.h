@@ -60,8 +60,14 @@ constexpr int HELP_TOPIC_VIEWERS = 0x30008;
 // (the About box, the Tip of the Day, the remark and game-edit dialogs and the board editor have no page).
 int HelpTopicId(int context);
 
-// The help book's lists may nest this deep; a book whose pages or contents nest deeper is damaged and is refused
-// before the help viewer reads it (its reader takes one level of its own stack for each).
-constexpr int MAX_HELP_LIST_DEPTH = 64;
-// The deepest nesting of "<ul>" and "<ol>" lists in an HTML text (tag names in any case).
-int HelpListDepth(std::string_view html);
+// The help book's contents, index and pages may nest their elements this deep. The toolkit's readers recurse
+// once a level (its HTML reader and renderer for pages; its contents tree holds 64 levels and its index 128), so
+// a book that nests deeper is refused before anything reads it.
+constexpr int MAX_HELP_NESTING = 30;
+// How deep an HTML text nests its elements as the toolkit's HTML reader takes them: the number of tags open
+// around a point. A closing tag closes the nearest open tag of its name before it (tag names in any case); a tag
+// that is never closed stays open to the end of the text, as the reader's handlers take the rest of the text
+// inside it, except the tags that hold nothing (br, hr, img, p, li, param and the like). Comments and the
+// contents of script and style elements hold no tags; a '<' without a '>' after it is an element of its own.
+// Works in one pass without recursion, on any bytes.
+int HelpNestingDepth(std::string_view html);
