@@ -26,7 +26,7 @@
 #include <wx/fs_mem.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpdlg.h>
-#include <wx/html/htmlfilt.h>
+#include <wx/html/htmlpars.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/zipstrm.h>
@@ -260,11 +260,15 @@ namespace {
 constexpr std::size_t MAX_PAGE_BYTES = std::size_t(16) << 20;
 constexpr std::size_t MAX_BOOK_BYTES = std::size_t(64) << 20;
 
-// The text of a page as the help viewer reads it: its bytes decoded by the charset its meta tag names.
-std::string ViewerText(const std::string &page, const wxString &name) {
-    wxFSFile file(new wxMemoryInputStream(page.data(), page.size()), name, "text/html", wxString(), wxDateTime());
-    const wxScopedCharBuffer text = wxHtmlFilterHTML().ReadFile(file).utf8_str();
-    return std::string(text.data(), text.length());
+// The text of a page as the help viewer reads it: its bytes decoded by the charset its meta tag names (read from
+// the bytes taken as Latin-1), as the toolkit's HTML filter decodes them.
+std::string ViewerText(const std::string &page) {
+    const wxString latin(page.data(), wxConvISO8859_1, page.size());
+    const wxString charset = wxHtmlParser::ExtractCharsetInformation(latin);
+    if (charset.empty()) return page;
+    const wxString text(page.data(), wxCSConv(charset), page.size());
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return std::string(utf8.data(), utf8.length());
 }
 
 } // namespace
@@ -287,7 +291,7 @@ bool CheckHelpBookBytes(const std::vector<uint8_t> &bytes, wxString &error) {
             return false;
         }
         // Contents, index and pages alike: the viewer reads each with the same recursive reader.
-        const int depth = std::max(HelpNestingDepth(page), HelpNestingDepth(ViewerText(page, entry->GetName())));
+        const int depth = std::max(HelpNestingDepth(page), HelpNestingDepth(ViewerText(page)));
         if (depth > MAX_HELP_NESTING) {
             error = wxString::Format("Its page %s nests its elements %d deep; a help page may nest them %d deep.",
                                      entry->GetName(), depth, MAX_HELP_NESTING);

@@ -64,10 +64,11 @@ int HelpTopicId(int context);
 // once a level (its HTML reader and renderer for pages; its contents tree holds 64 levels and its index 128), so
 // a book that nests deeper is refused before anything reads it.
 constexpr int MAX_HELP_NESTING = 30;
-// How deep an HTML text nests its elements as the toolkit's HTML reader takes them: the number of tags open
-// around a point. A closing tag closes the nearest open tag of its name before it (tag names in any case); a tag
-// that is never closed stays open to the end of the text, as the reader's handlers take the rest of the text
-// inside it, except the tags that hold nothing (br, hr, img, p, li, param and the like). Comments and the
-// contents of script and style elements hold no tags; a '<' without a '>' after it is an element of its own.
-// Works in one pass without recursion, on any bytes.
+// How deep the toolkit's HTML reader goes into an HTML text, worked out as the reader works: its table of tags
+// (a closing tag closes the nearest open tag of its name before it, in any case; comments and the text of script
+// and style elements hold none), the tree of elements it builds from them, and its walk over that tree to show
+// it, which takes the text of each element one level deeper (also of a tag never closed, up to the end of the
+// element around it, unless it is one that holds nothing: br, hr, img, p, li, param and the like), and goes on
+// with the next element after a level whose own text ends early. Works with stacks, never recursing, on any
+// bytes, in time by the length of the text.
 int HelpNestingDepth(std::string_view html);

@@ -117,12 +117,19 @@ int CGameDataFile::Open() {
     lastError.clear();
     if (state & STATE_LOAD_TRIED) {
         if (state & STATE_LOADED) return 1;
-        return Fail("The database file " + Quoted(path) + " could not be read.");
+        return Fail(openError.empty() ? "The database file " + Quoted(path) + " could not be read." : openError);
     }
     state |= STATE_LOAD_TRIED;
     pages.clear();
-    if (!ReadHeader()) return 0;
-    if (LoadDirectory() == 0) return Fail("The database file " + Quoted(path) + " is damaged: it holds no directory.");
+    openError.clear();
+    if (!ReadHeader()) {
+        openError = lastError;
+        return 0;
+    }
+    if (LoadDirectory() == 0) {
+        openError = "The database file " + Quoted(path) + " is damaged: it holds no directory.";
+        return Fail(openError);
+    }
     state |= STATE_LOADED;
     return 1;
 }

@@ -101,6 +101,8 @@ private:
     uint64_t firstFreeHint = 0;
     std::string lastError;
     std::string writeReason;
+    // Why the last Open failed, told again until the file is opened anew.
+    std::string openError;
     // Reading: the file stays open until Close, and the bytes of the last read (with those after it when
     // the reads walk forward) are kept until the next read that they do not hold or the next write.
     kes::RegularFile reader;

@@ -59,8 +59,9 @@ TEST(HelpContext, ContextsGiveTheTopicOfTheirWindowOrPage) {
         EXPECT_EQ(HelpTopicId(c.context), c.topic) << c.name;
 }
 
-// The nesting the help book is checked for, as the toolkit's HTML reader nests the elements: a closing tag closes
-// the nearest open tag of its name, a tag never closed holds the rest of the text unless it holds nothing.
+// How deep the toolkit's HTML reader goes into a text, which the help book is checked for: a closing tag closes the
+// nearest open tag of its name, a tag never closed holds the rest of the element around it unless it holds
+// nothing, and a level whose text ends early goes on with what follows it.
 TEST(HelpContext, NestingDepthOfAPage) {
     const struct {
         const char *html;
@@ -88,11 +89,15 @@ TEST(HelpContext, NestingDepthOfAPage) {
         {"<!-- <font><font> --><font></font>", 1},
         {"<!-- <b> -- ><i>", 1},
         {"<script><b><b><b></script><b></b>", 1},
-        {"<style><i><i></ STYLE ><i></i>", 2},
+        {"<style><i><i></ STYLE ><i></i>", 4},
         {"<ul", 1},
         {"<ul><li>a</ul> x < y", 1},
         {"<b>x</", 1},
         {"<b><i <u>", 2},
+        // A level whose text ends before its end (here with a closing tag that closes nothing) goes on with the
+        // next element after it, one level deeper: the reader's own way, however flat the text looks.
+        {"<u></x></u><u></x></u><u></x></u>", 3},
+        {"<p><b>x</p><p><b>x</p><p><b>x</p><p><b>x</p>", 5},
     };
     for (const auto &c : cases)
         EXPECT_EQ(HelpNestingDepth(c.html), c.depth) << c.html;
@@ -109,6 +114,7 @@ TEST(HelpContext, NestingDepthOfAPage) {
     EXPECT_EQ(HelpNestingDepth(repeat("<font size=+1>", 10000) + "x" + repeat("</font>", 10000)), 10000);
     EXPECT_EQ(HelpNestingDepth(repeat("<font>", 10000)), 10000);
     EXPECT_EQ(HelpNestingDepth(repeat("<table><tr><td>", 20000)), 60000);
+    EXPECT_EQ(HelpNestingDepth(repeat("<u></x></u>", 10000)), 10000);
     EXPECT_GT(HelpNestingDepth(repeat("<UL><LI><OBJECT type=\"text/sitemap\"></OBJECT>", MAX_HELP_NESTING)),
               MAX_HELP_NESTING);
     EXPECT_LE(HelpNestingDepth(repeat("<UL><LI><OBJECT type=\"text/sitemap\"></OBJECT>", MAX_HELP_NESTING - 1) +

@@ -1,10 +1,13 @@
 // The help book's check on arbitrary bytes (a contents file, an index or a page): it ends, and the nesting it
-// finds is never less than the nesting of the element tree that the toolkit's HTML reader builds from the same
-// text, worked out here step by step as that reader does (its tag table, then its tree, one level of its
-// recursion per element), so that a text the check lets through never takes the reader deeper than the bound.
+// finds is how deep the toolkit's HTML reader goes on the same text, worked out here step by step
+// as that reader does (its tag table, its element tree, then its walk over the tree, which goes one level deeper
+// for each element whose text it takes), so that a text the check lets through never takes the reader deeper
+// than the bound.
 #include "app/HelpContext.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -149,17 +152,34 @@ std::size_t TagEnd(std::string_view s, std::size_t pos, std::size_t end) {
     return i;
 }
 
-// The depth of the reader's element tree, built as the reader builds it, with a stack in place of its recursion.
-int TreeDepth(std::string_view s) {
+// The reader's element tree, built as the reader builds it (a stack in place of its recursion): the elements in
+// the order it makes them, with where each one's text begins and ends and where the reader goes on after it, and
+// the pieces of text between them.
+struct Element {
+    std::string name;
+    std::size_t begin = 0, end1 = 0, end2 = 0;
+    bool hasEnding = false;
+};
+struct Piece {
+    std::size_t start, end;
+};
+struct Tree {
+    std::vector<Element> elements;
+    std::vector<Piece> pieces;
+    int depth = 0;
+};
+
+Tree BuildTree(std::string_view s) {
     const std::vector<Entry> cache = TagTable(s);
+    Tree tree;
     struct Frame {
-        std::size_t i, end;
+        std::size_t i, end, textBegin;
     };
-    std::vector<Frame> stack{{0, s.size()}};
-    int deepest = 0;
+    std::vector<Frame> stack{{0, s.size(), 0}};
     while (!stack.empty()) {
         Frame &frame = stack.back();
         if (frame.i >= frame.end) {
+            if (frame.end > frame.textBegin) tree.pieces.push_back({frame.textBegin, frame.end});
             stack.pop_back();
             continue;
         }
@@ -168,40 +188,92 @@ int TreeDepth(std::string_view s) {
             ++frame.i;
             continue;
         }
+        if (i > frame.textBegin) tree.pieces.push_back({frame.textBegin, i});
         std::size_t skip = i;
         if (SkipComment(s, skip)) {
-            frame.i = skip + 1;
+            frame.i = frame.textBegin = skip + 1;
             continue;
         }
         if (i < frame.end - 1 && s[i + 1] != '/') {
-            const std::size_t begin = TagEnd(s, i, frame.end);
+            Element element;
+            element.begin = TagEnd(s, i, frame.end);
             const auto found = std::find_if(cache.begin(), cache.end(), [i](const Entry &e) { return e.key == i; });
-            std::size_t end1 = s.size(), end2 = s.size();
-            bool hasEnding = true;
-            std::string name;
-            if (found != cache.end() && found->type == Entry::NORMAL) {
-                end1 = found->end1;
-                end2 = found->end2;
-                name = found->name;
-            } else if (found != cache.end()) {
-                hasEnding = false;
+            element.end1 = element.end2 = s.size();
+            element.hasEnding = true;
+            if (found != cache.end()) {
+                element.name = found->name;
+                if (found->type == Entry::NORMAL) {
+                    element.end1 = found->end1;
+                    element.end2 = found->end2;
+                } else {
+                    element.hasEnding = false;
+                }
             }
-            end1 = std::min(end1, frame.end);
-            end2 = std::min(end2, frame.end);
-            if (hasEnding) {
-                frame.i = end2;
-                const std::size_t parentDepth = stack.size();
-                deepest = std::max(deepest, static_cast<int>(parentDepth));
-                // The text of a script or style element is not read for tags.
-                if (name != "SCRIPT" && name != "STYLE") stack.push_back({begin, end1});
+            element.end1 = std::min(element.end1, frame.end);
+            element.end2 = std::min(element.end2, frame.end);
+            tree.elements.push_back(element);
+            if (element.hasEnding) {
+                frame.i = frame.textBegin = element.end2;
+                tree.depth = std::max(tree.depth, static_cast<int>(stack.size()));
+                // The text of a script or style element is one piece, not read for tags.
+                if (element.name == "SCRIPT" || element.name == "STYLE") {
+                    if (element.end1 > element.begin) tree.pieces.push_back({element.begin, element.end1});
+                } else {
+                    stack.push_back({element.begin, element.end1, element.begin});
+                }
             } else {
-                frame.i = begin;
+                frame.i = frame.textBegin = element.begin;
             }
         } else {
             std::size_t j = i;
             while (j < frame.end && s[j] != '>')
                 ++j;
-            frame.i = j < frame.end ? j + 1 : j;
+            frame.i = frame.textBegin = j < frame.end ? j + 1 : j;
+        }
+    }
+    return tree;
+}
+
+// The depth of the reader's walk over the tree, made as the reader makes it: with one cursor over the elements
+// and one over the pieces of text shared by all its levels; an element that has its closing tag, or that does not
+// but is no tag that holds nothing, has the reader take its text (to the end of the enclosing element) one level
+// deeper.
+int WalkDepth(const Tree &tree) {
+    static const std::vector<std::string> EMPTY = {"AREA", "BASE", "BODY",  "BR",    "COL",   "DD", "DT",
+                                                   "HEAD", "HR",   "HTML",  "IMG",   "INPUT", "LI", "LINK",
+                                                   "META", "P",    "PARAM", "TITLE", "WBR"};
+    const auto holdsNothing = [](const std::string &name) {
+        return name.empty() || !(std::isalpha(static_cast<unsigned char>(name[0]))) ||
+               std::find(EMPTY.begin(), EMPTY.end(), name) != EMPTY.end();
+    };
+    struct Frame {
+        std::size_t begin, end;
+    };
+    std::size_t element = 0, piece = 0;
+    std::vector<Frame> stack{{0, tree.pieces.empty() && tree.elements.empty() ? 0 : SIZE_MAX}};
+    int deepest = 0;
+    while (!stack.empty()) {
+        Frame &frame = stack.back();
+        if (frame.begin >= frame.end) {
+            stack.pop_back();
+            continue;
+        }
+        while (element < tree.elements.size() && tree.elements[element].begin < frame.begin)
+            ++element;
+        while (piece < tree.pieces.size() && tree.pieces[piece].start < frame.begin)
+            ++piece;
+        if (piece < tree.pieces.size() &&
+            (element == tree.elements.size() || tree.pieces[piece].start < tree.elements[element].begin)) {
+            frame.begin = tree.pieces[piece++].end;
+        } else if (element < tree.elements.size()) {
+            const Element &e = tree.elements[element++];
+            frame.begin = e.hasEnding ? e.end2 : e.begin;
+            if (e.hasEnding || !holdsNothing(e.name)) {
+                stack.push_back({e.begin, e.end1});
+                deepest = std::max(deepest, static_cast<int>(stack.size()) - 1);
+            }
+        } else {
+            stack.pop_back();
         }
     }
     return deepest;
@@ -214,6 +286,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const int depth = HelpNestingDepth(text);
     if (depth < 0 || static_cast<std::size_t>(depth) > size) std::abort();
     // The tree is worked out with the reader's own searches, which take time by the square of the tags.
-    if (size <= 8192 && TreeDepth(text) > depth) std::abort();
+    if (size <= 8192) {
+        const Tree tree = BuildTree(text);
+        if (std::max(tree.depth, WalkDepth(tree)) != depth) std::abort();
+    }
     return 0;
 }
