@@ -290,8 +290,10 @@ bool CheckHelpBookBytes(const std::vector<uint8_t> &bytes, wxString &error) {
             error = "Its page " + entry->GetName() + " is damaged or too large.";
             return false;
         }
-        // Contents, index and pages alike: the viewer reads each with the same recursive reader.
-        const int depth = std::max(HelpNestingDepth(page), HelpNestingDepth(ViewerText(page)));
+        // Contents, index and pages alike: the viewer reads each with the same recursive reader, first as Latin-1
+        // to find its charset (so the bytes are checked before that), then as decoded by it.
+        int depth = HelpNestingDepth(page);
+        if (depth <= MAX_HELP_NESTING) depth = std::max(depth, HelpNestingDepth(ViewerText(page)));
         if (depth > MAX_HELP_NESTING) {
             error = wxString::Format("Its page %s nests its elements %d deep; a help page may nest them %d deep.",
                                      entry->GetName(), depth, MAX_HELP_NESTING);
