@@ -18,10 +18,17 @@
 #include "database/ui/DBNoteDlg.h"
 #include "database/ui/DBSelectDlg.h"
 #include "database/ui/DBSheet.h"
+#include "platform/FileIo.h"
+#include "platform/wx/Text.h"
 
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/fs_mem.h>
+#include <wx/html/helpctrl.h>
 #include <wx/html/helpdlg.h>
+#include <wx/html/htmlpars.h>
 #include <wx/log.h>
-#include <wx/wfstream.h>
+#include <wx/mstream.h>
 #include <wx/zipstrm.h>
 #include <wx/html/helpfrm.h>
 #include <wx/notebook.h>
@@ -29,11 +36,13 @@
 #include <wx/menu.h>
 
 #include <array>
+#include <filesystem>
 #include <dlfcn.h>
 #include <memory>
 #include <string>
 #include <typeindex>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -245,33 +254,95 @@ int CContextHelp::OnMenuKey(void *menu, void *event, void *data) {
     return 1;
 }
 
-bool CheckHelpBook(const wxString &path, wxString &error) {
-    // A page larger than this is no page of ours.
-    constexpr std::size_t MAX_PAGE_BYTES = std::size_t(16) << 20;
+namespace {
+
+// A page larger than this is no page of ours, and a book larger than this in all is no book of ours.
+constexpr std::size_t MAX_PAGE_BYTES = std::size_t(16) << 20;
+constexpr std::size_t MAX_BOOK_BYTES = std::size_t(64) << 20;
+
+// The text of a page as the help viewer reads it: its bytes decoded by the charset its meta tag names (read from
+// the bytes taken as Latin-1), as the toolkit's HTML filter decodes them.
+std::string ViewerText(const std::string &page) {
+    const wxString latin(page.data(), wxConvISO8859_1, page.size());
+    const wxString charset = wxHtmlParser::ExtractCharsetInformation(latin);
+    if (charset.empty()) return page;
+    const wxString text(page.data(), wxCSConv(charset), page.size());
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return std::string(utf8.data(), utf8.length());
+}
+
+} // namespace
+
+bool CheckHelpBookBytes(const std::vector<uint8_t> &bytes, wxString &error) {
     wxLogNull quiet;
-    wxFFileInputStream file(path);
-    if (!file.IsOk()) {
-        error = "It cannot be opened.";
-        return false;
-    }
+    wxMemoryInputStream file(bytes.data(), bytes.size());
     wxZipInputStream zip(file);
+    std::size_t total = 0;
     for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry; entry.reset(zip.GetNextEntry())) {
         if (entry->IsDir()) continue;
         std::string page;
         char chunk[65536];
         while (zip.Read(chunk, sizeof chunk).LastRead() > 0 && page.size() <= MAX_PAGE_BYTES)
             page.append(chunk, zip.LastRead());
-        if (page.size() > MAX_PAGE_BYTES || (zip.GetLastError() != wxSTREAM_NO_ERROR && !zip.Eof())) {
+        total += page.size();
+        if (page.size() > MAX_PAGE_BYTES || total > MAX_BOOK_BYTES ||
+            (zip.GetLastError() != wxSTREAM_NO_ERROR && !zip.Eof())) {
             error = "Its page " + entry->GetName() + " is damaged or too large.";
             return false;
         }
-        if (HelpListDepth(page) > MAX_HELP_LIST_DEPTH) {
-            error = wxString::Format("Its page %s nests its lists more than %d deep.", entry->GetName(),
-                                     MAX_HELP_LIST_DEPTH);
+        // Contents, index and pages alike: the viewer reads each with the same recursive reader, first as Latin-1
+        // to find its charset (so the bytes are checked before that), then as decoded by it.
+        int depth = HelpNestingDepth(page);
+        if (depth <= MAX_HELP_NESTING) depth = std::max(depth, HelpNestingDepth(ViewerText(page)));
+        if (depth > MAX_HELP_NESTING) {
+            error = wxString::Format("Its page %s nests its elements %d deep; a help page may nest them %d deep.",
+                                     entry->GetName(), depth, MAX_HELP_NESTING);
             return false;
         }
     }
     if (zip.GetLastError() != wxSTREAM_EOF && zip.GetLastError() != wxSTREAM_NO_ERROR) {
+        error = "It is not a help book.";
+        return false;
+    }
+    return true;
+}
+
+bool CheckHelpBook(const wxString &path, wxString &error) {
+    std::vector<uint8_t> bytes;
+    std::string why;
+    // A FIFO or a device in the book's place is refused without waiting on it.
+    if (!kes::ReadFileBytes(std::filesystem::path(kes::FromWx(path)), bytes, why, MAX_BOOK_BYTES)) {
+        error = "It cannot be opened.";
+        return false;
+    }
+    return CheckHelpBookBytes(bytes, error);
+}
+
+bool AddCheckedHelpBook(wxHtmlHelpController &controller, const wxString &path, wxString &error) {
+    static const bool handlers = [] {
+        wxFileSystem::AddHandler(new wxArchiveFSHandler);
+        wxFileSystem::AddHandler(new wxMemoryFSHandler);
+        return true;
+    }();
+    (void)handlers;
+    // The checked copy, under a name of its own for each content read, so that a viewer still open keeps the one
+    // it read.
+    static std::vector<uint8_t> checked;
+    static int copies = 0;
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!kes::ReadFileBytes(std::filesystem::path(kes::FromWx(path)), bytes, why, MAX_BOOK_BYTES)) {
+        error = "It cannot be opened.";
+        return false;
+    }
+    if (copies == 0 || bytes != checked) {
+        if (!CheckHelpBookBytes(bytes, error)) return false;
+        checked = std::move(bytes);
+        ++copies;
+        wxMemoryFSHandler::AddFileWithMimeType(wxString::Format("kes-help-%d.htb", copies), checked.data(),
+                                               checked.size(), "application/zip");
+    }
+    if (!controller.AddBook(wxString::Format("memory:kes-help-%d.htb", copies))) {
         error = "It is not a help book.";
         return false;
     }

@@ -3,13 +3,22 @@
 #include <wx/event.h>
 #include <wx/eventfilter.h>
 
+#include <cstdint>
+#include <vector>
+
 class CMainFrame;
+class wxHtmlHelpController;
 class wxString;
 class wxWindow;
 
-// Reads every page of the help book (a zip archive) before the help viewer does: false, with the reason in
-// `error`, when the archive cannot be read or a page nests its lists deeper than MAX_HELP_LIST_DEPTH.
+// Reads every entry of the help book (a zip archive: its contents, index and pages) before the help viewer does:
+// false, with the reason in `error`, when the archive cannot be read or an entry nests its elements deeper than
+// MAX_HELP_NESTING (HelpNestingDepth, on its bytes and on its text as the viewer decodes it).
 bool CheckHelpBook(const wxString &path, wxString &error);
+bool CheckHelpBookBytes(const std::vector<uint8_t> &bytes, wxString &error);
+// Reads the help book at `path` once, checks it and adds that copy, kept in memory, to the controller: the viewer
+// shows what was checked, whatever becomes of the file afterwards. False, with the reason, as CheckHelpBook.
+bool AddCheckedHelpBook(wxHtmlHelpController &controller, const wxString &path, wxString &error);
 
 // The help context of a window: that of the first window, from `window` up through its parents, that has one
 // (a dialog or a page of a sheet by its resource id, the main frame by its own); 0 when none has.

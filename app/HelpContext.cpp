@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -91,25 +96,286 @@ int HelpTopicId(int context) {
 
 namespace {
 
-// "ul" or "ol", in any case, as a whole tag name at `at`.
-bool IsListTagAt(std::string_view html, std::size_t at) {
-    if (at + 2 > html.size()) return false;
-    const auto lower = [html](std::size_t i) { return std::tolower(static_cast<unsigned char>(html[i])); };
-    if ((lower(at) != 'u' && lower(at) != 'o') || lower(at + 1) != 'l') return false;
-    return at + 2 == html.size() || !std::isalnum(static_cast<unsigned char>(html[at + 2]));
+bool IsHtmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+bool IsParameterSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// A comment "<!-- ... -->" at `at` (white space may stand between its dashes and its '>'): true, and `at` moved to
+// its '>', or, when it has no end, into its opening, so that only its start is skipped.
+bool SkipComment(std::string_view html, std::size_t &at) {
+    if (html.compare(at, 4, "<!--") != 0) return false;
+    std::size_t p = at + 3;
+    at = p;
+    int dashes = 0;
+    while (++p < html.size()) {
+        const char c = html[p];
+        if (IsParameterSpace(c) && dashes >= 2) continue;
+        if (c == '>' && dashes >= 2) {
+            at = p;
+            break;
+        }
+        dashes = c == '-' ? dashes + 1 : 0;
+    }
+    return true;
+}
+
+// After the opening tag of a script or style element (`at` on its '>'), where the reader goes on: before its
+// closing tag as the reader finds it; `at` stays when there is none.
+void SkipRawText(std::string_view html, const std::string &name, std::size_t &at) {
+    const std::size_t end = html.size();
+    std::size_t pos = at;
+    while (pos < end) {
+        while (pos + 1 < end && (html[pos] != '<' || html[pos + 1] != '/'))
+            ++pos;
+        if (html[pos] == '<') ++pos;
+        std::size_t matched = 0;
+        while (pos < end && matched < name.size()) {
+            const char c = html[pos];
+            if (c == '>' || c == '<') break;
+            if (Upper(c) == name[matched])
+                ++matched;
+            else if (!IsParameterSpace(c))
+                matched = 0;
+            ++pos;
+        }
+        if (matched == name.size()) {
+            at = pos - name.size() - 3;
+            return;
+        }
+        ++pos;
+    }
+}
+
+// Tags whose element holds nothing: the reader takes nothing inside them when they are not closed.
+bool HoldsNothing(const std::string &name) {
+    static constexpr std::array<std::string_view, 19> EMPTY_TAGS = {
+        "AREA", "BASE",  "BODY", "BR",   "COL",  "DD", "DT",    "HEAD",  "HR", "HTML",
+        "IMG",  "INPUT", "LI",   "LINK", "META", "P",  "PARAM", "TITLE", "WBR"};
+    if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) return true;
+    return std::find(EMPTY_TAGS.begin(), EMPTY_TAGS.end(), name) != EMPTY_TAGS.end();
+}
+
+bool IsRawTextTag(const std::string &name) {
+    return name == "SCRIPT" || name == "STYLE";
+}
+
+// The reader's table of tags: where each begins ('<'), its name, and for an opening tag closed by a closing tag
+// where that one begins and ends. A closing tag closes the nearest opening tag of its name that none has closed.
+struct TableTag {
+    std::size_t at = 0;
+    std::string name;
+    bool closing = false;
+    bool closed = false;
+    std::size_t end1 = 0, end2 = 0;
+};
+
+std::vector<TableTag> ReadTagTable(std::string_view html) {
+    constexpr std::size_t MAX_NAME = 255;
+    std::vector<TableTag> tags;
+    std::map<std::string, std::vector<std::size_t>, std::less<>> open;
+    const std::size_t end = html.size();
+    for (std::size_t pos = 0; pos < end; ++pos) {
+        if (html[pos] != '<' || SkipComment(html, pos)) continue;
+        TableTag tag;
+        tag.at = pos++;
+        while (pos < end && tag.name.size() < MAX_NAME && html[pos] != '>' && !IsHtmlSpace(html[pos]))
+            tag.name += Upper(html[pos++]);
+        while (pos < end && html[pos] != '>')
+            ++pos;
+        // No '>' after it: no tag, and none after it either.
+        if (pos == end) break;
+        tag.closing = tag.at + 1 < end && html[tag.at + 1] == '/';
+        if (tag.closing) {
+            const auto opener = open.find(std::string_view(tag.name).substr(1));
+            if (opener != open.end() && !opener->second.empty()) {
+                TableTag &closed = tags[opener->second.back()];
+                closed.closed = true;
+                closed.end1 = tag.at;
+                closed.end2 = pos + 1;
+                opener->second.pop_back();
+            }
+        } else {
+            open[tag.name].push_back(tags.size());
+            if (IsRawTextTag(tag.name)) SkipRawText(html, tag.name, pos);
+        }
+        tags.push_back(std::move(tag));
+    }
+    return tags;
+}
+
+// Where the text inside a tag begins, as the reader reads the tag: after the '>' that ends it, a '>' inside a
+// quoted parameter value not counted.
+std::size_t TagTextBegin(std::string_view html, std::size_t at, std::size_t end) {
+    std::size_t i = at + 1;
+    char c = 0;
+    while (i < end && (c = html[i++]) != ' ' && c != '\r' && c != '\n' && c != '\t' && c != '>' && c != '/') {
+    }
+    if (html[i - 1] == '>') return i;
+    enum { BEFORE_NAME, NAME, BEFORE_EQ, BEFORE_VALUE, VALUE } state = BEFORE_NAME;
+    char quote = 0;
+    while (i < end) {
+        c = html[i++];
+        if (c == '>' && !(state == VALUE && quote != 0)) break;
+        switch (state) {
+        case BEFORE_NAME:
+            if (!IsParameterSpace(c)) state = NAME;
+            break;
+        case NAME:
+            if (IsParameterSpace(c))
+                state = BEFORE_EQ;
+            else if (c == '=')
+                state = BEFORE_VALUE;
+            break;
+        case BEFORE_EQ:
+            if (c == '=')
+                state = BEFORE_VALUE;
+            else if (!IsParameterSpace(c))
+                state = NAME;
+            break;
+        case BEFORE_VALUE:
+            if (!IsParameterSpace(c)) {
+                quote = c == '"' || c == '\'' ? c : 0;
+                state = VALUE;
+            }
+            break;
+        case VALUE:
+            if ((quote != 0 && c == quote) || (quote == 0 && IsParameterSpace(c))) state = BEFORE_NAME;
+            break;
+        }
+    }
+    return i;
+}
+
+// The reader's elements, in the order it makes them (an element before those inside it), with the text each
+// holds ([begin, end1)) and where the reader goes on after it (end2); and the pieces of text between them.
+struct Element {
+    std::string name;
+    std::size_t begin = 0, end1 = 0, end2 = 0;
+    bool hasEnding = false;
+};
+struct TextPiece {
+    std::size_t start, end;
+};
+struct ElementTree {
+    std::vector<Element> elements;
+    std::vector<TextPiece> pieces;
+    int depth = 0;
+};
+
+// Built as the reader builds it, with a stack in place of its recursion.
+ElementTree BuildElementTree(std::string_view html) {
+    const std::vector<TableTag> table = ReadTagTable(html);
+    ElementTree tree;
+    struct Frame {
+        std::size_t i, end, textBegin;
+    };
+    std::vector<Frame> stack{{0, html.size(), 0}};
+    while (!stack.empty()) {
+        Frame &frame = stack.back();
+        const std::size_t next = frame.i < frame.end ? html.find('<', frame.i) : std::string_view::npos;
+        if (next == std::string_view::npos || next >= frame.end) {
+            if (frame.end > frame.textBegin) tree.pieces.push_back({frame.textBegin, frame.end});
+            stack.pop_back();
+            continue;
+        }
+        const std::size_t i = next;
+        if (i > frame.textBegin) tree.pieces.push_back({frame.textBegin, i});
+        std::size_t comment = i;
+        if (SkipComment(html, comment)) {
+            frame.i = frame.textBegin = comment + 1;
+            continue;
+        }
+        if (i + 1 < frame.end && html[i + 1] != '/') {
+            Element element;
+            element.begin = TagTextBegin(html, i, frame.end);
+            // A '<' the table does not hold (one without a '>' after it) holds the rest, as the reader takes it.
+            element.end1 = element.end2 = html.size();
+            element.hasEnding = true;
+            const auto found = std::lower_bound(table.begin(), table.end(), i,
+                                                [](const TableTag &tag, std::size_t at) { return tag.at < at; });
+            if (found != table.end() && found->at == i) {
+                element.name = found->name;
+                element.hasEnding = found->closed;
+                if (found->closed) {
+                    element.end1 = found->end1;
+                    element.end2 = found->end2;
+                }
+            }
+            element.end1 = std::min(element.end1, frame.end);
+            element.end2 = std::min(element.end2, frame.end);
+            tree.elements.push_back(element);
+            if (!element.hasEnding) {
+                frame.i = frame.textBegin = element.begin;
+                continue;
+            }
+            frame.i = frame.textBegin = element.end2;
+            tree.depth = std::max(tree.depth, static_cast<int>(stack.size()));
+            // The text of a script or style element is one piece, not read for tags.
+            if (IsRawTextTag(element.name)) {
+                if (element.end1 > element.begin) tree.pieces.push_back({element.begin, element.end1});
+            } else {
+                stack.push_back({element.begin, element.end1, element.begin});
+            }
+        } else {
+            std::size_t j = i;
+            while (j < frame.end && html[j] != '>')
+                ++j;
+            frame.i = frame.textBegin = j < frame.end ? j + 1 : j;
+        }
+    }
+    return tree;
+}
+
+// How deep the reader goes when it walks the tree to show it: one cursor over the elements and one over the
+// pieces of text, shared by all its levels; it takes the text of an element one level deeper when the element has
+// its closing tag, or when it has none but may hold something (its text then runs to the end of the element
+// around it). A level whose text ends with no element or piece left in it goes on with the next element after it.
+int WalkDepth(const ElementTree &tree) {
+    struct Frame {
+        std::size_t begin, end;
+    };
+    std::size_t element = 0;
+    std::size_t piece = 0;
+    std::vector<Frame> stack{{0, SIZE_MAX}};
+    int deepest = 0;
+    while (!stack.empty()) {
+        Frame &frame = stack.back();
+        if (frame.begin >= frame.end) {
+            stack.pop_back();
+            continue;
+        }
+        while (element < tree.elements.size() && tree.elements[element].begin < frame.begin)
+            ++element;
+        while (piece < tree.pieces.size() && tree.pieces[piece].start < frame.begin)
+            ++piece;
+        if (piece < tree.pieces.size() &&
+            (element == tree.elements.size() || tree.pieces[piece].start < tree.elements[element].begin)) {
+            frame.begin = tree.pieces[piece++].end;
+        } else if (element < tree.elements.size()) {
+            const Element &e = tree.elements[element++];
+            frame.begin = e.hasEnding ? e.end2 : e.begin;
+            if (e.hasEnding || !HoldsNothing(e.name)) {
+                stack.push_back({e.begin, e.end1});
+                deepest = std::max(deepest, static_cast<int>(stack.size()) - 1);
+            }
+        } else {
+            stack.pop_back();
+        }
+    }
+    return deepest;
 }
 
 } // namespace
 
-int HelpListDepth(std::string_view html) {
-    int depth = 0;
-    int deepest = 0;
-    for (std::size_t at = html.find('<'); at != std::string_view::npos; at = html.find('<', at + 1)) {
-        if (at + 1 < html.size() && html[at + 1] == '/') {
-            if (IsListTagAt(html, at + 2)) depth = std::max(0, depth - 1);
-        } else if (IsListTagAt(html, at + 1)) {
-            deepest = std::max(deepest, ++depth);
-        }
-    }
-    return deepest;
+int HelpNestingDepth(std::string_view html) {
+    const ElementTree tree = BuildElementTree(html);
+    return std::max(tree.depth, WalkDepth(tree));
 }

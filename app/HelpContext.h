@@ -60,8 +60,15 @@ constexpr int HELP_TOPIC_VIEWERS = 0x30008;
 // (the About box, the Tip of the Day, the remark and game-edit dialogs and the board editor have no page).
 int HelpTopicId(int context);
 
-// The help book's lists may nest this deep; a book whose pages or contents nest deeper is damaged and is refused
-// before the help viewer reads it (its reader takes one level of its own stack for each).
-constexpr int MAX_HELP_LIST_DEPTH = 64;
-// The deepest nesting of "<ul>" and "<ol>" lists in an HTML text (tag names in any case).
-int HelpListDepth(std::string_view html);
+// The help book's contents, index and pages may nest their elements this deep. The toolkit's readers recurse
+// once a level (its HTML reader and renderer for pages; its contents tree holds 64 levels and its index 128), so
+// a book that nests deeper is refused before anything reads it.
+constexpr int MAX_HELP_NESTING = 30;
+// How deep the toolkit's HTML reader goes into an HTML text, worked out as the reader works: its table of tags
+// (a closing tag closes the nearest open tag of its name before it, in any case; comments and the text of script
+// and style elements hold none), the tree of elements it builds from them, and its walk over that tree to show
+// it, which takes the text of each element one level deeper (also of a tag never closed, up to the end of the
+// element around it, unless it is one that holds nothing: br, hr, img, p, li, param and the like), and goes on
+// with the next element after a level whose own text ends early. Works with stacks, never recursing, on any
+// bytes, in time by the length of the text.
+int HelpNestingDepth(std::string_view html);

@@ -137,13 +137,13 @@ bool CKesDoc::OpenFile(const wxString &path) {
     } else if (const auto size = std::filesystem::file_size(file, code); code || size > GAME_FILE_MAX_BYTES) {
         failure = code ? "The size of the file cannot be read." : "The file is too large to be a game file.";
     } else {
-        std::ifstream in(file, std::ios::binary);
-        std::ostringstream all;
-        all << in.rdbuf();
-        if (!in || in.bad())
+        // The file opened is looked at again: a FIFO put in its place meanwhile is refused, not waited on.
+        std::vector<uint8_t> read;
+        std::string why;
+        if (!kes::ReadFileBytes(file, read, why, GAME_FILE_MAX_BYTES))
             failure = "The file cannot be read.";
         else
-            bytes = all.str();
+            bytes.assign(read.begin(), read.end());
     }
     if (failure.empty()) {
         std::istringstream in(bytes);

@@ -55,47 +55,31 @@ void CKesDoc::SaveGameToDatabase() {
                       frame);
         return;
     }
-    bool replacing = flow.handOffIndex >= 0 && !flow.handOffPath.empty() &&
-                     EqualsIgnoringAsciiCase(flow.handOffPath, database.GetPath());
-    // Another program may have purged the game and given its record to another one: that one is not replaced.
-    if (replacing) {
-        const auto &entries = database.games.entries;
-        const auto same = std::find_if(entries.begin(), entries.end(), [&](const GameIndexEntry &entry) {
-            return !entry.IsNote() && entry.recordId == flow.handOffRecordId;
-        });
-        if (same != entries.end() && same->DuplicateKey() != handOffKey) replacing = false;
-    }
-    // The entry replaced is found again by its record id, so a purge since it was opened cannot make another
-    // game the one replaced; afterwards the hand-off names the record now stored.
-    std::vector<int32_t> recordsBefore;
-    if (replacing && database.Open())
-        for (const GameIndexEntry &entry : database.games.entries)
-            recordsBefore.push_back(entry.recordId);
+    const bool replacing = flow.handOffIndex >= 0 && !flow.handOffPath.empty() &&
+                           EqualsIgnoringAsciiCase(flow.handOffPath, database.GetPath());
+    // The database decides under its lock which entry holds the handed-over game now (a purge by another program
+    // moves it, or frees its record for another game, which is then not replaced) and reports the entry it wrote.
+    CGameDatabase::Replacement replacement;
+    if (replacing) replacement = {flow.handOffIndex, flow.handOffRecordId, handOffKey};
     // The same duplicate test as the import: a game saved twice is stored once.
     std::string why;
-    const int stored =
-        Game().AddToDatabase(1, replacing ? flow.handOffIndex : -1, replacing ? flow.handOffRecordId : -1, &why);
-    if (!stored) {
+    if (!Game().AddToDatabase(1, replacement, &why)) {
         const bool duplicate = database.LastAddWasDuplicate();
         KesMessageBox("Could not add current game into database!" + (why.empty() ? wxString() : "\n" + kes::ToWx(why)),
                       "Kesto", wxOK | (duplicate ? wxICON_INFORMATION : wxICON_ERROR), frame);
         return;
     }
+    const CGameDatabase::StoredEntry stored = database.LastStored();
+    // The handed-over game is now the entry written, also when it had to be appended.
     if (replacing) {
-        const auto &entries = database.games.entries;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (i >= recordsBefore.size() || entries[i].recordId != recordsBefore[i]) {
-                flow.handOffIndex = static_cast<int>(i);
-                flow.handOffRecordId = entries[i].recordId;
-                handOffKey = entries[i].DuplicateKey();
-                break;
-            }
-        }
+        flow.handOffIndex = stored.index;
+        flow.handOffRecordId = stored.recordId;
+        handOffKey = stored.key;
     }
     // Read again meanwhile (another program changed it), the window lists anew with nothing chosen.
     if (databaseFrame && databaseFrame->Sheet()->CheckDatabaseCurrent()) databaseFrame->Sheet()->DatabaseChanged();
-    KesMessageBox(replacing ? "The current game is re-stored succesfully to database!"
-                            : "The current game is added succesfully to database!",
+    KesMessageBox(stored.replaced ? "The current game is re-stored succesfully to database!"
+                                  : "The current game is added succesfully to database!",
                   "Kesto", wxOK | wxICON_INFORMATION, frame);
 }
 

@@ -627,17 +627,10 @@ void CMainFrame::OnClose(wxCloseEvent &event) {
 
 // Loads the help book into a controller; false, after telling the user, when it cannot be read.
 static bool AddHelpBook(wxHtmlHelpController &controller, wxWindow *parent) {
-    // The book is a zip archive.
-    static const bool archives = [] {
-        wxFileSystem::AddHandler(new wxArchiveFSHandler);
-        return true;
-    }();
-    (void)archives;
     const wxString book = kes::ToWx(kes::DataFilePath("Kesto.htb").string());
-    // A damaged book is refused before the viewer reads it.
+    // A damaged book is refused before the viewer reads it, and the viewer reads the copy that was checked.
     wxString damage;
-    if (wxFileName::FileExists(book) && CheckHelpBook(book, damage) && controller.AddBook(wxFileName(book)))
-        return true;
+    if (AddCheckedHelpBook(controller, book, damage)) return true;
     KesMessageBox("The help file\n" + book + "\ncannot be read." + (damage.empty() ? wxString() : "\n" + damage),
                   "Kesto", wxOK | wxICON_ERROR, parent);
     return false;

@@ -2,34 +2,26 @@
 
 #include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
+#include "platform/FileIo.h"
 #include "platform/Profile.h"
-
-#include <fstream>
 
 namespace {
 
 const char *const TIP_SECTION = "Tip";
 
-// Reads at most `limit` bytes; a larger file, a folder, a pipe or a device is refused without blocking.
+// Reads at most `limit` bytes; a larger file, a folder, a pipe or a device is refused without blocking (the file
+// opened is looked at, not its path before).
 bool ReadSmallFile(const std::filesystem::path &path, std::size_t limit, std::vector<uint8_t> &bytes,
                    std::string &error) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    if (!std::filesystem::exists(path, ec)) {
         error = "The tips file does not exist.";
         return false;
     }
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > limit) {
-        error = "The tips file is too large.";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    bytes.resize(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char *>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        error = "The tips file cannot be read.";
-        return false;
-    }
-    return true;
+    std::string why;
+    if (kes::ReadFileBytes(path, bytes, why, limit)) return true;
+    error = "The tips file cannot be read: " + why + ".";
+    return false;
 }
 
 } // namespace

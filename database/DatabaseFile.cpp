@@ -1,7 +1,8 @@
 #include "database/DatabaseFile.h"
 
+#include "platform/RegularFile.h"
+
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 int CDatabaseFile::SetPath(const std::string &newPath) {
@@ -12,8 +13,10 @@ int CDatabaseFile::SetPath(const std::string &newPath) {
 }
 
 int CDatabaseFile::Create() {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
+    // A FIFO or a device in the file's place is refused, not opened for writing (which would wait on it).
+    kes::RegularFile file;
+    std::string error;
+    if (!file.Open(path, kes::RegularFile::Mode::ReadWriteCreate, error) || !file.Resize(0)) {
         state = 0;
         return 0;
     }

@@ -229,19 +229,22 @@ int ImportFolder(CGameDatabase &database, const std::string &folder, const Impor
             database.games.GetLastError() + database.players.GetLastError() + database.events.GetLastError();
         return 1;
     }
+    CGameDatabase::BatchScope batch(database);
+    if (!batch) {
+        counters.error = database.GetLastError();
+        return 1;
+    }
+    // Decided under the batch's lock, with the database as its files hold it now: an import that another one
+    // has just filled finds it not empty and adds no second note.
     std::string noteError;
     if (database.GetGameCount() == 0) {
         const fs::path note = root / NOTE_FILE;
         if (CGameDataFile::FileExists(note.string()) && !database.ImportNoteFile(note.string()))
             noteError = "The note file \"" + note.string() + "\" is not stored: " + database.GetLastError();
     }
-    if (!database.BeginBatch()) {
-        counters.error = database.GetLastError();
-        return 1;
-    }
     FolderImporter importer(database, options, counters, stop);
     importer.Walk(root);
-    if (!database.EndBatch()) counters.error = database.GetLastError();
+    if (!batch.End()) counters.error = database.GetLastError();
     importer.Recount();
     if (!noteError.empty()) counters.error = noteError + (counters.error.empty() ? "" : "\nERROR: " + counters.error);
     return 1;

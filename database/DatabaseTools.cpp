@@ -64,7 +64,8 @@ int MergeDatabase(CGameDatabase &current, const std::string &otherPath, bool dis
     int processed = 0;
     int duplicates = 0;
     std::string why;
-    if (!current.BeginBatch()) {
+    CGameDatabase::BatchScope batch(current);
+    if (!batch) {
         Show(status, "ERROR: " + current.GetLastError());
         return 0;
     }
@@ -86,7 +87,7 @@ int MergeDatabase(CGameDatabase &current, const std::string &otherPath, bool dis
         }
         Show(status, Format("Merge game number: %d. Sucess: %d", processed, copied()));
     }
-    if (!current.EndBatch()) why = current.GetLastError();
+    if (!batch.End()) why = current.GetLastError();
     other.Close();
     std::string report = Format("Merge game number: %d. Sucess: %d", processed, copied());
     if (duplicates > 0) report += Format("\nDuplicates discarded: %d", duplicates);

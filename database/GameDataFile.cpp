@@ -2,12 +2,12 @@
 
 #include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace {
@@ -25,30 +25,27 @@ bool GetFileSize(const std::string &path, uint64_t &size) {
     return true;
 }
 
-bool ReadAt(const std::string &path, uint64_t offset, void *out, std::size_t count) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    file.seekg(static_cast<std::streamoff>(offset));
-    file.read(static_cast<char *>(out), static_cast<std::streamsize>(count));
-    return file && file.gcount() == static_cast<std::streamsize>(count);
+// Reads count bytes at offset of a regular file (a FIFO or a device is refused without waiting on it); false,
+// with the reason in `why` when the file cannot be opened, when it cannot be read or is shorter.
+bool ReadAt(const std::string &path, uint64_t offset, void *out, std::size_t count, std::string *why = nullptr) {
+    kes::RegularFile file;
+    std::string error;
+    if (!file.Open(path, kes::RegularFile::Mode::Read, error)) {
+        if (why) *why = error;
+        return false;
+    }
+    return file.ReadAt(offset, out, count) == static_cast<int64_t>(count);
 }
 
-// Writes into the file without truncating it, creating it when it does not exist.
-bool WriteAt(const std::string &path, uint64_t offset, const void *data, std::size_t count) {
+// Writes into the regular file without truncating it, creating it when it does not exist; false with the
+// system's reason (a full disk, a read-only file, no regular file) in `why`.
+bool WriteAt(const std::string &path, uint64_t offset, const void *data, std::size_t count, std::string &why) {
+    kes::RegularFile file;
+    if (!file.Open(path, kes::RegularFile::Mode::ReadWriteCreate, why)) return false;
     errno = 0;
-    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
-    if (!file) {
-        if (CDatabaseFile::FileExists(path)) return false;
-        std::ofstream created(path, std::ios::binary);
-        if (!created) return false;
-        created.close();
-        file.open(path, std::ios::binary | std::ios::in | std::ios::out);
-        if (!file) return false;
-    }
-    file.seekp(static_cast<std::streamoff>(offset));
-    file.write(static_cast<const char *>(data), static_cast<std::streamsize>(count));
-    file.flush();
-    return static_cast<bool>(file);
+    if (file.WriteAt(offset, data, count)) return true;
+    why = errno != 0 ? std::strerror(errno) : "the file cannot be written";
+    return false;
 }
 
 // A read that follows the last one closely fetches this much, so that a walk over the records in file order
@@ -57,11 +54,6 @@ constexpr std::size_t READ_AHEAD = 64 * 1024;
 
 std::string Quoted(const std::string &path) {
     return "\"" + path + "\"";
-}
-
-// Why the last write failed, as the system tells (a full disk, a read-only file), or nothing.
-std::string WriteReason() {
-    return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string();
 }
 
 } // namespace
@@ -86,7 +78,7 @@ int CGameDataFile::Create() {
 }
 
 void CGameDataFile::Close() {
-    reader.close();
+    reader.Close();
     ForgetReadAhead();
     pages.clear();
     firstFreeHint = 0;
@@ -99,10 +91,11 @@ int CGameDataFile::CreateAt(const std::string &newPath) {
     path = newPath;
     state = STATE_CREATE_TRIED;
     {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        if (!file) {
+        kes::RegularFile file;
+        std::string why;
+        if (!file.Open(path, kes::RegularFile::Mode::ReadWriteCreate, why) || !file.Resize(0)) {
             state = 0;
-            return Fail("Cannot create the database file " + Quoted(path) + ".");
+            return Fail("Cannot create the database file " + Quoted(path) + (why.empty() ? "" : ": " + why) + ".");
         }
     }
     kes::BinaryWriter out;
@@ -124,18 +117,32 @@ int CGameDataFile::Open() {
     lastError.clear();
     if (state & STATE_LOAD_TRIED) {
         if (state & STATE_LOADED) return 1;
-        return Fail("The database file " + Quoted(path) + " could not be read.");
+        return Fail(openError.empty() ? "The database file " + Quoted(path) + " could not be read." : openError);
     }
     state |= STATE_LOAD_TRIED;
     pages.clear();
-    if (!ReadHeader()) return 0;
-    if (LoadDirectory() == 0) return Fail("The database file " + Quoted(path) + " is damaged: it holds no directory.");
+    openError.clear();
+    if (!ReadHeader()) {
+        openError = lastError;
+        return 0;
+    }
+    if (LoadDirectory() == 0) {
+        openError = "The database file " + Quoted(path) + " is damaged: it holds no directory.";
+        return Fail(openError);
+    }
     state |= STATE_LOADED;
     return 1;
 }
 
+bool CGameDataFile::IsMissingOrEmpty(const std::string &dataPath) {
+    std::error_code error;
+    const auto status = std::filesystem::status(dataPath, error);
+    if (!std::filesystem::exists(status)) return true;
+    return std::filesystem::is_regular_file(status) && std::filesystem::file_size(dataPath, error) == 0 && !error;
+}
+
 int CGameDataFile::OpenOrCreate() {
-    if (!FileExists(path)) {
+    if (IsMissingOrEmpty(path)) {
         lastError.clear();
         if (state & STATE_CREATE_TRIED) {
             if (state & STATE_LOADED) return 1;
@@ -147,8 +154,10 @@ int CGameDataFile::OpenOrCreate() {
 }
 
 bool CGameDataFile::ReadHeader() {
-    if (!ReadAt(path, 0, header.data(), header.size())) {
+    std::string why;
+    if (!ReadAt(path, 0, header.data(), header.size(), &why)) {
         if (!FileExists(path)) return Fail("The database file " + Quoted(path) + " does not exist.");
+        if (!why.empty()) return Fail("The database file cannot be read: " + why + ".");
         return Fail("The database file " + Quoted(path) + " cannot be read or is shorter than its header.");
     }
     return true;
@@ -196,7 +205,12 @@ int CGameDataFile::LoadDirectory() {
 
 bool CGameDataFile::WriteFileAt(uint64_t offset, const void *data, std::size_t count) {
     ForgetReadAhead();
-    return WriteAt(path, offset, data, count);
+    writeReason.clear();
+    return WriteAt(path, offset, data, count, writeReason);
+}
+
+std::string CGameDataFile::WriteReason() const {
+    return writeReason.empty() ? std::string() : ": " + writeReason;
 }
 
 void CGameDataFile::ForgetReadAhead() {
@@ -209,24 +223,17 @@ void CGameDataFile::ForgetReadAhead() {
 bool CGameDataFile::FetchBytes(uint64_t offset, std::size_t count) {
     const uint64_t lastEnd = readAheadStart + readAhead.size();
     const bool follows = !readAhead.empty() && offset >= readAheadStart && offset <= lastEnd + READ_AHEAD;
-    if (!reader.is_open()) {
-        // Unbuffered: the read-ahead is the only copy of the file's bytes, and a write forgets it.
-        reader.rdbuf()->pubsetbuf(nullptr, 0);
-        reader.open(path, std::ios::binary);
-        if (!reader) return false;
-    }
+    // Unbuffered: the read-ahead is the only copy of the file's bytes, and a write forgets it.
+    std::string why;
+    if (!reader.IsOpen() && !reader.Open(path, kes::RegularFile::Mode::Read, why)) return false;
     ForgetReadAhead();
-    reader.clear();
     readAhead.resize(follows ? std::max(count, READ_AHEAD) : count);
-    reader.seekg(static_cast<std::streamoff>(offset));
-    reader.read(reinterpret_cast<char *>(readAhead.data()), static_cast<std::streamsize>(readAhead.size()));
-    const std::streamsize got = reader.gcount();
-    if (reader.bad() || got < 0) {
-        reader.close();
+    const int64_t got = reader.ReadAt(offset, readAhead.data(), readAhead.size());
+    if (got < 0) {
+        reader.Close();
         ForgetReadAhead();
         return false;
     }
-    reader.clear();
     readAhead.resize(std::size_t(got));
     readAheadStart = offset;
     return true;
@@ -253,9 +260,10 @@ bool CGameDataFile::WriteSlots(uint32_t slot, const uint8_t *bytes, int count) {
     uint64_t size = 0;
     if (!GetFileSize(path, size)) return Fail("Cannot write to the database file " + Quoted(path) + ".");
     if (size < offset) {
-        std::error_code error;
-        std::filesystem::resize_file(path, offset, error);
-        if (error) return Fail("Cannot extend the database file " + Quoted(path) + ".");
+        kes::RegularFile file;
+        std::string why;
+        if (!file.Open(path, kes::RegularFile::Mode::ReadWrite, why) || !file.Resize(offset))
+            return Fail("Cannot extend the database file " + Quoted(path) + (why.empty() ? "" : ": " + why) + ".");
     }
     if (!WriteFileAt(offset, bytes, std::size_t(count) * SLOT_SIZE))
         return Fail("Cannot write to the database file " + Quoted(path) + WriteReason() + ".");

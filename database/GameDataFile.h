@@ -1,10 +1,10 @@
 #pragma once
 
 #include "database/DatabaseFile.h"
+#include "platform/RegularFile.h"
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -36,6 +36,8 @@ public:
     void Close() override;
 
     int CreateAt(const std::string &newPath);
+    // A data file that does not exist, or is empty (as the database's lock makes it): a new one may be made.
+    static bool IsMissingOrEmpty(const std::string &dataPath);
     int Open();
     int OpenOrCreate();
 
@@ -80,6 +82,8 @@ private:
     bool FetchBytes(uint64_t offset, std::size_t count);
     void ForgetReadAhead();
     bool WriteFileAt(uint64_t offset, const void *data, std::size_t count);
+    // Why the last write failed, as the system tells (a full disk, a read-only file), after ": ", or nothing.
+    std::string WriteReason() const;
     bool WriteSlots(uint32_t slot, const uint8_t *bytes, int count);
     int64_t FindFreeSlot();
     int64_t FindFreeSlotAfter(uint32_t slot);
@@ -97,9 +101,12 @@ private:
     // No slot below it is free: where the search for a free slot begins.
     uint64_t firstFreeHint = 0;
     std::string lastError;
+    std::string writeReason;
+    // Why the last Open failed, told again until the file is opened anew.
+    std::string openError;
     // Reading: the file stays open until Close, and the bytes of the last read (with those after it when
     // the reads walk forward) are kept until the next read that they do not hold or the next write.
-    std::ifstream reader;
+    kes::RegularFile reader;
     std::vector<uint8_t> readAhead;
     uint64_t readAheadStart = 0;
     // The slots of the last chain walked.

@@ -109,7 +109,7 @@ std::string CGameDatabase::IndexPath(const std::string &databasePath, int number
 }
 
 std::string CGameDatabase::LockPath(const std::string &databasePath) {
-    return IndexBase(databasePath) + ".lock";
+    return databasePath;
 }
 
 int CGameDatabase::AcquireWrite() {
@@ -134,8 +134,10 @@ int CGameDatabase::AcquireWrite() {
     writeDepth = 1;
     RemoveLeftovers();
     // What was read before the lock was taken is read again unless the files are as they were then (a data
-    // directory read on its own may be out of date).
-    reloadedForWrite = ChangedOnDisk();
+    // directory read on its own may be out of date). The empty data file that the lock made is no change.
+    DiskStamp now = ReadDiskStamp();
+    if (lock.MadeFile()) now.files[0] = {};
+    reloadedForWrite = stampValid && now != loadedStamp;
     if (reloadedForWrite || !stampValid) ForgetFiles();
     stampAtAcquire = ReadDiskStamp();
     return 1;
@@ -146,8 +148,9 @@ void CGameDatabase::ReleaseWrite() {
     // Other programs learn of the change by the change count; this object's copy is the files' content.
     DiskStamp now = ReadDiskStamp();
     if (now != stampAtAcquire && data.RaiseChangeCount()) now = ReadDiskStamp();
+    // The empty data file that the lock made goes again when nothing was written to it.
+    if (lock.Release()) now.files[0] = {};
     if (stampValid) loadedStamp = now;
-    lock.Release();
 }
 
 void CGameDatabase::RemoveLeftovers() const {
@@ -296,7 +299,8 @@ int CGameDatabase::LoadForChange() {
 
 // A data file that is missing while its indexes list games: a new one would give their record ids to others.
 std::string CGameDatabase::MissingDataFile() const {
-    if (FileExists(data.GetPath()) || (games.entries.empty() && players.entries.empty() && events.entries.empty()))
+    if (!CGameDataFile::IsMissingOrEmpty(data.GetPath()) ||
+        (games.entries.empty() && players.entries.empty() && events.entries.empty()))
         return {};
     return "The database \"" + GetPath() + "\" is damaged: its data file is missing, but its games index lists " +
            std::to_string(games.Count()) + " entries. The database is not changed.";
@@ -308,7 +312,7 @@ std::string CGameDatabase::DamageReason() {
     if (Open()) return {};
     const std::string why = lastError;
     if (!LoadIndexes()) return why;
-    if (!FileExists(data.GetPath())) return MissingDataFile();
+    if (CGameDataFile::IsMissingOrEmpty(data.GetPath())) return MissingDataFile();
     return why;
 }
 
@@ -433,12 +437,16 @@ int CGameDatabase::AppendEntry(const GameIndexEntry &entry, const NameListMark &
 
 int CGameDatabase::AddGame(const uint8_t *record, std::size_t length, int openingIndex, uint32_t firstTwoMovesKey,
                            int checkDuplicates, int replaceIndex, int32_t replaceRecordId) {
-    return Add(record, length, openingIndex, firstTwoMovesKey, checkDuplicates, replaceIndex, replaceRecordId, true);
+    return Add(record, length, openingIndex, firstTwoMovesKey, checkDuplicates, {replaceIndex, replaceRecordId, {}},
+               true);
 }
 
 int CGameDatabase::Add(const uint8_t *record, std::size_t length, int openingIndex, uint32_t firstTwoMovesKey,
-                       int checkDuplicates, int replaceIndex, int32_t replaceRecordId, bool checkReadable) {
+                       int checkDuplicates, const Replacement &replacement, bool checkReadable) {
     lastAddDuplicate = false;
+    lastStored = {};
+    int replaceIndex = replacement.index;
+    const int32_t replaceRecordId = replacement.recordId;
     WriteScope scope(*this);
     if (!scope) return 0;
     // An entry named by its index alone may be another game after the indexes were read again.
@@ -478,6 +486,9 @@ int CGameDatabase::Add(const uint8_t *record, std::size_t length, int openingInd
             }
         }
     }
+    // A record freed by a purge may hold another game now: that one is not replaced.
+    if (replaceIndex >= 0 && replacement.key && games.entries[replaceIndex].DuplicateKey() != *replacement.key)
+        replaceIndex = -1;
     // The game it replaces is no duplicate of it.
     if (checkDuplicates && IsDuplicate(entry, replaceIndex < 0 ? nullptr : &games.entries[replaceIndex])) {
         lastAddDuplicate = true;
@@ -487,7 +498,14 @@ int CGameDatabase::Add(const uint8_t *record, std::size_t length, int openingInd
     const int32_t id = data.WriteRecord(bytes.data(), bytes.size());
     if (id < 0) return RollBackNames(mark, data.GetLastError());
     entry.recordId = id;
-    if (replaceIndex < 0) return AppendEntry(entry, mark);
+    const auto stored = [&](int result, int index) {
+        if (result) lastStored = {index, id, entry.DuplicateKey(), index == replaceIndex};
+        return result;
+    };
+    if (replaceIndex < 0) {
+        const int appended = AppendEntry(entry, mark);
+        return stored(appended, games.Count() - 1);
+    }
 
     const GameIndexEntry old = games.entries[replaceIndex];
     games.entries[replaceIndex] = entry;
@@ -496,7 +514,7 @@ int CGameDatabase::Add(const uint8_t *record, std::size_t length, int openingInd
         unsavedRecords.push_back(id);
         if (!SaveIndexes()) return 0;
         FreeRecord(old.recordId);
-        return 1;
+        return stored(1, replaceIndex);
     }
     if (!SaveIndexes()) {
         const std::string message = lastError;
@@ -505,14 +523,18 @@ int CGameDatabase::Add(const uint8_t *record, std::size_t length, int openingInd
         return RollBackNames(mark, message);
     }
     FreeRecord(old.recordId);
-    return 1;
+    return stored(1, replaceIndex);
 }
 
 int CGameDatabase::AddEncodedGame(const EncodedGame &game, int checkDuplicates, int replaceIndex,
                                   int32_t replaceRecordId) {
+    return AddEncodedGame(game, checkDuplicates, Replacement{replaceIndex, replaceRecordId, {}});
+}
+
+int CGameDatabase::AddEncodedGame(const EncodedGame &game, int checkDuplicates, const Replacement &replacement) {
     // The encoders store only what the reader reads whole.
     return Add(game.bytes.data(), game.bytes.size(), game.openingIndex, game.firstTwoMovesKey, checkDuplicates,
-               replaceIndex, replaceRecordId, false);
+               replacement, false);
 }
 
 int CGameDatabase::CopyGameFrom(CGameDatabase &source, int i, int checkDuplicates) {
@@ -770,6 +792,22 @@ int CGameDatabase::EndBatch() {
     pendingFrees.clear();
     ReleaseWrite();
     return result;
+}
+
+CGameDatabase::BatchScope::~BatchScope() {
+    try {
+        End();
+    } catch (...) {
+        // Left by an exception that a failed save must not replace; the lock goes with the batch either way.
+        database.inBatch = false;
+        database.ReleaseWrite();
+    }
+}
+
+int CGameDatabase::BatchScope::End() {
+    if (!begun) return 1;
+    begun = false;
+    return database.EndBatch();
 }
 
 std::string CGameDatabase::GetPlayerName(int32_t id) const {

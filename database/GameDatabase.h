@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -24,7 +25,7 @@ struct EncodedGame;
 // The indexes are read whole and written whole (each as one atomic replacement) after every change, or,
 // inside a batch, every few games and at its end.
 //
-// Whatever changes the database holds its lock (a file lock beside it, "%s.lock") while it may write: one
+// Whatever changes the database holds its lock (the system's lock on its data file) while it may write: one
 // change, or a whole batch. A second program that wants to change the database meanwhile is refused before
 // it writes anything. A program that takes the lock first reads the files again when another program has
 // changed them since it read them; reading needs no lock.
@@ -59,7 +60,8 @@ public:
     // an empty text. Such a database is read but never changed: a change would mix the two.
     std::string FindDataFileSharingIndexes() const;
     static std::string IndexPath(const std::string &databasePath, int number);
-    // The lock file of a database: the index base with ".lock".
+    // The file whose lock a change holds: the data file itself, which no one removes by hand from under its
+    // holder without removing the database.
     static std::string LockPath(const std::string &databasePath);
 
     // Loads the three indexes and opens the data file without creating it; 1 when all four succeed. An
@@ -92,6 +94,25 @@ public:
     int AddGame(const uint8_t *record, std::size_t length, int openingIndex, uint32_t firstTwoMovesKey,
                 int checkDuplicates, int replaceIndex, int32_t replaceRecordId = -1);
     int AddEncodedGame(const EncodedGame &game, int checkDuplicates, int replaceIndex, int32_t replaceRecordId = -1);
+    // The entry that an added game replaces, decided while the lock is held: the entry at `index`, or the one
+    // holding `recordId` when the index has moved since the caller took the game; and, when `key` is given, only
+    // while that entry still holds the game the caller took (its duplicate key), so that a record another
+    // program gave to another game is not replaced. Otherwise the game is appended.
+    struct Replacement {
+        int index = -1;
+        int32_t recordId = -1;
+        std::optional<std::array<uint32_t, 8>> key;
+    };
+    int AddEncodedGame(const EncodedGame &game, int checkDuplicates, const Replacement &replacement);
+    // The entry that the last successful add wrote: its index in the games index as the files hold it now, its
+    // record id and duplicate key, and whether it replaced an entry (else it was appended).
+    struct StoredEntry {
+        int index = -1;
+        int32_t recordId = -1;
+        std::array<uint32_t, 8> key{};
+        bool replaced = false;
+    };
+    const StoredEntry &LastStored() const { return lastStored; }
     // Copies entry i of another open database (a game, marked or not, or a note) into this one; 1/0 as
     // AddGame.
     int CopyGameFrom(CGameDatabase &source, int i, int checkDuplicates);
@@ -126,6 +147,23 @@ public:
     // be changed now, and then nothing of the batch will be stored.
     int BeginBatch();
     int EndBatch();
+    // A batch held by a scope: begun when made, and ended (saved, the lock let go) when left, also by an
+    // exception, unless End ended it before.
+    class BatchScope {
+    public:
+        explicit BatchScope(CGameDatabase &database) : database(database), begun(database.BeginBatch() != 0) {}
+        ~BatchScope();
+        BatchScope(const BatchScope &) = delete;
+        BatchScope &operator=(const BatchScope &) = delete;
+        // Whether the batch began (the reason why not in the database's GetLastError).
+        explicit operator bool() const { return begun; }
+        // Ends the batch: EndBatch's result, 1 when it did not begin or was ended before.
+        int End();
+
+    private:
+        CGameDatabase &database;
+        bool begun;
+    };
     // The number of changes after which a batch saves: a few games, or in a large database a small share of
     // its games, so that saving costs a fixed share of the import however large the database grows.
     int BatchSaveInterval() const;
@@ -159,8 +197,8 @@ private:
         std::size_t operator()(const DuplicateKey &key) const;
     };
 
-    int Add(const uint8_t *record, std::size_t length, int openingIndex, uint32_t firstTwoMovesKey,
-            int checkDuplicates, int replaceIndex, int32_t replaceRecordId, bool checkReadable);
+    int Add(const uint8_t *record, std::size_t length, int openingIndex, uint32_t firstTwoMovesKey, int checkDuplicates,
+            const Replacement &replacement, bool checkReadable);
     int LoadForChange();
     std::string MissingDataFile() const;
     void FreeOrphanRecords();
@@ -210,6 +248,7 @@ private:
     bool playersSavedByFailedSave = false;
     bool eventsSavedByFailedSave = false;
     bool lastAddDuplicate = false;
+    StoredEntry lastStored;
     std::unique_ptr<CGameFile> checkFile;
     kes::FileLock lock;
     int writeDepth = 0;

@@ -212,6 +212,9 @@ public:
     // game without plies, a duplicate (checkDuplicates), a game too long for a record or a file error, with the
     // reason in `why` when given.
     int AddToDatabase(int checkDuplicates, int replaceIndex, int32_t replaceRecordId = -1, std::string *why = nullptr);
+    // The same with the entry to replace decided by the database while it holds its lock; what was stored is in
+    // database.LastStored().
+    int AddToDatabase(int checkDuplicates, const CGameDatabase::Replacement &replacement, std::string *why);
     int AddGameFileToDatabase(const CGameFile &gameFile, int checkDuplicates);
     // Decodes record id of the open database into the game file; 1/0 (the reason in database.GetLastError()).
     int ReadDatabaseGame(CGameFile &gameFile, int32_t id);

@@ -22,13 +22,17 @@ ImportOptions MakeImportOptions(const StatusCallback &status, bool includeSubfol
 } // namespace
 
 int CGame::AddToDatabase(int checkDuplicates, int replaceIndex, int32_t replaceRecordId, std::string *why) {
+    return AddToDatabase(checkDuplicates, CGameDatabase::Replacement{replaceIndex, replaceRecordId, {}}, why);
+}
+
+int CGame::AddToDatabase(int checkDuplicates, const CGameDatabase::Replacement &replacement, std::string *why) {
     EncodedGame encoded;
     std::string error;
     if (!EncodePlayedGame(*this, header, plyRecords, encoded, error)) {
         if (why) *why = error;
         return 0;
     }
-    const int stored = database.AddEncodedGame(encoded, checkDuplicates, replaceIndex, replaceRecordId);
+    const int stored = database.AddEncodedGame(encoded, checkDuplicates, replacement);
     if (why) *why = stored ? std::string() : database.GetLastError();
     return stored;
 }

@@ -22,7 +22,7 @@ bool CTextBatchReader::Fail(const std::string &why) {
     done = true;
     text.clear();
     lower.clear();
-    in.close();
+    in.Close();
     return false;
 }
 
@@ -30,16 +30,11 @@ GameFileResult CTextBatchReader::Open(const std::filesystem::path &file) {
     GameFileResult result;
     *this = CTextBatchReader(chunk, maxGame);
     path = file;
-    // A FIFO opened for reading would wait for a writer, and a device may never end.
-    std::error_code typeError;
-    const std::filesystem::file_status type = std::filesystem::status(path, typeError);
-    if (std::filesystem::exists(type) && !std::filesystem::is_regular_file(type)) {
-        result.error = path.string() + " is not a regular file";
-        return result;
-    }
-    in.open(path, std::ios::binary);
-    if (!in) {
-        result.error = "Cannot open " + path.string();
+    // A FIFO opened for reading would wait for a writer, and a device may never end: the file opened is looked
+    // at, not the path before it is opened.
+    std::string why;
+    if (!in.Open(path, kes::RegularFile::Mode::Read, why)) {
+        result.error = why;
         return result;
     }
     // The whole file decides whether it is a text, as for a text in memory: its length, its control bytes,
@@ -48,9 +43,14 @@ GameFileResult CTextBatchReader::Open(const std::filesystem::path &file) {
     std::size_t length = 0;
     long controls = 0;
     std::size_t zero = std::string::npos;
-    while (in) {
-        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        const auto got = static_cast<std::size_t>(in.gcount());
+    while (true) {
+        const int64_t read = in.ReadAt(length, buffer.data(), buffer.size());
+        if (read < 0) {
+            result.error = "Cannot read " + path.string();
+            return result;
+        }
+        if (read == 0) break;
+        const auto got = static_cast<std::size_t>(read);
         for (std::size_t i = 0; i < got; ++i) {
             const auto byte = static_cast<uint8_t>(buffer[i]);
             if (!IsControlByte(byte)) continue;
@@ -60,16 +60,10 @@ GameFileResult CTextBatchReader::Open(const std::filesystem::path &file) {
         length += got;
         if (controls >= HLV_MIN_CONTROL_BYTES) break;
     }
-    if (in.bad()) {
-        result.error = "Cannot read " + path.string();
-        return result;
-    }
     if (length < BATCH_MIN_BYTES || controls >= HLV_MIN_CONTROL_BYTES) {
         result.error = "The file holds no text games.";
         return result;
     }
-    in.clear();
-    in.seekg(0);
     textLength = std::min(length, zero);
     done = false;
     result.ok = true;
@@ -80,14 +74,12 @@ bool CTextBatchReader::ReadMore(std::size_t bytes) {
     const std::size_t want = std::min(bytes, textLength - taken);
     const std::size_t old = text.size();
     text.resize(old + want);
-    in.read(text.data() + old, static_cast<std::streamsize>(want));
-    const auto got = static_cast<std::size_t>(in.gcount());
+    const int64_t read = in.ReadAt(taken, text.data() + old, want);
+    if (read < 0) return Fail("Cannot read " + path.string());
+    const auto got = static_cast<std::size_t>(read);
     text.resize(old + got);
-    if (got < want) {
-        // The file became shorter since it was opened: its text ends here.
-        if (in.bad()) return Fail("Cannot read " + path.string());
-        textLength = taken + got;
-    }
+    // The file became shorter since it was opened: its text ends here.
+    if (got < want) textLength = taken + got;
     taken += got;
     peakWindow = std::max(peakWindow, text.size());
     lower.resize(text.size());
@@ -145,7 +137,7 @@ bool CTextBatchReader::Next(CGameFile &file) {
             done = true;
             text.clear();
             lower.clear();
-            in.close();
+            in.Close();
         } else {
             position = next;
             DropConsumed();

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
+#include "platform/RegularFile.h"
 #include <string>
 
 // Reads a text file of many games (a text database) one game after the other, as CGameFile::OpenBatchText
@@ -40,7 +40,7 @@ private:
     std::size_t chunk;
     std::size_t maxGame;
     std::filesystem::path path;
-    std::ifstream in;
+    kes::RegularFile in;
     // The length of the text (up to its first zero byte) and how much of it the window has taken.
     std::size_t textLength = 0;
     std::size_t taken = 0;

@@ -17,16 +17,38 @@ namespace kes {
 
 #ifdef _WIN32
 
+namespace {
+
+// The byte locked: far past the end of any file, so that the lock keeps no one from reading or writing it.
+constexpr DWORD LOCK_OFFSET_HIGH = 0x7FFFFFFF;
+
+} // namespace
+
 FileLock::Result FileLock::TryAcquire(const std::string &lockPath, std::string &error) {
     if (held) return Result::Acquired;
     const std::wstring name = std::filesystem::path(lockPath).wstring();
-    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    bool created = false;
+    HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED)
+        file = CreateFileW(name.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE && GetLastError() == ERROR_FILE_NOT_FOUND) {
+        file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+        created = file != INVALID_HANDLE_VALUE;
+    }
     if (file == INVALID_HANDLE_VALUE) {
-        error = "Cannot create " + lockPath + " (system error " + std::to_string(GetLastError()) + ")";
+        error = "Cannot open " + lockPath + " (system error " + std::to_string(GetLastError()) + ")";
+        return Result::Failed;
+    }
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        error = lockPath + " is not a regular file";
         return Result::Failed;
     }
     OVERLAPPED where{};
+    where.OffsetHigh = LOCK_OFFSET_HIGH;
     if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &where)) {
         const DWORD code = GetLastError();
         CloseHandle(file);
@@ -36,31 +58,67 @@ FileLock::Result FileLock::TryAcquire(const std::string &lockPath, std::string &
     }
     handle = file;
     path = lockPath;
+    made = created;
     held = true;
     return Result::Acquired;
 }
 
-void FileLock::Release() {
-    if (!held) return;
+bool FileLock::Release() {
+    if (!held) return false;
+    bool removed = false;
+    LARGE_INTEGER size{};
+    if (made && GetFileSizeEx(static_cast<HANDLE>(handle), &size) && size.QuadPart == 0) {
+        FILE_DISPOSITION_INFO dispose{};
+        dispose.DeleteFile = TRUE;
+        removed =
+            SetFileInformationByHandle(static_cast<HANDLE>(handle), FileDispositionInfo, &dispose, sizeof dispose);
+    }
     OVERLAPPED where{};
+    where.OffsetHigh = LOCK_OFFSET_HIGH;
     UnlockFileEx(static_cast<HANDLE>(handle), 0, 1, 0, &where);
     CloseHandle(static_cast<HANDLE>(handle));
-    // Fails while another program has the file open to wait for it; that one removes it later.
-    DeleteFileW(std::filesystem::path(path).wstring().c_str());
     handle = nullptr;
     held = false;
+    made = false;
+    return removed;
 }
 
 #else
 
+namespace {
+
+int OpenNoWait(const std::string &path, int flags, mode_t mode = 0) {
+    int file = -1;
+    do
+        file = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, mode);
+    while (file < 0 && errno == EINTR);
+    return file;
+}
+
+} // namespace
+
 FileLock::Result FileLock::TryAcquire(const std::string &lockPath, std::string &error) {
     if (held) return Result::Acquired;
-    // The holder removes the file before it lets go, so a file locked after it was removed is no lock: try
-    // again on the file that the path names now.
+    // The file locked must be the one the path names when the lock is held: a file removed or replaced in
+    // between is no lock, so the lock is taken again on the file named now.
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const int file = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
+        bool created = false;
+        int file = OpenNoWait(lockPath, O_RDWR);
+        // flock needs no write access: another user's file is locked for reading.
+        if (file < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) file = OpenNoWait(lockPath, O_RDONLY);
+        if (file < 0 && errno == ENOENT) {
+            file = OpenNoWait(lockPath, O_RDWR | O_CREAT | O_EXCL, 0666);
+            if (file < 0 && errno == EEXIST) continue;
+            created = file >= 0;
+        }
         if (file < 0) {
-            error = "Cannot create " + lockPath + ": " + std::strerror(errno);
+            error = "Cannot open " + lockPath + ": " + std::strerror(errno);
+            return Result::Failed;
+        }
+        struct stat opened {};
+        if (::fstat(file, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(file);
+            error = lockPath + " is not a regular file";
             return Result::Failed;
         }
         int locked = 0;
@@ -74,12 +132,11 @@ FileLock::Result FileLock::TryAcquire(const std::string &lockPath, std::string &
             error = "Cannot lock " + lockPath + ": " + std::strerror(code);
             return Result::Failed;
         }
-        struct stat opened {};
         struct stat named {};
-        if (::fstat(file, &opened) == 0 && ::stat(lockPath.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
-            opened.st_dev == named.st_dev) {
+        if (::stat(lockPath.c_str(), &named) == 0 && opened.st_ino == named.st_ino && opened.st_dev == named.st_dev) {
             fd = file;
             path = lockPath;
+            made = created;
             held = true;
             return Result::Acquired;
         }
@@ -88,12 +145,20 @@ FileLock::Result FileLock::TryAcquire(const std::string &lockPath, std::string &
     return Result::Busy;
 }
 
-void FileLock::Release() {
-    if (!held) return;
-    ::unlink(path.c_str());
+bool FileLock::Release() {
+    if (!held) return false;
+    bool removed = false;
+    // Removed while still held, so that no one locks it in between; one who opened it before finds it gone.
+    struct stat opened {};
+    struct stat named {};
+    if (made && ::fstat(fd, &opened) == 0 && opened.st_size == 0 && ::stat(path.c_str(), &named) == 0 &&
+        opened.st_ino == named.st_ino && opened.st_dev == named.st_dev)
+        removed = ::unlink(path.c_str()) == 0;
     ::close(fd);
     fd = -1;
     held = false;
+    made = false;
+    return removed;
 }
 
 #endif

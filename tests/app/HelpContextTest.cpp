@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 TEST(HelpContext, ContextsGiveTheTopicOfTheirWindowOrPage) {
@@ -57,23 +59,67 @@ TEST(HelpContext, ContextsGiveTheTopicOfTheirWindowOrPage) {
         EXPECT_EQ(HelpTopicId(c.context), c.topic) << c.name;
 }
 
-TEST(HelpContext, ListDepthOfAPage) {
+// How deep the toolkit's HTML reader goes into a text, which the help book is checked for: a closing tag closes the
+// nearest open tag of its name, a tag never closed holds the rest of the element around it unless it holds
+// nothing, and a level whose text ends early goes on with what follows it.
+TEST(HelpContext, NestingDepthOfAPage) {
     const struct {
         const char *html;
         int depth;
     } cases[] = {
         {"", 0},
-        {"<p>no lists</p>", 0},
-        {"<ul><li>a</li></ul><ol><li>b</ol>", 1},
+        {"text only", 0},
+        {"<p>one paragraph</p>", 1},
+        {"<ul><li>a</li></ul><ol><li>b</ol>", 2},
         {"<UL><LI>a<Ul><li>b<oL><li>c</OL></uL></ul>", 3},
+        {"<ul\n type=disc><ol>", 2},
+        // Tags never closed hold the rest of the text, but for those that hold nothing.
         {"<ul><ul><ul>", 3},
         {"</ul></ul><ul>", 1},
-        {"<u>underlined</u><ulist><olx><b>", 0},
-        {"<ul\n type=disc><ol>", 2},
+        {"<u>underlined</u><ulist><olx><b>", 3},
+        {"<p><b>x</p><p><b>y</p>", 3},
+        {"<br><br><hr><img src=a.png><li><p><param name=x><meta a=b>", 0},
+        {"<FONT/>", 1},
+        {"< font>", 0},
+        // Closing tags close the nearest open tag of their name, also across others.
+        {"<font><font></font></font>", 2},
+        {"<b><i></b></i><b></b>", 2},
+        {"<table><tr><td><table><tr><td>x</td></tr></table></td></tr></table>", 6},
+        // Comments and the contents of scripts and styles hold no tags; a '<' without a '>' is no tag.
+        {"<!-- <font><font> --><font></font>", 1},
+        {"<!-- <b> -- ><i>", 1},
+        {"<script><b><b><b></script><b></b>", 1},
+        {"<style><i><i></ STYLE ><i></i>", 4},
         {"<ul", 1},
+        {"<ul><li>a</ul> x < y", 1},
+        {"<b>x</", 1},
+        {"<b><i <u>", 2},
+        // A level whose text ends before its end (here with a closing tag that closes nothing) goes on with the
+        // next element after it, one level deeper: the reader's own way, however flat the text looks.
+        {"<u></x></u><u></x></u><u></x></u>", 3},
+        {"<p><b>x</p><p><b>x</p><p><b>x</p><p><b>x</p>", 5},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(HelpListDepth(c.html), c.depth) << c.html;
+        EXPECT_EQ(HelpNestingDepth(c.html), c.depth) << c.html;
+
+    // The books that crashed the viewer: contents 64 lists deep, a page of 10,000 font tags or 20,000 tables.
+    auto repeat = [](const std::string &text, int times) {
+        std::string all;
+        for (int i = 0; i < times; ++i)
+            all += text;
+        return all;
+    };
+    EXPECT_EQ(HelpNestingDepth(repeat("<UL><LI><OBJECT type=\"text/sitemap\"></OBJECT>", 64) + repeat("</UL>", 64)),
+              65);
+    EXPECT_EQ(HelpNestingDepth(repeat("<font size=+1>", 10000) + "x" + repeat("</font>", 10000)), 10000);
+    EXPECT_EQ(HelpNestingDepth(repeat("<font>", 10000)), 10000);
+    EXPECT_EQ(HelpNestingDepth(repeat("<table><tr><td>", 20000)), 60000);
+    EXPECT_EQ(HelpNestingDepth(repeat("<u></x></u>", 10000)), 10000);
+    EXPECT_GT(HelpNestingDepth(repeat("<UL><LI><OBJECT type=\"text/sitemap\"></OBJECT>", MAX_HELP_NESTING)),
+              MAX_HELP_NESTING);
+    EXPECT_LE(HelpNestingDepth(repeat("<UL><LI><OBJECT type=\"text/sitemap\"></OBJECT>", MAX_HELP_NESTING - 1) +
+                               repeat("</UL>", MAX_HELP_NESTING - 1)),
+              MAX_HELP_NESTING);
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 using namespace database_test;
 
 namespace {
@@ -137,6 +140,54 @@ TEST(DatabaseImport, NoteOnlyIntoAnEmptyDatabaseAndDuplicatesDiscarded) {
     const int notes = static_cast<int>(std::count_if(db.games.entries.begin(), db.games.entries.end(),
                                                      [](const GameIndexEntry &e) { return e.IsNote(); }));
     EXPECT_EQ(notes, 1);
+}
+
+// Whether the database is empty, and so takes the folder's note, is decided under the import's lock: an import by
+// a program that read the database while it was empty, after another import filled it, adds no second note.
+TEST(DatabaseImport, NoteOnlyIntoADatabaseEmptyWhenLocked) {
+    ImportTree tree;
+    const std::string path = tree.scratch.File("games.gdb");
+    CGameDatabase late;
+    late.SetPath(path);
+    ASSERT_EQ(late.Create(), 1);
+    ASSERT_EQ(late.Open(), 1);
+    ASSERT_EQ(late.GetGameCount(), 0);
+    CGameDatabase first;
+    first.SetPath(path);
+    ImportRun filled, again;
+    filled.Run(first, tree.root, false);
+    ASSERT_GT(filled.counters.gamesAdded, 0);
+    again.Run(late, tree.root, false);
+    EXPECT_EQ(again.counters.gamesAdded, 0);
+    CGameDatabase files;
+    files.SetPath(path);
+    ASSERT_EQ(files.Open(), 1);
+    EXPECT_EQ(std::count_if(files.games.entries.begin(), files.games.entries.end(),
+                            [](const GameIndexEntry &e) { return e.IsNote(); }),
+              1);
+    EXPECT_EQ(files.GetGameCount(), filled.counters.gamesAdded + 1);
+}
+
+// An import that ends by an exception leaves its database unlocked, with the games it took saved.
+TEST(DatabaseImport, AnExceptionEndsTheBatch) {
+    ImportTree tree;
+    const std::string path = tree.scratch.File("games.gdb");
+    CGameDatabase db;
+    db.SetPath(path);
+    ImportOptions options;
+    int statuses = 0;
+    options.status = [&](const std::string &) {
+        if (++statuses == 2) throw std::runtime_error("the window is gone");
+    };
+    ImportCounters counters;
+    std::atomic<int> stop{0};
+    EXPECT_THROW(ImportFolder(db, tree.root.string(), options, counters, stop), std::runtime_error);
+    CGameDatabase other;
+    other.SetPath(path);
+    ASSERT_EQ(AddGameFileToDatabase(other, RandomGameFile(300), 0), 1) << other.GetLastError();
+    ASSERT_EQ(other.Reload(), 1);
+    EXPECT_GE(other.GetGameCount(), 3) << "the note, the game stored before the exception and the other one";
+    ASSERT_EQ(AddGameFileToDatabase(db, RandomGameFile(301), 0), 1) << db.GetLastError();
 }
 
 // A database whose games index cannot be read takes no games and says why; its files stay as they were.

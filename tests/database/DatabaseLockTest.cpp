@@ -6,15 +6,21 @@
 #include "DatabaseTestSupport.h"
 #include "database/DatabaseImport.h"
 #include "database/DatabaseTools.h"
+#include "database/GameRecord.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <thread>
 
+#include <fcntl.h>
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +29,18 @@ using namespace database_test;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Drops the power to read and write files whatever their modes (what root has).
+bool DropFileAccessOverride() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0) return false;
+    for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        data[capability / 32].effective &= ~(1u << (capability % 32));
+        data[capability / 32].permitted &= ~(1u << (capability % 32));
+    }
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
 
 bool WaitForFile(const fs::path &path, std::chrono::seconds limit = std::chrono::seconds(20)) {
     const auto end = Clock::now() + limit;
@@ -118,21 +136,27 @@ void ExpectGames(const std::string &path, const std::vector<uint32_t> &seeds) {
 
 TEST(FileLock, OneHolderAtATimeAndNoFileLeftBehind) {
     ScratchFolder folder;
-    const std::string path = folder.File("x.lock");
+    const std::string path = folder.File("x.gdb");
     kes::FileLock first, second;
     std::string error;
     ASSERT_EQ(first.TryAcquire(path, error), kes::FileLock::Result::Acquired) << error;
     EXPECT_EQ(second.TryAcquire(path, error), kes::FileLock::Result::Busy);
     first.Release();
-    EXPECT_FALSE(fs::exists(path));
-    // A file that a killed holder left is no lock.
-    WriteText(path, "");
+    EXPECT_FALSE(fs::exists(path)) << "the empty file the lock made";
+    // A file that is there is locked and stays, with what it holds.
+    WriteText(path, "data");
     ASSERT_EQ(second.TryAcquire(path, error), kes::FileLock::Result::Acquired) << error;
     EXPECT_EQ(first.TryAcquire(path, error), kes::FileLock::Result::Busy);
     second.Release();
-    EXPECT_FALSE(fs::exists(path));
-    EXPECT_EQ(first.TryAcquire(folder.File("no/such/folder.lock"), error), kes::FileLock::Result::Failed);
-    EXPECT_NE(error.find("no/such/folder.lock"), std::string::npos) << error;
+    EXPECT_EQ(FileBytes(path), std::vector<uint8_t>({'d', 'a', 't', 'a'}));
+    ASSERT_EQ(first.TryAcquire(path, error), kes::FileLock::Result::Acquired) << error;
+    first.Release();
+    EXPECT_EQ(first.TryAcquire(folder.File("no/such/folder.gdb"), error), kes::FileLock::Result::Failed);
+    EXPECT_NE(error.find("no/such/folder.gdb"), std::string::npos) << error;
+    const std::string fifo = folder.File("fifo.gdb");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(first.TryAcquire(fifo, error), kes::FileLock::Result::Failed);
+    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
 }
 
 // While another program imports, every change is refused before it writes anything, with a message that names
@@ -189,7 +213,7 @@ TEST(DatabaseLock, SecondWriterIsRefusedAndNothingIsLost) {
         seeds.push_back(500 + k);
     seeds.push_back(200);
     ExpectGames(d.path, seeds);
-    EXPECT_FALSE(fs::exists(CGameDatabase::LockPath(d.path)));
+    EXPECT_FALSE(fs::exists(CGameDatabase::IndexBase(d.path) + ".lock"));
 }
 
 // A writer killed in the middle of an import leaves no lock: the next writer goes ahead, removes the temporary
@@ -208,7 +232,7 @@ TEST(DatabaseLock, KilledWriterLeavesNoLockAndItsLeftoversGo) {
     ASSERT_EQ(AddGameFileToDatabase(d.db, RandomGameFile(200), 0), 1) << d.db.GetLastError();
     EXPECT_FALSE(fs::exists(leftover));
     EXPECT_TRUE(fs::exists(foreign));
-    EXPECT_FALSE(fs::exists(CGameDatabase::LockPath(d.path)));
+    EXPECT_FALSE(fs::exists(CGameDatabase::IndexBase(d.path) + ".lock"));
     ExpectGames(d.path, {100, 101, 200});
 
     EXPECT_GT(d.db.data.RecordIds().size(), 3u) << "the killed import wrote no record";
@@ -252,4 +276,86 @@ TEST(DatabaseLock, OutOfDateCopyIsNoticedAndReadAgain) {
     EXPECT_TRUE(reader.ChangedOnDisk());
     ASSERT_EQ(reader.Reload(), 1);
     EXPECT_FALSE(reader.ChangedOnDisk());
+}
+
+// Save current game after another program purged: the entry replaced is the one that holds the taken game when
+// the lock is held, the add tells which entry it wrote, and the next save replaces that one again; a record the
+// other program gave to another game meanwhile does not make that game the one replaced.
+TEST(DatabaseLock, ReplacedEntryIsFoundUnderTheLockAndReported) {
+    Database d(4);
+    ASSERT_EQ(d.db.SetMarked(0, true), 1);
+    const GameIndexEntry taken = d.db.games.entries[2];
+    const pid_t helper = StartHelper("change", d.path, d.folder.Path());
+    ASSERT_EQ(WaitForExit(helper), 0);
+
+    const auto save = [&](uint32_t seed, const CGameDatabase::Replacement &replacement) {
+        EncodedGame encoded;
+        std::string error;
+        EXPECT_TRUE(EncodeGameFile(RandomGameFile(seed), encoded, error)) << error;
+        EXPECT_EQ(d.db.AddEncodedGame(encoded, 1, replacement), 1) << d.db.GetLastError();
+        return d.db.LastStored();
+    };
+    CGameDatabase::StoredEntry stored = save(950, {2, taken.recordId, taken.DuplicateKey()});
+    EXPECT_TRUE(stored.replaced);
+    EXPECT_EQ(stored.index, 1);
+    ExpectGames(d.path, {101, 950, 103, 900});
+    stored = save(951, {stored.index, stored.recordId, stored.key});
+    EXPECT_TRUE(stored.replaced);
+    EXPECT_EQ(stored.index, 1);
+    ExpectGames(d.path, {101, 951, 103, 900});
+
+    {
+        CGameDatabase other;
+        other.SetPath(d.path);
+        ASSERT_EQ(other.SetMarked(1, true), 1);
+        ASSERT_EQ(other.PurgeMarkedGames(), 1);
+        ASSERT_EQ(AddGameFileToDatabase(other, RandomGameFile(960), 0), 1);
+        ASSERT_EQ(other.games.entries.back().recordId, stored.recordId) << "the new game takes the freed record";
+    }
+    stored = save(952, {stored.index, stored.recordId, stored.key});
+    EXPECT_FALSE(stored.replaced);
+    EXPECT_EQ(stored.index, 4);
+    ExpectGames(d.path, {101, 103, 900, 960, 952});
+}
+
+// Neither a lock file that another user's program left behind (one this program may not write) nor a lock file
+// removed by hand while a writer holds the lock changes who may write: the lock is the data file's own.
+TEST(DatabaseLock, NoLockFileLeftOrRemovedDecidesWhoWrites) {
+    {
+        Database d(2);
+        // Left by a killed program of another user: one this program may read but not write.
+        const fs::path stale = CGameDatabase::IndexBase(d.path) + ".lock";
+        WriteText(stale, "");
+        fs::permissions(stale, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Root writes any file: the change runs without that power.
+            if (::geteuid() == 0 && !DropFileAccessOverride()) std::_Exit(90);
+            if (const int file = ::open(stale.c_str(), O_RDWR); file >= 0) std::_Exit(91);
+            CGameDatabase db;
+            db.SetPath(d.path);
+            const int added = AddGameFileToDatabase(db, RandomGameFile(200), 0);
+            if (!added) std::fprintf(stderr, "%s\n", db.GetLastError().c_str());
+            std::_Exit(added == 1 ? 0 : 1);
+        }
+        ASSERT_EQ(WaitForExit(child), 0) << "the change was refused";
+        ExpectGames(d.path, {100, 101, 200});
+    }
+    {
+        Database d(2);
+        const pid_t helper = StartHelper("hold", d.path, d.folder.Path(), 5);
+        ASSERT_TRUE(WaitForFile(d.folder.Path() / "ready")) << "the helper did not start its import";
+        // Whatever lock file the user finds beside the database, removed by hand.
+        for (const auto &entry : fs::directory_iterator(d.folder.Path()))
+            if (entry.path().extension() == ".lock") fs::remove(entry.path());
+        const auto before = d.Files();
+        CGameDatabase second;
+        second.SetPath(d.path);
+        EXPECT_EQ(AddGameFileToDatabase(second, RandomGameFile(200), 0), 0);
+        EXPECT_NE(second.GetLastError().find("in use by another program"), std::string::npos) << second.GetLastError();
+        EXPECT_EQ(d.Files(), before);
+        WriteText(d.folder.Path() / "go", "");
+        ASSERT_EQ(WaitForExit(helper), 0);
+        ExpectGames(d.path, {100, 101, 500, 501, 502, 503, 504});
+    }
 }

@@ -11,6 +11,10 @@
 
 #include <functional>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace database_test;
 
 namespace {
@@ -40,6 +44,11 @@ struct Database {
     void Block(const std::string &file) const {
         fs::rename(file, file + ".kept");
         fs::create_directories(fs::path(file) / "inside");
+    }
+    // A file in the place of the data file that holds no database: every write into it fails.
+    void Spoil(const std::string &file) const {
+        fs::rename(file, file + ".kept");
+        WriteText(file, "not a game database");
     }
     void Unblock(const std::string &file) const {
         fs::remove_all(file);
@@ -186,13 +195,21 @@ TEST(DatabaseSafety, ImportCountsGamesThatCannotBeStored) {
     WriteText(games.Path() / "games.txt", text);
 
     Database d(1);
-    d.Block(d.path);
-    auto db = d.Reopen();
     ImportCounters counters;
     std::atomic<int> stop{0};
     std::string status;
     ImportOptions options;
     options.status = [&](const std::string &line) { status = line; };
+    // A folder in the data file's place: the import cannot lock the database and takes nothing.
+    d.Block(d.path);
+    ConvertFolder(*d.Reopen(), games.Path().string(), options, counters, stop);
+    EXPECT_EQ(counters.gamesSeen, 0);
+    EXPECT_EQ(counters.gamesAdded, 0);
+    EXPECT_NE(status.find("cannot be changed"), std::string::npos) << status;
+    d.Unblock(d.path);
+
+    d.Spoil(d.path);
+    auto db = d.Reopen();
     ConvertFolder(*db, games.Path().string(), options, counters, stop);
     const int storable = counters.gamesSeen - counters.gamesWithErrors;
     ASSERT_GT(storable, 0);
@@ -379,3 +396,46 @@ TEST(DatabaseSafety, ImportReportsANoteTooLargeToStore) {
 }
 
 } // namespace
+
+// A FIFO in the place of the data file or of an index file is refused at once, by every reading and every
+// change; nothing waits on it. The checks run in a child process that an alarm ends if anything waits.
+TEST(DatabaseSafety, FifoInPlaceOfADatabaseFileIsRefusedWithoutWaiting) {
+    ScratchFolder folder;
+    const std::string path = folder.File("x.gdb");
+    {
+        CGameDatabase db;
+        db.SetPath(path);
+        ASSERT_EQ(AddGameFileToDatabase(db, RandomGameFile(1), 0), 1) << db.GetLastError();
+    }
+    fs::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    const std::string fresh = folder.File("fresh.gdb");
+    ASSERT_EQ(::mkfifo(CGameDatabase::IndexPath(fresh, 1).c_str(), 0600), 0);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(20);
+        int failures = 0;
+        const auto check = [&](bool ok) { failures += ok ? 0 : 1; };
+        CGameDatabase db;
+        db.SetPath(path);
+        check(!db.ReadDiskStamp().files[0].size);
+        check(db.Open() == 0);
+        check(db.GetLastError().find("not a regular file") != std::string::npos);
+        check(!db.DamageReason().empty());
+        check(AddGameFileToDatabase(db, RandomGameFile(2), 0) == 0);
+        check(db.GetLastError().find("not a regular file") != std::string::npos);
+        check(db.Create() == 0);
+        check(CGameDataFile::ReadChangeCount(path) == 0);
+        CGameDatabase other;
+        other.SetPath(fresh);
+        check(other.Create() == 0);
+        std::_Exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child waited on the FIFO until its alarm";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "checks failed";
+    EXPECT_TRUE(fs::is_fifo(path));
+    EXPECT_TRUE(fs::is_fifo(CGameDatabase::IndexPath(fresh, 1)));
+}

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace database_test;
 
 namespace {
@@ -56,6 +58,23 @@ TEST(DatabaseTools, MergeStopsBeforeTheNextGame) {
     });
     EXPECT_EQ(copied, 1);
     EXPECT_EQ(last, "Merge game number: 1. Sucess: 1\nStopped by Cancel: the games merged so far are kept.");
+}
+
+// A merge that ends by an exception leaves its database unlocked, with the games it copied saved.
+TEST(DatabaseTools, AnExceptionEndsTheMergeBatch) {
+    Databases d(1, 5);
+    std::atomic<int> stop{0};
+    int statuses = 0;
+    EXPECT_THROW(MergeDatabase(d.current, d.otherPath, true, stop,
+                               [&](const std::string &) {
+                                   if (++statuses == 2) throw std::runtime_error("the window is gone");
+                               }),
+                 std::runtime_error);
+    CGameDatabase again;
+    again.SetPath(d.current.GetPath());
+    ASSERT_EQ(AddGameFileToDatabase(again, RandomGameFile(300), 0), 1) << again.GetLastError();
+    ASSERT_EQ(again.Reload(), 1);
+    EXPECT_EQ(again.GetGameCount(), 4) << "the game before, the two merged and the one added";
 }
 
 TEST(DatabaseTools, MergeValidation) {

@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -116,43 +117,127 @@ TEST(ContextHelp, ContextsOpenTheirPagesOfTheShippedBook) {
     }
 }
 
-// A damaged help book is refused, with the reason, before the help viewer reads it: contents nested 100,000
-// lists deep overflow the viewer's stack.
+// A damaged help book is refused, with the reason, before the help viewer reads it: contents or an index nested
+// deeper than the viewer's contents tree holds, or pages nested so deep that its HTML reader runs out of stack.
 TEST(ContextHelp, DamagedBooksAreRefusedBeforeTheViewerReadsThem) {
     wxString error;
     EXPECT_TRUE(CheckHelpBook(kes::DataFilePath("Kesto.htb").string(), error)) << error;
 
     const std::string folder = (fs::temp_directory_path() / ("kes-help-" + std::to_string(getpid()))).string();
     fs::create_directories(folder);
-    auto book = [&folder](const std::string &name, const std::string &contents) {
+    auto book = [&folder](const std::string &name, const std::string &contents, const std::string &index = "",
+                          const std::string &page = "<html><body>A page.</body></html>") {
         const std::string path = folder + "/" + name;
         wxFFileOutputStream file(path);
         wxZipOutputStream zip(file);
-        zip.PutNextEntry("book.hhp");
-        const std::string project = "[OPTIONS]\nContents file=book.hhc\n";
-        zip.Write(project.data(), project.size());
-        zip.PutNextEntry("book.hhc");
-        zip.Write(contents.data(), contents.size());
+        const auto put = [&zip](const std::string &entry, const std::string &text) {
+            zip.PutNextEntry(entry);
+            zip.Write(text.data(), text.size());
+        };
+        put("book.hhp", "[OPTIONS]\nContents file=book.hhc\nIndex file=book.hhk\nDefault topic=page.html\n");
+        put("book.hhc", contents);
+        put("book.hhk", index);
+        put("page.html", page);
         zip.Close();
         return path;
     };
-    auto nested = [](int depth) {
-        std::string text;
-        for (int i = 0; i < depth; ++i)
-            text += "<UL><LI><OBJECT type=\"text/sitemap\"></OBJECT>";
-        for (int i = 0; i < depth; ++i)
-            text += "</UL>";
-        return text;
+    auto repeat = [](const std::string &text, int times) {
+        std::string all;
+        for (int i = 0; i < times; ++i)
+            all += text;
+        return all;
     };
+    auto nested = [&repeat](int depth) {
+        return repeat("<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Local\" value=\"page.html\"></OBJECT>",
+                      depth) +
+               repeat("</UL>", depth);
+    };
+    // The deepest book allowed: its lists, with the item in the last one, just at the bound.
     error.clear();
-    EXPECT_TRUE(CheckHelpBook(book("sane.htb", nested(MAX_HELP_LIST_DEPTH)), error)) << error;
-    error.clear();
-    EXPECT_FALSE(CheckHelpBook(book("deep.htb", nested(100000)), error));
-    EXPECT_EQ(error, "Its page book.hhc nests its lists more than 64 deep.");
+    EXPECT_TRUE(CheckHelpBook(book("sane.htb", nested(MAX_HELP_NESTING - 1), nested(MAX_HELP_NESTING - 1)), error))
+        << error;
+    const struct {
+        const char *name;
+        std::string contents, index, page;
+        const char *message;
+    } damaged[] = {
+        {"contents 64 lists deep", nested(64), "", "<p>x</p>",
+         "Its page book.hhc nests its elements 65 deep; a help page may nest them 30 deep."},
+        {"contents 100,000 lists deep", nested(100000), "", "<p>x</p>",
+         "Its page book.hhc nests its elements 100001 deep; a help page may nest them 30 deep."},
+        {"an index 40 lists deep", nested(1), nested(40), "<p>x</p>",
+         "Its page book.hhk nests its elements 41 deep; a help page may nest them 30 deep."},
+        {"10,000 font tags", nested(1), "", repeat("<font size=+1>", 10000) + "x" + repeat("</font>", 10000),
+         "Its page page.html nests its elements 10000 deep; a help page may nest them 30 deep."},
+        {"20,000 tables", nested(1), "", repeat("<table><tr><td>", 20000),
+         "Its page page.html nests its elements 60000 deep; a help page may nest them 30 deep."},
+    };
+    for (const auto &d : damaged) {
+        error.clear();
+        EXPECT_FALSE(CheckHelpBook(book("deep.htb", d.contents, d.index, d.page), error)) << d.name;
+        EXPECT_EQ(error, d.message) << d.name;
+    }
     std::ofstream(folder + "/text.htb") << "not a zip archive";
     error.clear();
     EXPECT_FALSE(CheckHelpBook(folder + "/text.htb", error));
     EXPECT_FALSE(error.empty());
+    // A FIFO in the book's place is refused without waiting for a writer.
+    ASSERT_EQ(::mkfifo((folder + "/fifo.htb").c_str(), 0600), 0);
+    error.clear();
+    EXPECT_FALSE(CheckHelpBook(folder + "/fifo.htb", error));
+    EXPECT_EQ(error, "It cannot be opened.");
+    fs::remove_all(folder);
+}
+
+// The viewer reads the copy of the book that was checked: a page as deep as the check allows (ten tables in one
+// another) is shown, and a book put in the file's place afterwards is not read until it is checked in its turn.
+TEST(ContextHelp, TheViewerShowsTheBookThatWasChecked) {
+    const std::string folder = (fs::temp_directory_path() / ("kes-help-view-" + std::to_string(getpid()))).string();
+    fs::create_directories(folder);
+    const std::string path = folder + "/Kesto.htb";
+    auto write = [&path](const std::string &page) {
+        wxFFileOutputStream file(path);
+        wxZipOutputStream zip(file);
+        const auto put = [&zip](const std::string &entry, const std::string &text) {
+            zip.PutNextEntry(entry);
+            zip.Write(text.data(), text.size());
+        };
+        put("book.hhp", "[OPTIONS]\nContents file=book.hhc\nDefault topic=page.html\nTitle=Checked\n");
+        put("book.hhc", "<UL><LI><OBJECT type=\"text/sitemap\"><param name=\"Name\" value=\"Page\">"
+                        "<param name=\"Local\" value=\"page.html\"></OBJECT></UL>");
+        put("page.html", page);
+        zip.Close();
+    };
+    std::string tables = "x";
+    for (int i = 0; i < MAX_HELP_NESTING / 3; ++i)
+        tables = "<table border=1><tr><td>" + tables + "</td></tr></table>";
+    ASSERT_EQ(HelpNestingDepth(tables), MAX_HELP_NESTING);
+    write(tables);
+    {
+        wxHtmlHelpController help(wxHF_DEFAULT_STYLE);
+        wxString error;
+        ASSERT_TRUE(AddCheckedHelpBook(help, path, error)) << error;
+        // Replaced by a damaged book while the viewer is open: the viewer keeps the copy it has.
+        std::string deep;
+        for (int i = 0; i < 20000; ++i)
+            deep += "<table><tr><td>";
+        write(deep);
+        ASSERT_TRUE(help.Display("page.html"));
+        guitest::PumpFor(200);
+        auto *window = help.GetHelpWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_NE(window->GetHtmlWindow()->GetOpenedPage().Find("page.html"), wxNOT_FOUND);
+        EXPECT_NE(window->GetHtmlWindow()->ToText().Find("x"), wxNOT_FOUND);
+        if (help.GetFrame()) help.GetFrame()->Close(true);
+        guitest::PumpFor(50);
+    }
+    {
+        // The next viewer reads the file as it is now, and so refuses it.
+        wxHtmlHelpController help(wxHF_DEFAULT_STYLE);
+        wxString error;
+        EXPECT_FALSE(AddCheckedHelpBook(help, path, error));
+        EXPECT_NE(error.Find("60000 deep"), wxNOT_FOUND) << error;
+    }
     fs::remove_all(folder);
 }
 

@@ -556,6 +556,17 @@ TEST_F(DatabaseWindowTest, SaveCurrentGameDoesNotReplaceAnotherProgramsGame) {
     CGameFile read;
     ASSERT_TRUE(files.ReadGame(files.GetGameCount() - 2, read));
     ExpectSameGame(RandomGameFile(79, 30), read, "the other program's game");
+
+    // The game on the board is the one just added now: the next save stores it there again.
+    EXPECT_EQ(Doc().Flow().handOffIndex, files.GetGameCount() - 1);
+    messages.clear();
+    frame->RunCommand(ID_DB_SAVE_GAME);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Kesto: The current game is re-stored succesfully to database!");
+    ASSERT_TRUE(files.Reload());
+    EXPECT_EQ(files.GetGameCount(), database.GetGameCount());
+    ASSERT_TRUE(files.ReadGame(files.GetGameCount() - 2, read));
+    ExpectSameGame(RandomGameFile(79, 30), read, "the other program's game");
 }
 
 TEST_F(DatabaseWindowTest, ADatabaseThatCannotBeOpenedIsNotBrowsed) {
