@@ -13,7 +13,32 @@ export XDG_CONFIG_HOME="$PWD/build/test-config"
 mkdir -p "$XDG_CONFIG_HOME"
 
 echo "== main build"
-xvfb-run -a ctest --test-dir build -j "$JOBS" --timeout 600
+# A display for each job: the GUI tests run side by side, each on a display of its own
+# (cmake/GuiTestLauncher.sh hands them out), with the screen xvfb-run gives.
+xvfb_pids=()
+trap 'kill "${xvfb_pids[@]}" 2>/dev/null || true' EXIT
+KES_TEST_DISPLAYS=""
+for _ in $(seq "$JOBS"); do
+    number_file=$(mktemp)
+    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$number_file" 2>/dev/null &
+    xvfb_pids+=($!)
+    for _ in $(seq 100); do
+        [ -s "$number_file" ] && break
+        sleep 0.1
+    done
+    number=$(head -n 1 "$number_file")
+    rm -f "$number_file"
+    if [ -z "$number" ]; then
+        echo "Xvfb did not start" >&2
+        exit 1
+    fi
+    KES_TEST_DISPLAYS+=" :$number"
+done
+export KES_TEST_DISPLAYS
+ctest --test-dir build -j "$JOBS" --timeout 600
+kill "${xvfb_pids[@]}" 2>/dev/null || true
+xvfb_pids=()
+unset KES_TEST_DISPLAYS
 
 # The sanitizer and fuzzing builds keep line tables only (-g1): their reports still name functions, files
 # and lines. Each builds only the programs it runs.
