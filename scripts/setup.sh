@@ -8,7 +8,7 @@ PACKAGES=(
     build-essential cmake ninja-build ccache pkg-config
     libwxgtk3.2-dev libgtest-dev googletest libbenchmark-dev
     xvfb xauth libcanberra-dev fonts-wqy-zenhei
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev lld
 )
 
 missing=()

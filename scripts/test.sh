@@ -13,17 +13,44 @@ export XDG_CONFIG_HOME="$PWD/build/test-config"
 mkdir -p "$XDG_CONFIG_HOME"
 
 echo "== main build"
-xvfb-run -a ctest --test-dir build -j "$JOBS" --timeout 600
+# A display for each job: the GUI tests run side by side, each on a display of its own
+# (cmake/GuiTestLauncher.sh hands them out), with the screen xvfb-run gives.
+xvfb_pids=()
+trap 'kill "${xvfb_pids[@]}" 2>/dev/null || true' EXIT
+KES_TEST_DISPLAYS=""
+for _ in $(seq "$JOBS"); do
+    number_file=$(mktemp)
+    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$number_file" 2>/dev/null &
+    xvfb_pids+=($!)
+    for _ in $(seq 100); do
+        [ -s "$number_file" ] && break
+        sleep 0.1
+    done
+    number=$(head -n 1 "$number_file")
+    rm -f "$number_file"
+    if [ -z "$number" ]; then
+        echo "Xvfb did not start" >&2
+        exit 1
+    fi
+    KES_TEST_DISPLAYS+=" :$number"
+done
+export KES_TEST_DISPLAYS
+ctest --test-dir build -j "$JOBS" --timeout 600
+kill "${xvfb_pids[@]}" 2>/dev/null || true
+xvfb_pids=()
+unset KES_TEST_DISPLAYS
 
+# The sanitizer and fuzzing builds keep line tables only (-g1): their reports still name functions, files
+# and lines. Each builds only the programs it runs.
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKES_GUI=OFF -DKES_BENCH=OFF \
-    "-DKES_SANITIZE=address;undefined" -DCMAKE_CXX_FLAGS=-O1
-cmake --build build-asan -j "$JOBS"
+    "-DKES_SANITIZE=address;undefined" -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
+cmake --build build-asan -j "$JOBS" --target core_tests
 ctest --test-dir build-asan -j "$JOBS" -L 'core|threads' -LE fuzz --timeout 900
 
 echo "== ThreadSanitizer"
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKES_GUI=OFF -DKES_BENCH=OFF \
-    -DKES_SANITIZE=thread -DCMAKE_CXX_FLAGS=-O1
+    -DKES_SANITIZE=thread -DCMAKE_CXX_FLAGS=-O1 -DCMAKE_CXX_FLAGS_DEBUG=-g1
 if ls tests/threads/*.cpp >/dev/null 2>&1; then
     # Only the threaded tests run here, so only they are built.
     cmake --build build-tsan -j "$JOBS" --target test_threads
@@ -35,8 +62,9 @@ fi
 echo "== libFuzzer"
 if command -v clang++ >/dev/null && ls tests/fuzz/*.cpp >/dev/null 2>&1; then
     cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKES_GUI=OFF -DKES_BENCH=OFF \
-        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKES_FUZZ=ON "-DKES_SANITIZE=address;undefined"
-    cmake --build build-fuzz -j "$JOBS"
+        -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKES_FUZZ=ON "-DKES_SANITIZE=address;undefined" \
+        "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+    cmake --build build-fuzz -j "$JOBS" --target fuzz_targets
     ctest --test-dir build-fuzz -j "$JOBS" -L fuzz --timeout 120
 else
     echo "no fuzz targets yet"
