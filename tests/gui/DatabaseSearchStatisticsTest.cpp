@@ -16,6 +16,7 @@
 #include "database/ui/DBStatisticPage.h"
 #include "database/ui/DateField.h"
 #include "database/ui/GameListCtrl.h"
+#include "database/ui/PlayerNameBox.h"
 #include "platform/MemoryProfile.h"
 #include "platform/Rtf.h"
 #include "platform/wx/MessageBox.h"
