@@ -426,8 +426,8 @@ void BM_MergeCancel(benchmark::State &state) {
 }
 BENCHMARK(BM_MergeCancel)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Purge of 10,000 marked games of 100,000 through Kes's menu: from the command until the report, the longest
-// gap of the main window's event loop.
+// Purge of 10,000 marked games of 100,000 through Kes's menu: from the command until the report (argument 0), or
+// from Cancel until the report (argument 1); the longest gap of the main window's event loop.
 void BM_PurgeCommand(benchmark::State &state) {
     const std::string path = WindowDatabase(15000);
     if (path.empty()) {
@@ -453,6 +453,19 @@ void BM_PurgeCommand(benchmark::State &state) {
             reports.push_back(text);
             return int(wxOK);
         };
+        // The purge's dialog is shown modally; with Cancel it is pressed 50 ms after the dialog shows.
+        const bool cancel = state.range(0) == 1;
+        Clock::time_point cancelled = Clock::now();
+        g_dialogHook = [&](wxDialog &dialog) {
+            if (cancel)
+                dialog.CallAfter([&dialog, &cancelled] {
+                    wxMilliSleep(50);
+                    cancelled = Clock::now();
+                    wxCommandEvent stop(wxEVT_BUTTON, wxID_CANCEL);
+                    dialog.GetEventHandler()->ProcessEvent(stop);
+                });
+            return dialog.ShowModal();
+        };
         GapMeter meter;
         const auto start = Clock::now();
         meter.Begin();
@@ -460,12 +473,13 @@ void BM_PurgeCommand(benchmark::State &state) {
         PumpUntil([&] { return !reports.empty(); }, 600000);
         const auto done = Clock::now();
         worstGap = std::max(worstGap, meter.End());
-        state.SetIterationTime(Seconds(done - start));
+        g_dialogHook = nullptr;
+        state.SetIterationTime(Seconds(done - (cancel ? cancelled : start)));
         state.SetLabel(reports.empty() ? std::string("no report") : reports.back().ToStdString().substr(0, 60));
     }
     state.counters["longest_gap_ms"] = worstGap;
 }
-BENCHMARK(BM_PurgeCommand)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PurgeCommand)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 class BenchApp : public wxApp {
 public:
