@@ -7,6 +7,7 @@
 #include "database/ui/DBConvertInDlg.h"
 #include "database/ui/DBConvertOutDlg.h"
 #include "database/ui/DBMergeDlg.h"
+#include "database/ui/DBPurgeDlg.h"
 #include "database/ui/DBSelectDlg.h"
 #include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
@@ -59,15 +60,19 @@ void CKesDoc::DatabasePurge() {
     CGameDatabase &database = Game().database;
     const std::string path = DatabasePath();
     const int marked = database.CountMarkedGames();
-    int deleted = 0;
-    if (marked >= 1) {
-        if (KesMessageBox(kes::ToWx(PurgeQuestion(marked, path)), "Kesto", wxYES_NO | wxICON_QUESTION, frame) != wxYES)
-            return;
-        deleted = database.PurgeMarkedGames();
-    } else if (marked == 0) {
-        // Frees the records that no entry names (left by a program killed while it added games).
-        database.PurgeMarkedGames();
+    PurgeOutcome outcome;
+    if (marked >= 1 &&
+        KesMessageBox(kes::ToWx(PurgeQuestion(marked, path)), "Kesto", wxYES_NO | wxICON_QUESTION, frame) != wxYES)
+        return;
+    // With nothing marked, the purge frees the records that no entry names (left by a program killed while it
+    // added games). It runs on a worker with its progress and Cancel; the window answers meanwhile.
+    if (marked >= 0) {
+        CDBPurgeDlg dialog(frame, path, marked);
+        ShowDialogModal(dialog);
+        outcome = dialog.Outcome();
+        // The purge wrote through its own database object: the game's one reads the files again when used.
+        SetDatabasePath(path);
     }
-    const PurgeReport report = PurgeReportText(marked, deleted, path);
+    const PurgeReport report = PurgeReportText(marked, outcome.deleted, path, outcome.stopped);
     KesMessageBox(kes::ToWx(report.text), "Kesto", wxOK | (report.error ? wxICON_ERROR : wxICON_INFORMATION), frame);
 }

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string_view>
+#include <unordered_set>
 
 namespace {
 
@@ -197,9 +199,10 @@ std::vector<std::string> SearchPlayerChoices(const CGameDatabase &database) {
 
 std::vector<std::string> SearchEventChoices(const CGameDatabase &database) {
     std::vector<std::string> names{"*", "(NoEvent)"};
+    // Each name once: a set finds the names seen, so thousands of events cost no more than a sort.
+    std::unordered_set<std::string_view> seen{"*", "(NoEvent)"};
     for (const EventIndexEntry &event : database.events.entries)
-        if (!event.name.empty() && std::find(names.begin(), names.end(), event.name) == names.end())
-            names.push_back(event.name);
+        if (!event.name.empty() && seen.insert(event.name).second) names.push_back(event.name);
     std::stable_sort(names.begin(), names.end(), LessIgnoringAsciiCase);
     return names;
 }

@@ -204,11 +204,27 @@ std::string PurgeQuestion(int marked, const std::string &databasePath) {
            databasePath;
 }
 
-PurgeReport PurgeReportText(int marked, int deleted, const std::string &databasePath) {
+PurgeReport PurgeReportText(int marked, int deleted, const std::string &databasePath, bool stopped) {
+    if (stopped) return {"Purge stopped by Cancel: no game was deleted.", false};
     if (marked < 1) return {"Could not find any game masked as delete in current database\n" + databasePath, false};
     if (deleted >= marked) return {"Delete sucessfully all games masked as delete!", false};
     if (deleted <= 0) return {"Could not delete any games masked as delete!", true};
     return {"Delete sucessfully " + std::to_string(deleted) + " of " + std::to_string(marked) +
                 " games masked as delete!",
             false};
+}
+
+PurgeOutcome PurgeDatabase(CGameDatabase &database, int marked, const std::atomic<int> &stop,
+                           const StatusCallback &status) {
+    PurgeOutcome outcome;
+    const int deleted = database.PurgeMarkedGames(
+        [&](int checked, int total) {
+            if (stop.load()) return false;
+            Show(status, checked < total ? Format("Checking games: %d of %d", checked, total)
+                                         : std::string("Deleting the games..."));
+            return true;
+        },
+        &outcome.stopped);
+    outcome.deleted = marked >= 1 ? deleted : 0;
+    return outcome;
 }

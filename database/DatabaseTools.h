@@ -59,5 +59,17 @@ struct PurgeReport {
     // The error icon (nothing deleted) rather than the information icon.
     bool error = false;
 };
-// `marked` as CountMarkedGames answers it (below 1: nothing marked, or the database cannot be read).
-PurgeReport PurgeReportText(int marked, int deleted, const std::string &databasePath);
+// `marked` as CountMarkedGames answers it (below 1: nothing marked, or the database cannot be read);
+// `stopped` when Cancel stopped the purge before it changed anything.
+PurgeReport PurgeReportText(int marked, int deleted, const std::string &databasePath, bool stopped = false);
+
+// The purge as the command runs it on a worker: "Checking games: %d of %d" while the games are checked (Cancel
+// then deletes nothing), "Deleting the games..." once the index is written (Cancel then ends the freeing of
+// their records, which the next purge completes). With nothing marked it only frees
+// the records that no entry names.
+struct PurgeOutcome {
+    int deleted = 0;
+    bool stopped = false;
+};
+PurgeOutcome PurgeDatabase(CGameDatabase &database, int marked, const std::atomic<int> &stop,
+                           const StatusCallback &status);

@@ -400,8 +400,8 @@ bool CGameDatabase::IsRecordReferenced(int32_t recordId) const {
                        [recordId](const GameIndexEntry &entry) { return entry.recordId == recordId; });
 }
 
-void CGameDatabase::FreeRecord(int32_t recordId) {
-    if (recordId < 0 || IsRecordReferenced(recordId)) return;
+void CGameDatabase::FreeRecord(int32_t recordId, bool checkReferences) {
+    if (recordId < 0 || (checkReferences && IsRecordReferenced(recordId))) return;
     // Inside a batch the files may still name the record until the next save.
     if (inBatch && changesSinceSave > 0) {
         pendingFrees.push_back(recordId);
@@ -725,21 +725,32 @@ int CGameDatabase::CountMarkedGames() {
                                           [](const GameIndexEntry &entry) { return entry.IsMarked(); }));
 }
 
-int CGameDatabase::PurgeMarkedGames() {
+int CGameDatabase::PurgeMarkedGames(const PurgeStep &step, bool *stopped) {
+    if (stopped) *stopped = false;
     WriteScope scope(*this);
     if (!scope) return 0;
     if (!LoadForChange()) return 0;
     // The index goes first: entries whose records can be freed are removed and the index saved; only then
     // are the records freed, so a failure leaves at worst unreachable slots, never an entry naming freed ones.
-    // An entry whose chain is damaged is kept.
+    // An entry whose chain is damaged is kept. Until the index is saved the purge may stop, changing nothing.
     std::vector<GameIndexEntry> kept;
     std::vector<int32_t> freed;
     kept.reserve(games.entries.size());
-    for (const GameIndexEntry &entry : games.entries) {
+    const int total = GetGameCount();
+    for (int i = 0; i < total; ++i) {
+        if (step && i % 256 == 0 && !step(i, total)) {
+            if (stopped) *stopped = true;
+            return 0;
+        }
+        const GameIndexEntry &entry = games.entries[std::size_t(i)];
         if (entry.IsMarked() && entry.recordId >= 0 && data.CountSlots(static_cast<uint32_t>(entry.recordId)) > 0)
             freed.push_back(entry.recordId);
         else
             kept.push_back(entry);
+    }
+    if (step && !step(total, total)) {
+        if (stopped) *stopped = true;
+        return 0;
     }
     if (freed.empty()) {
         FreeOrphanRecords();
@@ -753,8 +764,18 @@ int CGameDatabase::PurgeMarkedGames() {
         games.entries = std::move(old);
         return Fail(error);
     }
-    for (int32_t id : freed)
-        FreeRecord(id);
+    // A record that a kept entry still names (a copy sharing it) stays; the others are freed, each looked up
+    // once in the kept records rather than in every entry.
+    std::unordered_set<int32_t> named;
+    named.reserve(games.entries.size());
+    for (const GameIndexEntry &entry : games.entries)
+        named.insert(entry.recordId);
+    // A stop while the records are freed ends the freeing: the games are gone from the index already, and the
+    // records left are freed as records no entry names by the next purge.
+    for (std::size_t i = 0; i < freed.size(); ++i) {
+        if (step && i % 64 == 0 && !step(total, total)) return static_cast<int>(freed.size());
+        if (named.count(freed[i]) == 0) FreeRecord(freed[i], false);
+    }
     FreeOrphanRecords();
     return static_cast<int>(freed.size());
 }

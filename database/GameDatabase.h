@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -136,8 +137,12 @@ public:
     // -1 when the database cannot be opened, else the number of marked entries.
     int CountMarkedGames();
     // Removes every marked game whose record can be freed, saves the games index, then frees their records;
-    // the number removed (0 when the index could not be saved, with nothing changed).
-    int PurgeMarkedGames();
+    // the number removed (0 when the index could not be saved, with nothing changed). `step`, when given, is
+    // told the entries checked of all while the games are checked; when it answers false the purge stops there
+    // with nothing changed, 0 and `stopped` set. Once the index is saved the games are gone; a false answer
+    // while their records are freed ends the freeing (the next purge frees the records left).
+    using PurgeStep = std::function<bool(int checked, int total)>;
+    int PurgeMarkedGames(const PurgeStep &step = {}, bool *stopped = nullptr);
 
     // Adding many games: the indexes are saved every BatchSaveInterval changes and by EndBatch (1 when saved
     // or nothing changed), so a kill loses only the games since the last save. Records freed by
@@ -231,7 +236,8 @@ private:
     // Takes the names added since the mark off again and fails with the message.
     int RollBackNames(const NameListMark &mark, const std::string &message);
     int AppendEntry(const GameIndexEntry &entry, const NameListMark &mark);
-    void FreeRecord(int32_t recordId);
+    // Frees a record that no entry names (`checkReferences` false: the caller knows none does).
+    void FreeRecord(int32_t recordId, bool checkReferences = true);
     int Fail(const std::string &message);
 
     std::unordered_map<DuplicateKey, int, DuplicateKeyHash> duplicates;

@@ -118,14 +118,14 @@ std::string SummaryText(int rows, int players, uint32_t earliestDate, uint32_t l
 // The model
 
 void CGameListModel::SetRows(std::vector<GameListRow> newRows) {
-    rows = std::move(newRows);
+    shared = std::make_shared<std::vector<GameListRow>>(std::move(newRows));
     if (sortColumn >= 0) Sort(sortColumn, ascending);
 }
 
 const std::string &CGameListModel::Text(int position, int column) const {
     static const std::string none;
     if (position < 0 || position >= Count() || column < 0 || column >= GAME_LIST_COLUMNS) return none;
-    return rows[std::size_t(position)].texts[std::size_t(column)];
+    return (*shared)[std::size_t(position)].texts[std::size_t(column)];
 }
 
 void CGameListModel::ClickColumn(int column, const std::function<bool(int gameIndex)> &isMarked) {
@@ -193,33 +193,37 @@ void CGameListModel::Sort(int column, bool up, const std::function<bool(int game
     // its position, so that plain integers are sorted, and no row is moved but once.
     std::vector<uint32_t> values;
     if (column == COLUMN_MARK || IsNumericColumn(column)) {
-        values.resize(rows.size());
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            values[i] = column == COLUMN_MARK ? uint32_t(isMarked && isMarked(rows[i].gameIndex))
-                                              : LeadingNumber(rows[i].texts[std::size_t(column)]);
+        values.resize(shared->size());
+        for (std::size_t i = 0; i < shared->size(); ++i)
+            values[i] = column == COLUMN_MARK ? uint32_t(isMarked && isMarked((*shared)[i].gameIndex))
+                                              : LeadingNumber((*shared)[i].texts[std::size_t(column)]);
     } else {
-        values = TextRanks(rows, std::size_t(column));
+        values = TextRanks(*shared, std::size_t(column));
     }
-    std::vector<uint64_t> keys(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i)
+    std::vector<uint64_t> keys(shared->size());
+    for (std::size_t i = 0; i < shared->size(); ++i)
         keys[i] = uint64_t(up ? values[i] : UINT32_MAX - values[i]) << 32 | i;
     std::sort(keys.begin(), keys.end());
-    std::vector<GameListRow> sorted;
-    sorted.reserve(rows.size());
-    for (uint64_t key : keys)
-        sorted.push_back(std::move(rows[std::size_t(key & UINT32_MAX)]));
-    rows = std::move(sorted);
+    // Rows that a worker still reads are copied, others moved.
+    const bool alone = shared.use_count() == 1;
+    auto sorted = std::make_shared<std::vector<GameListRow>>();
+    sorted->reserve(shared->size());
+    for (uint64_t key : keys) {
+        GameListRow &row = (*shared)[std::size_t(key & UINT32_MAX)];
+        sorted->push_back(alone ? std::move(row) : row);
+    }
+    shared = std::move(sorted);
 }
 
 int CGameListModel::FindById(std::string_view text) const {
     for (int i = 0; i < Count(); ++i)
-        if (rows[std::size_t(i)].texts[COLUMN_ID] == text) return i;
+        if ((*shared)[std::size_t(i)].texts[COLUMN_ID] == text) return i;
     return -1;
 }
 
 int CGameListModel::FindByGameIndex(int gameIndex) const {
     for (int i = 0; i < Count(); ++i)
-        if (rows[std::size_t(i)].gameIndex == gameIndex) return i;
+        if ((*shared)[std::size_t(i)].gameIndex == gameIndex) return i;
     return -1;
 }
 

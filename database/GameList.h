@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,9 +84,12 @@ std::string SummaryText(int rows, int players, uint32_t earliestDate, uint32_t l
 class CGameListModel {
 public:
     void SetRows(std::vector<GameListRow> newRows);
-    const std::vector<GameListRow> &Rows() const { return rows; }
-    int Count() const { return static_cast<int>(rows.size()); }
-    const GameListRow &Row(int position) const { return rows[static_cast<std::size_t>(position)]; }
+    const std::vector<GameListRow> &Rows() const { return *shared; }
+    // The rows as they are now, for a worker: later fills and sorts of the list leave them as they are, so the
+    // window hands its rows over without copying them.
+    std::shared_ptr<const std::vector<GameListRow>> SharedRows() const { return shared; }
+    int Count() const { return static_cast<int>(shared->size()); }
+    const GameListRow &Row(int position) const { return (*shared)[static_cast<std::size_t>(position)]; }
     const std::string &Text(int position, int column) const;
 
     // Sorts by a column: the sort column again flips the direction, another column sorts ascending. The
@@ -110,7 +114,7 @@ public:
     bool HasPlayer(int position, std::string_view name) const;
 
 private:
-    std::vector<GameListRow> rows;
+    std::shared_ptr<std::vector<GameListRow>> shared = std::make_shared<std::vector<GameListRow>>();
     int sortColumn = -1;
     bool ascending = true;
 };

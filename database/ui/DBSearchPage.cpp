@@ -6,13 +6,13 @@
 #include "database/ui/DatabaseWindowHost.h"
 #include "database/ui/FoundCountProgress.h"
 #include "database/ui/GameListCtrl.h"
+#include "database/ui/PlayerNameBox.h"
 #include "platform/wx/Job.h"
 #include "platform/wx/MessageBox.h"
 #include "platform/wx/Text.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/combobox.h>
 #include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
@@ -42,7 +42,8 @@ CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), s
     statusText = new wxStaticText(this, 1167, "");
     list->Setup(&sheet->Database(), sheet->Preview(), recordEdit);
 
-    player = new wxComboBox(this, ID_SEARCH_PLAYER, "", wxDefaultPosition, wxSize(FromDIP(150), -1));
+    player = new CPlayerNameBox(this, ID_SEARCH_PLAYER, wxSize(FromDIP(150), -1));
+    player->SetSource([this] { return sheet->PlayerChoices(true); });
     red = new wxCheckBox(this, ID_SEARCH_RED, "Red");
     blue = new wxCheckBox(this, ID_SEARCH_BLUE, "Blue");
     event = new wxListBox(this, ID_SEARCH_EVENT, wxDefaultPosition, wxSize(FromDIP(170), FromDIP(64)), 0, nullptr,
@@ -157,14 +158,14 @@ void CDBPropertyPage2::DatabaseChanged() {
 }
 
 void CDBPropertyPage2::FillChoices() {
-    // The defaults are chosen by their text, wherever the sort puts them.
-    player->Clear();
-    for (const std::string &name : SearchPlayerChoices(sheet->Database()))
-        player->Append(kes::ToWx(name));
+    // The defaults are chosen by their text, wherever the sort puts them. The players are read when the box
+    // first needs them; the events go into their list in one call.
+    player->Forget();
     player->SetValue("*");
-    event->Clear();
+    wxArrayString events;
     for (const std::string &name : SearchEventChoices(sheet->Database()))
-        event->Append(kes::ToWx(name));
+        events.Add(kes::ToWx(name));
+    event->Set(events);
     event->SetStringSelection("*");
 }
 
@@ -260,9 +261,10 @@ void CDBPropertyPage2::Search(bool fromResult) {
     Layout();
     statusText->SetLabel("Searching...");
     fromResultRunning = fromResult;
-    // The worker reads a copy of the rows and, for the opening match, the database through its own files.
+    // The worker copies the rows it is handed (the window's own stay shared, not copied on its thread) and, for
+    // the opening match, reads the database through its own files.
     const CGameListModel &searched = fromResult ? list->Model() : sheet->AllGamesPage()->GameList()->Model();
-    auto rows = std::make_shared<std::vector<GameListRow>>(searched.Rows());
+    std::shared_ptr<const std::vector<GameListRow>> rows = searched.SharedRows();
     searchedSortColumn = searched.SortColumn();
     searchedSortAscending = searched.SortAscending();
     const std::string path = sheet->Database().GetPath();
@@ -283,7 +285,7 @@ void CDBPropertyPage2::Search(bool fromResult) {
             }
         }
         auto result = std::make_shared<SearchResult>(RunSearch(
-            std::move(*rows), fromResult, criteria, match.get(), database.get(),
+            std::vector<GameListRow>(*rows), fromResult, criteria, match.get(), database.get(),
             [&] {
                 if (stepHook) stepHook();
                 return context.IsCancelled();

@@ -7,7 +7,7 @@
 
 class CEnterEdit;
 class wxCheckBox;
-class wxComboBox;
+class CPlayerNameBox;
 class CDateField;
 class wxListBox;
 class wxRadioButton;
@@ -54,7 +54,7 @@ public:
     void JumpToRecord();
 
     // The controls, for the program and for tests.
-    wxComboBox *PlayerBox() const { return player; }
+    CPlayerNameBox *PlayerBox() const { return player; }
     wxListBox *EventBox() const { return event; }
     wxCheckBox *Check(int id) const;
     CDateField *DateFrom() const { return dateFrom; }
@@ -80,7 +80,7 @@ private:
     CEnterEdit *recordEdit = nullptr;
     wxStaticText *countText = nullptr;
     wxStaticText *statusText = nullptr;
-    wxComboBox *player = nullptr;
+    CPlayerNameBox *player = nullptr;
     wxCheckBox *red = nullptr;
     wxCheckBox *blue = nullptr;
     wxCheckBox *win = nullptr;

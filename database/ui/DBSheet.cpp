@@ -1,6 +1,7 @@
 #include "database/ui/DBSheet.h"
 
 #include "app/controls/EnterEdit.h"
+#include "database/DatabaseSearch.h"
 #include "database/GameDatabase.h"
 #include "database/ui/DBNoteDlg.h"
 #include "database/ui/DBSearchPage.h"
@@ -21,6 +22,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -239,6 +241,16 @@ CDBPage *CDBSheet::ActivePage() const {
     return dynamic_cast<CDBPage *>(pages->GetCurrentPage());
 }
 
+std::shared_ptr<const CNameChoices> CDBSheet::PlayerChoices(bool withAnyone) {
+    if (!playersAndAnyone) {
+        std::vector<std::string> names = SearchPlayerChoices(Database());
+        playersAndAnyone = std::make_shared<CNameChoices>(names);
+        names.erase(std::find(names.begin(), names.end(), "*"));
+        players = std::make_shared<CNameChoices>(std::move(names));
+    }
+    return withAnyone ? playersAndAnyone : players;
+}
+
 void CDBSheet::OnPageChanged(wxCommandEvent &event) {
     // The preview, and so Open and Mark, follow the chosen row of the page in front.
     CDBPage *page = ActivePage();
@@ -316,6 +328,8 @@ void CDBSheet::StopJobs() {
 
 void CDBSheet::ListPagesAnew() {
     listedGeneration = Database().Generation();
+    players.reset();
+    playersAndAnyone.reset();
     for (size_t i = 0; i < pages->GetPageCount(); ++i)
         if (auto *page = dynamic_cast<CDBPage *>(pages->GetPage(i))) page->DatabaseChanged();
 }

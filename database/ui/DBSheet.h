@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/GameList.h"
+#include "database/NameChoices.h"
 
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -105,6 +106,9 @@ public:
     void EnableGameButtons(bool enable);
     // The page in front, when it lists games.
     CDBPage *ActivePage() const;
+    // The database's player names for the name boxes, sorted, with "*" (any player) or without; made when a box
+    // first needs them and kept until the database changes.
+    std::shared_ptr<const CNameChoices> PlayerChoices(bool withAnyone);
 
     // The buttons' work.
     void OpenSelectedGame();
@@ -139,6 +143,8 @@ private:
     wxStaticText *summary = nullptr;
     wxButton *openButton = nullptr;
     wxButton *markButton = nullptr;
+    std::shared_ptr<const CNameChoices> players;
+    std::shared_ptr<const CNameChoices> playersAndAnyone;
 };
 
 // The database window: a small frame titled "Game database - [%s]" around the sheet. Closing it (its close

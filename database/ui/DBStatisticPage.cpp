@@ -4,21 +4,24 @@
 #include "database/DatabaseSearch.h"
 #include "database/GameDatabase.h"
 #include "database/ui/GameListCtrl.h"
+#include "database/ui/PlayerNameBox.h"
 #include "platform/wx/Job.h"
 #include "platform/wx/MessageBox.h"
+#include "platform/wx/RichTextAdapter.h"
 #include "platform/wx/Text.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/mstream.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -103,7 +106,11 @@ template <typename Draw> wxBitmap Picture(int width, int height, Draw &&draw) {
 
 std::vector<uint8_t> PngBytes(const wxBitmap &bitmap) {
     wxMemoryOutputStream stream;
-    if (!bitmap.ConvertToImage().SaveFile(stream, wxBITMAP_TYPE_PNG)) return {};
+    wxImage image = bitmap.ConvertToImage();
+    // Charts of a few flat colours: the quickest compression makes them hardly larger, and a tall chart of
+    // many openings is encoded without holding the window.
+    image.SetOption(wxIMAGE_OPTION_PNG_COMPRESSION_LEVEL, 1);
+    if (!image.SaveFile(stream, wxBITMAP_TYPE_PNG)) return {};
     std::vector<uint8_t> bytes(stream.GetSize());
     stream.CopyTo(bytes.data(), bytes.size());
     return bytes;
@@ -130,7 +137,8 @@ wxBitmap CDBStatisticPage::DrawTimeline(const std::vector<MonthTally> &months) {
 
 CDBStatisticPage::CDBStatisticPage(CDBSheet *owner) : CDBPage(owner->Pages()), sheet(owner) {
     job = std::make_unique<kes::Job>(this);
-    player = new wxComboBox(this, ID_STAT_PLAYER, "", wxDefaultPosition, wxSize(FromDIP(200), -1));
+    player = new CPlayerNameBox(this, ID_STAT_PLAYER, wxSize(FromDIP(200), -1));
+    player->SetSource([this] { return sheet->PlayerChoices(false); });
     goButton = new wxButton(this, ID_STAT_GO, "Go");
     goButton->SetDefault();
     insertCharts = new wxCheckBox(this, ID_STAT_INSERT_CHARTS, "Insert charts");
@@ -157,7 +165,6 @@ CDBStatisticPage::CDBStatisticPage(CDBSheet *owner) : CDBPage(owner->Pages()), s
     sizer->Add(bottom, 0, wxEXPAND | wxALL, 4);
     SetSizer(sizer);
 
-    FillPlayers();
     report->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent &event) {
         const int key = event.GetKeyCode();
         if ((key == WXK_PAGEDOWN || key == WXK_PAGEUP) && !event.HasAnyModifiers())
@@ -166,6 +173,8 @@ CDBStatisticPage::CDBStatisticPage(CDBSheet *owner) : CDBPage(owner->Pages()), s
             event.Skip();
     });
     goButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnGo(); });
+    partTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent &) { ShowReportPart(); }, partTimer.GetId());
     copyButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnCopy(); });
 }
 
@@ -174,23 +183,19 @@ CDBStatisticPage::~CDBStatisticPage() {
 }
 
 void CDBStatisticPage::StopJobs() {
+    ++run;
+    partTimer.Stop();
+    pending.reset();
     if (job) job->Stop();
 }
 
 void CDBStatisticPage::DatabaseChanged() {
-    const wxString name = player->GetValue();
-    FillPlayers();
-    player->SetValue(name);
-}
-
-void CDBStatisticPage::FillPlayers() {
-    player->Clear();
-    for (const std::string &name : SearchPlayerChoices(sheet->Database()))
-        if (name != "*") player->Append(kes::ToWx(name));
+    // The names are read again when the box next needs them; the text stays.
+    player->Forget();
 }
 
 bool CDBStatisticPage::IsBusy() const {
-    return job && job->IsRunning();
+    return (job && job->IsRunning()) || pending != nullptr;
 }
 
 wxString CDBStatisticPage::StatusText() const {
@@ -198,25 +203,32 @@ wxString CDBStatisticPage::StatusText() const {
 }
 
 void CDBStatisticPage::OnGo() {
-    if (IsBusy() || !sheet->CheckDatabaseCurrent()) return;
-    const int found = player->FindString(player->GetValue(), false);
-    if (player->GetValue().empty() || found == wxNOT_FOUND) {
+    // While a run goes, the button is "Stop".
+    if (IsBusy()) {
+        StopRun();
+        return;
+    }
+    if (!sheet->CheckDatabaseCurrent()) return;
+    const int found = player->FindName(player->GetValue());
+    if (player->GetValue().empty() || found < 0) {
         KesMessageBox("Please select one name from the box", "Name is not found", wxOK | wxICON_STOP, this);
         return;
     }
-    const std::string name = kes::FromWx(player->GetString(unsigned(found)));
-    player->SetValue(player->GetString(unsigned(found)));
+    const std::string name = player->Choices().At(std::size_t(found));
+    player->SetValue(kes::ToWx(name));
     const bool withCharts = insertCharts->GetValue();
     statusText->SetLabel("Searching...");
-    goButton->Disable();
+    goButton->SetLabel("Stop");
     report->SetDocument(kes::RichDocument());
-    // The worker counts over a copy of the All Games rows and reads the games through its own files.
-    auto rows = std::make_shared<std::vector<GameListRow>>(sheet->AllGamesPage()->GameList()->Model().Rows());
+    const unsigned thisRun = ++run;
+    // The worker counts over the All Games rows as they are now (shared, not copied) and reads the games through
+    // its own files.
+    std::shared_ptr<const std::vector<GameListRow>> rows = sheet->AllGamesPage()->GameList()->Model().SharedRows();
     const std::string path = sheet->Database().GetPath();
     const CGameDatabase::DiskStamp listed = sheet->Database().LoadedStamp();
     auto stepHook = StatisticsStepHook();
     job->Start(
-        [this, rows, name, path, listed, withCharts, stepHook](const kes::JobContext &context) {
+        [this, rows, name, path, listed, withCharts, stepHook, thisRun](const kes::JobContext &context) {
             CGameDatabase database;
             database.SetPath(path);
             database.Open();
@@ -238,34 +250,90 @@ void CDBStatisticPage::OnGo() {
                     const auto now = Clock::now();
                     if (now - lastShown < std::chrono::milliseconds(50)) return;
                     lastShown = now;
-                    context.Post([this, status] { statusText->SetLabel(kes::ToWx(status)); });
+                    context.Post([this, status, thisRun] {
+                        if (thisRun == run) statusText->SetLabel(kes::ToWx(status));
+                    });
                 });
             if (!complete || context.IsCancelled()) return;
-            auto charts = std::make_shared<StatisticsChartData>();
-            auto document = std::make_shared<kes::RichDocument>(statistics.Report(name, withCharts, charts.get()));
-            // The pictures are made on the user-interface thread.
-            context.Post([this, document, charts, withCharts] {
-                ShowReport(std::move(*document), *charts, withCharts && charts->tally.Games() > 0);
+            auto shown = std::make_shared<PendingReport>();
+            shown->document = statistics.Report(name, withCharts, &shown->charts);
+            shown->withCharts = withCharts && shown->charts.tally.Games() > 0;
+            // The pictures are made, and the report shown, on the user-interface thread, a part at a time.
+            context.Post([this, shown, thisRun] {
+                if (thisRun != run) return;
+                pending = std::make_unique<PendingReport>(std::move(*shown));
+                statusText->SetLabel("Writing the report...");
+                report->SetEditable(false);
+                partTimer.StartOnce(1);
             });
         },
-        [this] {
-            goButton->Enable();
-            statusText->SetLabel("");
+        [this, thisRun] {
+            if (thisRun == run && !pending) EndRun("");
         });
 }
 
-void CDBStatisticPage::ShowReport(kes::RichDocument document, const StatisticsChartData &charts, bool withCharts) {
-    if (withCharts) {
-        ReplaceWordByPicture(document, "chart1", PngBytes(DrawResultPies(charts.tally)), 13000, 3800);
-        if (!charts.openings.empty())
-            ReplaceWordByPicture(document, "chart2", PngBytes(DrawOpeningBars(charts.openings)), 13000,
-                                 1400 * int(charts.openings.size()));
-        if (charts.hasTimeline)
-            ReplaceWordByPicture(document, "chart3", PngBytes(DrawTimeline(charts.months)), 14000, 7000);
+void CDBStatisticPage::StopRun() {
+    ++run;
+    partTimer.Stop();
+    if (job) job->Cancel();
+    pending.reset();
+    EndRun("Stopped.");
+}
+
+void CDBStatisticPage::EndRun(const wxString &status) {
+    goButton->SetLabel("Go");
+    report->SetEditable(true);
+    statusText->SetLabel(status);
+}
+
+// One step of showing a report: a chart picture, or a few paragraphs (a picture's paragraph ends a part), so
+// that no step holds the window long. The next step waits for a timer: the window's other events (paint, input,
+// the X server's replies) are served between the steps.
+void CDBStatisticPage::ShowReportPart() {
+    if (!pending) return;
+    PendingReport &shown = *pending;
+    const StatisticsChartData &charts = shown.charts;
+    if (shown.withCharts && shown.chartsMade < 3) {
+        switch (shown.chartsMade++) {
+        case 0:
+            ReplaceWordByPicture(shown.document, "chart1", PngBytes(DrawResultPies(charts.tally)), 13000, 3800);
+            break;
+        case 1:
+            if (!charts.openings.empty())
+                ReplaceWordByPicture(shown.document, "chart2", PngBytes(DrawOpeningBars(charts.openings)), 13000,
+                                     1400 * int(charts.openings.size()));
+            break;
+        default:
+            if (charts.hasTimeline)
+                ReplaceWordByPicture(shown.document, "chart3", PngBytes(DrawTimeline(charts.months)), 14000, 7000);
+            break;
+        }
+        partTimer.StartOnce(1);
+        return;
     }
-    report->SetDocument(document);
+    // Parts of a few paragraphs are added while the step is short; a picture's paragraph ends a step.
+    const std::vector<kes::RichParagraph> &paragraphs = shown.document.paragraphs;
+    const auto stepStart = std::chrono::steady_clock::now();
+    std::size_t to = shown.paragraphsShown;
+    bool picture = false;
+    while (to < paragraphs.size() && !picture &&
+           std::chrono::steady_clock::now() - stepStart < std::chrono::milliseconds(REPORT_STEP_MS)) {
+        const std::size_t from = to;
+        while (to < paragraphs.size() && to - from < REPORT_PART_PARAGRAPHS && !picture) {
+            const auto &runs = paragraphs[to++].runs;
+            picture = std::any_of(runs.begin(), runs.end(), [](const kes::RichRun &r) { return r.picture.has_value(); });
+        }
+        kes::AppendRichTextCtrl(*report, shown.document, from, to);
+    }
+    shown.paragraphsShown = to;
+    if (to < paragraphs.size()) {
+        partTimer.StartOnce(1);
+        return;
+    }
+    pending.reset();
     report->SetInsertionPoint(0);
     report->ShowPosition(0);
+    EndRun("");
 }
 
 // The editor moves its caret a page by lines, and a chart taller than the page is one line that the caret cannot

@@ -5,12 +5,13 @@
 #include "database/ui/DBSheet.h"
 
 #include <wx/bitmap.h>
+#include <wx/timer.h>
 
 #include <memory>
 
 class CRemarkEdit;
 class wxCheckBox;
-class wxComboBox;
+class CPlayerNameBox;
 
 // Control ids of the Statistic page.
 enum DBStatisticControl : int {
@@ -33,11 +34,13 @@ public:
     void StopJobs() override;
     void DatabaseChanged() override;
 
+    // "Go" starts a run; while one goes the button reads "Stop" and stops it.
     void OnGo();
     void OnCopy();
+    // A run is counting or its report is being shown.
     bool IsBusy() const;
 
-    wxComboBox *PlayerBox() const { return player; }
+    CPlayerNameBox *PlayerBox() const { return player; }
     wxCheckBox *InsertChartsBox() const { return insertCharts; }
     CRemarkEdit *ReportEditor() const { return report; }
     wxString StatusText() const;
@@ -51,16 +54,31 @@ public:
     static void SetStatisticsStepHook(std::function<void()> hook);
 
 private:
-    void FillPlayers();
     // Page Down (1) and Page Up (-1) in the report.
     void ScrollReportPage(int direction);
-    void ShowReport(kes::RichDocument document, const StatisticsChartData &charts, bool withCharts);
+    // A report being shown: its pictures made one a step, then its paragraphs added a few a step.
+    struct PendingReport {
+        kes::RichDocument document;
+        StatisticsChartData charts;
+        bool withCharts = false;
+        int chartsMade = 0;
+        std::size_t paragraphsShown = 0;
+    };
+    static constexpr std::size_t REPORT_PART_PARAGRAPHS = 8;
+    static constexpr int REPORT_STEP_MS = 60;
+    void ShowReportPart();
+    void StopRun();
+    void EndRun(const wxString &status);
 
     CDBSheet *sheet;
-    wxComboBox *player = nullptr;
+    CPlayerNameBox *player = nullptr;
     wxButton *goButton = nullptr;
     wxCheckBox *insertCharts = nullptr;
     wxStaticText *statusText = nullptr;
     CRemarkEdit *report = nullptr;
     std::unique_ptr<kes::Job> job;
+    std::unique_ptr<PendingReport> pending;
+    wxTimer partTimer;
+    // Counts the runs: what a stopped or replaced run posts is dropped.
+    unsigned run = 0;
 };

@@ -174,10 +174,12 @@ RichPicture PictureOfImage(const wxImage &image, int widthTwips, int heightTwips
     return picture;
 }
 
-void FillRichTextBuffer(wxRichTextBuffer &buffer, const RichDocument &document) {
-    buffer.Clear();
-    const std::vector<RichParagraph> empty(1);
-    for (const RichParagraph &source : document.paragraphs.empty() ? empty : document.paragraphs) {
+namespace {
+
+void AppendParagraphs(wxRichTextBuffer &buffer, const std::vector<RichParagraph> &paragraphs, std::size_t from,
+                      std::size_t to) {
+    for (std::size_t i = from; i < to && i < paragraphs.size(); ++i) {
+        const RichParagraph &source = paragraphs[i];
         wxRichTextAttr paragraphAttr = ParagraphAttr(source);
         auto *paragraph = new wxRichTextParagraph(&buffer, &paragraphAttr);
         for (const RichRun &run : source.runs) {
@@ -197,6 +199,15 @@ void FillRichTextBuffer(wxRichTextBuffer &buffer, const RichDocument &document) 
         if (paragraph->GetChildCount() == 0) paragraph->AppendChild(new wxRichTextPlainText(wxString(), paragraph));
         buffer.AppendChild(paragraph);
     }
+}
+
+} // namespace
+
+void FillRichTextBuffer(wxRichTextBuffer &buffer, const RichDocument &document) {
+    buffer.Clear();
+    const std::vector<RichParagraph> empty(1);
+    const std::vector<RichParagraph> &paragraphs = document.paragraphs.empty() ? empty : document.paragraphs;
+    AppendParagraphs(buffer, paragraphs, 0, paragraphs.size());
     buffer.UpdateRanges();
     buffer.Invalidate(wxRICHTEXT_ALL);
 }
@@ -212,6 +223,25 @@ void FillRichTextCtrl(wxRichTextCtrl &ctrl, const RichDocument &document) {
     ctrl.SetInsertionPoint(0);
     ctrl.LayoutContent();
     ctrl.SetupScrollbars(true);
+    ctrl.Refresh(false);
+}
+
+void AppendRichTextCtrl(wxRichTextCtrl &ctrl, const RichDocument &document, std::size_t from, std::size_t to) {
+    wxRichTextBuffer &buffer = ctrl.GetBuffer();
+    const bool first = from == 0;
+    if (first) {
+        ctrl.SelectNone();
+        if (ctrl.GetCommandProcessor()) ctrl.GetCommandProcessor()->ClearCommands();
+        buffer.Clear();
+    }
+    const long start = first ? 0 : buffer.GetOwnRange().GetEnd();
+    AppendParagraphs(buffer, document.paragraphs, from, to);
+    if (buffer.GetChildCount() == 0) buffer.AppendChild(new wxRichTextParagraph(wxString(), &buffer));
+    buffer.UpdateRanges();
+    // Only the new paragraphs are laid out.
+    buffer.Invalidate(first ? wxRICHTEXT_ALL : wxRichTextRange(start, buffer.GetOwnRange().GetEnd()));
+    ctrl.LayoutContent();
+    ctrl.SetupScrollbars(false);
     ctrl.Refresh(false);
 }
 

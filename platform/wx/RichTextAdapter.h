@@ -31,6 +31,9 @@ RichDocument ReadRichTextBuffer(const wxRichTextBuffer &buffer);
 // The same for a control: its content replaced (laid out and repainted), or read back.
 void FillRichTextCtrl(wxRichTextCtrl &ctrl, const RichDocument &document);
 RichDocument ReadRichTextCtrl(wxRichTextCtrl &ctrl);
+// Paragraphs [from, to) of the document added at the end of the control's content (from 0: in place of it), only
+// they laid out: a long document shown in parts, the window answering between them.
+void AppendRichTextCtrl(wxRichTextCtrl &ctrl, const RichDocument &document, std::size_t from, std::size_t to);
 // The document of a range of the control (a selection).
 RichDocument ReadRichTextRange(wxRichTextCtrl &ctrl, long from, long to);
 

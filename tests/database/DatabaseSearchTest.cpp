@@ -1,6 +1,7 @@
 // The Search page's logic: the criteria's row test, the opening match keys and the matching-ply count of
 // records, the search over rows, and a search on the master-games corpus against a count of the corpus file.
 #include "database/DatabaseSearch.h"
+#include "database/NameChoices.h"
 
 #include "DatabaseTestSupport.h"
 #include "database/DatabaseImport.h"
@@ -290,6 +291,25 @@ TEST(DatabaseSearch, ChoicesAreSortedWithTheDefaults) {
     database.events.FindOrAdd("!Open", "", 0, 0, 0);
     EXPECT_EQ(SearchPlayerChoices(database), (std::vector<std::string>{"(Anon)", "*", "Abe", "zhao"}));
     EXPECT_EQ(SearchEventChoices(database), (std::vector<std::string>{"!Open", "(NoEvent)", "*", "Cup"}));
+}
+
+// The name box's look-ups: a name in any case, the names that begin with a text, the place to open the list at.
+TEST(NameChoices, FindPrefixAndPlace) {
+    const CNameChoices names({"*", "Abe", "LI Lai", "Liu A", "LIU B", "liu c", "Liuzhou", "Lu", "zhao"});
+    struct Case {
+        const char *prefix;
+        std::size_t first;
+        std::size_t last;
+    };
+    for (const Case &c : {Case{"liu", 3, 7}, Case{"LIU ", 3, 6}, Case{"", 0, 9}, Case{"Q", 8, 8}, Case{"zz", 9, 9},
+                          Case{"liu c", 5, 6}})
+        EXPECT_EQ(names.PrefixRange(c.prefix), std::make_pair(c.first, c.last)) << c.prefix;
+    EXPECT_EQ(names.Find("liu b"), 4);
+    EXPECT_EQ(names.Find("ABE"), 1);
+    EXPECT_EQ(names.Find("Liu"), -1);
+    EXPECT_EQ(names.Find(""), -1);
+    EXPECT_EQ(names.LowerBound("m"), 8u);
+    EXPECT_EQ(names.LowerBound("zz"), 9u);
 }
 
 } // namespace

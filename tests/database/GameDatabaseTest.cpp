@@ -190,6 +190,39 @@ TEST(GameDatabase, PurgeAdjacentAndKeepOthersWhole) {
     EXPECT_EQ(db->CountMarkedGames(), 0);
 }
 
+// The purge's steps: told the entries checked; a step that answers false stops it with nothing changed, and one
+// that goes on purges as before.
+TEST(GameDatabase, PurgeStopsBeforeChangingAnything) {
+    TestDatabase t;
+    t.Add(500, 300);
+    for (int i = 0; i < 300; i += 3)
+        ASSERT_EQ(t.db.SetMarked(i, true), 1);
+    bool stopped = false;
+    EXPECT_EQ(t.db.PurgeMarkedGames([](int checked, int) { return checked < 256; }, &stopped), 0);
+    EXPECT_TRUE(stopped);
+    {
+        auto db = t.Reopen();
+        ASSERT_EQ(db->Open(), 1);
+        EXPECT_EQ(db->GetGameCount(), 300);
+        EXPECT_EQ(db->CountMarkedGames(), 100);
+    }
+    std::vector<std::pair<int, int>> steps;
+    EXPECT_EQ(t.db.PurgeMarkedGames(
+                  [&](int checked, int total) {
+                      steps.emplace_back(checked, total);
+                      return true;
+                  },
+                  &stopped),
+              100);
+    EXPECT_FALSE(stopped);
+    EXPECT_EQ(steps.front(), std::make_pair(0, 300));
+    EXPECT_EQ(steps.back(), std::make_pair(300, 300));
+    auto db = t.Reopen();
+    ASSERT_EQ(db->Open(), 1);
+    EXPECT_EQ(db->GetGameCount(), 200);
+    EXPECT_EQ(db->CountMarkedGames(), 0);
+}
+
 // An index whose two entries name one record (a damaged index): purging the marked one must not free the
 // record that the other still names.
 TEST(GameDatabase, PurgeNeverFreesARecordStillNamed) {

@@ -11,11 +11,14 @@
 #include "database/DatabaseImport.h"
 #include "database/GameDatabase.h"
 #include "database/GameList.h"
+#include "database/NameMatch.h"
+#include "database/PlayerStatistics.h"
 #include "database/ui/DBSearchPage.h"
 #include "database/ui/DBSheet.h"
 #include "database/ui/DBStatisticPage.h"
 #include "database/ui/DateField.h"
 #include "database/ui/GameListCtrl.h"
+#include "database/ui/PlayerNameBox.h"
 #include "platform/MemoryProfile.h"
 #include "platform/Rtf.h"
 #include "platform/wx/MessageBox.h"
@@ -32,6 +35,7 @@
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -352,6 +356,72 @@ TEST_F(DatabasePagesTest, StatisticsReportWithChartsCopyAndWithout) {
     EXPECT_EQ(pictures(), 0);
     EXPECT_EQ(kes::FromWx(editor->GetValue()).find("chart"), std::string::npos);
     EXPECT_NE(kes::FromWx(editor->GetValue()).find("OPPONENTS"), std::string::npos);
+}
+
+// The statistics run on a worker: the window answers while they count, Go reads Stop and stops them, and the
+// report shown a part at a time is the report the statistics write.
+TEST_F(DatabasePagesTest, StatisticsCountOnAWorkerTheWindowAnswersAndStopStops) {
+    CDBStatisticPage *page = StatisticPage();
+    auto *go = static_cast<wxButton *>(page->FindWindow(ID_STAT_GO));
+    EXPECT_FALSE(page->PlayerBox()->HasChoices()) << "the names are read when the box first needs them";
+    CDBStatisticPage::SetStatisticsStepHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
+    page->PlayerBox()->SetValue("HU RongHua");
+    page->OnGo();
+    ASSERT_TRUE(page->IsBusy());
+    EXPECT_EQ(go->GetLabel(), "Stop");
+    // The window's own events are served while the worker counts.
+    bool answered = false;
+    page->CallAfter([&] { answered = true; });
+    ASSERT_TRUE(PumpUntil([&] { return answered; }, 500));
+    EXPECT_TRUE(page->IsBusy());
+    Press(go);
+    EXPECT_EQ(go->GetLabel(), "Go");
+    EXPECT_EQ(page->StatusText(), "Stopped.");
+    // The worker ends at its next row.
+    EXPECT_TRUE(PumpUntil([&] { return !page->IsBusy(); }, 1000));
+    EXPECT_EQ(page->StatusText(), "Stopped.");
+    PumpFor(100);
+    EXPECT_EQ(page->ReportEditor()->GetValue(), "") << "a stopped run writes nothing";
+
+    // A whole run, without pictures: the editor holds the report as the statistics write it.
+    CDBStatisticPage::SetStatisticsStepHook({});
+    page->InsertChartsBox()->SetValue(false);
+    page->OnGo();
+    ASSERT_TRUE(PumpUntil([&] { return !page->IsBusy(); }, 30000));
+    CGameDatabase database;
+    database.SetPath(path);
+    ASSERT_TRUE(database.Open());
+    CPlayerStatistics statistics;
+    ASSERT_TRUE(CollectStatistics(database, Sheet()->AllGamesPage()->GameList()->Model().Rows(), "HU RongHua",
+                                  statistics, {}));
+    const kes::RichDocument expected = statistics.Report("HU RongHua", false);
+    const kes::RichDocument shown = page->ReportEditor()->GetDocument();
+    EXPECT_GT(expected.paragraphs.size(), 2 * std::size_t(8)) << "a report of several parts";
+    EXPECT_EQ(shown.PlainText(), expected.PlainText());
+    EXPECT_EQ(go->GetLabel(), "Go");
+    EXPECT_EQ(page->StatusText(), "");
+}
+
+// The player box: a typed prefix is offered the names that begin with it, and the list opens at the text.
+TEST_F(DatabasePagesTest, PlayerBoxFindsTypedNamesAndOpensAtTheText) {
+    CDBPropertyPage2 *search = SearchPage();
+    CPlayerNameBox *box = search->PlayerBox();
+    EXPECT_EQ(box->GetValue(), "*");
+    const CNameChoices &names = box->Choices();
+    const auto [first, last] = names.PrefixRange("liu");
+    ASSERT_LT(first, last);
+    for (std::size_t i = first; i < last; ++i)
+        EXPECT_EQ(AsciiLowerCopy(names.At(i)).rfind("liu", 0), 0u) << names.At(i);
+    EXPECT_GE(box->FindName("lv qin"), 0);
+    box->SetValue("LIU");
+    box->Popup();
+    PumpFor(100);
+    auto *list = dynamic_cast<wxListView *>(box->GetPopupControl()->GetControl());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetItemCount(), long(names.Count()));
+    EXPECT_EQ(list->GetFirstSelected(), long(first));
+    box->Dismiss();
+    PumpFor(50);
 }
 
 TEST_F(DatabasePagesTest, PageDownAndUpGoThroughTheWholeReportPastTheTallChart) {

@@ -5,6 +5,7 @@
 #include "database/ui/DBConvertInDlg.h"
 #include "database/ui/DBConvertOutDlg.h"
 #include "database/ui/DBMergeDlg.h"
+#include "database/ui/DBPurgeDlg.h"
 #include "database/ui/DBSelectDlg.h"
 #include "platform/wx/MessageBox.h"
 
@@ -22,6 +23,7 @@
 
 #include <chrono>
 #include <regex>
+#include <thread>
 
 using namespace database_test;
 using namespace dialog_test;
@@ -395,4 +397,33 @@ TEST_F(DatabaseToolDialogs, CancelStopsAnExportOfALargeDatabaseAndWritesNoFile) 
     EXPECT_LT(exported, LARGE_GAMES) << report;
     EXPECT_FALSE(fs::exists(text));
     EXPECT_EQ(FolderNames(scratch.Path()).size(), 4u) << "no partial file is left either";
+}
+
+// The purge on its worker: the marked games go and the dialog ends by itself; Cancel before the index is written
+// deletes nothing and says so.
+TEST_F(DatabaseToolDialogs, PurgeRunsOnAWorkerAndCancelDeletesNothing) {
+    for (const bool cancel : {true, false}) {
+        const std::string current = MakeDatabase(scratch, cancel ? "p1.gdb" : "p2.gdb", 12, 1);
+        {
+            CGameDatabase database;
+            database.SetPath(current);
+            ASSERT_TRUE(database.Open());
+            for (int i = 0; i < 12; i += 4)
+                ASSERT_EQ(database.SetMarked(i, true), 1);
+        }
+        // Each step of the check waits a little, so that Cancel comes before the index is written.
+        CDBPurgeDlg::SetStepHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); });
+        CDBPurgeDlg dialog(nullptr, current, 3);
+        dialog.Show();
+        dialog.Start();
+        if (cancel) Press(&dialog, wxID_CANCEL);
+        ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }, 20000));
+        CDBPurgeDlg::SetStepHook({});
+        EXPECT_FALSE(dialog.IsShown()) << "the dialog ends with the purge";
+        EXPECT_EQ(dialog.Outcome().stopped, cancel);
+        EXPECT_EQ(dialog.Outcome().deleted, cancel ? 0 : 3);
+        EXPECT_EQ(GameCount(current), cancel ? 12 : 9);
+        EXPECT_EQ(PurgeReportText(3, dialog.Outcome().deleted, current, dialog.Outcome().stopped).text,
+                  cancel ? "Purge stopped by Cancel: no game was deleted." : "Delete sucessfully all games masked as delete!");
+    }
 }

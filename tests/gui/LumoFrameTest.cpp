@@ -13,6 +13,7 @@
 #include "database/ui/DBSheet.h"
 #include "database/ui/DBStatisticPage.h"
 #include "database/ui/GameListCtrl.h"
+#include "database/ui/PlayerNameBox.h"
 #include "database/ui/PreviewWnd.h"
 #include "draw/BoardDrawer.h"
 #include "platform/MemoryProfile.h"

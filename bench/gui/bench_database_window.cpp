@@ -1,0 +1,506 @@
+// The database window where the user meets it, under a display (Xvfb): Kes's and Lumo's real frames on a
+// database of 100,000 games with 15,000 or 50,000 player names (the master games repeated, the players renamed;
+// made once with the core's import and kept in the build folder). Measured: the time from the Browse command
+// until the list is filled and the Search and Statistic pages answer, the time of a player's statistics (about
+// 50,000 and 1,200 games), a merge of 100,000 games and a purge of 10,000 marked ones until Cancel has stopped
+// them; and for each, the longest stretch in which the window's event loop did not run (a 10 ms timer records the
+// gaps between its ticks). Run by hand: xvfb-run -a build/bin/bench_database_window (not part of the tests).
+#include "app/CommandIds.h"
+#include "app/KesApp.h"
+#include "app/KesDoc.h"
+#include "app/MainFrame.h"
+#include "app/Settings.h"
+#include "database/DatabaseImport.h"
+#include "database/GameDatabase.h"
+#include "database/ui/DBMergeDlg.h"
+#include "database/ui/DBSearchPage.h"
+#include "database/ui/DBSheet.h"
+#include "database/ui/DBStatisticPage.h"
+#include "database/ui/GameListCtrl.h"
+#include "database/ui/PlayerNameBox.h"
+#include "engine/BookMaker.h"
+#include "game/GameFile.h"
+#include "platform/MemoryProfile.h"
+#include "platform/wx/MessageBox.h"
+#include "viewers/lumo/LumoFrame.h"
+#include "viewers/ui/ViewerCommands.h"
+
+#include <benchmark/benchmark.h>
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/init.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int GAMES = 100000;
+// The player kept in every other game, and one kept in about one game in 82.
+const char *const BIG_PLAYER = "HU RongHua";
+const char *const MIDDLE_PLAYER = "LIU DaHua";
+
+std::vector<CGameFile> CorpusGames() {
+    std::vector<CGameFile> files;
+    std::vector<MasterGame> master;
+    std::string error;
+    if (!ReadMasterGamesFile(fs::path(KES_CORPUS_DIR) / "master-games.pgn", master, error)) return files;
+    for (const MasterGame &game : master) {
+        if (!game.error.empty()) continue;
+        CGameFile &file = files.emplace_back();
+        file.header.name = {game.black, game.red};
+        file.header.event = game.event;
+        for (const std::string &text : game.moves) {
+            const MoveCode move = ParseCoordinateMove(text);
+            if (move == NO_MOVE || file.moveCount == GAME_FILE_MAX_MOVES) break;
+            file.moves[file.moveCount++] = move;
+        }
+    }
+    return files;
+}
+
+// The database of 100,000 games with `players` + 1 distinct names: red in every even game is BIG_PLAYER, red
+// in every 82nd odd one MIDDLE_PLAYER, every other name one of `players` - 1 names made of a corpus name and a
+// number, spread over the games. Every game dated (1980-2019), results a third each. Made once in the build
+// folder; the path, empty when the corpus is missing.
+std::string WindowDatabase(int players) {
+    const fs::path folder = fs::path(KES_BENCH_DATA_DIR);
+    const fs::path file = folder / ("window-" + std::to_string(GAMES) + "-" + std::to_string(players) + ".gdb");
+    const fs::path done = fs::path(file).replace_extension(".done");
+    if (fs::exists(done)) return file.string();
+    const std::vector<CGameFile> games = CorpusGames();
+    if (games.empty()) return {};
+    std::set<std::string> distinct;
+    for (const CGameFile &game : games)
+        for (const std::string &name : game.header.name)
+            if (name != BIG_PLAYER && name != MIDDLE_PLAYER) distinct.insert(name);
+    const std::vector<std::string> bases(distinct.begin(), distinct.end());
+    const auto pooled = [&](long slot) {
+        const long k = (slot * 7919L) % (players - 1);
+        return bases[std::size_t(k) % bases.size()] + " " + std::to_string(k / long(bases.size()));
+    };
+    fs::create_directories(folder);
+    for (int n = 0; n < 4; ++n)
+        fs::remove(n == 0 ? file : fs::path(CGameDatabase::IndexPath(file.string(), n)));
+    CGameDatabase db;
+    db.SetPath(file.string());
+    db.Create();
+    db.BeginBatch();
+    for (int i = 0; i < GAMES; ++i) {
+        CGameFile game = games[std::size_t(i) % games.size()];
+        game.header.name[1] = i % 2 == 0 ? BIG_PLAYER : i % 82 == 1 ? MIDDLE_PLAYER : pooled(2L * i);
+        game.header.name[0] = pooled(2L * i + 1);
+        game.header.result = i % 3 == 0 ? 3 : i % 3 == 1 ? 5 : 1;
+        game.header.date = PackDate(1980 + i % 40, 1 + i % 12, 1 + i % 28);
+        AddGameFileToDatabase(db, game, 0);
+    }
+    if (!db.EndBatch()) return {};
+    std::FILE *mark = std::fopen(done.c_str(), "w");
+    if (mark) std::fclose(mark);
+    return file.string();
+}
+
+// A copy of a database's four files in the temporary folder, removed with the object.
+struct DatabaseCopy {
+    fs::path folder;
+    std::string path;
+    explicit DatabaseCopy(const std::string &from, const std::string &name) {
+        folder = fs::temp_directory_path() / ("kes-bench-window-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+        path = (folder / (name + ".gdb")).string();
+        for (int n = 0; n < 4; ++n) {
+            const fs::path source = n == 0 ? fs::path(from) : fs::path(CGameDatabase::IndexPath(from, n));
+            const fs::path target = n == 0 ? fs::path(path) : fs::path(CGameDatabase::IndexPath(path, n));
+            fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+        }
+    }
+    ~DatabaseCopy() {
+        for (int n = 0; n < 4; ++n) {
+            std::error_code error;
+            fs::remove(n == 0 ? fs::path(path) : fs::path(CGameDatabase::IndexPath(path, n)), error);
+        }
+    }
+};
+
+// The longest stretch in which the event loop did not run: a timer ticking every 10 ms notes the gaps.
+class GapMeter : public wxTimer {
+public:
+    void Begin() {
+        longest = Clock::duration::zero();
+        last = Clock::now();
+        Start(10);
+    }
+    // The longest gap in milliseconds, the stretch since the last tick included.
+    double End() {
+        Note();
+        Stop();
+        return std::chrono::duration<double, std::milli>(longest).count();
+    }
+    void Notify() override { Note(); }
+
+private:
+    void Note() {
+        const auto now = Clock::now();
+        if (getenv("GAPS") && now - last > std::chrono::milliseconds(120))
+            std::fprintf(stderr, "GAP %.0f..%.0f\n", std::chrono::duration<double, std::milli>(last.time_since_epoch()).count(),
+                         std::chrono::duration<double, std::milli>(now.time_since_epoch()).count());
+        longest = std::max(longest, now - last);
+        last = now;
+    }
+    Clock::time_point last;
+    Clock::duration longest{};
+};
+
+bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
+    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (Clock::now() > end) return false;
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(1);
+    }
+    return true;
+}
+
+void PumpFor(int ms) {
+    PumpUntil([] { return false; }, ms);
+}
+
+// One round trip through the event queue: the window has answered everything asked of it before.
+bool Answers(wxWindow *window, int timeoutMs = 600000) {
+    bool answered = false;
+    window->CallAfter([&answered] { answered = true; });
+    return PumpUntil([&] { return answered; }, timeoutMs);
+}
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// The window's pages: "Search" and "Statistic" shown in turn, each answering before the next.
+bool ShowEveryPage(CDBSheet *sheet) {
+    wxNotebook *pages = sheet->Pages();
+    for (size_t i = 1; i < pages->GetPageCount(); ++i) {
+        pages->SetSelection(i);
+        if (!Answers(sheet)) return false;
+    }
+    pages->SetSelection(0);
+    return Answers(sheet);
+}
+
+struct QuickSettings : CSettings {
+    QuickSettings() {
+        SetDefaults();
+        m_nHash = 0;
+        m_nHSz = 1;
+        m_nLog = 0;
+        m_nOpBk = 0;
+    }
+};
+
+// Kes's frame, shown, with the database as its database.
+struct KesWindows {
+    QuickSettings settings;
+    kes::MemoryProfile profile;
+    CMainFrame *frame = nullptr;
+    explicit KesWindows(const std::string &path) {
+        g_messageBoxHook = [](const wxString &, const wxString &, long style) {
+            return (style & wxYES_NO) ? wxYES : wxOK;
+        };
+        frame = CreateKesWindows(profile, nullptr, wxString());
+        if (!frame) return;
+        frame->SetSize(1200, 900);
+        frame->Show();
+        PumpFor(200);
+        frame->GetDocument()->Game().database.SetPath(path);
+    }
+    ~KesWindows() {
+        if (frame) {
+            frame->GetDocument()->Modify(false);
+            frame->Close(true);
+            wxTheApp->ProcessIdle();
+            PumpFor(50);
+        }
+        g_messageBoxHook = nullptr;
+    }
+    CDBSheet *Sheet() {
+        CPropertyFrame *window = frame->GetDocument()->DatabaseFrame();
+        return window ? window->Sheet() : nullptr;
+    }
+    // Browse, until the list is filled.
+    bool Browse() {
+        frame->CallAfter([this] { frame->RunCommand(ID_DB_BROWSE); });
+        return PumpUntil([&] { return Sheet() && !Sheet()->AllGamesPage()->IsFilling(); }, 900000);
+    }
+    void CloseWindow() {
+        if (CDBSheet *sheet = Sheet()) sheet->RunCommand(ID_DB_CLOSE);
+        PumpUntil([&] { return Sheet() == nullptr; }, 10000);
+        PumpFor(50);
+    }
+};
+
+void BM_KesBrowse(benchmark::State &state) {
+    const std::string path = WindowDatabase(int(state.range(0)));
+    if (path.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    KesWindows kes(path);
+    if (!kes.frame) {
+        state.SkipWithError("Kes's frame could not be made");
+        return;
+    }
+    GapMeter meter;
+    double worstGap = 0;
+    for (auto _ : state) {
+        // Every Browse reads the files, as the first one does.
+        kes.frame->GetDocument()->Game().database.SetPath(path);
+        const auto start = Clock::now();
+        meter.Begin();
+        if (!kes.Browse() || !ShowEveryPage(kes.Sheet())) {
+            meter.End();
+            state.SkipWithError("the window did not fill in time");
+            return;
+        }
+        const auto usable = Clock::now();
+        worstGap = std::max(worstGap, meter.End());
+        state.SetIterationTime(Seconds(usable - start));
+        kes.CloseWindow();
+    }
+    state.counters["longest_gap_ms"] = worstGap;
+    state.counters["games"] = GAMES;
+}
+BENCHMARK(BM_KesBrowse)->Arg(15000)->Arg(50000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_LumoBrowse(benchmark::State &state) {
+    const std::string path = WindowDatabase(int(state.range(0)));
+    if (path.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    kes::MemoryProfile profile;
+    profile.WriteString("DB", "Name", path);
+    auto *frame = new CLumoFrame(profile, "");
+    frame->SetSize(1200, 900);
+    frame->Show();
+    frame->Doc().OnNewDocument();
+    PumpFor(200);
+    const auto sheet = [&]() -> CDBSheet * {
+        CPropertyFrame *window = frame->Doc().DatabaseFrame();
+        return window ? window->Sheet() : nullptr;
+    };
+    GapMeter meter;
+    double worstGap = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        meter.Begin();
+        frame->CallAfter([frame] {
+            wxCommandEvent event(wxEVT_MENU, viewers::ID_BROWSE_DATABASE);
+            frame->GetEventHandler()->ProcessEvent(event);
+        });
+        if (!PumpUntil([&] { return sheet() && !sheet()->AllGamesPage()->IsFilling(); }, 900000) ||
+            !ShowEveryPage(sheet())) {
+            meter.End();
+            state.SkipWithError("the window did not fill in time");
+            break;
+        }
+        const auto usable = Clock::now();
+        worstGap = std::max(worstGap, meter.End());
+        state.SetIterationTime(Seconds(usable - start));
+        sheet()->RunCommand(ID_DB_CLOSE);
+        PumpUntil([&] { return sheet() == nullptr; }, 10000);
+        PumpFor(50);
+    }
+    state.counters["longest_gap_ms"] = worstGap;
+    frame->Close(true);
+    wxTheApp->ProcessIdle();
+    PumpFor(50);
+}
+BENCHMARK(BM_LumoBrowse)->Arg(15000)->Arg(50000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A player's statistics with charts, from "Go" until the report is shown: BIG_PLAYER (about 50,000 games) or
+// MIDDLE_PLAYER (about 1,200), on the 15,000-name database.
+void BM_KesStatistics(benchmark::State &state) {
+    const std::string path = WindowDatabase(15000);
+    if (path.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    const char *player = state.range(0) == 0 ? BIG_PLAYER : MIDDLE_PLAYER;
+    state.SetLabel(player);
+    KesWindows kes(path);
+    if (!kes.frame || !kes.Browse()) {
+        state.SkipWithError("the window did not open");
+        return;
+    }
+    wxNotebook *pages = kes.Sheet()->Pages();
+    CDBStatisticPage *page = nullptr;
+    for (size_t i = 0; i < pages->GetPageCount(); ++i)
+        if (auto *statistic = dynamic_cast<CDBStatisticPage *>(pages->GetPage(i))) {
+            pages->SetSelection(i);
+            page = statistic;
+        }
+    Answers(kes.Sheet());
+    // The page is shown and painted before the runs.
+    PumpFor(500);
+    GapMeter meter;
+    double worstGap = 0;
+    for (auto _ : state) {
+        page->PlayerBox()->SetValue(player);
+        const auto start = Clock::now();
+        meter.Begin();
+        bool started = false;
+        page->CallAfter([page, &started] {
+            page->OnGo();
+            started = true;
+        });
+        if (!PumpUntil([&] { return started && !page->IsBusy(); }, 600000) || !Answers(page)) {
+            meter.End();
+            state.SkipWithError("the statistics did not end in time");
+            break;
+        }
+        const auto shown = Clock::now();
+        worstGap = std::max(worstGap, meter.End());
+        state.SetIterationTime(Seconds(shown - start));
+    }
+    state.counters["longest_gap_ms"] = worstGap;
+    kes.CloseWindow();
+}
+BENCHMARK(BM_KesStatistics)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Merge of the 100,000-game database into a copy of itself (duplicates discarded, so every game is compared):
+// the dialog runs for two seconds, then Cancel. Time: from Cancel until the inputs are back; the longest gap
+// over the whole run.
+void BM_MergeCancel(benchmark::State &state) {
+    const std::string path = WindowDatabase(15000);
+    if (path.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    KesWindows kes(path);
+    GapMeter meter;
+    double worstGap = 0;
+    for (auto _ : state) {
+        DatabaseCopy current(path, "current");
+        auto *dialog = new CDBMergeDlg(kes.frame, current.path);
+        dialog->Show();
+        Answers(dialog);
+        static_cast<wxTextCtrl *>(dialog->FindWindow(1100))->SetValue(path);
+        // Every game is copied: the duplicates' test alone would write nothing.
+        static_cast<wxCheckBox *>(dialog->FindWindow(1050))->SetValue(false);
+        meter.Begin();
+        dialog->CallAfter([dialog] {
+            wxCommandEvent merge(wxEVT_BUTTON, 1184);
+            dialog->GetEventHandler()->ProcessEvent(merge);
+        });
+        PumpFor(2000);
+        const auto cancel = Clock::now();
+        dialog->CallAfter([dialog] {
+            wxCommandEvent stop(wxEVT_BUTTON, wxID_CANCEL);
+            dialog->GetEventHandler()->ProcessEvent(stop);
+        });
+        PumpUntil([&] { return !dialog->IsRunning(); }, 600000);
+        const auto stopped = Clock::now();
+        worstGap = std::max(worstGap, meter.End());
+        state.SetIterationTime(Seconds(stopped - cancel));
+        state.SetLabel(dialog->GetStatusText().ToStdString().substr(0, 80));
+        dialog->Destroy();
+        PumpFor(50);
+    }
+    state.counters["longest_gap_ms"] = worstGap;
+}
+BENCHMARK(BM_MergeCancel)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Purge of 10,000 marked games of 100,000 through Kes's menu: from the command until the report (argument 0), or
+// from Cancel until the report (argument 1); the longest gap of the main window's event loop.
+void BM_PurgeCommand(benchmark::State &state) {
+    const std::string path = WindowDatabase(15000);
+    if (path.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    double worstGap = 0;
+    for (auto _ : state) {
+        DatabaseCopy current(path, "purge");
+        {
+            CGameDatabase db;
+            db.SetPath(current.path);
+            db.Open();
+            db.BeginBatch();
+            for (int i = 0; i < db.GetGameCount(); i += 10)
+                db.SetMarked(i, true);
+            db.EndBatch();
+        }
+        KesWindows kes(current.path);
+        std::vector<wxString> reports;
+        g_messageBoxHook = [&reports](const wxString &text, const wxString &, long style) {
+            if (style & wxYES_NO) return int(wxYES);
+            reports.push_back(text);
+            return int(wxOK);
+        };
+        // The purge's dialog is shown modally; with Cancel it is pressed 50 ms after the dialog shows.
+        const bool cancel = state.range(0) == 1;
+        Clock::time_point cancelled = Clock::now();
+        g_dialogHook = [&](wxDialog &dialog) {
+            if (cancel)
+                dialog.CallAfter([&dialog, &cancelled] {
+                    wxMilliSleep(50);
+                    cancelled = Clock::now();
+                    wxCommandEvent stop(wxEVT_BUTTON, wxID_CANCEL);
+                    dialog.GetEventHandler()->ProcessEvent(stop);
+                });
+            return dialog.ShowModal();
+        };
+        GapMeter meter;
+        const auto start = Clock::now();
+        meter.Begin();
+        kes.frame->CallAfter([&kes] { kes.frame->RunCommand(ID_DB_PURGE); });
+        PumpUntil([&] { return !reports.empty(); }, 600000);
+        const auto done = Clock::now();
+        worstGap = std::max(worstGap, meter.End());
+        g_dialogHook = nullptr;
+        state.SetIterationTime(Seconds(done - (cancel ? cancelled : start)));
+        state.SetLabel(reports.empty() ? std::string("no report") : reports.back().ToStdString().substr(0, 60));
+    }
+    state.counters["longest_gap_ms"] = worstGap;
+}
+BENCHMARK(BM_PurgeCommand)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+} // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "wxWidgets could not start (no display?)\n");
+        return 1;
+    }
+    wxTheApp->CallOnInit();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}

@@ -1,0 +1,94 @@
+#include "database/ui/DBPurgeDlg.h"
+
+#include "database/GameDatabase.h"
+#include "platform/StatusThrottle.h"
+#include "platform/wx/Text.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace {
+
+std::function<void()> &StepHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+void CDBPurgeDlg::SetStepHook(std::function<void()> hook) {
+    StepHook() = std::move(hook);
+}
+
+CDBPurgeDlg::CDBPurgeDlg(wxWindow *parent, const std::string &databasePath, int markedGames)
+    : wxDialog(parent, wxID_ANY, "Purge all deleted games"), path(databasePath), marked(markedGames) {
+    status = new wxStaticText(this, 1182, "Checking games...", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
+    status->SetMinSize(wxSize(status->GetTextExtent("Checking games: 8888888 of 8888888").x + FromDIP(40), -1));
+    auto *sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxStaticText(this, wxID_ANY, kes::ToWx(databasePath)), 0, wxALL, 12);
+    sizer->Add(status, 0, wxEXPAND | wxLEFT | wxRIGHT, 12);
+    sizer->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALIGN_RIGHT | wxALL, 12);
+    SetSizerAndFit(sizer);
+    CentreOnParent();
+    Bind(wxEVT_BUTTON, &CDBPurgeDlg::OnCancel, this, wxID_CANCEL);
+    Bind(wxEVT_CLOSE_WINDOW, &CDBPurgeDlg::OnCloseWindow, this);
+}
+
+int CDBPurgeDlg::ShowModal() {
+    Start();
+    return wxDialog::ShowModal();
+}
+
+void CDBPurgeDlg::Start() {
+    if (started) return;
+    started = true;
+    // The worker purges through a database object of its own; the program reads the files again afterwards.
+    job.Start(
+        [this, path = path, marked = marked, stopFlag = stop, hook = StepHook()](const kes::JobContext &ctx) {
+            const auto throttle =
+                kes::StatusThrottle::Make([&ctx](kes::JobCall call) { ctx.Post(std::move(call)); },
+                                          [this](const std::string &text) { status->SetLabel(kes::ToWx(text)); });
+            CGameDatabase database;
+            database.SetPath(path);
+            const PurgeOutcome result = PurgeDatabase(database, marked, *stopFlag, [&](const std::string &text) {
+                if (hook) hook();
+                throttle->Offer(text);
+            });
+            throttle->Flush();
+            ctx.Post([this, result] { outcome = result; });
+        },
+        [this] { Finish(); });
+}
+
+wxString CDBPurgeDlg::GetStatusText() const {
+    return status->GetLabel();
+}
+
+void CDBPurgeDlg::StopWork() {
+    if (!job.IsRunning()) return;
+    *stop = 1;
+    status->SetLabel("Stopping...");
+    job.Cancel();
+}
+
+void CDBPurgeDlg::OnCancel(wxCommandEvent &) {
+    StopWork();
+}
+
+void CDBPurgeDlg::OnCloseWindow(wxCloseEvent &event) {
+    if (job.IsRunning() && event.CanVeto()) {
+        StopWork();
+        event.Veto();
+        return;
+    }
+    job.Stop();
+    event.Skip();
+}
+
+void CDBPurgeDlg::Finish() {
+    if (IsModal())
+        EndModal(wxID_OK);
+    else
+        Hide();
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "database/DatabaseTools.h"
+#include "platform/wx/Job.h"
+
+#include <wx/dialog.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+
+class wxStaticText;
+
+// "Purge all deleted games" while it runs: the purge of the database's marked games on a worker, its progress in
+// a status line and a Cancel button that stops it while the games are checked (then nothing is deleted). The
+// dialog ends by itself when the purge is done; Outcome() then tells what happened.
+class CDBPurgeDlg : public wxDialog {
+public:
+    // `marked`: the marked games counted before (below 1: only the records no entry names are freed).
+    CDBPurgeDlg(wxWindow *parent, const std::string &databasePath, int marked);
+
+    // Shown modally, the dialog starts the purge and ends with it.
+    int ShowModal() override;
+    // Starts the purge (ShowModal does); the dialog hides itself when it is done.
+    void Start();
+    bool IsRunning() const { return job.IsRunning(); }
+    const PurgeOutcome &Outcome() const { return outcome; }
+    wxString GetStatusText() const;
+    // Cancel: asks the worker to stop.
+    void StopWork();
+    // Tests: called by the worker at each step of the check, to make a purge slow.
+    static void SetStepHook(std::function<void()> hook);
+
+private:
+    void OnCancel(wxCommandEvent &event);
+    void OnCloseWindow(wxCloseEvent &event);
+    void Finish();
+
+    wxStaticText *status = nullptr;
+    std::string path;
+    int marked = 0;
+    bool started = false;
+    std::shared_ptr<std::atomic<int>> stop = std::make_shared<std::atomic<int>>(0);
+    PurgeOutcome outcome;
+    kes::Job job{this};
+};
