@@ -428,6 +428,8 @@ TEST_F(KesDialogsTest, PurgeAsksAndReportsFromTheDatabaseMenu) {
         messages.push_back(text);
         return answer;
     };
+    // The purge runs in its progress dialog until its worker is done.
+    g_dialogHook = [](wxDialog &dialog) { return dialog.ShowModal(); };
     frame->RunCommand(ID_DB_PURGE);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Are you sure to purge 2 games masked as delete in current database\n" + path);
