@@ -1,7 +1,7 @@
 #include "app/GameEditDlg.h"
 
 #include "app/KesDoc.h"
-#include "app/controls/TextGameEdit.h"
+#include "controls/TextGameEdit.h"
 #include "draw/BoardPicture.h"
 #include "platform/wx/ScreenFit.h"
 

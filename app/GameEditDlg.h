@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controls/LayoutAnchors.h"
+#include "controls/LayoutAnchors.h"
 
 #include <wx/bitmap.h>
 #include <wx/dialog.h>

@@ -1,6 +1,6 @@
 #include "app/GameOverDlg.h"
 
-#include "app/controls/TextStatic.h"
+#include "controls/TextStatic.h"
 #include "draw/BoardDrawer.h"
 #include "draw/DrawRoutines.h"
 

@@ -4,7 +4,7 @@
 #include "app/PaneBar.h"
 #include "app/PaneLayout.h"
 #include "app/Settings.h"
-#include "app/controls/TextStatic.h"
+#include "controls/TextStatic.h"
 #include "draw/DrawRoutines.h"
 #include "game/Game.h"
 #include "platform/wx/Text.h"

@@ -1,7 +1,7 @@
 #include "app/OptionSheet.h"
 
 #include "app/Countries.h"
-#include "app/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "draw/DrawRoutines.h"
 #include "engine/Engine.h"
 #include "platform/SystemMemory.h"

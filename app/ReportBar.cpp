@@ -7,7 +7,7 @@
 #include "app/KesDoc.h"
 #include "app/PaneLayout.h"
 #include "app/Settings.h"
-#include "app/controls/RemarkDlg.h"
+#include "controls/RemarkDlg.h"
 #include "draw/DrawRoutines.h"
 #include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"

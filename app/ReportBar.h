@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/PaneBar.h"
-#include "app/controls/MoveListCtrl.h"
+#include "controls/MoveListCtrl.h"
 
 
 #include <functional>

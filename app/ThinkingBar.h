@@ -2,7 +2,7 @@
 
 #include "app/PaneBar.h"
 #include "app/PaneLayout.h"
-#include "app/controls/IconStatic.h"
+#include "controls/IconStatic.h"
 
 #include <array>
 

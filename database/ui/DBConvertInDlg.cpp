@@ -1,7 +1,7 @@
 #include "database/ui/DBConvertInDlg.h"
 
 #include "app/Settings.h"
-#include "app/controls/FolderBrowser.h"
+#include "controls/FolderBrowser.h"
 #include "database/DatabaseTools.h"
 #include "database/GameDatabase.h"
 #include "engine/ReportLog.h"

@@ -1,6 +1,6 @@
 #include "database/ui/DBConvertOutDlg.h"
 
-#include "app/controls/FolderBrowser.h"
+#include "controls/FolderBrowser.h"
 #include "database/DatabaseTools.h"
 #include "database/GameDatabase.h"
 #include "platform/PathCheck.h"

@@ -1,6 +1,6 @@
 #include "database/ui/DBNoteDlg.h"
 
-#include "app/controls/PrintRichEdit.h"
+#include "controls/PrintRichEdit.h"
 #include "database/GameList.h"
 #include "platform/wx/RichTextAdapter.h"
 

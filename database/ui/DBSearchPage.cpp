@@ -1,6 +1,6 @@
 #include "database/ui/DBSearchPage.h"
 
-#include "app/controls/EnterEdit.h"
+#include "controls/EnterEdit.h"
 #include "database/GameDatabase.h"
 #include "database/ui/DateField.h"
 #include "database/ui/DatabaseWindowHost.h"

@@ -1,6 +1,6 @@
 #include "database/ui/DBSheet.h"
 
-#include "app/controls/EnterEdit.h"
+#include "controls/EnterEdit.h"
 #include "database/DatabaseSearch.h"
 #include "database/GameDatabase.h"
 #include "database/ui/DBNoteDlg.h"

@@ -1,6 +1,6 @@
 #include "database/ui/DBStatisticPage.h"
 
-#include "app/controls/RemarkEdit.h"
+#include "controls/RemarkEdit.h"
 #include "database/DatabaseSearch.h"
 #include "database/GameDatabase.h"
 #include "database/ui/GameListCtrl.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controls/SortHeaderCtrl.h"
+#include "controls/SortHeaderCtrl.h"
 #include "database/GameList.h"
 
 #include <wx/imaglist.h>

@@ -1,5 +1,5 @@
 #include "app/Settings.h"
-#include "app/model/MaskEdit.h"
+#include "controls/model/MaskEdit.h"
 #include "app/model/PlayerBarModel.h"
 #include "app/model/OptionModels.h"
 #include "platform/BinaryWriter.h"

@@ -5,7 +5,7 @@
 #include "app/KesDoc.h"
 #include "app/MainFrame.h"
 #include "app/ReportBar.h"
-#include "app/controls/MoveListCtrl.h"
+#include "controls/MoveListCtrl.h"
 #include "app/Settings.h"
 #include "draw/BoardDrawer.h"
 #include "engine/GameClock.h"

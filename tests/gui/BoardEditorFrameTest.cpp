@@ -16,7 +16,7 @@
 #include "app/ScoreChartBar.h"
 #include "app/ThinkingBar.h"
 #include "app/Settings.h"
-#include "app/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "draw/BoardDrawer.h"
 #include "engine/Engine.h"
 #include "platform/MemoryProfile.h"

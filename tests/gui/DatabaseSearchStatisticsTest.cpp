@@ -7,7 +7,7 @@
 #include "app/KesDoc.h"
 #include "app/MainFrame.h"
 #include "app/Settings.h"
-#include "app/controls/RemarkEdit.h"
+#include "controls/RemarkEdit.h"
 #include "database/DatabaseImport.h"
 #include "database/GameDatabase.h"
 #include "database/GameList.h"

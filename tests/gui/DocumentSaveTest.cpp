@@ -1,7 +1,7 @@
 // Saving Kes's document: a game taken only in part is not saved silently over its file, and one game of a file
 // of several goes back into its place.
 #include "app/KesDoc.h"
-#include "app/controls/SelectGameDlg.h"
+#include "controls/SelectGameDlg.h"
 #include "game/GameFile.h"
 #include "platform/wx/MessageBox.h"
 

@@ -4,8 +4,8 @@
 #include "app/FrameTools.h"
 #include "app/OptionSheet.h"
 #include "app/PlayerBar.h"
-#include "app/controls/LinkLabel.h"
-#include "app/controls/MaskEdit.h"
+#include "controls/LinkLabel.h"
+#include "controls/MaskEdit.h"
 #include "game/GameHeader.h"
 
 #include "tests/support/KesFrameFixture.h"

@@ -2,8 +2,8 @@
 // database window on the viewer's own game, a game opened onto the board with its caption, stepping back,
 // another database selected while the window is open, the Search page's opening match on the viewer's board
 // and the Statistic page's report.
-#include "app/controls/MoveListCtrl.h"
-#include "app/controls/RemarkEdit.h"
+#include "controls/MoveListCtrl.h"
+#include "controls/RemarkEdit.h"
 #include "database/DatabaseImport.h"
 #include "database/DatabaseSearch.h"
 #include "database/GameDatabase.h"

@@ -1,10 +1,10 @@
 // The small controls: the icon static's ids, the data tip's delay and hiding, the link label, the Enter edit.
-#include "app/controls/DataTip.h"
-#include "app/controls/EnterEdit.h"
-#include "app/controls/LinkLabel.h"
-#include "app/controls/MoveListCtrl.h"
-#include "app/controls/IconStatic.h"
-#include "app/controls/TextStatic.h"
+#include "controls/DataTip.h"
+#include "controls/EnterEdit.h"
+#include "controls/LinkLabel.h"
+#include "controls/MoveListCtrl.h"
+#include "controls/IconStatic.h"
+#include "controls/TextStatic.h"
 #include "platform/wx/MessageBox.h"
 #include "viewers/ui/ViewerBoard.h"
 

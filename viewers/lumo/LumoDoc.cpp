@@ -1,6 +1,6 @@
 #include "viewers/lumo/LumoDoc.h"
 
-#include "app/controls/MoveListCtrl.h"
+#include "controls/MoveListCtrl.h"
 #include "database/ui/DBSelectDlg.h"
 #include "database/ui/DBSheet.h"
 #include "draw/BoardDrawer.h"

@@ -1,6 +1,6 @@
 #include "viewers/lumo/LumoView.h"
 
-#include "app/controls/MoveListCtrl.h"
+#include "controls/MoveListCtrl.h"
 #include "draw/BoardDrawer.h"
 #include "platform/wx/Text.h"
 #include "viewers/lumo/LumoDoc.h"

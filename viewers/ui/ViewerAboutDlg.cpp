@@ -1,6 +1,6 @@
 #include "viewers/ui/ViewerAboutDlg.h"
 
-#include "app/controls/LinkLabel.h"
+#include "controls/LinkLabel.h"
 
 #include <wx/button.h>
 #include <wx/settings.h>

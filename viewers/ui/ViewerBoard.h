@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controls/MoveListCtrl.h"
+#include "controls/MoveListCtrl.h"
 #include "viewers/ViewerBoardDrawer.h"
 #include "viewers/ViewerGame.h"
 

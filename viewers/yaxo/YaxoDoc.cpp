@@ -1,6 +1,6 @@
 #include "viewers/yaxo/YaxoDoc.h"
 
-#include "app/controls/MoveListCtrl.h"
+#include "controls/MoveListCtrl.h"
 #include "draw/BoardDrawer.h"
 #include "platform/wx/ScreenFit.h"
 #include "viewers/EndgameDatabase.h"

@@ -1,6 +1,6 @@
 #include "viewers/yaxo/YaxoView.h"
 
-#include "app/controls/MoveListCtrl.h"
+#include "controls/MoveListCtrl.h"
 #include "draw/BoardDrawer.h"
 #include "viewers/ViewerShell.h"
 #include "viewers/yaxo/YaxoDoc.h"

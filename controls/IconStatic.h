@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controls/TextStatic.h"
+#include "controls/TextStatic.h"
 
 #include <wx/bitmap.h>
 

@@ -1,4 +1,4 @@
-#include "app/controls/SelectGameDlg.h"
+#include "controls/SelectGameDlg.h"
 
 #include <wx/artprov.h>
 #include <wx/sizer.h>

@@ -1,4 +1,4 @@
-#include "app/controls/RemarkEdit.h"
+#include "controls/RemarkEdit.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controls/RemarkEdit.h"
+#include "controls/RemarkEdit.h"
 #include "game/TextGameSyntax.h"
 
 #include <string>

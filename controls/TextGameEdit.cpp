@@ -1,4 +1,4 @@
-#include "app/controls/TextGameEdit.h"
+#include "controls/TextGameEdit.h"
 
 #include "platform/wx/RichClipboard.h"
 #include "platform/wx/RichTextAdapter.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/model/MaskEdit.h"
+#include "controls/model/MaskEdit.h"
 #include "game/GameHeader.h"
 
 #include <wx/textctrl.h>

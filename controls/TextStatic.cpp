@@ -1,4 +1,4 @@
-#include "app/controls/TextStatic.h"
+#include "controls/TextStatic.h"
 
 #include "draw/DrawRoutines.h"
 

@@ -1,4 +1,4 @@
-#include "app/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 
 #include "platform/wx/Text.h"
 

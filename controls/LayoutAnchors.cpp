@@ -1,4 +1,4 @@
-#include "app/controls/LayoutAnchors.h"
+#include "controls/LayoutAnchors.h"
 
 #include <wx/toplevel.h>
 

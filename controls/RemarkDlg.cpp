@@ -1,4 +1,4 @@
-#include "app/controls/RemarkDlg.h"
+#include "controls/RemarkDlg.h"
 
 #include "platform/wx/Text.h"
 

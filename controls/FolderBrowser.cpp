@@ -1,4 +1,4 @@
-#include "app/controls/FolderBrowser.h"
+#include "controls/FolderBrowser.h"
 
 #include "platform/wx/MessageBox.h"
 #include "platform/wx/ScreenFit.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controls/PrintRichEdit.h"
+#include "controls/PrintRichEdit.h"
 
 #include <wx/bitmap.h>
 

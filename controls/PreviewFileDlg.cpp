@@ -1,6 +1,6 @@
-#include "app/controls/PreviewFileDlg.h"
+#include "controls/PreviewFileDlg.h"
 
-#include "app/controls/TextStatic.h"
+#include "controls/TextStatic.h"
 #include "game/GameFile.h"
 #include "platform/FileIo.h"
 #include "platform/wx/Text.h"

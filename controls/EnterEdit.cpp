@@ -1,4 +1,4 @@
-#include "app/controls/EnterEdit.h"
+#include "controls/EnterEdit.h"
 
 CEnterEdit::CEnterEdit(wxWindow *parent, int id, const wxString &value)
     : wxTextCtrl(parent, id, value, wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER) {

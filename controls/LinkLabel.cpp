@@ -1,4 +1,4 @@
-#include "app/controls/LinkLabel.h"
+#include "controls/LinkLabel.h"
 
 #include "platform/wx/MessageBox.h"
 

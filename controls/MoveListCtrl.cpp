@@ -1,6 +1,6 @@
-#include "app/controls/MoveListCtrl.h"
+#include "controls/MoveListCtrl.h"
 
-#include "app/controls/DataTip.h"
+#include "controls/DataTip.h"
 #include "platform/wx/Text.h"
 
 #include <wx/dcbuffer.h>

@@ -1,4 +1,4 @@
-#include "app/controls/PrintRichEdit.h"
+#include "controls/PrintRichEdit.h"
 
 #include "platform/Rtf.h"
 #include "platform/wx/RichClipboard.h"

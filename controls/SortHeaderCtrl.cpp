@@ -1,4 +1,4 @@
-#include "app/controls/SortHeaderCtrl.h"
+#include "controls/SortHeaderCtrl.h"
 
 int CSortHeaderCtrl::SetSortColumn(int newColumn, bool newAscending) {
     const int previous = column;

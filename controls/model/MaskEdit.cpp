@@ -1,4 +1,4 @@
-#include "app/model/MaskEdit.h"
+#include "controls/model/MaskEdit.h"
 
 #include <algorithm>
 #include <array>

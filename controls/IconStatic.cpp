@@ -1,4 +1,4 @@
-#include "app/controls/IconStatic.h"
+#include "controls/IconStatic.h"
 
 #include "draw/DrawRoutines.h"
 #include "draw/ResPicture.h"

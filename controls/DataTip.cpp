@@ -1,6 +1,6 @@
-#include "app/controls/DataTip.h"
+#include "controls/DataTip.h"
 
-#include "app/controls/TextStatic.h"
+#include "controls/TextStatic.h"
 
 #include <wx/app.h>
 #include <wx/dcclient.h>
