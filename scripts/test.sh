@@ -14,13 +14,13 @@ mkdir -p "$XDG_CONFIG_HOME"
 
 echo "== main build"
 # A display for each job: the GUI tests run side by side, each on a display of its own
-# (cmake/GuiTestLauncher.sh hands them out), with the screen xvfb-run gives.
+# (cmake/GuiTestLauncher.sh hands them out), large enough for the largest screen a test lays the frame out for.
 xvfb_pids=()
 trap 'kill "${xvfb_pids[@]}" 2>/dev/null || true' EXIT
 KES_TEST_DISPLAYS=""
 for _ in $(seq "$JOBS"); do
     number_file=$(mktemp)
-    Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$number_file" 2>/dev/null &
+    Xvfb -displayfd 1 -screen 0 1600x1200x24 -nolisten tcp >"$number_file" 2>/dev/null &
     xvfb_pids+=($!)
     for _ in $(seq 100); do
         [ -s "$number_file" ] && break
