@@ -10,6 +10,7 @@
 #include "database/GameRecord.h"
 #include "database/NameMatch.h"
 #include "database/PlayerStatistics.h"
+#include "bench/CorpusGames.h"
 #include "engine/BookMaker.h"
 #include "game/GameFile.h"
 
@@ -32,28 +33,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int LARGE_DATABASE_GAMES = 100000;
-
-const std::vector<CGameFile> &CorpusGames() {
-    static const std::vector<CGameFile> games = [] {
-        std::vector<CGameFile> files;
-        std::vector<MasterGame> master;
-        std::string error;
-        if (!ReadMasterGamesFile(fs::path(KES_CORPUS_DIR) / "master-games.pgn", master, error)) return files;
-        for (const MasterGame &game : master) {
-            if (!game.error.empty()) continue;
-            CGameFile &file = files.emplace_back();
-            file.header.name = {game.black, game.red};
-            file.header.event = game.event;
-            for (const std::string &text : game.moves) {
-                const MoveCode move = ParseCoordinateMove(text);
-                if (move == NO_MOVE || file.moveCount == GAME_FILE_MAX_MOVES) break;
-                file.moves[file.moveCount++] = move;
-            }
-        }
-        return files;
-    }();
-    return games;
-}
 
 struct ScratchFolder {
     fs::path path;

@@ -6,6 +6,7 @@
 // them; and for each, the longest stretch in which the window's event loop did not run (a 10 ms timer records the
 // gaps between its ticks). Run by hand: xvfb-run -a build/bin/bench_database_window (not part of the tests).
 #include "app/CommandIds.h"
+#include "bench/CorpusGames.h"
 #include "app/KesApp.h"
 #include "app/KesDoc.h"
 #include "app/MainFrame.h"
@@ -55,25 +56,6 @@ constexpr int GAMES = 100000;
 const char *const BIG_PLAYER = "HU RongHua";
 const char *const MIDDLE_PLAYER = "LIU DaHua";
 
-std::vector<CGameFile> CorpusGames() {
-    std::vector<CGameFile> files;
-    std::vector<MasterGame> master;
-    std::string error;
-    if (!ReadMasterGamesFile(fs::path(KES_CORPUS_DIR) / "master-games.pgn", master, error)) return files;
-    for (const MasterGame &game : master) {
-        if (!game.error.empty()) continue;
-        CGameFile &file = files.emplace_back();
-        file.header.name = {game.black, game.red};
-        file.header.event = game.event;
-        for (const std::string &text : game.moves) {
-            const MoveCode move = ParseCoordinateMove(text);
-            if (move == NO_MOVE || file.moveCount == GAME_FILE_MAX_MOVES) break;
-            file.moves[file.moveCount++] = move;
-        }
-    }
-    return files;
-}
-
 // The database of 100,000 games with `players` + 1 distinct names: red in every even game is BIG_PLAYER, red
 // in every 82nd odd one MIDDLE_PLAYER, every other name one of `players` - 1 names made of a corpus name and a
 // number, spread over the games. Every game dated (1980-2019), results a third each. Made once in the build
@@ -83,7 +65,7 @@ std::string WindowDatabase(int players) {
     const fs::path file = folder / ("window-" + std::to_string(GAMES) + "-" + std::to_string(players) + ".gdb");
     const fs::path done = fs::path(file).replace_extension(".done");
     if (fs::exists(done)) return file.string();
-    const std::vector<CGameFile> games = CorpusGames();
+    const std::vector<CGameFile> &games = CorpusGames();
     if (games.empty()) return {};
     std::set<std::string> distinct;
     for (const CGameFile &game : games)
