@@ -2,7 +2,6 @@
 #include "app/KesDoc.h"
 
 #include "app/KesApp.h"
-#include "app/Settings.h"
 #include "database/DatabaseTools.h"
 #include "database/ui/DBConvertInDlg.h"
 #include "database/ui/DBConvertOutDlg.h"
@@ -14,17 +13,12 @@
 
 #include <wx/frame.h>
 
-std::string CKesDoc::DatabasePath() {
-    return Game().database.GetPath();
-}
-
 bool CKesDoc::CanUseDatabaseTools() {
     return !IsDatabaseWindowOpen() && !DatabasePath().empty();
 }
 
 void CKesDoc::SetDatabasePath(const std::string &path) {
-    Game().database.SetPath(path);
-    if (g_pSettings) g_pSettings->m_strName = path;
+    database.SetPath(path);
 }
 
 void CKesDoc::DatabaseSelect() {
@@ -41,7 +35,7 @@ void CKesDoc::DatabaseClose() {
 void CKesDoc::DatabaseConvertFrom() {
     CDBConvertInDlg dialog(frame, DatabasePath());
     kes::ShowModalOnScreen(dialog);
-    // The tool wrote through its own database object: the game's one reads the files again when used.
+    // The tool wrote through its own database object: the document's one reads the files again when used.
     SetDatabasePath(DatabasePath());
 }
 
@@ -57,7 +51,6 @@ void CKesDoc::DatabaseMerge() {
 }
 
 void CKesDoc::DatabasePurge() {
-    CGameDatabase &database = Game().database;
     const std::string path = DatabasePath();
     const int marked = database.CountMarkedGames();
     PurgeOutcome outcome;
@@ -70,7 +63,7 @@ void CKesDoc::DatabasePurge() {
         CDBPurgeDlg dialog(frame, path, marked);
         ShowDialogModal(dialog);
         outcome = dialog.Outcome();
-        // The purge wrote through its own database object: the game's one reads the files again when used.
+        // The purge wrote through its own database object: the document's one reads the files again when used.
         SetDatabasePath(path);
     }
     const PurgeReport report = PurgeReportText(marked, outcome.deleted, path, outcome.stopped);

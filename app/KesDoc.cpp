@@ -69,6 +69,7 @@ std::string MakeRtfText(const std::string &text) {
 CKesDoc::CKesDoc() {
     g_pDoc = this;
     Game().SetUi(this);
+    database.SetPath(CurrentGameSettings().GetDatabasePath());
     SetTitle("Untitled");
 }
 
@@ -79,9 +80,11 @@ CKesDoc::~CKesDoc() {
 }
 
 void CKesDoc::CloseAtExit() {
-    // The database window goes first: its workers stop before the game's database does.
+    // The database window goes first: its workers stop before the document's database does.
     if (databaseFrame) databaseFrame->Close(true);
     databaseFrame = nullptr;
+    // The profile keeps the database of this session for the next.
+    if (g_pSettings) g_pSettings->m_strName = database.GetPath();
     flow.CloseDocument();
     flow.Shutdown();
     flow.SetView(nullptr);

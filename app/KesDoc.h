@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/GameDatabase.h"
 #include "database/ui/DatabaseWindowHost.h"
 #include "game/GameFile.h"
 #include "game/GameFlow.h"
@@ -20,7 +21,7 @@ class ReportMailbox;
 }
 
 // The one document of Kes, for the whole run: the game flow with the one game and the engine thread, the
-// document's file, and the document's commands. New and Open reuse it.
+// document's file, the game database, and the document's commands. New and Open reuse it.
 class CKesDoc : public wxDocument, public IGameUi, public IDatabaseWindowHost {
 public:
     CKesDoc();
@@ -88,7 +89,9 @@ public:
     int LastGameOverCode() const { return flow.gameOverCode; }
 
     // The database commands (DatabaseCommands.cpp). The tools are used only while no database window is open.
-    std::string DatabasePath();
+    // The database object keeps the path: the document takes it from the settings when it is made and gives it
+    // back to them when it closes (the profile keeps it); the database window and the tools ask the document.
+    std::string DatabasePath() const { return database.GetPath(); }
     bool IsDatabaseWindowOpen() const { return databaseFrame != nullptr; }
     bool CanUseDatabaseTools();
     void SetDatabasePath(const std::string &path);
@@ -139,6 +142,8 @@ private:
     bool AppendTextToFile(const wxString &path, const std::string &text);
 
     CGameFlow flow;
+    // The game database, its path taken from the settings when the document is made.
+    CGameDatabase database;
     wxFileHistory *fileHistory = nullptr;
     wxFrame *frame = nullptr;
     kes::ReportMailbox *reportMailbox = nullptr;

@@ -4,6 +4,7 @@
 #include "app/KesDoc.h"
 #include "database/GameDatabase.h"
 #include "database/NameMatch.h"
+#include "database/PlayedGame.h"
 #include "database/ui/DBSheet.h"
 #include "game/GameFile.h"
 #include "platform/wx/Text.h"
@@ -15,7 +16,7 @@
 #include <memory>
 
 CGameDatabase &CKesDoc::Database() {
-    return Game().database;
+    return database;
 }
 
 bool CKesDoc::CanBrowseDatabase() {
@@ -27,7 +28,6 @@ bool CKesDoc::CanSaveGameToDatabase() {
 }
 
 void CKesDoc::BrowseDatabase() {
-    CGameDatabase &database = Database();
     if (database.GetPath().empty()) return;
     // A new window lists the database as it is now, also when another program changed it since it was read.
     if (!databaseFrame && database.ChangedOnDisk()) database.Reload();
@@ -38,7 +38,7 @@ void CKesDoc::BrowseDatabase() {
         return;
     }
     if (!databaseFrame) {
-        databaseFrame = new CPropertyFrame(frame, *this, kes::ToWx(database.GetPath()));
+        databaseFrame = new CPropertyFrame(frame, *this);
         databaseFrame->Centre();
     }
     if (!databaseFrame->IsShown()) databaseFrame->Show();
@@ -47,7 +47,6 @@ void CKesDoc::BrowseDatabase() {
 }
 
 void CKesDoc::SaveGameToDatabase() {
-    CGameDatabase &database = Database();
     // A database that Browse refuses as damaged (a data file missing beside index files that list games, an
     // index cut) gets nothing: a new data file would hand the listed games' record ids to new games.
     if (const std::string damage = database.DamageReason(); !damage.empty()) {
@@ -63,7 +62,7 @@ void CKesDoc::SaveGameToDatabase() {
     if (replacing) replacement = {flow.handOffIndex, flow.handOffRecordId, handOffKey};
     // The same duplicate test as the import: a game saved twice is stored once.
     std::string why;
-    if (!Game().AddToDatabase(1, replacement, &why)) {
+    if (!AddPlayedGame(database, Game(), 1, replacement, &why)) {
         const bool duplicate = database.LastAddWasDuplicate();
         KesMessageBox("Could not add current game into database!" + (why.empty() ? wxString() : "\n" + kes::ToWx(why)),
                       "Kesto", wxOK | (duplicate ? wxICON_INFORMATION : wxICON_ERROR), frame);
@@ -88,13 +87,12 @@ void CKesDoc::OnDatabaseWindowClosed() {
 }
 
 void CKesDoc::OpenGame(int gameIndex) {
-    CGameDatabase &database = Database();
     if (gameIndex < 0 || gameIndex >= database.GetGameCount()) return;
     const GameIndexEntry entry = database.games.entries[std::size_t(gameIndex)];
     if (entry.IsNote()) return;
     auto file = std::make_unique<CGameFile>();
     // A record that cannot be read is not handed over as an empty game.
-    if (!Game().ReadDatabaseGame(*file, entry.recordId)) {
+    if (!database.ReadGameRecord(entry.recordId, *file)) {
         ShowError("Could not read game " + std::to_string(gameIndex + 1) + " of the database.\n" +
                   database.GetLastError());
         return;

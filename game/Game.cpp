@@ -70,7 +70,6 @@ CGame::CGame() : engine(std::make_unique<CEngine>()) {
     gameState = GAME_IN_PLAY;
     header.kind[SideIndex(SIDE_BLACK)] = PLAYER_ENGINE;
     ClearHintList();
-    database.SetPath(CurrentGameSettings().GetDatabasePath());
 }
 
 CGame::~CGame() {

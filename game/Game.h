@@ -1,7 +1,5 @@
 #pragma once
 
-#include "database/DatabaseImport.h"
-#include "database/GameDatabase.h"
 #include "engine/Position.h"
 #include "engine/Types.h"
 #include "game/BoardSurface.h"
@@ -206,28 +204,6 @@ public:
     void BeginPaletteDrag(IBoardSurface &surface, PieceCode piece, BoardPoint point);
     void FreeEditSnapshots();
 
-    // --- Game database (GameRecords.cpp) ---
-    // Stores the game being played (every history entry, the redo tail included) in the open database: appended,
-    // or replacing entry replaceIndex (found by replaceRecordId when it has moved since). 1 when stored, 0 for a
-    // game without plies, a duplicate (checkDuplicates), a game too long for a record or a file error, with the
-    // reason in `why` when given.
-    int AddToDatabase(int checkDuplicates, int replaceIndex, int32_t replaceRecordId = -1, std::string *why = nullptr);
-    // The same with the entry to replace decided by the database while it holds its lock; what was stored is in
-    // database.LastStored().
-    int AddToDatabase(int checkDuplicates, const CGameDatabase::Replacement &replacement, std::string *why);
-    int AddGameFileToDatabase(const CGameFile &gameFile, int checkDuplicates);
-    // Decodes record id of the open database into the game file; 1/0 (the reason in database.GetLastError()).
-    int ReadDatabaseGame(CGameFile &gameFile, int32_t id);
-    // The folder import with the game's counters and stop flag; its error report goes to the report log while
-    // the "Log" setting is on.
-    int ConvertFolder(const StatusCallback &status, const std::string &folder, bool includeSubfolders,
-                      bool discardDuplicates);
-    int ImportFolder(const StatusCallback &status, const std::string &folder, bool includeSubfolders,
-                     bool discardDuplicates);
-    std::string GetDatabaseGameText(int i);
-    std::string GetGameTextById(int id);
-    int ExportGame(int i, const std::string &folder, int number, ExportNames &names);
-
     // --- Game analysis (GameAnalysis.cpp) ---
     // Begins a run at the current position: marks cleared, the file's header, the header comment when "AnCo".
     void StartAnalysis(const std::string &gameName);
@@ -333,17 +309,6 @@ public:
 
     // The program's current user, who fills an empty human player's name at a new game (set by the window layer).
     CurrentUser currentUser;
-
-    // The open game database, its path taken from the settings when the game is made.
-    CGameDatabase database;
-
-    // The folder import's counters and stop flag.
-    int importFilesSeen = 0;
-    int importGamesSeen = 0;
-    int importGamesAdded = 0;
-    int importGamesWithErrors = 0;
-    std::time_t importStartTime = 0;
-    std::atomic<int> importStop{0};
 
 private:
     void ClearHintList();

@@ -209,7 +209,7 @@ struct KesWindows {
         frame->SetSize(1200, 900);
         frame->Show();
         PumpFor(200);
-        frame->GetDocument()->Game().database.SetPath(path);
+        frame->GetDocument()->Database().SetPath(path);
     }
     ~KesWindows() {
         if (frame) {
@@ -251,7 +251,7 @@ void BM_KesBrowse(benchmark::State &state) {
     double worstGap = 0;
     for (auto _ : state) {
         // Every Browse reads the files, as the first one does.
-        kes.frame->GetDocument()->Game().database.SetPath(path);
+        kes.frame->GetDocument()->Database().SetPath(path);
         const auto start = Clock::now();
         meter.Begin();
         if (!kes.Browse() || !ShowEveryPage(kes.Sheet())) {

@@ -372,9 +372,9 @@ void CDBSheet::DatabaseChanged() {
 // ---------------------------------------------------------------------------------------------------------------
 // The frame
 
-CPropertyFrame::CPropertyFrame(wxWindow *parent, IDatabaseWindowHost &windowHost, const wxString &databasePath)
-    : wxFrame(parent, wxID_ANY, wxString::Format("Game database - [%s]", databasePath), wxDefaultPosition,
-              wxDefaultSize,
+CPropertyFrame::CPropertyFrame(wxWindow *parent, IDatabaseWindowHost &windowHost)
+    : wxFrame(parent, wxID_ANY, wxString::Format("Game database - [%s]", kes::ToWx(windowHost.Database().GetPath())),
+              wxDefaultPosition, wxDefaultSize,
               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxTAB_TRAVERSAL),
       host(windowHost) {
     SetName("CPropertyFrame");

@@ -147,12 +147,12 @@ private:
     std::shared_ptr<const CNameChoices> playersAndAnyone;
 };
 
-// The database window: a small frame titled "Game database - [%s]" around the sheet. Closing it (its close
-// box or "Close") stops the workers, waits for them, and tells the host once. It does not float on the main
-// window: the main window comes in front of it to show a game opened from it.
+// The database window: a small frame titled "Game database - [%s]" with the host's database path, around the
+// sheet. Closing it (its close box or "Close") stops the workers, waits for them, and tells the host once. It does
+// not float on the main window: the main window comes in front of it to show a game opened from it.
 class CPropertyFrame : public wxFrame {
 public:
-    CPropertyFrame(wxWindow *parent, IDatabaseWindowHost &host, const wxString &databasePath);
+    CPropertyFrame(wxWindow *parent, IDatabaseWindowHost &host);
 
     CDBSheet *Sheet() const { return sheet; }
 

@@ -1,6 +1,8 @@
-#include "game/Game.h"
+#include "database/PlayedGame.h"
 
 #include "DatabaseTestSupport.h"
+#include "database/DatabaseImport.h"
+#include "game/Game.h"
 #include "game/GameFile.h"
 
 #include <gtest/gtest.h>
@@ -24,27 +26,29 @@ TEST(GameObjectDatabase, StoreLoadAndReplaceKeepRemarks) {
     int32_t id = -1;
     {
         CGame game;
-        game.database.SetPath(path);
+        CGameDatabase database;
+        database.SetPath(path);
         game.header.name = {"Wang", "Li"};
         for (MoveCode move : moves)
             PlayOn(game, move);
         game.plyRecords[1].remark = 3;
         game.plyRecords[2].comment = "a knight";
-        EXPECT_EQ(game.AddToDatabase(1, -1), 1) << game.database.GetLastError();
+        EXPECT_EQ(AddPlayedGame(database, game, 1), 1) << database.GetLastError();
         std::string why;
-        EXPECT_EQ(game.AddToDatabase(1, -1, -1, &why), 0);
+        EXPECT_EQ(AddPlayedGame(database, game, 1, {}, &why), 0);
         EXPECT_EQ(why, "The game is already in the database.");
-        ASSERT_EQ(game.database.GetGameCount(), 1);
-        id = game.database.games.entries[0].recordId;
+        ASSERT_EQ(database.GetGameCount(), 1);
+        id = database.games.entries[0].recordId;
         // Stored again in its own place, it is no duplicate of itself.
-        ASSERT_EQ(game.AddToDatabase(1, 0, id, &why), 1) << why;
-        ASSERT_EQ(game.database.GetGameCount(), 1);
-        id = game.database.games.entries[0].recordId;
+        ASSERT_EQ(AddPlayedGame(database, game, 1, {0, id, {}}, &why), 1) << why;
+        ASSERT_EQ(database.GetGameCount(), 1);
+        id = database.games.entries[0].recordId;
     }
     CGame game;
-    game.database.SetPath(path);
+    CGameDatabase database;
+    database.SetPath(path);
     CGameFile file;
-    ASSERT_EQ(game.ReadDatabaseGame(file, id), 1) << game.database.GetLastError();
+    ASSERT_EQ(database.ReadGameRecord(id, file), 1) << database.GetLastError();
     std::string error;
     ASSERT_EQ(game.LoadGameFile(file, error), 1) << error;
     EXPECT_EQ(game.lastEntry, 3);
@@ -53,21 +57,22 @@ TEST(GameObjectDatabase, StoreLoadAndReplaceKeepRemarks) {
     EXPECT_EQ(game.header.name[1], "Li");
 
     PlayOn(game, MakeMoveCode(7, 24));
-    ASSERT_EQ(game.AddToDatabase(1, 0, id), 1) << game.database.GetLastError();
-    ASSERT_EQ(game.database.GetGameCount(), 1);
+    ASSERT_EQ(AddPlayedGame(database, game, 1, {0, id, {}}), 1) << database.GetLastError();
+    ASSERT_EQ(database.GetGameCount(), 1);
     CGameFile replaced;
-    ASSERT_EQ(game.database.ReadGame(0, replaced), 1);
+    ASSERT_EQ(database.ReadGame(0, replaced), 1);
     EXPECT_EQ(replaced.moveCount, 4);
     EXPECT_EQ(replaced.remarks[1], 3);
     EXPECT_EQ(replaced.comments[2], "a knight");
-    EXPECT_EQ(game.GetDatabaseGameText(0), replaced.GetWxfText());
+    EXPECT_EQ(GetDatabaseGameText(database, 0), replaced.GetWxfText());
 }
 
 TEST(GameObjectDatabase, GameWithoutPliesIsNotStored) {
     ScratchFolder scratch;
     CGame game;
-    game.database.SetPath(scratch.File("games.gdb"));
-    EXPECT_EQ(game.AddToDatabase(1, -1), 0);
+    CGameDatabase database;
+    database.SetPath(scratch.File("games.gdb"));
+    EXPECT_EQ(AddPlayedGame(database, game, 1), 0);
     EXPECT_FALSE(fs::exists(scratch.File("games1.gid")));
 }
 

@@ -268,10 +268,8 @@ TEST_F(GameLoadTest, DocumentRoundTrip) {
     EXPECT_EQ(other->GetPlyComment(2), "the king steps down");
 }
 
-TEST_F(GameLoadTest, TheDatabasePathComesFromTheSettings) {
-    settings.m_strName = "/nowhere/Games.gdb";
+TEST_F(GameLoadTest, AGameMadeIsTheCurrentGame) {
     CGame made;
-    EXPECT_EQ(made.database.GetPath(), "/nowhere/Games.gdb");
     EXPECT_EQ(g_pGame, &made);
     EXPECT_EQ(g_pGameHeader, &made.header);
 }

@@ -108,7 +108,7 @@ TEST_F(DatabaseWindowTest, BrowseSortJumpMarkOpenAndStoreBack) {
     ASSERT_EQ(List()->GetItemCount(), games);
     EXPECT_EQ(Page()->CountText(), RecordCountText(games));
     EXPECT_EQ(Page()->StatusText(), "");
-    const int players = Doc().Game().database.players.Count();
+    const int players = Doc().Database().players.Count();
     EXPECT_EQ(Sheet()->Summary(), SummaryText(games, players, Corpus().earliest, Corpus().latest));
     EXPECT_NE(Sheet()->Summary().Find("From date:\t"), wxNOT_FOUND);
 
@@ -146,7 +146,7 @@ TEST_F(DatabaseWindowTest, BrowseSortJumpMarkOpenAndStoreBack) {
     EXPECT_EQ(List()->GetItemText(row, COLUMN_ID), "12");
     const int gameIndex = List()->Model().Row(row).gameIndex;
     EXPECT_EQ(Preview()->GameIndex(), gameIndex);
-    CGameDatabase &database = Doc().Game().database;
+    CGameDatabase &database = Doc().Database();
     const GameIndexEntry entry = database.games.entries[std::size_t(gameIndex)];
 
     // The preview shows the game's last position and steps through it.
@@ -320,7 +320,7 @@ TEST_F(DatabaseWindowTest, OpenShowsTheGameInFrontOfTheWindowAt1024x768) {
 // the database: Save current game then stores it back there, not over the game that was not opened.
 TEST_F(DatabaseWindowTest, CancelAtTheSavePromptOfOpenKeepsTheGameAndItsPlace) {
     ASSERT_TRUE(Browse());
-    CGameDatabase &database = Doc().Game().database;
+    CGameDatabase &database = Doc().Database();
     CPropertyFrame *window = Doc().DatabaseFrame();
     List()->SelectRow(List()->Model().FindByGameIndex(10));
     Sheet()->RunCommand(ID_DB_OPEN);
@@ -358,7 +358,7 @@ TEST_F(DatabaseWindowTest, CancelAtTheSavePromptOfOpenKeepsTheGameAndItsPlace) {
 // replaced there, no other game is touched. A game that did not come from the database is added.
 TEST_F(DatabaseWindowTest, SaveCurrentGameAfterAPurgeAndForANewGame) {
     ASSERT_TRUE(Browse());
-    CGameDatabase &database = Doc().Game().database;
+    CGameDatabase &database = Doc().Database();
     ClickHeader(COLUMN_ID);
     List()->SelectRow(List()->Model().FindByGameIndex(10));
     Sheet()->RunCommand(ID_DB_OPEN);
@@ -407,7 +407,7 @@ TEST_F(DatabaseWindowTest, SaveCurrentGameAfterAPurgeAndForANewGame) {
 // Save current game stores a game once, and says why when it stores nothing: the game is there already,
 // another program is changing the database, or the database is damaged (no data file is made then).
 TEST_F(DatabaseWindowTest, SaveCurrentGameSaysWhyItStoresNothing) {
-    CGameDatabase &database = Doc().Game().database;
+    CGameDatabase &database = Doc().Database();
     ASSERT_TRUE(database.Open());
     const int count = database.GetGameCount();
     ASSERT_TRUE(Doc().LoadGameText("1. C2.5 h8+7 2. H2+3 r9.8"));
@@ -491,7 +491,7 @@ TEST_F(DatabaseWindowTest, AnotherProgramChangesTheListedDatabase) {
 TEST_F(DatabaseWindowTest, ThePreviewAndTheCountsFollowAPurgeByAnotherProgram) {
     ASSERT_TRUE(Browse());
     const int games = Corpus().games;
-    const int players = Doc().Game().database.players.Count();
+    const int players = Doc().Database().players.Count();
     List()->SelectRow(List()->Model().FindByGameIndex(5));
     ASSERT_EQ(Preview()->GameIndex(), 5);
     ASSERT_TRUE(Preview()->Notice().empty());
@@ -509,7 +509,7 @@ TEST_F(DatabaseWindowTest, ThePreviewAndTheCountsFollowAPurgeByAnotherProgram) {
         << List()->GetItemCount();
     EXPECT_EQ(Page()->CountText(), RecordCountText(games - 2));
     EXPECT_EQ(Sheet()->Summary().BeforeFirst('\n'), wxString::Format("Total games:\t%d", games - 2));
-    EXPECT_EQ(Doc().Game().database.players.Count(), players);
+    EXPECT_EQ(Doc().Database().players.Count(), players);
     EXPECT_NE(Page()->StatusText().Find("Another program changed the database"), wxNOT_FOUND) << Page()->StatusText();
     SaveScreenshot(Doc().DatabaseFrame(), "database-window-after-a-purge.png");
 
@@ -525,7 +525,7 @@ TEST_F(DatabaseWindowTest, ThePreviewAndTheCountsFollowAPurgeByAnotherProgram) {
 // game and leaves the other one alone.
 TEST_F(DatabaseWindowTest, SaveCurrentGameDoesNotReplaceAnotherProgramsGame) {
     ASSERT_TRUE(Browse());
-    CGameDatabase &database = Doc().Game().database;
+    CGameDatabase &database = Doc().Database();
     List()->SelectRow(List()->Model().FindByGameIndex(10));
     Sheet()->RunCommand(ID_DB_OPEN);
     ASSERT_EQ(Doc().Flow().handOffIndex, 10);
@@ -570,7 +570,7 @@ TEST_F(DatabaseWindowTest, SaveCurrentGameDoesNotReplaceAnotherProgramsGame) {
 }
 
 TEST_F(DatabaseWindowTest, ADatabaseThatCannotBeOpenedIsNotBrowsed) {
-    Doc().Game().database.SetPath(folder.File("Missing.gdb"));
+    Doc().Database().SetPath(folder.File("Missing.gdb"));
     messages.clear();
     frame->RunCommand(ID_DB_BROWSE);
     EXPECT_EQ(Doc().DatabaseFrame(), nullptr);
@@ -620,7 +620,7 @@ TEST_F(DatabaseWindowTest, ClosingDuringASlowFill) {
 
 TEST_F(DatabaseWindowTest, ADamagedRecordShowsWhyAndIsNotOpened) {
     ASSERT_TRUE(Browse());
-    CGameDatabase &database = Doc().Game().database;
+    CGameDatabase &database = Doc().Database();
     // Entry 3 names a record id that is no record.
     database.games.entries[3].recordId = 1 << 28;
     ClickHeader(COLUMN_ID);
@@ -701,7 +701,7 @@ TEST_F(DatabaseWindowTest, ThePreviewShowsTheSmallChineseSetScaledToLargeCells) 
 TEST_F(DatabaseWindowTest, NoteDialog) {
     ASSERT_TRUE(Browse());
     {
-        CDBNoteDlg plain(Sheet(), Doc().Game().database.ReadNote());
+        CDBNoteDlg plain(Sheet(), Doc().Database().ReadNote());
         const wxString text = plain.Editor()->GetValue();
         EXPECT_NE(text.Find("The master games."), wxNOT_FOUND) << text;
         EXPECT_NE(text.Find("{braces}"), wxNOT_FOUND) << text;
@@ -742,4 +742,23 @@ TEST_F(DatabaseWindowTest, HelpShowsThePageOfTheDatabaseWindow) {
     EXPECT_TRUE(html->GetOpenedPage().EndsWith(":database.html")) << html->GetOpenedPage();
     EXPECT_EQ(html->GetOpenedAnchor(), "browse");
     EXPECT_TRUE(messages.empty());
+}
+
+// The database path is the document's: taken from the settings when the document is made, shown in the window's
+// title, and kept by the settings (for the profile) once the document has closed.
+TEST_F(DatabaseWindowTest, TheDatabasePathComesFromTheSettingsAndGoesBackToThem) {
+    CloseFrame();
+    settings.m_strName = path;
+    ASSERT_TRUE(OpenFrame(wxSize(900, 700)));
+    EXPECT_EQ(Doc().DatabasePath(), path);
+    ASSERT_TRUE(Browse());
+    EXPECT_EQ(Doc().DatabaseFrame()->GetTitle(), "Game database - [" + path + "]");
+    Sheet()->RunCommand(ID_DB_CLOSE);
+    PumpFor(50);
+
+    const std::string other = folder.File("Other.gdb");
+    Doc().SetDatabasePath(other);
+    EXPECT_EQ(Doc().DatabasePath(), other);
+    CloseFrame();
+    EXPECT_EQ(settings.m_strName, other);
 }

@@ -405,6 +405,7 @@ TEST(FileTypes, DesktopEntryAndMimeTypeInTheUsersDataFolder) {
     fs::remove_all(data);
 }
 
+#include "database/DatabaseImport.h"
 #include "database/GameDatabase.h"
 #include "tests/database/DatabaseTestSupport.h"
 

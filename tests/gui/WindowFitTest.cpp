@@ -156,10 +156,9 @@ TEST(WindowFit, PlayerBarShowsATitleAndARatingWhole) {
 
 TEST(WindowFit, DatabaseWindowFitsTheScreenAndItsSearchPage) {
     EmptyDatabaseHost host("kes-fit-");
-    const std::string &path = host.path;
     CPropertyFrame *frame = nullptr;
     const std::string complaints = StandardErrorOf([&] {
-        frame = new CPropertyFrame(nullptr, host, path);
+        frame = new CPropertyFrame(nullptr, host);
         frame->Show();
         PumpFor(100);
     });
@@ -217,8 +216,7 @@ TEST(WindowFit, ConvertToKeepsTheSpinButtonsOfSixDigitRecordNumbers) {
 
 TEST(WindowFit, DatabaseWindowShowsItsTextsWholeAtTheFirstSizeAndOnASmallScreen) {
     EmptyDatabaseHost host("kes-texts-");
-    const std::string &path = host.path;
-    auto *frame = new CPropertyFrame(nullptr, host, path);
+    auto *frame = new CPropertyFrame(nullptr, host);
     frame->Show();
     PumpFor(100);
     wxNotebook *pages = frame->Sheet()->Pages();

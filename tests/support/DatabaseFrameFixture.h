@@ -71,7 +71,7 @@ protected:
                 event.Skip();
             },
             ID_DB_BROWSER_CLOSED);
-        Doc().Game().database.SetPath(path);
+        Doc().Database().SetPath(path);
         PumpFor(50);
     }
     CDBSheet *Sheet() { return Doc().DatabaseFrame() ? Doc().DatabaseFrame()->Sheet() : nullptr; }

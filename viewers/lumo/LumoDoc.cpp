@@ -70,7 +70,7 @@ void CLumoDoc::OnBrowseDatabase() {
             database.players.Close();
             database.events.Close();
         }
-        databaseFrame = new CPropertyFrame(window, *this, kes::ToWx(path));
+        databaseFrame = new CPropertyFrame(window, *this);
         // The browser's sheet has Open, Note and Close only.
         if (wxWindow *help = databaseFrame->FindWindow(ID_DB_HELP)) help->Hide();
         databaseFrame->Layout();
