@@ -88,8 +88,8 @@ bool IsHelpWindow(wxWindow *window) {
     return wxDynamicCast(top, wxHtmlHelpFrame) || wxDynamicCast(top, wxHtmlHelpDialog);
 }
 
-// The command ids of Kes's menus as the help knows them: the framework's commands by their stock ids, Kes's own
-// shifted back.
+// The numbers the help book knows Kes's commands by: the standard commands (wx's stock ids here) and the Standard
+// Bar toggle by numbers of their own, Kes's own commands shifted back.
 constexpr std::pair<int, int> STOCK_COMMANDS[] = {
     {wxID_NEW, 57600},   {wxID_OPEN, 57601},    {wxID_SAVE, 57603}, {wxID_SAVEAS, 57604},     {wxID_PRINT_SETUP, 57606},
     {wxID_PRINT, 57607}, {wxID_PREVIEW, 57609}, {wxID_COPY, 57634}, {wxID_PASTE, 57637},      {wxID_UNDO, 57643},

@@ -23,7 +23,7 @@ struct ToolButton {
     bool check = false;
 };
 
-// The framework's own prompts of the standard commands.
+// The status bar prompts of the standard commands.
 inline constexpr const char *UNDO_PROMPT = "Undo the last action";
 inline constexpr const char *REDO_PROMPT = "Redo the previously undone action";
 inline constexpr const char *COPY_PROMPT = "Copy the selection and put it on the Clipboard";
