@@ -4,8 +4,8 @@
 
 // Command ids of Kes's menus, toolbars and posted notifications.
 
-// wx takes menu item ids below 32768 only: the framework's commands use wx's stock ids, and Kes's own command
-// numbers are shifted down by COMMAND_ID_SHIFT.
+// wx takes menu item ids below 32768 only: the standard commands (New, Open, Copy...) use wx's stock ids, and
+// Kes's own command numbers are shifted down by COMMAND_ID_SHIFT.
 constexpr int COMMAND_ID_SHIFT = 4000;
 
 enum KesCommand : int {
@@ -55,7 +55,7 @@ enum KesCommand : int {
     ID_ATTACKED_PIECES = 32915 - COMMAND_ID_SHIFT,
     ID_SPY = 32832 - COMMAND_ID_SHIFT,
     ID_VIEW_CLOCK = 32790 - COMMAND_ID_SHIFT,
-    ID_VIEW_TOOLBAR = 31392, // the framework's toolbar command
+    ID_VIEW_TOOLBAR = 31392, // the Standard Bar toggle; the help knows it by a number of its own
 
     // Panes, toolbars and the move list.
     ID_VIEW_REPORT = 32791 - COMMAND_ID_SHIFT,

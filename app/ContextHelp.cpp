@@ -5,7 +5,6 @@
 #include "app/GameEditDlg.h"
 #include "app/GameOverDlg.h"
 #include "app/HelpContext.h"
-#include "app/MainFrame.h"
 #include "app/OpeningBookDlg.h"
 #include "app/OptionSheet.h"
 #include "app/TipDlg.h"
@@ -22,6 +21,7 @@
 #include "platform/wx/Text.h"
 
 #include <wx/filesys.h>
+#include <wx/frame.h>
 #include <wx/fs_arc.h>
 #include <wx/fs_mem.h>
 #include <wx/html/helpctrl.h>
@@ -53,7 +53,6 @@ constexpr std::array DATABASE_PAGE_RESOURCES = {IDD_DB_ALL_GAMES, IDD_DB_SEARCH,
 
 // Windows whose context is their class's.
 const std::pair<std::type_index, int> WINDOW_CONTEXTS[] = {
-    {typeid(CMainFrame), HelpWindowContext(IDR_MAINFRAME)},
     {typeid(CUserDlg), HelpWindowContext(IDD_USER)},
     {typeid(CGameOverDlg), HelpWindowContext(IDD_GAME_OVER)},
     {typeid(CTipDlg), HelpWindowContext(IDD_TIP)},
@@ -89,8 +88,8 @@ bool IsHelpWindow(wxWindow *window) {
     return wxDynamicCast(top, wxHtmlHelpFrame) || wxDynamicCast(top, wxHtmlHelpDialog);
 }
 
-// The command ids of Kes's menus as the help knows them: the framework's commands by their stock ids, Kes's own
-// shifted back.
+// The numbers the help book knows Kes's commands by: the standard commands (wx's stock ids here) and the Standard
+// Bar toggle by numbers of their own, Kes's own commands shifted back.
 constexpr std::pair<int, int> STOCK_COMMANDS[] = {
     {wxID_NEW, 57600},   {wxID_OPEN, 57601},    {wxID_SAVE, 57603}, {wxID_SAVEAS, 57604},     {wxID_PRINT_SETUP, 57606},
     {wxID_PRINT, 57607}, {wxID_PREVIEW, 57609}, {wxID_COPY, 57634}, {wxID_PASTE, 57637},      {wxID_UNDO, 57643},
@@ -99,8 +98,9 @@ constexpr std::pair<int, int> STOCK_COMMANDS[] = {
 
 } // namespace
 
-int HelpContextOfWindow(wxWindow *window) {
+int HelpContextOfWindow(wxWindow *window, const wxWindow *mainWindow) {
     for (; window; window = window->GetParent()) {
+        if (window == mainWindow) return HelpWindowContext(IDR_MAINFRAME);
         if (const int context = SheetContext(window)) return context;
         const std::type_index type(typeid(*window));
         for (const auto &[windowType, context] : WINDOW_CONTEXTS)
@@ -118,7 +118,7 @@ int HelpContextOfCommand(int id) {
     return id > 0 ? HelpCommandContext(id) : 0;
 }
 
-CContextHelp::CContextHelp(CMainFrame &owner) : frame(owner) {
+CContextHelp::CContextHelp(wxFrame &owner, ShowHelp help) : frame(owner), showHelp(std::move(help)) {
     Bind(wxEVT_MENU, &CContextHelp::OnHelpCommand, this, ID_HELP);
     Bind(wxEVT_MENU_HIGHLIGHT, &CContextHelp::OnMenuHighlight, this);
     Bind(wxEVT_MENU_CLOSE, &CContextHelp::OnMenuClose, this);
@@ -140,7 +140,7 @@ int CContextHelp::FilterEvent(wxEvent &event) {
     // Only the windows of this frame's program: its own and the dialogs over it.
     if (top != &frame && (!top || !wxDynamicCast(top, wxDialog)) && !dynamic_cast<CPropertyFrame *>(top))
         return Event_Skip;
-    Help(highlightedCommand ? HelpContextOfCommand(highlightedCommand) : HelpContextOfWindow(window), top);
+    Help(highlightedCommand ? HelpContextOfCommand(highlightedCommand) : HelpContextOfWindow(window, &frame), top);
     return Event_Processed;
 }
 
@@ -148,14 +148,14 @@ int CContextHelp::CurrentContext() const {
     if (highlightedCommand) return HelpContextOfCommand(highlightedCommand);
     wxWindow *window = wxWindow::FindFocus();
     if (!window || IsHelpWindow(window)) window = &frame;
-    return HelpContextOfWindow(window);
+    return HelpContextOfWindow(window, &frame);
 }
 
 void CContextHelp::OnHelpCommand(wxCommandEvent &event) {
     // A window other than the frame that sends the command asks for its own help.
     auto *sender = wxDynamicCast(event.GetEventObject(), wxWindow);
     if (sender && sender != &frame && !IsHelpWindow(sender)) {
-        Help(HelpContextOfWindow(sender), wxGetTopLevelParent(sender));
+        Help(HelpContextOfWindow(sender, &frame), wxGetTopLevelParent(sender));
         return;
     }
     wxWindow *focus = wxWindow::FindFocus();
@@ -175,7 +175,7 @@ void CContextHelp::OnMenuClose(wxMenuEvent &event) {
 void CContextHelp::Help(int context, wxWindow *owner) {
     highlightedCommand = 0;
     helping = true;
-    frame.WinHelp(context, owner);
+    showHelp(context, owner);
     helping = false;
 }
 

@@ -4,9 +4,10 @@
 #include <wx/eventfilter.h>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-class CMainFrame;
+class wxFrame;
 class wxHtmlHelpController;
 class wxString;
 class wxWindow;
@@ -21,8 +22,9 @@ bool CheckHelpBookBytes(const std::vector<uint8_t> &bytes, wxString &error);
 bool AddCheckedHelpBook(wxHtmlHelpController &controller, const wxString &path, wxString &error);
 
 // The help context of a window: that of the first window, from `window` up through its parents, that has one
-// (a dialog or a page of a sheet by its resource id, the main frame by its own); 0 when none has.
-int HelpContextOfWindow(wxWindow *window);
+// (a dialog or a page of a sheet by its resource id, the program's main window `mainWindow` by its own); 0 when
+// none has.
+int HelpContextOfWindow(wxWindow *window, const wxWindow *mainWindow = nullptr);
 // The help context of one of Kes's menu commands, by its wx id.
 int HelpContextOfCommand(int id);
 
@@ -31,7 +33,10 @@ int HelpContextOfCommand(int id);
 // Pushed on the main frame's handlers and, for the keys of dialogs, an event filter for the whole program.
 class CContextHelp : public wxEvtHandler, public wxEventFilter {
 public:
-    explicit CContextHelp(CMainFrame &frame);
+    // Shows the help of a context over its owner (a modal dialog gets modal help).
+    using ShowHelp = std::function<bool(int context, wxWindow *owner)>;
+
+    CContextHelp(wxFrame &frame, ShowHelp showHelp);
     ~CContextHelp() override;
 
     int FilterEvent(wxEvent &event) override;
@@ -47,7 +52,8 @@ private:
     void WatchMenuKeys();
     static int OnMenuKey(void *menu, void *event, void *self);
 
-    CMainFrame &frame;
+    wxFrame &frame;
+    ShowHelp showHelp;
     // The menu item under the cursor while a menu is open, 0 otherwise.
     int highlightedCommand = 0;
     bool helping = false;

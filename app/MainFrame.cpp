@@ -171,7 +171,8 @@ CMainFrame::CMainFrame(CKesDoc *document, kes::IProfile &userProfile, wxFileHist
     // The Player Bar and the Modify bar, before the saved layout that names them too.
     tools = std::make_unique<CFrameTools>(this, doc, view, aui);
     PushEventHandler(tools.get());
-    contextHelp = std::make_unique<CContextHelp>(*this);
+    contextHelp =
+        std::make_unique<CContextHelp>(*this, [this](int context, wxWindow *owner) { return WinHelp(context, owner); });
     PushEventHandler(contextHelp.get());
     DefaultLayout();
     RestoreLayout();
@@ -716,434 +717,344 @@ void CMainFrame::OnDropFiles(wxDropFilesEvent &event) {
     UpdateTitle();
 }
 
+// The commands of the frame's menus, toolbars and keys, by menu. The board editor's, the Player Bar's and the
+// option sheet's commands are answered first, by CFrameTools; the help command by CContextHelp.
+std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
+    using Frame = CMainFrame;
+    // States shared by several rows.
+    const auto canUndo = [](Frame &f, int) { return f.doc->Flow().CanUndo(); };
+    const auto canRedo = [](Frame &f, int) { return f.doc->Flow().CanRedo(); };
+    const auto hasCurrentMove = [](Frame &f, int) { return f.doc->Game().currentEntry > 0; };
+    const auto computingMode = [](Frame &f, int id) { return f.doc->Game().computingMode == id - ID_COMPUTE_NORMAL; };
+    const auto setComputingMode = [](Frame &f, int id) { f.doc->Flow().SetComputingMode(id - ID_COMPUTE_NORMAL); };
+    const auto canUseDatabaseTools = [](Frame &f, int) { return f.doc->CanUseDatabaseTools(); };
+    const auto chartMode = [](Frame &, int id) {
+        return CurrentGameSettings().m_nChrtM == (id == ID_CHART_NONE ? 2 : id - ID_CHART_RED);
+    };
+    const auto chartRange = [](Frame &, int id) {
+        return g_pScoreChart && g_pScoreChart->IsFullRange() == (id == ID_CHART_ALL_MOVES);
+    };
+    const auto contextPane = [](Frame &, int) { return CPaneBar::ContextPane() != nullptr; };
+    using Ids = kes::Command<Frame>::Ids;
+
+    static const kes::Command<Frame> table[] = {
+        // File
+        {ID_FILE_NEW, [](Frame &f, int) { f.doc->FileNew(); }},
+        {ID_FILE_OPEN,
+         [](Frame &f, int) {
+             CPreviewFileDlg dialog(&f, "Open",
+                                    "Chinese Chess Format (*.ccf)|*.ccf|Halvard (*.hlv)|*.hlv|WXF file (*.wxf)|*.wxf|"
+                                    "All Files (*.*)|*.*");
+             if (kes::ShowModalOnScreen(dialog) == wxID_OK) f.doc->FileOpen(dialog.GetPath());
+         }},
+        {ID_TRY,
+         [](Frame &f, int) { f.doc->FileOpen(kes::ToWx(kes::DataFilePath(SAMPLE_GAME_FILE_NAME).string())); }},
+        {ID_FILE_SAVE, [](Frame &f, int) { f.doc->Save(); }},
+        {ID_FILE_SAVE_AS, [](Frame &f, int) { f.doc->SaveAs(); }},
+        {ID_FILE_APPEND, [](Frame &f, int) { f.doc->AppendGame(); }},
+        {ID_FILE_PRINT, [](Frame &f, int) { f.doc->PrintGame(false); }},
+        {ID_FILE_PRINT_PREVIEW, [](Frame &f, int) { f.doc->PrintGame(true); }},
+        {ID_FILE_PRINT_SETUP,
+         [](Frame &f, int) {
+             wxPageSetupDialog dialog(&f);
+             kes::RunToolkitModalOnScreen([&dialog] { return dialog.ShowModal(); });
+         }},
+        {ID_APP_EXIT, [](Frame &f, int) { f.Close(); }},
+
+        // Edit
+        {ID_EDIT_UNDO,
+         [](Frame &f, int) {
+             if (f.doc->Flow().CanUndo()) f.doc->Flow().Undo();
+         },
+         canUndo},
+        {ID_EDIT_REDO,
+         [](Frame &f, int) {
+             if (f.doc->Flow().CanRedo()) f.doc->Flow().Redo();
+         },
+         canRedo},
+        {ID_GO_FIRST,
+         [](Frame &f, int) {
+             if (f.doc->Flow().CanUndo()) f.doc->Flow().GoToPly(0);
+         },
+         canUndo},
+        {ID_GO_LAST,
+         [](Frame &f, int) {
+             if (f.doc->Flow().CanRedo()) f.doc->Flow().GoToPly(f.doc->Game().lastEntry);
+         },
+         canRedo},
+        {ID_EDIT_COPY,
+         [](Frame &f, int) {
+             f.doc->CopyGame();
+             f.AskClipboard();
+         }},
+        {ID_EDIT_PASTE, [](Frame &f, int) { f.doc->PasteGame(); }, [](Frame &f, int) { return f.clipboardHasText; }},
+        {ID_EDIT_REMARK,
+         [](Frame &f, int) {
+             f.doc->FlushNote();
+             if (EditCurrentMoveRemark(&f, f.doc->Game())) {
+                 f.doc->Modify(true);
+                 f.RefreshMoveList();
+             }
+         },
+         hasCurrentMove},
+        {ID_CHANGE_REMARK,
+         [](Frame &f, int) {
+             CGame &game = f.doc->Game();
+             if (game.currentEntry == 0) return;
+             PlyRecord &record = game.plyRecords[game.currentEntry - 1];
+             record.remark = (record.remark + 1) % REMARK_CODE_COUNT;
+             f.doc->Modify(true);
+             f.RefreshMoveList();
+         },
+         hasCurrentMove},
+        {ID_GAME_NOTE, [](Frame &f, int) { f.reportBar->ToggleNote(); }},
+        {ID_EDIT_TEXT_GAME, [](Frame &f, int) { f.doc->EditTextGame(); }},
+
+        // Action
+        {ID_COMPUTE_NORMAL, setComputingMode, nullptr, computingMode},
+        {ID_COMPUTE_ANALYSIS, [](Frame &f, int) { f.doc->AnalysisCommand(); }, nullptr, computingMode},
+        {Ids{ID_COMPUTE_ON_FLY, ID_COMPUTE_SOLUTION}, setComputingMode, nullptr, computingMode},
+        {ID_MOVE_NOW,
+         [](Frame &f, int) {
+             if (f.doc->Flow().CanMoveNow()) f.doc->Flow().MoveNow();
+         },
+         [](Frame &f, int) { return f.doc->Flow().CanMoveNow(); }},
+        {ID_FORCE_OTHER,
+         [](Frame &f, int) {
+             if (f.doc->Flow().CanForceOtherMove()) f.doc->Flow().ForceOtherMove();
+         },
+         [](Frame &f, int) { return f.doc->Flow().CanForceOtherMove(); }},
+        {ID_PAUSE_GAME,
+         [](Frame &f, int) {
+             if (f.doc->Flow().CanPause()) f.doc->Flow().PauseGame();
+         },
+         [](Frame &f, int) { return f.doc->Flow().CanPause(); },
+         [](Frame &f, int) { return f.doc->Game().gameState == GAME_STOPPED; }},
+        {ID_OFFER_DRAW,
+         [](Frame &f, int) {
+             if (f.doc->Flow().CanOfferDraw() && !f.doc->Flow().OfferDraw())
+                 KesMessageBox("Sorry, no draw", "Kesto", wxOK | wxICON_INFORMATION, &f);
+         },
+         [](Frame &f, int) { return f.doc->Flow().CanOfferDraw(); }},
+        {ID_RESIGN,
+         [](Frame &f, int) {
+             if (f.doc->Flow().CanResign()) f.doc->Flow().Resign();
+         },
+         [](Frame &f, int) { return f.doc->Flow().CanResign(); }},
+        {ID_DISPLAY_HINT,
+         [](Frame &f, int) {
+             if (!f.doc->Flow().CanShowHint()) return;
+             const MoveCode hint = f.doc->Flow().TakeHint();
+             if (hint != NO_MOVE) f.view->ShowHint(hint);
+         },
+         [](Frame &f, int) { return f.doc->Flow().CanShowHint(); }},
+
+        // Database
+        {ID_DB_BROWSE,
+         [](Frame &f, int) {
+             if (f.doc->CanBrowseDatabase()) f.doc->BrowseDatabase();
+         },
+         [](Frame &f, int) { return f.doc->CanBrowseDatabase(); }},
+        {ID_DB_SAVE_GAME,
+         [](Frame &f, int) {
+             if (f.doc->CanSaveGameToDatabase()) f.doc->SaveGameToDatabase();
+         },
+         [](Frame &f, int) { return f.doc->CanSaveGameToDatabase(); }},
+        {ID_DB_SELECT,
+         [](Frame &f, int) {
+             if (!f.doc->IsDatabaseWindowOpen()) f.doc->DatabaseSelect();
+         },
+         [](Frame &f, int) { return !f.doc->IsDatabaseWindowOpen(); }},
+        {ID_DB_CLOSE_DATABASE,
+         [](Frame &f, int) {
+             if (f.doc->CanUseDatabaseTools()) f.doc->DatabaseClose();
+         },
+         canUseDatabaseTools},
+        {ID_DB_CONVERT_FROM,
+         [](Frame &f, int) {
+             if (f.doc->CanUseDatabaseTools()) f.doc->DatabaseConvertFrom();
+         },
+         canUseDatabaseTools},
+        {ID_DB_CONVERT_TO,
+         [](Frame &f, int) {
+             if (f.doc->CanUseDatabaseTools()) f.doc->DatabaseConvertTo();
+         },
+         canUseDatabaseTools},
+        {ID_DB_MERGE,
+         [](Frame &f, int) {
+             if (f.doc->CanUseDatabaseTools()) f.doc->DatabaseMerge();
+         },
+         canUseDatabaseTools},
+        {ID_DB_PURGE,
+         [](Frame &f, int) {
+             if (f.doc->CanUseDatabaseTools()) f.doc->DatabasePurge();
+         },
+         canUseDatabaseTools},
+        {ID_OPEN_BOOK_TREE,
+         [](Frame &f, int) {
+             if (f.bookDialog) {
+                 f.bookDialog->Raise();
+                 return;
+             }
+             f.bookDialog = new COpeningBookDlg(
+                 &f, f.doc->Flow(), f.profile, [&f] { f.RunCommand(ID_FILE_NEW); }, [&f] { f.bookDialog = nullptr; });
+             f.bookDialog->Show();
+         }},
+
+        // View: toolbars and panes
+        {ID_VIEW_TOOLBAR, [](Frame &f, int) { f.TogglePane(f.standardBar); }, nullptr,
+         [](Frame &f, int) { return f.IsPaneShown(f.standardBar); }},
+        {ID_VIEW_MOVE_CONTROL_BAR, [](Frame &f, int) { f.TogglePane(f.moveControlBar); }, nullptr,
+         [](Frame &f, int) { return f.IsPaneShown(f.moveControlBar); }},
+        {ID_VIEW_EDIT_BAR, [](Frame &f, int) { f.TogglePane(f.editBar); }, nullptr,
+         [](Frame &f, int) { return f.IsPaneShown(f.editBar); }},
+        {ID_VIEW_CLOCK, [](Frame &f, int) { f.TogglePane(f.clockBar); }, nullptr,
+         [](Frame &f, int) { return f.IsPaneShown(f.clockBar); }},
+        {ID_VIEW_REPORT, [](Frame &f, int) { f.TogglePane(f.reportBar); }, nullptr,
+         [](Frame &f, int) { return f.IsPaneShown(f.reportBar); }},
+        {ID_VIEW_THINKING, [](Frame &f, int) { f.TogglePane(f.thinkingBar); }, nullptr,
+         [](Frame &f, int) { return f.IsPaneShown(f.thinkingBar); }},
+        {ID_VIEW_SCORE, [](Frame &f, int) { f.TogglePane(f.scoreBar); }, nullptr,
+         [](Frame &f, int) { return f.IsPaneShown(f.scoreBar); }},
+
+        // View: score chart
+        {Ids{ID_CHART_RED, ID_CHART_BLUE},
+         [](Frame &, int id) {
+             if (g_pSettings) g_pSettings->m_nChrtM = id - ID_CHART_RED;
+             if (g_pScoreChart) g_pScoreChart->Refresh();
+         },
+         nullptr, chartMode},
+        {ID_CHART_NONE,
+         [](Frame &, int) {
+             if (g_pSettings) g_pSettings->m_nChrtM = 2;
+             if (g_pScoreChart) g_pScoreChart->Refresh();
+         },
+         nullptr, chartMode},
+        {ID_CHART_PIES,
+         [](Frame &, int) {
+             if (g_pSettings) g_pSettings->m_nPieM = !g_pSettings->m_nPieM;
+             if (g_pScoreChart) g_pScoreChart->Refresh();
+         },
+         nullptr, [](Frame &, int) { return CurrentGameSettings().m_nPieM != 0; }},
+        {Ids{ID_CHART_ALL_MOVES, ID_CHART_TO_CURRENT},
+         [](Frame &, int id) {
+             if (g_pScoreChart) g_pScoreChart->SetFullRange(id == ID_CHART_ALL_MOVES);
+         },
+         nullptr, chartRange},
+        {ID_CHART_GRID,
+         [](Frame &, int) {
+             if (g_pSettings) g_pSettings->m_nChrtG = !g_pSettings->m_nChrtG;
+             if (g_pScoreChart) g_pScoreChart->Refresh();
+         },
+         nullptr, [](Frame &, int) { return CurrentGameSettings().m_nChrtG != 0; }},
+
+        // View: notation, its symbols and the move list's columns
+        {Ids{ID_NOTATION_STANDARD, ID_NOTATION_SHORT_COMPUTER},
+         [](Frame &f, int id) {
+             if (g_pSettings) g_pSettings->m_nNota = id - ID_NOTATION_STANDARD;
+             f.RefreshNotation();
+         },
+         nullptr, [](Frame &, int id) { return CurrentGameSettings().m_nNota == id - ID_NOTATION_STANDARD; }},
+        {Ids{ID_SYMBOL_FIRST, ID_SYMBOL_LAST},
+         [](Frame &f, int id) {
+             if (g_pSettings) g_pSettings->m_nNoSy = id - ID_SYMBOL_FIRST;
+             f.RefreshNotation();
+         },
+         nullptr, [](Frame &, int id) { return CurrentGameSettings().m_nNoSy == id - ID_SYMBOL_FIRST; }},
+        {Ids{ID_COLUMN_FIRST, ID_COLUMN_LAST},
+         [](Frame &f, int id) {
+             if (g_pSettings) g_pSettings->m_nRSty = id - ID_COLUMN_FIRST;
+             f.RefreshMoveList();
+         },
+         nullptr, [](Frame &, int id) { return CurrentGameSettings().m_nRSty == id - ID_COLUMN_FIRST; }},
+        {ID_CAPTION_TEXT,
+         [](Frame &f, int) {
+             if (g_pSettings) g_pSettings->m_nCaTx = !g_pSettings->m_nCaTx;
+             f.ApplyCaptionStyle();
+             f.aui.Update();
+             f.RepaintPanes();
+         },
+         nullptr, [](Frame &, int) { return CurrentGameSettings().m_nCaTx != 0; }},
+        {ID_RESET_PANES,
+         [](Frame &f, int) {
+             if (g_pSettings) g_pSettings->m_nRePa = 2;
+             KesMessageBox("You need to restart Kesto", "Need restart", wxOK | wxICON_WARNING, f.view);
+         }},
+
+        // View: the board
+        {ID_FLIP_BOARD,
+         [](Frame &f, int) {
+             g_pBoardDrawer->mirrored ^= 1;
+             f.view->Refresh(false);
+         },
+         nullptr, [](Frame &, int) { return g_pBoardDrawer->mirrored != 0; }},
+        {ID_ROTATE_BOARD,
+         [](Frame &f, int) {
+             g_pBoardDrawer->rotated ^= 1;
+             f.view->Refresh(false);
+         },
+         nullptr, [](Frame &, int) { return g_pBoardDrawer->rotated != 0; }},
+        {ID_MOVE_GUIDE,
+         [](Frame &, int) {
+             if (g_pSettings) g_pSettings->m_nMGui = !g_pSettings->m_nMGui;
+         },
+         nullptr, [](Frame &, int) { return CurrentGameSettings().m_nMGui != 0; }},
+        {ID_ATTACKED_PIECES,
+         [](Frame &f, int) {
+             if (g_pSettings) g_pSettings->m_nMGCa = !g_pSettings->m_nMGCa;
+             f.view->Refresh(false);
+         },
+         nullptr, [](Frame &, int) { return CurrentGameSettings().m_nMGCa != 0; }},
+        {ID_SPY,
+         [](Frame &, int) {
+             if (g_pSettings) g_pSettings->m_nSpy = !g_pSettings->m_nSpy;
+         },
+         nullptr, [](Frame &, int) { return CurrentGameSettings().m_nSpy != 0; }},
+
+        // Help
+        {ID_HELP_CONTENTS, [](Frame &f, int) { f.ShowHelp(); }},
+        {ID_TIP_OF_THE_DAY, [](Frame &f, int) { ShowTipOfTheDay(&f, f.profile); }},
+        {ID_CURRENT_USER,
+         [](Frame &f, int) {
+             ShowCurrentUser(&f, f.profile, f.doc->Game());
+             f.doc->Flow().TakeCurrentUser();
+         }},
+        {ID_STARTUP_DIALOGS, [](Frame &f, int) { f.ShowStartupDialogs(true); }},
+        {ID_APP_ABOUT, [](Frame &f, int) { ShowAboutBox(&f); }},
+
+        // A pane's menu: where the pane may dock, or that it floats.
+        {Ids{ID_PANE_FLOAT, ID_PANE_DOCK_ANY}, [](Frame &f, int id) { f.DockingCommand(id); }, contextPane,
+         [](Frame &f, int id) {
+             CPaneBar *bar = CPaneBar::ContextPane();
+             if (!bar) return false;
+             const int sides = PaneSides(f.aui.GetPane(bar));
+             if (id == ID_PANE_FLOAT) return sides == 0;
+             if (id == ID_PANE_DOCK_ANY) return sides == DOCK_SIDE_ANY;
+             return (sides & CommandSide(id)) != 0;
+         }},
+        {ID_PANE_DOCK_AGAIN,
+         [](Frame &f, int) {
+             CPaneBar *bar = CPaneBar::ContextPane();
+             if (!bar || !f.aui.GetPane(bar).IsFloating()) return;
+             f.DockPane(f.aui.GetPane(bar), 0);
+             f.aui.Update();
+         }},
+
+        // Sent by the view and the database window.
+        {ID_DB_BROWSER_CLOSED, [](Frame &f, int) { f.doc->OnDatabaseWindowClosed(); }},
+        {ID_GAME_CHANGED, [](Frame &f, int) { f.doc->OnGameChanged(); }},
+        {ID_GAME_OVER, [](Frame &f, int) { f.doc->OnGameOverCommand(); }},
+    };
+    return table;
+}
+
 void CMainFrame::OnCommand(wxCommandEvent &event) {
-    CGameFlow &flow = doc->Flow();
-    CGame &game = flow.Game();
-    const int id = event.GetId();
-    switch (id) {
-    case ID_FILE_NEW:
-        doc->FileNew();
-        break;
-    case ID_FILE_OPEN: {
-        CPreviewFileDlg dialog(this, "Open",
-                               "Chinese Chess Format (*.ccf)|*.ccf|Halvard (*.hlv)|*.hlv|WXF file (*.wxf)|*.wxf|All "
-                               "Files (*.*)|*.*");
-        if (kes::ShowModalOnScreen(dialog) == wxID_OK) doc->FileOpen(dialog.GetPath());
-        break;
-    }
-    case ID_FILE_SAVE:
-        doc->Save();
-        break;
-    case ID_FILE_SAVE_AS:
-        doc->SaveAs();
-        break;
-    case ID_FILE_PRINT:
-        doc->PrintGame(false);
-        break;
-    case ID_FILE_PRINT_PREVIEW:
-        doc->PrintGame(true);
-        break;
-    case ID_FILE_APPEND:
-        doc->AppendGame();
-        break;
-    case ID_TRY:
-        doc->FileOpen(kes::ToWx(kes::DataFilePath(SAMPLE_GAME_FILE_NAME).string()));
-        break;
-    case ID_EDIT_TEXT_GAME:
-        doc->EditTextGame();
-        break;
-    case ID_FILE_PRINT_SETUP: {
-        wxPageSetupDialog dialog(this);
-        kes::RunToolkitModalOnScreen([&dialog] { return dialog.ShowModal(); });
-        break;
-    }
-    case ID_APP_EXIT:
-        Close();
-        break;
-    case ID_APP_ABOUT:
-        ShowAboutBox(this);
-        break;
-    case ID_EDIT_COPY:
-        doc->CopyGame();
-        AskClipboard();
-        break;
-    case ID_EDIT_PASTE:
-        doc->PasteGame();
-        break;
-    case ID_EDIT_UNDO:
-        if (flow.CanUndo()) flow.Undo();
-        break;
-    case ID_EDIT_REDO:
-        if (flow.CanRedo()) flow.Redo();
-        break;
-    case ID_GO_FIRST:
-        if (flow.CanUndo()) flow.GoToPly(0);
-        break;
-    case ID_GO_LAST:
-        if (flow.CanRedo()) flow.GoToPly(game.lastEntry);
-        break;
-    case ID_COMPUTE_NORMAL:
-    case ID_COMPUTE_ON_FLY:
-    case ID_COMPUTE_SOLUTION:
-        flow.SetComputingMode(id - ID_COMPUTE_NORMAL);
-        break;
-    case ID_COMPUTE_ANALYSIS:
-        doc->AnalysisCommand();
-        break;
-    case ID_OPEN_BOOK_TREE:
-        if (bookDialog) {
-            bookDialog->Raise();
-        } else {
-            bookDialog = new COpeningBookDlg(
-                this, flow, profile, [this] { RunCommand(ID_FILE_NEW); }, [this] { bookDialog = nullptr; });
-            bookDialog->Show();
-        }
-        break;
-    case ID_MOVE_NOW:
-        if (flow.CanMoveNow()) flow.MoveNow();
-        break;
-    case ID_FORCE_OTHER:
-        if (flow.CanForceOtherMove()) flow.ForceOtherMove();
-        break;
-    case ID_PAUSE_GAME:
-        if (flow.CanPause()) flow.PauseGame();
-        break;
-    case ID_OFFER_DRAW:
-        if (flow.CanOfferDraw() && !flow.OfferDraw())
-            KesMessageBox("Sorry, no draw", "Kesto", wxOK | wxICON_INFORMATION, this);
-        break;
-    case ID_RESIGN:
-        if (flow.CanResign()) flow.Resign();
-        break;
-    case ID_DISPLAY_HINT:
-        if (flow.CanShowHint()) {
-            const MoveCode hint = flow.TakeHint();
-            if (hint != NO_MOVE) view->ShowHint(hint);
-        }
-        break;
-    case ID_FLIP_BOARD:
-        g_pBoardDrawer->mirrored ^= 1;
-        view->Refresh(false);
-        break;
-    case ID_ROTATE_BOARD:
-        g_pBoardDrawer->rotated ^= 1;
-        view->Refresh(false);
-        break;
-    case ID_MOVE_GUIDE:
-        if (g_pSettings) g_pSettings->m_nMGui = !g_pSettings->m_nMGui;
-        break;
-    case ID_ATTACKED_PIECES:
-        if (g_pSettings) g_pSettings->m_nMGCa = !g_pSettings->m_nMGCa;
-        view->Refresh(false);
-        break;
-    case ID_SPY:
-        if (g_pSettings) g_pSettings->m_nSpy = !g_pSettings->m_nSpy;
-        break;
-    case ID_VIEW_TOOLBAR:
-        TogglePane(standardBar);
-        break;
-    case ID_VIEW_MOVE_CONTROL_BAR:
-        TogglePane(moveControlBar);
-        break;
-    case ID_VIEW_EDIT_BAR:
-        TogglePane(editBar);
-        break;
-    case ID_VIEW_CLOCK:
-        TogglePane(clockBar);
-        break;
-    case ID_VIEW_REPORT:
-        TogglePane(reportBar);
-        break;
-    case ID_VIEW_THINKING:
-        TogglePane(thinkingBar);
-        break;
-    case ID_VIEW_SCORE:
-        TogglePane(scoreBar);
-        break;
-    case ID_CHART_RED:
-    case ID_CHART_BLUE:
-        if (g_pSettings) g_pSettings->m_nChrtM = id - ID_CHART_RED;
-        if (g_pScoreChart) g_pScoreChart->Refresh();
-        break;
-    case ID_CHART_NONE:
-        if (g_pSettings) g_pSettings->m_nChrtM = 2;
-        if (g_pScoreChart) g_pScoreChart->Refresh();
-        break;
-    case ID_CHART_PIES:
-        if (g_pSettings) g_pSettings->m_nPieM = !g_pSettings->m_nPieM;
-        if (g_pScoreChart) g_pScoreChart->Refresh();
-        break;
-    case ID_CHART_GRID:
-        if (g_pSettings) g_pSettings->m_nChrtG = !g_pSettings->m_nChrtG;
-        if (g_pScoreChart) g_pScoreChart->Refresh();
-        break;
-    case ID_CHART_ALL_MOVES:
-    case ID_CHART_TO_CURRENT:
-        if (g_pScoreChart) g_pScoreChart->SetFullRange(id == ID_CHART_ALL_MOVES);
-        break;
-    case ID_NOTATION_STANDARD:
-    case ID_NOTATION_SHORT:
-    case ID_NOTATION_COMPUTER:
-    case ID_NOTATION_SHORT_COMPUTER:
-        if (g_pSettings) g_pSettings->m_nNota = id - ID_NOTATION_STANDARD;
-        RefreshNotation();
-        break;
-    case ID_EDIT_REMARK:
-        doc->FlushNote();
-        if (EditCurrentMoveRemark(this, game)) {
-            doc->Modify(true);
-            RefreshMoveList();
-        }
-        break;
-    case ID_CHANGE_REMARK:
-        if (game.currentEntry > 0) {
-            PlyRecord &record = game.plyRecords[game.currentEntry - 1];
-            record.remark = (record.remark + 1) % REMARK_CODE_COUNT;
-            doc->Modify(true);
-            RefreshMoveList();
-        }
-        break;
-    case ID_GAME_NOTE:
-        reportBar->ToggleNote();
-        break;
-    case ID_RESET_PANES:
-        if (g_pSettings) g_pSettings->m_nRePa = 2;
-        KesMessageBox("You need to restart Kesto", "Need restart", wxOK | wxICON_WARNING, view);
-        break;
-    case ID_CAPTION_TEXT:
-        if (g_pSettings) g_pSettings->m_nCaTx = !g_pSettings->m_nCaTx;
-        ApplyCaptionStyle();
-        aui.Update();
-        RepaintPanes();
-        break;
-    case ID_PANE_FLOAT:
-    case ID_PANE_DOCK_TOP:
-    case ID_PANE_DOCK_LEFT:
-    case ID_PANE_DOCK_RIGHT:
-    case ID_PANE_DOCK_BOTTOM:
-    case ID_PANE_DOCK_ANY:
-        DockingCommand(id);
-        break;
-    case ID_PANE_DOCK_AGAIN:
-        if (CPaneBar *bar = CPaneBar::ContextPane(); bar && aui.GetPane(bar).IsFloating()) {
-            DockPane(aui.GetPane(bar), 0);
-            aui.Update();
-        }
-        break;
-    case ID_DB_BROWSE:
-        if (doc->CanBrowseDatabase()) doc->BrowseDatabase();
-        break;
-    case ID_DB_SAVE_GAME:
-        if (doc->CanSaveGameToDatabase()) doc->SaveGameToDatabase();
-        break;
-    case ID_DB_BROWSER_CLOSED:
-        doc->OnDatabaseWindowClosed();
-        break;
-    case ID_DB_SELECT:
-        if (!doc->IsDatabaseWindowOpen()) doc->DatabaseSelect();
-        break;
-    case ID_DB_CLOSE_DATABASE:
-    case ID_DB_CONVERT_FROM:
-    case ID_DB_CONVERT_TO:
-    case ID_DB_MERGE:
-    case ID_DB_PURGE: {
-        static const std::pair<int, void (CKesDoc::*)()> tools[] = {{ID_DB_CLOSE_DATABASE, &CKesDoc::DatabaseClose},
-                                                                    {ID_DB_CONVERT_FROM, &CKesDoc::DatabaseConvertFrom},
-                                                                    {ID_DB_CONVERT_TO, &CKesDoc::DatabaseConvertTo},
-                                                                    {ID_DB_MERGE, &CKesDoc::DatabaseMerge},
-                                                                    {ID_DB_PURGE, &CKesDoc::DatabasePurge}};
-        for (const auto &[tool, run] : tools)
-            if (tool == id && doc->CanUseDatabaseTools()) (doc->*run)();
-        break;
-    }
-    case ID_HELP_CONTENTS:
-        ShowHelp();
-        break;
-    case ID_TIP_OF_THE_DAY:
-        ShowTipOfTheDay(this, profile);
-        break;
-    case ID_CURRENT_USER:
-        ShowCurrentUser(this, profile, game);
-        doc->Flow().TakeCurrentUser();
-        break;
-    case ID_STARTUP_DIALOGS:
-        ShowStartupDialogs(true);
-        break;
-    case ID_GAME_CHANGED:
-        doc->OnGameChanged();
-        break;
-    case ID_GAME_OVER:
-        doc->OnGameOverCommand();
-        break;
-    default:
-        if (id >= ID_SYMBOL_FIRST && id <= ID_SYMBOL_LAST) {
-            if (g_pSettings) g_pSettings->m_nNoSy = id - ID_SYMBOL_FIRST;
-            RefreshNotation();
-            break;
-        }
-        if (id >= ID_COLUMN_FIRST && id <= ID_COLUMN_LAST) {
-            if (g_pSettings) g_pSettings->m_nRSty = id - ID_COLUMN_FIRST;
-            RefreshMoveList();
-            break;
-        }
-        event.Skip();
-        return;
-    }
-    UpdateTitle();
+    if (kes::RunCommand(Commands(), *this, event)) UpdateTitle();
 }
 
 void CMainFrame::OnUpdateCommand(wxUpdateUIEvent &event) {
-    CGameFlow &flow = doc->Flow();
-    const CGame &game = flow.Game();
-    const CSettings &settings = CurrentGameSettings();
-    const int id = event.GetId();
-    switch (id) {
-    case ID_EDIT_UNDO:
-    case ID_GO_FIRST:
-        event.Enable(flow.CanUndo());
-        break;
-    case ID_EDIT_REDO:
-    case ID_GO_LAST:
-        event.Enable(flow.CanRedo());
-        break;
-    case ID_EDIT_PASTE:
-        // The clipboard is asked as a menu opens, not on every idle pass (costly on some systems): the toolbar
-        // button shows the last answer.
-        if (wxDynamicCast(event.GetEventObject(), wxMenu)) AskClipboard();
-        event.Enable(clipboardHasText);
-        break;
-    case ID_COMPUTE_NORMAL:
-    case ID_COMPUTE_ANALYSIS:
-    case ID_COMPUTE_ON_FLY:
-    case ID_COMPUTE_SOLUTION:
-        event.Check(game.computingMode == id - ID_COMPUTE_NORMAL);
-        break;
-    case ID_MOVE_NOW:
-        event.Enable(flow.CanMoveNow());
-        break;
-    case ID_FORCE_OTHER:
-        event.Enable(flow.CanForceOtherMove());
-        break;
-    case ID_PAUSE_GAME:
-        event.Enable(flow.CanPause());
-        event.Check(game.gameState == GAME_STOPPED);
-        break;
-    case ID_OFFER_DRAW:
-        event.Enable(flow.CanOfferDraw());
-        break;
-    case ID_RESIGN:
-        event.Enable(flow.CanResign());
-        break;
-    case ID_DISPLAY_HINT:
-        event.Enable(flow.CanShowHint());
-        break;
-    case ID_FLIP_BOARD:
-        event.Check(g_pBoardDrawer->mirrored != 0);
-        break;
-    case ID_ROTATE_BOARD:
-        event.Check(g_pBoardDrawer->rotated != 0);
-        break;
-    case ID_MOVE_GUIDE:
-        event.Check(settings.m_nMGui != 0);
-        break;
-    case ID_ATTACKED_PIECES:
-        event.Check(settings.m_nMGCa != 0);
-        break;
-    case ID_SPY:
-        event.Check(settings.m_nSpy != 0);
-        break;
-    case ID_VIEW_TOOLBAR:
-        event.Check(IsPaneShown(standardBar));
-        break;
-    case ID_VIEW_MOVE_CONTROL_BAR:
-        event.Check(IsPaneShown(moveControlBar));
-        break;
-    case ID_VIEW_EDIT_BAR:
-        event.Check(IsPaneShown(editBar));
-        break;
-    case ID_DB_BROWSE:
-        event.Enable(doc->CanBrowseDatabase());
-        break;
-    case ID_DB_SAVE_GAME:
-        event.Enable(doc->CanSaveGameToDatabase());
-        break;
-    case ID_VIEW_CLOCK:
-        event.Check(IsPaneShown(clockBar));
-        break;
-    case ID_VIEW_REPORT:
-        event.Check(IsPaneShown(reportBar));
-        break;
-    case ID_VIEW_THINKING:
-        event.Check(IsPaneShown(thinkingBar));
-        break;
-    case ID_VIEW_SCORE:
-        event.Check(IsPaneShown(scoreBar));
-        break;
-    case ID_CHART_RED:
-    case ID_CHART_BLUE:
-        event.Check(settings.m_nChrtM == id - ID_CHART_RED);
-        break;
-    case ID_CHART_NONE:
-        event.Check(settings.m_nChrtM == 2);
-        break;
-    case ID_CHART_PIES:
-        event.Check(settings.m_nPieM != 0);
-        break;
-    case ID_CHART_GRID:
-        event.Check(settings.m_nChrtG != 0);
-        break;
-    case ID_CHART_ALL_MOVES:
-    case ID_CHART_TO_CURRENT:
-        event.Check(g_pScoreChart && g_pScoreChart->IsFullRange() == (id == ID_CHART_ALL_MOVES));
-        break;
-    case ID_NOTATION_STANDARD:
-    case ID_NOTATION_SHORT:
-    case ID_NOTATION_COMPUTER:
-    case ID_NOTATION_SHORT_COMPUTER:
-        event.Check(settings.m_nNota == id - ID_NOTATION_STANDARD);
-        break;
-    case ID_EDIT_REMARK:
-    case ID_CHANGE_REMARK:
-        event.Enable(game.currentEntry > 0);
-        break;
-    case ID_CAPTION_TEXT:
-        event.Check(settings.m_nCaTx != 0);
-        break;
-    case ID_PANE_FLOAT:
-    case ID_PANE_DOCK_TOP:
-    case ID_PANE_DOCK_LEFT:
-    case ID_PANE_DOCK_RIGHT:
-    case ID_PANE_DOCK_BOTTOM:
-    case ID_PANE_DOCK_ANY: {
-        CPaneBar *bar = CPaneBar::ContextPane();
-        event.Enable(bar != nullptr);
-        if (!bar) break;
-        const int sides = PaneSides(aui.GetPane(bar));
-        if (id == ID_PANE_FLOAT)
-            event.Check(sides == 0);
-        else if (id == ID_PANE_DOCK_ANY)
-            event.Check(sides == DOCK_SIDE_ANY);
-        else
-            event.Check((sides & CommandSide(id)) != 0);
-        break;
-    }
-    case ID_DB_SELECT:
-        event.Enable(!doc->IsDatabaseWindowOpen());
-        break;
-    case ID_DB_CLOSE_DATABASE:
-    case ID_DB_CONVERT_FROM:
-    case ID_DB_CONVERT_TO:
-    case ID_DB_MERGE:
-    case ID_DB_PURGE:
-        event.Enable(doc->CanUseDatabaseTools());
-        break;
-    default:
-        if (id >= ID_SYMBOL_FIRST && id <= ID_SYMBOL_LAST)
-            event.Check(settings.m_nNoSy == id - ID_SYMBOL_FIRST);
-        else if (id >= ID_COLUMN_FIRST && id <= ID_COLUMN_LAST)
-            event.Check(settings.m_nRSty == id - ID_COLUMN_FIRST);
-        else
-            event.Skip();
-        break;
-    }
+    // The clipboard is asked as a menu opens, not on every idle pass (costly on some systems): the toolbar button
+    // shows the last answer.
+    if (event.GetId() == ID_EDIT_PASTE && wxDynamicCast(event.GetEventObject(), wxMenu)) AskClipboard();
+    kes::UpdateCommand(Commands(), *this, event);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "platform/wx/CommandTable.h"
+
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -97,6 +100,9 @@ public:
     static wxRect WorkArea();
     // Tests replace the work area, to lay the frame out for other screens.
     static std::function<wxRect()> s_workArea;
+
+    // What each command of the menus, toolbars and keys does, and when it is enabled and ticked.
+    static std::span<const kes::Command<CMainFrame>> Commands();
 
 private:
     void CreateMenus();

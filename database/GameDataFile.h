@@ -11,8 +11,9 @@
 
 // The data file of a game database (".gdb"): records of up to 200 slots of 256 bytes, chained through the
 // directory page at the start of each block of 2560 slots. A record is named by its first slot (its id).
-// Reads keep the file open until Close, through a read-ahead; a write opens it for that write. The whole
-// directory stays in memory.
+// The whole directory stays in memory, read when the file is opened. Record reads keep the file open until Close,
+// through a read-ahead; the header, the directory pages and every write open the file for that access alone. A
+// change is made under the database's lock on this file (CGameDatabase), which this class does not take.
 class CGameDataFile : public CDatabaseFile {
 public:
     static constexpr uint32_t MAGIC = 0x25889C9E;

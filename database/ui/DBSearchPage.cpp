@@ -284,13 +284,15 @@ void CDBPropertyPage2::Search(bool fromResult) {
                 return;
             }
         }
+        const FoundCountProgress progress(context, statusText);
         auto result = std::make_shared<SearchResult>(RunSearch(
             std::vector<GameListRow>(*rows), fromResult, criteria, match.get(), database.get(),
             [&] {
                 if (stepHook) stepHook();
                 return context.IsCancelled();
             },
-            FoundCountProgress(context, statusText)));
+            progress));
+        progress.Flush();
         context.Post([this, result] { SearchDone(result); });
     });
 }

@@ -123,13 +123,15 @@ void CDBPropertyPage1::StartFill() {
     statusText->SetLabel("Found: 0");
     auto stepHook = FillStepHook();
     job->Start([this, source, stepHook](const kes::JobContext &context) {
+        const FoundCountProgress progress(context, statusText);
         auto fill = std::make_shared<GameListFill>(FillGameList(
             *source,
             [&] {
                 if (stepHook) stepHook();
                 return context.IsCancelled();
             },
-            FoundCountProgress(context, statusText)));
+            progress));
+        progress.Flush();
         if (!fill->complete) return;
         const int players = source->playerCount;
         context.Post([this, fill, players] { FillDone(fill, players); });

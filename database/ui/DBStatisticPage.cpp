@@ -5,6 +5,7 @@
 #include "database/GameDatabase.h"
 #include "database/ui/GameListCtrl.h"
 #include "database/ui/PlayerNameBox.h"
+#include "platform/StatusThrottle.h"
 #include "platform/wx/Job.h"
 #include "platform/wx/MessageBox.h"
 #include "platform/wx/RichTextAdapter.h"
@@ -25,6 +26,9 @@
 #include <chrono>
 
 namespace {
+
+// The worker's status shows at most this often.
+constexpr std::chrono::milliseconds STATUS_INTERVAL{50};
 
 std::function<void()> &StatisticsStepHook() {
     static std::function<void()> hook;
@@ -237,8 +241,12 @@ void CDBStatisticPage::OnGo() {
                 context.Post([this] { sheet->CheckDatabaseCurrent(); });
                 return;
             }
-            using Clock = std::chrono::steady_clock;
-            auto lastShown = Clock::now();
+            const auto throttle =
+                kes::StatusThrottle::Make([&context](kes::JobCall call) { context.Post(std::move(call)); },
+                                          [this, thisRun](const std::string &status) {
+                                              if (thisRun == run) statusText->SetLabel(kes::ToWx(status));
+                                          },
+                                          STATUS_INTERVAL);
             CPlayerStatistics statistics;
             const bool complete = CollectStatistics(
                 database, *rows, name, statistics,
@@ -246,14 +254,8 @@ void CDBStatisticPage::OnGo() {
                     if (stepHook) stepHook();
                     return context.IsCancelled();
                 },
-                [&](const std::string &status) {
-                    const auto now = Clock::now();
-                    if (now - lastShown < std::chrono::milliseconds(50)) return;
-                    lastShown = now;
-                    context.Post([this, status, thisRun] {
-                        if (thisRun == run) statusText->SetLabel(kes::ToWx(status));
-                    });
-                });
+                [&](const std::string &status) { throttle->Offer(status); });
+            throttle->Flush();
             if (!complete || context.IsCancelled()) return;
             auto shown = std::make_shared<PendingReport>();
             shown->document = statistics.Report(name, withCharts, &shown->charts);

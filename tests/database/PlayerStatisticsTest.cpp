@@ -1,6 +1,6 @@
 // The player statistics: counting a fixture database's games, the report (golden text, bold headings, names
-// escaped in its RTF, numbers in the C locale, a player with no games or one side only) and the chart painters on a recording
-// canvas.
+// escaped in its RTF, numbers in the C locale, a player with no games or one side only) and the chart painters
+// on a recording canvas.
 #include "database/PlayerStatistics.h"
 
 #include "DatabaseTestSupport.h"

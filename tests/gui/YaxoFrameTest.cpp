@@ -262,8 +262,8 @@ TEST_F(YaxoFrameTest, BothViewersShowPromptsInTheStatusBarAndReadyAfter) {
     auto *lumo = new CLumoFrame(profile, "");
     lumo->Show();
     PumpFor(50);
-    for (viewers::CMainFrame *viewer :
-         {static_cast<viewers::CMainFrame *>(frame), static_cast<viewers::CMainFrame *>(lumo)}) {
+    for (viewers::CViewerFrame *viewer :
+         {static_cast<viewers::CViewerFrame *>(frame), static_cast<viewers::CViewerFrame *>(lumo)}) {
         wxStatusBar *status = viewer->GetStatusBar();
         // The message field and the CAP, NUM and SCRL indicators.
         ASSERT_EQ(status->GetFieldsCount(), 4);

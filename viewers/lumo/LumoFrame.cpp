@@ -25,7 +25,7 @@ ViewerAboutTexts CLumoFrame::AboutTexts() {
 }
 
 CLumoFrame::CLumoFrame(kes::IProfile &profile, const std::string &documentsFolder)
-    : CMainFrame("Untitled - Pelk", (InitViewerDrawer(), AboutTexts()), wxDefaultSize),
+    : CViewerFrame("Untitled - Pelk", (InitViewerDrawer(), AboutTexts()), wxDefaultSize),
       doc(std::make_unique<CLumoDoc>(profile, documentsFolder)) {
     auto *file = new wxMenu;
     file->Append(ID_SELECT_DATABASE, "&Select database", "Select database");
@@ -87,47 +87,52 @@ void CLumoFrame::OnClose(wxCloseEvent &event) {
     event.Skip();
 }
 
+// The commands of the menus, toolbar and keys; the bars' toggles and About are the viewers' frame's.
+std::span<const kes::Command<CLumoFrame>> CLumoFrame::Commands() {
+    using Frame = CLumoFrame;
+    const auto canGoBack = [](Frame &f, int) { return f.doc->Game().CurrentPly() > 0; };
+    const auto canGoOn = [](Frame &f, int) { return f.doc->Game().CurrentPly() < f.doc->Game().EndPly(); };
+    static const kes::Command<Frame> table[] = {
+        // File
+        {wxID_NEW, [](Frame &f, int) { f.doc->OnNewDocument(); }},
+        {ID_SELECT_DATABASE, [](Frame &f, int) { f.doc->OnSelectDatabase(); }},
+        {ID_BROWSE_DATABASE, [](Frame &f, int) { f.doc->OnBrowseDatabase(); }},
+        {wxID_PRINT,
+         [](Frame &f, int) {
+             wxPrinter printer;
+             auto printout = f.MakePrintout();
+             kes::RunToolkitModalOnScreen([&] { return printer.Print(&f, printout.get(), true) ? 1 : 0; });
+         }},
+        {wxID_EXIT, [](Frame &f, int) { f.Close(); }},
+        // Edit and the moves
+        {wxID_UNDO, [](Frame &f, int) { f.doc->Undo(); }, canGoBack},
+        {wxID_REDO, [](Frame &f, int) { f.doc->Redo(); }, canGoOn},
+        {ID_GO_FIRST, [](Frame &f, int) { f.doc->GoToPly(0); }, canGoBack},
+        {ID_GO_LAST, [](Frame &f, int) { f.doc->GoToPly(f.doc->Game().EndPly()); }, canGoOn},
+        {wxID_COPY, [](Frame &f, int) { f.doc->Copy(); }},
+        // The board
+        {ID_FLIP,
+         [](Frame &f, int) {
+             g_pBoardDrawer->mirrored ^= 1;
+             f.view->Refresh();
+         },
+         nullptr, [](Frame &, int) { return g_pBoardDrawer->mirrored != 0; }},
+        {ID_ROTATE,
+         [](Frame &f, int) {
+             g_pBoardDrawer->rotated ^= 1;
+             f.view->Refresh();
+         },
+         nullptr, [](Frame &, int) { return g_pBoardDrawer->rotated != 0; }},
+    };
+    return table;
+}
+
 void CLumoFrame::OnCommand(wxCommandEvent &event) {
-    CViewerGame &game = doc->Game();
-    switch (event.GetId()) {
-    case ID_GO_FIRST: doc->GoToPly(0); break;
-    case ID_GO_LAST: doc->GoToPly(game.EndPly()); break;
-    case wxID_UNDO: doc->Undo(); break;
-    case wxID_REDO: doc->Redo(); break;
-    case wxID_COPY: doc->Copy(); break;
-    case wxID_NEW: doc->OnNewDocument(); break;
-    case ID_SELECT_DATABASE: doc->OnSelectDatabase(); break;
-    case ID_BROWSE_DATABASE: doc->OnBrowseDatabase(); break;
-    case ID_FLIP:
-        g_pBoardDrawer->mirrored ^= 1;
-        view->Refresh();
-        break;
-    case ID_ROTATE:
-        g_pBoardDrawer->rotated ^= 1;
-        view->Refresh();
-        break;
-    case wxID_PRINT: {
-        wxPrinter printer;
-        auto printout = MakePrintout();
-        kes::RunToolkitModalOnScreen([&] { return printer.Print(this, printout.get(), true) ? 1 : 0; });
-        break;
-    }
-    case wxID_EXIT: Close(); break;
-    default: event.Skip(); break;
-    }
+    kes::RunCommand(Commands(), *this, event);
 }
 
 void CLumoFrame::OnUpdate(wxUpdateUIEvent &event) {
-    const CViewerGame &game = doc->Game();
-    switch (event.GetId()) {
-    case ID_GO_FIRST:
-    case wxID_UNDO: event.Enable(game.CurrentPly() > 0); break;
-    case ID_GO_LAST:
-    case wxID_REDO: event.Enable(game.CurrentPly() < game.EndPly()); break;
-    case ID_FLIP: event.Check(g_pBoardDrawer->mirrored != 0); break;
-    case ID_ROTATE: event.Check(g_pBoardDrawer->rotated != 0); break;
-    default: event.Skip(); break;
-    }
+    kes::UpdateCommand(Commands(), *this, event);
 }
 
 std::unique_ptr<wxPrintout> CLumoFrame::MakePrintout() {

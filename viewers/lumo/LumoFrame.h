@@ -1,15 +1,17 @@
 #pragma once
 
+#include "platform/wx/CommandTable.h"
 #include "viewers/lumo/LumoDoc.h"
 #include "viewers/ui/ViewerFrame.h"
 
 #include <memory>
+#include <span>
 
 class CLumoView;
 class wxPrintout;
 
 // The database browser's main window: the viewers' frame with Lumo's menu, toolbar, document and view.
-class CLumoFrame : public viewers::CMainFrame {
+class CLumoFrame : public viewers::CViewerFrame {
 public:
     CLumoFrame(kes::IProfile &profile, const std::string &documentsFolder);
     ~CLumoFrame() override;
@@ -19,6 +21,9 @@ public:
     std::unique_ptr<wxPrintout> MakePrintout();
 
     static ViewerAboutTexts AboutTexts();
+
+    // What each command of the menus, toolbars and keys does, and when it is enabled and ticked.
+    static std::span<const kes::Command<CLumoFrame>> Commands();
 
 private:
     void OnCommand(wxCommandEvent &event);

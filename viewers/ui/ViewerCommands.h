@@ -2,8 +2,8 @@
 
 #include <wx/defs.h>
 
-// Command ids of the viewers' menus and toolbars: the framework's commands are wx's stock ids, the viewers' own
-// command numbers are shifted below 32768 as Kes's are.
+// Command ids of the viewers' menus and toolbars: the standard commands (Exit, Undo, Copy, About...) are wx's
+// stock ids, the viewers' own command numbers are shifted below 32768 as Kes's are.
 namespace viewers {
 constexpr int COMMAND_SHIFT = 4000;
 enum ViewerCommand : int {

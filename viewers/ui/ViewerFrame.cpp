@@ -15,7 +15,7 @@
 
 namespace viewers {
 
-std::function<void(wxDialog &)> CMainFrame::aboutHook;
+std::function<void(wxDialog &)> CViewerFrame::aboutHook;
 
 namespace {
 
@@ -45,7 +45,7 @@ wxBitmap GlyphBitmap(const wxString &glyph) {
 
 } // namespace
 
-CMainFrame::CMainFrame(const wxString &title, const ViewerAboutTexts &aboutTexts, const wxSize &size)
+CViewerFrame::CViewerFrame(const wxString &title, const ViewerAboutTexts &aboutTexts, const wxSize &size)
     : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, size), about(aboutTexts) {
     if (about.icon.IsOk()) SetIcon(about.icon);
     wxStatusBar *status = CreateStatusBar(STATUS_FIELDS);
@@ -61,12 +61,12 @@ CMainFrame::CMainFrame(const wxString &title, const ViewerAboutTexts &aboutTexts
         UpdateKeyIndicators();
         event.Skip();
     });
-    Bind(wxEVT_MENU, &CMainFrame::OnToggleBar, this, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR);
-    Bind(wxEVT_UPDATE_UI, &CMainFrame::OnUpdateBar, this, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR);
+    Bind(wxEVT_MENU, &CViewerFrame::OnToggleBar, this, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR);
+    Bind(wxEVT_UPDATE_UI, &CViewerFrame::OnUpdateBar, this, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR);
     Bind(wxEVT_MENU, [this](wxCommandEvent &) { ShowAbout(); }, wxID_ABOUT);
 }
 
-void CMainFrame::MakeToolBar(const std::vector<ToolButton> &buttons) {
+void CViewerFrame::MakeToolBar(const std::vector<ToolButton> &buttons) {
     wxToolBar *bar = CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL);
     bar->SetToolBitmapSize(wxSize(24, 23));
     for (const ToolButton &b : buttons) {
@@ -87,12 +87,12 @@ void CMainFrame::MakeToolBar(const std::vector<ToolButton> &buttons) {
     });
 }
 
-void CMainFrame::DoGiveHelp(const wxString &text, bool show) {
+void CViewerFrame::DoGiveHelp(const wxString &text, bool show) {
     if (!GetStatusBar()) return;
     SetStatusText(show && !text.empty() ? text : wxString("Ready"), 0);
 }
 
-void CMainFrame::UpdateKeyIndicators() {
+void CViewerFrame::UpdateKeyIndicators() {
     wxStatusBar *status = GetStatusBar();
     if (!status || status->GetFieldsCount() < STATUS_FIELDS) return;
     const struct {
@@ -105,12 +105,12 @@ void CMainFrame::UpdateKeyIndicators() {
     }
 }
 
-void CMainFrame::AppendBarToggles(wxMenu *view) {
+void CViewerFrame::AppendBarToggles(wxMenu *view) {
     view->AppendCheckItem(ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar");
     view->AppendCheckItem(ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar");
 }
 
-void CMainFrame::ShowAbout() {
+void CViewerFrame::ShowAbout() {
     CViewerAboutDlg dialog(this, about);
     if (aboutHook) {
         aboutHook(dialog);
@@ -119,14 +119,14 @@ void CMainFrame::ShowAbout() {
     kes::ShowModalOnScreen(dialog);
 }
 
-void CMainFrame::OnToggleBar(wxCommandEvent &event) {
+void CViewerFrame::OnToggleBar(wxCommandEvent &event) {
     wxWindow *bar = event.GetId() == ID_VIEW_TOOLBAR ? static_cast<wxWindow *>(GetToolBar()) : GetStatusBar();
     if (!bar) return;
     bar->Show(!bar->IsShown());
     SendSizeEvent();
 }
 
-void CMainFrame::OnUpdateBar(wxUpdateUIEvent &event) {
+void CViewerFrame::OnUpdateBar(wxUpdateUIEvent &event) {
     wxWindow *bar = event.GetId() == ID_VIEW_TOOLBAR ? static_cast<wxWindow *>(GetToolBar()) : GetStatusBar();
     event.Check(bar && bar->IsShown());
 }

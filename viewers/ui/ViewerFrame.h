@@ -23,7 +23,7 @@ struct ToolButton {
     bool check = false;
 };
 
-// The framework's own prompts of the standard commands.
+// The status bar prompts of the standard commands.
 inline constexpr const char *UNDO_PROMPT = "Undo the last action";
 inline constexpr const char *REDO_PROMPT = "Redo the previously undone action";
 inline constexpr const char *COPY_PROMPT = "Copy the selection and put it on the Clipboard";
@@ -34,9 +34,9 @@ inline constexpr const char *ABOUT_PROMPT = "Display program information, versio
 // indicators, the Toolbar and Status Bar toggles of the View menu and the About box. The program adds its menu,
 // toolbar buttons and view. A button's or menu item's prompt shows in the message field while it is pointed at;
 // "Ready" comes back after.
-class CMainFrame : public wxFrame {
+class CViewerFrame : public wxFrame {
 public:
-    CMainFrame(const wxString &title, const ViewerAboutTexts &about, const wxSize &size);
+    CViewerFrame(const wxString &title, const ViewerAboutTexts &about, const wxSize &size);
 
     void MakeToolBar(const std::vector<ToolButton> &buttons);
     // Appends "&Toolbar" and "&Status Bar" to a View menu.

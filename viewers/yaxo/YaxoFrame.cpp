@@ -24,7 +24,7 @@ ViewerAboutTexts CYaxoFrame::AboutTexts() {
     return texts;
 }
 
-CYaxoFrame::CYaxoFrame() : CMainFrame("Untitled - Ivu", (InitViewerDrawer(), AboutTexts()), wxDefaultSize) {
+CYaxoFrame::CYaxoFrame() : CViewerFrame("Untitled - Ivu", (InitViewerDrawer(), AboutTexts()), wxDefaultSize) {
     auto *file = new wxMenu;
     file->Append(wxID_EXIT, "E&xit", EXIT_PROMPT);
     auto *edit = new wxMenu;
@@ -82,44 +82,49 @@ CYaxoFrame::CYaxoFrame() : CMainFrame("Untitled - Ivu", (InitViewerDrawer(), Abo
     Bind(wxEVT_UPDATE_UI, &CYaxoFrame::OnUpdate, this);
 }
 
+// The commands of the menus, toolbar and keys; the bars' toggles and About are the viewers' frame's.
+std::span<const kes::Command<CYaxoFrame>> CYaxoFrame::Commands() {
+    using Frame = CYaxoFrame;
+    // The line is not stepped through while the board is being edited.
+    const auto canGoBack = [](Frame &f, int) {
+        const CViewerGame &game = f.doc.Game();
+        return !game.ModifyMode() && game.CurrentPly() > 0;
+    };
+    const auto canGoOn = [](Frame &f, int) {
+        const CViewerGame &game = f.doc.Game();
+        return !game.ModifyMode() && game.CurrentPly() < game.EndPly();
+    };
+    static const kes::Command<Frame> table[] = {
+        // File
+        {wxID_NEW, [](Frame &f, int) { f.doc.OnNewDocument(); }},
+        {wxID_PRINT, [](Frame &f, int) { f.Print(); }},
+        {wxID_EXIT, [](Frame &f, int) { f.Close(); }},
+        // Edit and the moves
+        {wxID_UNDO, [](Frame &f, int) { f.doc.Undo(); }, canGoBack},
+        {wxID_REDO, [](Frame &f, int) { f.doc.Redo(); }, canGoOn},
+        {ID_GO_FIRST, [](Frame &f, int) { f.doc.GoToPly(0); }, canGoBack},
+        {ID_GO_LAST, [](Frame &f, int) { f.doc.GoToPly(f.doc.Game().EndPly()); }, canGoOn},
+        {wxID_COPY, [](Frame &f, int) { f.doc.Copy(); }},
+        {ID_MODIFY, [](Frame &f, int) { f.doc.ToggleModify(); }, nullptr,
+         [](Frame &f, int) { return f.doc.Game().ModifyMode(); }},
+        {ID_CRITERIA, [](Frame &f, int) { f.doc.OnCriteria(); }},
+        // View
+        {ID_FLIP, [](Frame &f, int) { f.doc.Flip(); }, nullptr,
+         [](Frame &, int) { return g_pBoardDrawer->rotated != 0; }},
+        {ID_ENGLISH, [](Frame &f, int) { f.doc.SetNotation(1); }, nullptr,
+         [](Frame &f, int) { return f.doc.Game().NotationFlag() == 1; }},
+        {ID_VIETNAMESE, [](Frame &f, int) { f.doc.SetNotation(0); }, nullptr,
+         [](Frame &f, int) { return f.doc.Game().NotationFlag() == 0; }},
+    };
+    return table;
+}
+
 void CYaxoFrame::OnCommand(wxCommandEvent &event) {
-    CViewerGame &game = doc.Game();
-    switch (event.GetId()) {
-    case ID_GO_FIRST: doc.GoToPly(0); break;
-    case ID_GO_LAST: doc.GoToPly(game.EndPly()); break;
-    case wxID_UNDO: doc.Undo(); break;
-    case wxID_REDO: doc.Redo(); break;
-    case ID_MODIFY: doc.ToggleModify(); break;
-    case ID_CRITERIA: doc.OnCriteria(); break;
-    case ID_FLIP: doc.Flip(); break;
-    case ID_ENGLISH: doc.SetNotation(1); break;
-    case ID_VIETNAMESE: doc.SetNotation(0); break;
-    case wxID_COPY: doc.Copy(); break;
-    case wxID_NEW: doc.OnNewDocument(); break;
-    case wxID_PRINT: Print(); break;
-    case wxID_EXIT: Close(); break;
-    default: event.Skip(); break;
-    }
+    kes::RunCommand(Commands(), *this, event);
 }
 
 void CYaxoFrame::OnUpdate(wxUpdateUIEvent &event) {
-    const CViewerGame &game = doc.Game();
-    switch (event.GetId()) {
-    // The line is not stepped through while the board is being edited.
-    case ID_GO_FIRST:
-    case wxID_UNDO:
-        event.Enable(!game.ModifyMode() && game.CurrentPly() > 0);
-        break;
-    case ID_GO_LAST:
-    case wxID_REDO:
-        event.Enable(!game.ModifyMode() && game.CurrentPly() < game.EndPly());
-        break;
-    case ID_MODIFY: event.Check(game.ModifyMode()); break;
-    case ID_FLIP: event.Check(g_pBoardDrawer->rotated != 0); break;
-    case ID_ENGLISH: event.Check(game.NotationFlag() == 1); break;
-    case ID_VIETNAMESE: event.Check(game.NotationFlag() == 0); break;
-    default: event.Skip(); break;
-    }
+    kes::UpdateCommand(Commands(), *this, event);
 }
 
 std::unique_ptr<wxPrintout> CYaxoFrame::MakePrintout() {

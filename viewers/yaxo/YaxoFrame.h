@@ -1,15 +1,17 @@
 #pragma once
 
+#include "platform/wx/CommandTable.h"
 #include "viewers/ui/ViewerFrame.h"
 #include "viewers/yaxo/YaxoDoc.h"
 
 #include <memory>
+#include <span>
 
 class CYaxoView;
 class wxPrintout;
 
 // The endgame viewer's main window: the viewers' frame with Yaxo's menu, toolbar, document and view.
-class CYaxoFrame : public viewers::CMainFrame {
+class CYaxoFrame : public viewers::CViewerFrame {
 public:
     CYaxoFrame();
 
@@ -19,6 +21,9 @@ public:
     std::unique_ptr<wxPrintout> MakePrintout();
 
     static ViewerAboutTexts AboutTexts();
+
+    // What each command of the menus, toolbars and keys does, and when it is enabled and ticked.
+    static std::span<const kes::Command<CYaxoFrame>> Commands();
 
 private:
     void OnCommand(wxCommandEvent &event);

@@ -1,0 +1,84 @@
+// The frames' tables of commands: a row answers its ids only, runs with the id chosen, sets only the states it
+// tests, and no id of a frame is answered by two rows (the second would never run).
+#include "app/MainFrame.h"
+#include "platform/wx/CommandTable.h"
+#include "viewers/lumo/LumoFrame.h"
+#include "viewers/yaxo/YaxoFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Window {
+    std::vector<int> ran;
+    bool on = true;
+};
+
+const kes::Command<Window> TABLE[] = {
+    {10, [](Window &w, int id) { w.ran.push_back(id); }},
+    {kes::Command<Window>::Ids{20, 23}, [](Window &w, int id) { w.ran.push_back(id); },
+     [](Window &w, int) { return w.on; }},
+    {30, [](Window &w, int id) { w.ran.push_back(id); }, nullptr, [](Window &, int id) { return id == 30; }},
+};
+
+TEST(CommandTable, RowsRunWithTheChosenIdAndSetOnlyTheStatesTheyTest) {
+    const std::span<const kes::Command<Window>> table(TABLE);
+    Window window;
+    for (int id : {10, 20, 23, 30, 24, 19}) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.Skip(false);
+        const bool ran = kes::RunCommand(table, window, event);
+        EXPECT_EQ(ran, id != 24 && id != 19) << id;
+        EXPECT_EQ(event.GetSkipped(), !ran) << "an id the table does not answer goes on to the next handler";
+    }
+    EXPECT_EQ(window.ran, (std::vector<int>{10, 20, 23, 30}));
+
+    struct Case {
+        int id;
+        bool skipped;
+        bool setsEnabled;
+        bool setsChecked;
+        bool checked;
+    };
+    window.on = false;
+    for (const Case &c : {Case{10, true, false, false, false}, Case{21, false, true, false, false},
+                          Case{30, false, false, true, true}, Case{40, true, false, false, false}}) {
+        wxUpdateUIEvent event(c.id);
+        event.Skip(false);
+        kes::UpdateCommand(table, window, event);
+        EXPECT_EQ(event.GetSkipped(), c.skipped) << c.id;
+        EXPECT_EQ(event.GetSetEnabled(), c.setsEnabled) << c.id;
+        if (c.setsEnabled) {
+            EXPECT_FALSE(event.GetEnabled()) << c.id;
+        }
+        EXPECT_EQ(event.GetSetChecked(), c.setsChecked) << c.id;
+        if (c.setsChecked) {
+            EXPECT_EQ(event.GetChecked(), c.checked) << c.id;
+        }
+    }
+}
+
+// The ids that two rows of a table both answer.
+template <class Frame> std::vector<int> SharedIds(std::span<const kes::Command<Frame>> table) {
+    std::vector<int> shared;
+    for (size_t i = 0; i < table.size(); ++i) {
+        EXPECT_LE(table[i].first, table[i].last) << "row " << i;
+        EXPECT_NE(table[i].run, nullptr) << "row " << i;
+        for (size_t j = i + 1; j < table.size(); ++j)
+            for (int id = table[j].first; id <= table[j].last; ++id)
+                if (table[i].Answers(id)) shared.push_back(id);
+    }
+    return shared;
+}
+
+TEST(CommandTable, EachIdOfAFrameHasOneRow) {
+    EXPECT_EQ(SharedIds(CMainFrame::Commands()), std::vector<int>{});
+    EXPECT_EQ(SharedIds(CLumoFrame::Commands()), std::vector<int>{});
+    EXPECT_EQ(SharedIds(CYaxoFrame::Commands()), std::vector<int>{});
+}
+
+} // namespace
