@@ -9,6 +9,7 @@
 #include "database/ui/DBMergeDlg.h"
 #include "database/ui/DBPurgeDlg.h"
 #include "database/ui/DBSelectDlg.h"
+#include "game/GameText.h"
 #include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
@@ -24,7 +25,8 @@ bool CKesDoc::CanUseDatabaseTools() {
 
 void CKesDoc::SetDatabasePath(const std::string &path) {
     Game().database.SetPath(path);
-    if (g_pSettings) g_pSettings->m_strName = path;
+    settings.m_strName = path;
+    HandDownSettings();
 }
 
 void CKesDoc::DatabaseSelect() {
@@ -39,14 +41,14 @@ void CKesDoc::DatabaseClose() {
 }
 
 void CKesDoc::DatabaseConvertFrom() {
-    CDBConvertInDlg dialog(frame, DatabasePath());
+    CDBConvertInDlg dialog(frame, DatabasePath(), settings.m_nLog != 0, settings.m_nLogA != 0);
     kes::ShowModalOnScreen(dialog);
     // The tool wrote through its own database object: the game's one reads the files again when used.
     SetDatabasePath(DatabasePath());
 }
 
 void CKesDoc::DatabaseConvertTo() {
-    CDBConvertOutDlg dialog(frame, DatabasePath());
+    CDBConvertOutDlg dialog(frame, DatabasePath(), GetSetupSymbolSystem(settings.Notation()));
     kes::ShowModalOnScreen(dialog);
 }
 

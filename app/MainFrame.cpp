@@ -400,7 +400,7 @@ void CMainFrame::CreatePanes() {
 // The layout of the first start: the toolbars in one row at the top (the edit toolbar hidden), the clock, move
 // list and thinking panes in one column on the right, the score chart hidden between the last two.
 void CMainFrame::DefaultLayout() {
-    const CSettings &settings = CurrentGameSettings();
+    const CSettings &settings = CurrentSettings();
     const wxRect area = WorkArea();
     const wxSize border = GetSize() - GetClientSize();
     const int width = FirstPaneWidth(area.width - border.x - 80);
@@ -455,7 +455,7 @@ std::vector<std::string> CMainFrame::PaneNames() {
 
 // The saved layout replaces the default one when "RePa" is 0 and the layout names exactly the frame's panes.
 bool CMainFrame::RestoreLayout() {
-    if (CurrentGameSettings().m_nRePa != 0) return false;
+    if (CurrentSettings().m_nRePa != 0) return false;
     if (profile.GetInt(LAYOUT_SECTION, "Version", 0) != LAYOUT_VERSION) return false;
     const std::string layout = profile.GetString(LAYOUT_SECTION, "Layout", "");
     // Sizes and positions within all the screens together.
@@ -477,7 +477,7 @@ void CMainFrame::SaveLayout() {
 }
 
 void CMainFrame::ApplyCaptionStyle() {
-    const bool caption = CurrentGameSettings().m_nCaTx != 0;
+    const bool caption = CurrentSettings().m_nCaTx != 0;
     for (wxWindow *window : {static_cast<wxWindow *>(clockBar), static_cast<wxWindow *>(reportBar),
                              static_cast<wxWindow *>(thinkingBar), static_cast<wxWindow *>(scoreBar)}) {
         wxAuiPaneInfo &pane = aui.GetPane(window);
@@ -567,6 +567,7 @@ void CMainFrame::RefreshMoveList() {
 }
 
 void CMainFrame::RefreshNotation() {
+    doc->HandDownSettings();
     doc->Game().RefreshMoveTexts();
     view->Refresh(false);
     RefreshMoveList();
@@ -727,7 +728,8 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
     case ID_FILE_OPEN: {
         CPreviewFileDlg dialog(this, "Open",
                                "Chinese Chess Format (*.ccf)|*.ccf|Halvard (*.hlv)|*.hlv|WXF file (*.wxf)|*.wxf|All "
-                               "Files (*.*)|*.*");
+                               "Files (*.*)|*.*",
+                               KesBoardLook(doc->Settings()));
         if (kes::ShowModalOnScreen(dialog) == wxID_OK) doc->FileOpen(dialog.GetPath());
         break;
     }
@@ -989,13 +991,15 @@ void CMainFrame::OnCommand(wxCommandEvent &event) {
         event.Skip();
         return;
     }
+    // A command may have changed a setting the game, the engine or the drawer reads.
+    doc->HandDownSettings();
     UpdateTitle();
 }
 
 void CMainFrame::OnUpdateCommand(wxUpdateUIEvent &event) {
     CGameFlow &flow = doc->Flow();
     const CGame &game = flow.Game();
-    const CSettings &settings = CurrentGameSettings();
+    const CSettings &settings = CurrentSettings();
     const int id = event.GetId();
     switch (id) {
     case ID_EDIT_UNDO:

@@ -1,20 +1,19 @@
 #include "game/Game.h"
 
-#include "app/Settings.h"
 #include "database/GameRecord.h"
 #include "engine/ReportLog.h"
 #include "game/GameFile.h"
 
 namespace {
 
-ImportOptions MakeImportOptions(const StatusCallback &status, bool includeSubfolders, bool discardDuplicates) {
-    const CSettings &settings = CurrentGameSettings();
+ImportOptions MakeImportOptions(const GameOptions &game, const StatusCallback &status, bool includeSubfolders,
+                                bool discardDuplicates) {
     ImportOptions options;
     options.includeSubfolders = includeSubfolders;
     options.discardDuplicates = discardDuplicates;
     options.log = &CReportLog::Instance();
-    options.logOn = settings.m_nLog != 0;
-    options.logAppend = settings.m_nLogA != 0;
+    options.logOn = game.engine.log != 0;
+    options.logAppend = game.engine.logAppend != 0;
     options.status = status;
     return options;
 }
@@ -48,8 +47,9 @@ int CGame::ReadDatabaseGame(CGameFile &gameFile, int32_t id) {
 int CGame::ConvertFolder(const StatusCallback &status, const std::string &folder, bool includeSubfolders,
                          bool discardDuplicates) {
     ImportCounters counters;
-    const int result = ::ConvertFolder(
-        database, folder, MakeImportOptions(status, includeSubfolders, discardDuplicates), counters, importStop);
+    const int result =
+        ::ConvertFolder(database, folder, MakeImportOptions(options, status, includeSubfolders, discardDuplicates),
+                        counters, importStop);
     importFilesSeen = counters.filesSeen;
     importGamesSeen = counters.gamesSeen;
     importGamesAdded = counters.gamesAdded;
@@ -66,8 +66,9 @@ int CGame::ImportFolder(const StatusCallback &status, const std::string &folder,
     counters.gamesAdded = importGamesAdded;
     counters.gamesWithErrors = importGamesWithErrors;
     counters.startTime = importStartTime;
-    const int result = ::ImportFolder(database, folder, MakeImportOptions(status, includeSubfolders, discardDuplicates),
-                                      counters, importStop);
+    const int result =
+        ::ImportFolder(database, folder, MakeImportOptions(options, status, includeSubfolders, discardDuplicates),
+                       counters, importStop);
     importFilesSeen = counters.filesSeen;
     importGamesSeen = counters.gamesSeen;
     importGamesAdded = counters.gamesAdded;
@@ -76,13 +77,13 @@ int CGame::ImportFolder(const StatusCallback &status, const std::string &folder,
 }
 
 std::string CGame::GetDatabaseGameText(int i) {
-    return ::GetDatabaseGameText(database, i);
+    return ::GetDatabaseGameText(database, i, GetSetupSymbolSystem(options.engine.notation));
 }
 
 std::string CGame::GetGameTextById(int id) {
-    return ::GetGameTextById(database, id);
+    return ::GetGameTextById(database, id, GetSetupSymbolSystem(options.engine.notation));
 }
 
 int CGame::ExportGame(int i, const std::string &folder, int number, ExportNames &names) {
-    return ::ExportGame(database, i, folder, number, names);
+    return ::ExportGame(database, i, folder, number, names, GetSetupSymbolSystem(options.engine.notation));
 }

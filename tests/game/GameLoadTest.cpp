@@ -251,9 +251,7 @@ TEST_F(GameLoadTest, DocumentRoundTrip) {
     std::ostringstream out;
     ASSERT_TRUE(game->Serialize(out));
 
-    CSettings otherSettings;
-    ConfigureTestSettings(otherSettings);
-    auto other = std::make_unique<CGame>();
+    auto other = std::make_unique<CGame>(TestGameOptions());
     std::istringstream in(out.str());
     ASSERT_TRUE(other->Serialize(in, error)) << error << "\n" << out.str();
     EXPECT_TRUE(error.empty()) << error;
@@ -268,9 +266,9 @@ TEST_F(GameLoadTest, DocumentRoundTrip) {
     EXPECT_EQ(other->GetPlyComment(2), "the king steps down");
 }
 
-TEST_F(GameLoadTest, TheDatabasePathComesFromTheSettings) {
-    settings.m_strName = "/nowhere/Games.gdb";
-    CGame made;
+TEST_F(GameLoadTest, TheDatabasePathComesFromTheOptions) {
+    options.databasePath = "/nowhere/Games.gdb";
+    CGame made(options);
     EXPECT_EQ(made.database.GetPath(), "/nowhere/Games.gdb");
     EXPECT_EQ(g_pGame, &made);
     EXPECT_EQ(g_pGameHeader, &made.header);
