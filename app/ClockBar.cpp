@@ -93,7 +93,7 @@ void CClockBar::OnSize(wxSizeEvent &event) {
 void CClockBar::OnPaint(wxPaintEvent &) {
     wxAutoBufferedPaintDC dc(this);
     // With "BgBm" the pane shows the texture behind its faces.
-    const int texture = CurrentGameSettings().m_nBgBm;
+    const int texture = CurrentSettings().m_nBgBm;
     const CResPicture *picture = texture ? WindowTextureCache().Picture(texture) : nullptr;
     if (picture) {
         TilePicture(dc, wxRect(GetClientSize()), *picture);

@@ -8,6 +8,7 @@
 #include "database/ui/DBMergeDlg.h"
 #include "database/ui/DBPurgeDlg.h"
 #include "database/ui/DBSelectDlg.h"
+#include "game/GameText.h"
 #include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
@@ -33,14 +34,14 @@ void CKesDoc::DatabaseClose() {
 }
 
 void CKesDoc::DatabaseConvertFrom() {
-    CDBConvertInDlg dialog(frame, DatabasePath());
+    CDBConvertInDlg dialog(frame, DatabasePath(), settings.m_nLog != 0, settings.m_nLogA != 0);
     kes::ShowModalOnScreen(dialog);
     // The tool wrote through its own database object: the document's one reads the files again when used.
     SetDatabasePath(DatabasePath());
 }
 
 void CKesDoc::DatabaseConvertTo() {
-    CDBConvertOutDlg dialog(frame, DatabasePath());
+    CDBConvertOutDlg dialog(frame, DatabasePath(), GetSetupSymbolSystem(settings.Notation()));
     kes::ShowModalOnScreen(dialog);
 }
 

@@ -7,11 +7,11 @@
 #include <wx/aui/framemanager.h>
 
 bool CKesDockArt::Textured() {
-    return CurrentGameSettings().m_nBgBm != 0 && WindowTextureCache().Picture(CurrentGameSettings().m_nBgBm);
+    return CurrentSettings().m_nBgBm != 0 && WindowTextureCache().Picture(CurrentSettings().m_nBgBm);
 }
 
 void CKesDockArt::Tile(wxDC &dc, const wxRect &rect) {
-    if (const CResPicture *picture = WindowTextureCache().Picture(CurrentGameSettings().m_nBgBm))
+    if (const CResPicture *picture = WindowTextureCache().Picture(CurrentSettings().m_nBgBm))
         TilePicture(dc, rect, *picture);
 }
 

@@ -161,8 +161,8 @@ void CFrameTools::AfterEdit() {
 }
 
 void CFrameTools::OpenOptionSheet(int page) {
-    CSettings *settings = g_pSettings;
-    if (!settings || !g_pGameHeader) return;
+    CSettings *settings = &doc->Settings();
+    if (!g_pGameHeader) return;
     CGameFlow &flow = doc->Flow();
     const int background = settings->m_nBgBm;
     COptSheet sheet(frame, *settings, *g_pGameHeader, [&flow] { flow.ClearHashTables(); }, page);
@@ -174,6 +174,7 @@ void CFrameTools::OpenOptionSheet(int page) {
     // The engine reads the settings and the header only while it is halted.
     flow.HaltEngine();
     sheet.ApplyPages();
+    doc->HandDownSettings();
     if (sheet.Players()->WasOpened()) doc->Modify(true);
     if (settings->m_nBgBm != background) {
         if (auto *main = dynamic_cast<CMainFrame *>(frame)) main->RepaintPanes();

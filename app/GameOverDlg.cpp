@@ -19,7 +19,7 @@ constexpr int ICON_SIZE = 32;
 wxBitmap GameOverIcon(int icon) {
     // The 30-pixel piece set in the board's colours.
     CBoardDrawer drawer;
-    const BoardLook look = BoardLook::Current();
+    const BoardLook &look = g_pBoardDrawer->Look();
     drawer.BuildPieceImages(357, 270, look.redColour, look.blackColour, look.shadowColour, 0xFFFFFF, 1);
     const PieceCode king = MakePieceCode(icon == GAME_OVER_ICON_RED ? SIDE_RED : SIDE_BLACK, KING);
     const wxBitmap &image = drawer.PieceImage(CBoardDrawer::ImageIndex(king));

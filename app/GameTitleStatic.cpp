@@ -18,7 +18,7 @@ CGameTitleStatic *g_pTitleStatic = nullptr;
 namespace {
 
 const CSettings &Settings() {
-    return CurrentGameSettings();
+    return CurrentSettings();
 }
 
 } // namespace

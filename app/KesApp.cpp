@@ -26,8 +26,9 @@ std::string ProgramDirOf(const std::string &executablePath) {
     return last == std::string::npos ? std::string() : executablePath.substr(0, last + 1);
 }
 
-CMainFrame *CreateKesWindows(kes::IProfile &profile, wxFileHistory *history, const wxString &file) {
-    auto *doc = new CKesDoc;
+CMainFrame *CreateKesWindows(CSettings &settings, kes::IProfile &profile, wxFileHistory *history,
+                             const wxString &file) {
+    auto *doc = new CKesDoc(settings);
     auto *frame = new CMainFrame(doc, profile, history);
     const bool started = file.empty() ? doc->FileNew() : doc->OpenFile(file);
     if (!started) {
@@ -60,7 +61,7 @@ bool CKesApp::OnInit() {
     CPageProvider::HoldThreads();
     // A game file named on the command line is opened; one that cannot be opened ends the program.
     const wxString file = argc > 1 ? argv[1] : wxString();
-    CMainFrame *frame = CreateKesWindows(*profile, &fileHistory, file);
+    CMainFrame *frame = CreateKesWindows(settings, *profile, &fileHistory, file);
     if (!frame) {
         CPageProvider::ReleaseThreads();
         return false;

@@ -23,11 +23,10 @@ extern std::string g_strProgramDir;
 // The folder part of an executable's path, up to and including its last separator ('/' or '\').
 std::string ProgramDirOf(const std::string &executablePath);
 
-
-// The start-up from the document on: the document, the frame with its view (which starts the engine thread),
-// and the command line's file or a new game. Null, after telling the user why, when the file cannot be opened;
-// the program then ends.
-CMainFrame *CreateKesWindows(kes::IProfile &profile, wxFileHistory *history, const wxString &file);
+// The start-up from the document on: the document (handed the program's settings), the frame with its view
+// (which starts the engine thread), and the command line's file or a new game. Null, after telling the user
+// why, when the file cannot be opened; the program then ends.
+CMainFrame *CreateKesWindows(CSettings &settings, kes::IProfile &profile, wxFileHistory *history, const wxString &file);
 
 // Writes the settings and the recent files into the profile and the profile to its file or key: false when any
 // of it could not be written.

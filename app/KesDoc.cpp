@@ -8,9 +8,12 @@
 #include "app/GameOverDlg.h"
 #include "app/KesApp.h"
 #include "app/RecentFilesMenu.h"
+#include "app/Settings.h"
 #include "controls/PrintRichEdit.h"
 #include "controls/SelectGameDlg.h"
 #include "database/ui/DBSheet.h"
+#include "database/ui/PreviewWnd.h"
+#include "draw/BoardDrawer.h"
 #include "game/GameFile.h"
 #include "platform/FileIo.h"
 #include "platform/ProgramFolder.h"
@@ -66,17 +69,48 @@ std::string MakeRtfText(const std::string &text) {
     return kes::WriteRtf(kes::RichDocument::FromPlainText(text));
 }
 
-CKesDoc::CKesDoc() {
+BoardLook KesBoardLook(const CSettings &settings) {
+    BoardLook look;
+    look.texture = settings.m_nAbMat;
+    look.background = static_cast<std::uint32_t>(settings.m_nAbBk);
+    look.grid = static_cast<std::uint32_t>(settings.m_nAbGC);
+    look.gridShadow = static_cast<std::uint32_t>(settings.m_nAbSGC);
+    look.coordinates = settings.m_nAbCoo;
+    look.notation = settings.m_nNota;
+    look.material = settings.m_nAPMa;
+    look.face = settings.m_nAPTy;
+    look.redColour = static_cast<std::uint32_t>(settings.m_nAPCR);
+    look.blackColour = static_cast<std::uint32_t>(settings.m_nAPCB);
+    look.shadowColour = static_cast<std::uint32_t>(settings.m_nAPCS);
+    look.autoResize = settings.m_nAbRsz;
+    return look;
+}
+
+CKesDoc::CKesDoc(CSettings &settingsIn) : settings(settingsIn), flow(settingsIn.Game()) {
     g_pDoc = this;
+    g_pSettings = &settings;
     Game().SetUi(this);
-    database.SetPath(CurrentGameSettings().GetDatabasePath());
+    database.SetPath(settings.GetDatabasePath());
     SetTitle("Untitled");
+    HandDownSettings();
 }
 
 CKesDoc::~CKesDoc() {
     CloseAtExit();
     Game().SetUi(nullptr);
     if (g_pDoc == this) g_pDoc = nullptr;
+    if (g_pSettings == &settings) g_pSettings = nullptr;
+}
+
+void CKesDoc::HandDownSettings() {
+    flow.SetOptions(settings.Game());
+    g_pBoardDrawer->SetLook(KesBoardLook(settings));
+    if (databaseFrame && databaseFrame->Sheet())
+        databaseFrame->Sheet()->Preview()->SetBoardLook(KesBoardLook(settings));
+}
+
+BoardLook CKesDoc::PreviewLook() const {
+    return KesBoardLook(settings);
 }
 
 void CKesDoc::CloseAtExit() {
@@ -84,7 +118,7 @@ void CKesDoc::CloseAtExit() {
     if (databaseFrame) databaseFrame->Close(true);
     databaseFrame = nullptr;
     // The profile keeps the database of this session for the next.
-    if (g_pSettings) g_pSettings->m_strName = database.GetPath();
+    settings.m_strName = database.GetPath();
     flow.CloseDocument();
     flow.Shutdown();
     flow.SetView(nullptr);
@@ -381,16 +415,17 @@ void CKesDoc::PrintGame(bool preview) {
 }
 
 void CKesDoc::AnalysisCommand() {
-    if (Game().computingMode == COMPUTE_ANALYSIS || !g_pSettings) return;
-    CAnalysisDlg dialog(frame, *g_pSettings);
+    if (Game().computingMode == COMPUTE_ANALYSIS) return;
+    CAnalysisDlg dialog(frame, settings);
     if (ShowDialogModal(dialog) != wxID_OK) {
         flow.SetComputingMode(COMPUTE_NORMAL);
         return;
     }
+    HandDownSettings();
     FlushNote();
     flow.StartAnalysis(dialog.GetFileName(), dialog.GetStartFrom() == 0, kes::FromWx(GetFilename()));
     // Remarks and comments change the game, and the run titles the game's note.
-    if (g_pSettings->m_nAnCo) {
+    if (settings.m_nAnCo) {
         LoadNote();
         Modify(true);
     }
@@ -407,7 +442,7 @@ void CKesDoc::OnGameOverCommand() {
 }
 
 void CKesDoc::PlaySoundEvent(int event) {
-    ::PlaySoundEvent(event, CurrentGameSettings().m_nSnd != 0, kes::DataFilePath("sound"), TheSoundPlayer());
+    ::PlaySoundEvent(event, CurrentSettings().m_nSnd != 0, kes::DataFilePath("sound"), TheSoundPlayer());
 }
 
 void CKesDoc::SetThinkingMode(int computingMode) {

@@ -14,6 +14,8 @@
 #include <string>
 
 class CPropertyFrame;
+class CSettings;
+struct BoardLook;
 class wxFileHistory;
 class wxFrame;
 namespace kes {
@@ -22,10 +24,18 @@ class ReportMailbox;
 
 // The one document of Kes, for the whole run: the game flow with the one game and the engine thread, the
 // document's file, the game database, and the document's commands. New and Open reuse it.
+//
+// The program's settings are handed to it: it hands the game (and through it the engine) and the board drawer
+// their options, now and whenever the settings change (HandDownSettings), and is g_pSettings while it lives.
 class CKesDoc : public wxDocument, public IGameUi, public IDatabaseWindowHost {
 public:
-    CKesDoc();
+    explicit CKesDoc(CSettings &settings);
     ~CKesDoc() override;
+
+    CSettings &Settings() { return settings; }
+    // Hands the options filled from the settings to the game and the board drawer; called after any change of
+    // the settings. The engine takes them at the start of its next job.
+    void HandDownSettings();
 
     CGameFlow &Flow() { return flow; }
     CGame &Game() { return flow.Game(); }
@@ -127,6 +137,7 @@ public:
     void ShowHelp() override;
     void DatabaseWindowClosed() override;
     BoardGame CurrentBoardGame() override;
+    BoardLook PreviewLook() const override;
 
     // The file name the frame's title shows.
     wxString GetTitleName() const;
@@ -141,6 +152,7 @@ private:
     bool SaveMovedGame(const wxString &path);
     bool AppendTextToFile(const wxString &path, const std::string &text);
 
+    CSettings &settings;
     CGameFlow flow;
     // The game database, its path taken from the settings when the document is made.
     CGameDatabase database;
@@ -165,5 +177,8 @@ private:
 // The rich text of a plain text: backslashes and braces escaped, line feeds as paragraphs, tabs, and
 // characters beyond ASCII as Unicode escapes.
 std::string MakeRtfText(const std::string &text);
+
+// The board drawer's options in the settings.
+BoardLook KesBoardLook(const CSettings &settings);
 
 extern CKesDoc *g_pDoc;

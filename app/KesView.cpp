@@ -33,7 +33,7 @@ bool IsBoardMove(MoveCode move) {
 }
 
 const CSettings &Settings() {
-    return CurrentGameSettings();
+    return CurrentSettings();
 }
 
 } // namespace
@@ -406,6 +406,11 @@ void CKesView::GameOverNotice(int) {
 void CKesView::RefillPlayers() {
     if (wxWindow *frame = wxGetTopLevelParent(this))
         wxQueueEvent(frame->GetEventHandler(), new wxCommandEvent(wxEVT_MENU, ID_REFILL_PLAYERS));
+}
+
+void CKesView::SetLevelMode(int levelMode) {
+    doc->Settings().m_nLimM = levelMode;
+    doc->HandDownSettings();
 }
 
 void CKesView::Notice(FlowNotice) {

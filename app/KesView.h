@@ -69,6 +69,7 @@ public:
     void GameOverNotice(int code) override;
     void RefillPlayers() override;
     void Notice(FlowNotice notice) override;
+    void SetLevelMode(int levelMode) override;
     bool IsBoardRotated() const override;
     void SetBoardRotated(bool rotated) override;
     void CancelBoardInput() override;

@@ -401,7 +401,7 @@ void CMainFrame::CreatePanes() {
 // The layout of the first start: the toolbars in one row at the top (the edit toolbar hidden), the clock, move
 // list and thinking panes in one column on the right, the score chart hidden between the last two.
 void CMainFrame::DefaultLayout() {
-    const CSettings &settings = CurrentGameSettings();
+    const CSettings &settings = CurrentSettings();
     const wxRect area = WorkArea();
     const wxSize border = GetSize() - GetClientSize();
     const int width = FirstPaneWidth(area.width - border.x - 80);
@@ -456,7 +456,7 @@ std::vector<std::string> CMainFrame::PaneNames() {
 
 // The saved layout replaces the default one when "RePa" is 0 and the layout names exactly the frame's panes.
 bool CMainFrame::RestoreLayout() {
-    if (CurrentGameSettings().m_nRePa != 0) return false;
+    if (CurrentSettings().m_nRePa != 0) return false;
     if (profile.GetInt(LAYOUT_SECTION, "Version", 0) != LAYOUT_VERSION) return false;
     const std::string layout = profile.GetString(LAYOUT_SECTION, "Layout", "");
     // Sizes and positions within all the screens together.
@@ -478,7 +478,7 @@ void CMainFrame::SaveLayout() {
 }
 
 void CMainFrame::ApplyCaptionStyle() {
-    const bool caption = CurrentGameSettings().m_nCaTx != 0;
+    const bool caption = CurrentSettings().m_nCaTx != 0;
     for (wxWindow *window : {static_cast<wxWindow *>(clockBar), static_cast<wxWindow *>(reportBar),
                              static_cast<wxWindow *>(thinkingBar), static_cast<wxWindow *>(scoreBar)}) {
         wxAuiPaneInfo &pane = aui.GetPane(window);
@@ -568,6 +568,7 @@ void CMainFrame::RefreshMoveList() {
 }
 
 void CMainFrame::RefreshNotation() {
+    doc->HandDownSettings();
     doc->Game().RefreshMoveTexts();
     view->Refresh(false);
     RefreshMoveList();
@@ -729,7 +730,7 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
     const auto setComputingMode = [](Frame &f, int id) { f.doc->Flow().SetComputingMode(id - ID_COMPUTE_NORMAL); };
     const auto canUseDatabaseTools = [](Frame &f, int) { return f.doc->CanUseDatabaseTools(); };
     const auto chartMode = [](Frame &, int id) {
-        return CurrentGameSettings().m_nChrtM == (id == ID_CHART_NONE ? 2 : id - ID_CHART_RED);
+        return CurrentSettings().m_nChrtM == (id == ID_CHART_NONE ? 2 : id - ID_CHART_RED);
     };
     const auto chartRange = [](Frame &, int id) {
         return g_pScoreChart && g_pScoreChart->IsFullRange() == (id == ID_CHART_ALL_MOVES);
@@ -744,7 +745,8 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
          [](Frame &f, int) {
              CPreviewFileDlg dialog(&f, "Open",
                                     "Chinese Chess Format (*.ccf)|*.ccf|Halvard (*.hlv)|*.hlv|WXF file (*.wxf)|*.wxf|"
-                                    "All Files (*.*)|*.*");
+                                    "All Files (*.*)|*.*",
+                                    KesBoardLook(f.doc->Settings()));
              if (kes::ShowModalOnScreen(dialog) == wxID_OK) f.doc->FileOpen(dialog.GetPath());
          }},
         {ID_TRY,
@@ -935,7 +937,7 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
              if (g_pSettings) g_pSettings->m_nPieM = !g_pSettings->m_nPieM;
              if (g_pScoreChart) g_pScoreChart->Refresh();
          },
-         nullptr, [](Frame &, int) { return CurrentGameSettings().m_nPieM != 0; }},
+         nullptr, [](Frame &, int) { return CurrentSettings().m_nPieM != 0; }},
         {Ids{ID_CHART_ALL_MOVES, ID_CHART_TO_CURRENT},
          [](Frame &, int id) {
              if (g_pScoreChart) g_pScoreChart->SetFullRange(id == ID_CHART_ALL_MOVES);
@@ -946,7 +948,7 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
              if (g_pSettings) g_pSettings->m_nChrtG = !g_pSettings->m_nChrtG;
              if (g_pScoreChart) g_pScoreChart->Refresh();
          },
-         nullptr, [](Frame &, int) { return CurrentGameSettings().m_nChrtG != 0; }},
+         nullptr, [](Frame &, int) { return CurrentSettings().m_nChrtG != 0; }},
 
         // View: notation, its symbols and the move list's columns
         {Ids{ID_NOTATION_STANDARD, ID_NOTATION_SHORT_COMPUTER},
@@ -954,19 +956,19 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
              if (g_pSettings) g_pSettings->m_nNota = id - ID_NOTATION_STANDARD;
              f.RefreshNotation();
          },
-         nullptr, [](Frame &, int id) { return CurrentGameSettings().m_nNota == id - ID_NOTATION_STANDARD; }},
+         nullptr, [](Frame &, int id) { return CurrentSettings().m_nNota == id - ID_NOTATION_STANDARD; }},
         {Ids{ID_SYMBOL_FIRST, ID_SYMBOL_LAST},
          [](Frame &f, int id) {
              if (g_pSettings) g_pSettings->m_nNoSy = id - ID_SYMBOL_FIRST;
              f.RefreshNotation();
          },
-         nullptr, [](Frame &, int id) { return CurrentGameSettings().m_nNoSy == id - ID_SYMBOL_FIRST; }},
+         nullptr, [](Frame &, int id) { return CurrentSettings().m_nNoSy == id - ID_SYMBOL_FIRST; }},
         {Ids{ID_COLUMN_FIRST, ID_COLUMN_LAST},
          [](Frame &f, int id) {
              if (g_pSettings) g_pSettings->m_nRSty = id - ID_COLUMN_FIRST;
              f.RefreshMoveList();
          },
-         nullptr, [](Frame &, int id) { return CurrentGameSettings().m_nRSty == id - ID_COLUMN_FIRST; }},
+         nullptr, [](Frame &, int id) { return CurrentSettings().m_nRSty == id - ID_COLUMN_FIRST; }},
         {ID_CAPTION_TEXT,
          [](Frame &f, int) {
              if (g_pSettings) g_pSettings->m_nCaTx = !g_pSettings->m_nCaTx;
@@ -974,7 +976,7 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
              f.aui.Update();
              f.RepaintPanes();
          },
-         nullptr, [](Frame &, int) { return CurrentGameSettings().m_nCaTx != 0; }},
+         nullptr, [](Frame &, int) { return CurrentSettings().m_nCaTx != 0; }},
         {ID_RESET_PANES,
          [](Frame &f, int) {
              if (g_pSettings) g_pSettings->m_nRePa = 2;
@@ -998,18 +1000,18 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
          [](Frame &, int) {
              if (g_pSettings) g_pSettings->m_nMGui = !g_pSettings->m_nMGui;
          },
-         nullptr, [](Frame &, int) { return CurrentGameSettings().m_nMGui != 0; }},
+         nullptr, [](Frame &, int) { return CurrentSettings().m_nMGui != 0; }},
         {ID_ATTACKED_PIECES,
          [](Frame &f, int) {
              if (g_pSettings) g_pSettings->m_nMGCa = !g_pSettings->m_nMGCa;
              f.view->Refresh(false);
          },
-         nullptr, [](Frame &, int) { return CurrentGameSettings().m_nMGCa != 0; }},
+         nullptr, [](Frame &, int) { return CurrentSettings().m_nMGCa != 0; }},
         {ID_SPY,
          [](Frame &, int) {
              if (g_pSettings) g_pSettings->m_nSpy = !g_pSettings->m_nSpy;
          },
-         nullptr, [](Frame &, int) { return CurrentGameSettings().m_nSpy != 0; }},
+         nullptr, [](Frame &, int) { return CurrentSettings().m_nSpy != 0; }},
 
         // Help
         {ID_HELP_CONTENTS, [](Frame &f, int) { f.ShowHelp(); }},
@@ -1049,7 +1051,10 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
 }
 
 void CMainFrame::OnCommand(wxCommandEvent &event) {
-    if (kes::RunCommand(Commands(), *this, event)) UpdateTitle();
+    if (!kes::RunCommand(Commands(), *this, event)) return;
+    // A command may have changed a setting the game, the engine or the drawer reads.
+    doc->HandDownSettings();
+    UpdateTitle();
 }
 
 void CMainFrame::OnUpdateCommand(wxUpdateUIEvent &event) {

@@ -1,7 +1,6 @@
 #include "app/ModifyBar.h"
 
 #include "app/CommandIds.h"
-#include "app/Settings.h"
 #include "draw/DrawRoutines.h"
 
 #include <wx/artprov.h>
@@ -122,13 +121,8 @@ CModifyBar::~CModifyBar() {
 void CModifyBar::BuildBitmaps() {
     // The pieces in the 30-pixel set of the current colours.
     CBoardDrawer drawer;
-    const CSettings defaults = [] {
-        CSettings copy = g_pSettings ? *g_pSettings : CSettings();
-        if (!g_pSettings) copy.SetDefaults();
-        return copy;
-    }();
-    drawer.BuildPieceImages(357, 270, static_cast<uint32_t>(defaults.m_nAPCR), static_cast<uint32_t>(defaults.m_nAPCB),
-                            static_cast<uint32_t>(defaults.m_nAPCS), 0xFFFFFF, 1);
+    const BoardLook &look = g_pBoardDrawer->Look();
+    drawer.BuildPieceImages(357, 270, look.redColour, look.blackColour, look.shadowColour, 0xFFFFFF, 1);
     for (Button &button : buttons) {
         if (IsPaletteCommand(button.command)) {
             const int index = button.command - ID_PALETTE_FIRST;

@@ -46,6 +46,9 @@ COpeningBookDlg::COpeningBookDlg(wxWindow *parent, CGameFlow &gameFlow, kes::IPr
       preview(std::make_unique<CBookTree>()), job(this) {
     // The book is read once on this thread, before any worker reads it.
     LoadOpeningBookOnce();
+    preview->SetNotation(flow.Game().Options().engine.notation);
+    // The preview board looks as the main board does.
+    previewDrawer.SetLook(g_pBoardDrawer->Look());
     LoadSettings();
     CreateControls();
     UpdateControls();
@@ -315,8 +318,9 @@ void COpeningBookDlg::StartWholeBuild() {
     const bool cache = useCache != 0;
     const int depth = depthLimit;
     job.Start(
-        [this, cache, depth](const kes::JobContext &ctx) {
+        [this, cache, depth, notation = flow.Game().Options().engine.notation](const kes::JobContext &ctx) {
             auto builder = std::make_unique<CBookTree>();
+            builder->SetNotation(notation);
             auto built = std::make_shared<CBookTreeModel>();
             int lastFirst = -1;
             auto postChunk = [&](int first) {
@@ -372,9 +376,11 @@ void COpeningBookDlg::BuildUp() {
     buildNode = node;
     StartBuild(BUILD_UP_TEXT);
     job.Start(
-        [this, path, level, linesBefore, node](const kes::JobContext &ctx) {
+        [this, path, level, linesBefore, node,
+         notation = flow.Game().Options().engine.notation](const kes::JobContext &ctx) {
             // A position of its own: the preview's stays with the user.
             auto builder = std::make_unique<CBookTree>();
+            builder->SetNotation(notation);
             auto branch = std::make_shared<CBookTreeModel>();
             builder->SetProgress([&](uint64_t nodes, int, int) {
                 if (g_bookBuildStepHook) g_bookBuildStepHook();

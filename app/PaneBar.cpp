@@ -14,7 +14,7 @@ namespace {
 CPaneBar *g_pContextPane = nullptr;
 
 const CSettings &Settings() {
-    return CurrentGameSettings();
+    return CurrentSettings();
 }
 
 } // namespace

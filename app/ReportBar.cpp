@@ -23,7 +23,7 @@ std::function<bool(CRemarkDlg &dialog)> g_remarkDialogHook;
 namespace {
 
 const CSettings &Settings() {
-    return CurrentGameSettings();
+    return CurrentSettings();
 }
 
 wxRect ToWx(const ListRect &r) {

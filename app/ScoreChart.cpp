@@ -14,7 +14,7 @@ CScoreChart *g_pScoreChart = nullptr;
 namespace {
 
 const CSettings &Settings() {
-    return CurrentGameSettings();
+    return CurrentSettings();
 }
 
 wxRect ToWx(const ListRect &r) {

@@ -165,12 +165,62 @@ template <std::size_t N> std::string At(const std::array<std::string, N> &string
 
 } // namespace
 
-CSettings::CSettings() {
-    g_pSettings = this;
+const CSettings &CurrentSettings() {
+    static const CSettings defaults = [] {
+        CSettings made;
+        made.SetDefaults();
+        return made;
+    }();
+    return g_pSettings ? *g_pSettings : defaults;
 }
 
-CSettings::~CSettings() {
-    if (g_pSettings == this) g_pSettings = nullptr;
+NotationOptions CSettings::Notation() const {
+    NotationOptions notation;
+    notation.kind = m_nNota;
+    notation.system = m_nNoSy;
+    notation.setupSystem = m_nLang;
+    notation.pieceSymbols = m_strS;
+    notation.positionMarkers = m_strP;
+    notation.movementMarkers = m_strD;
+    return notation;
+}
+
+EngineOptions CSettings::Engine() const {
+    EngineOptions engine;
+    engine.autoHash = m_nHash;
+    engine.hashMegabytes = m_nHSz;
+    engine.levelMode = m_nLimM;
+    engine.timeLimit = m_nLimT;
+    engine.depthLimit = m_nLimD;
+    engine.includeTime = m_nIncT;
+    engine.useBook = m_nOpBk;
+    engine.bookRandom = m_nOpBR;
+    engine.bookWeighted = m_nOpBB;
+    engine.analysisTimeLimited = m_nAnLT;
+    engine.analysisDepthLimited = m_nAnLD;
+    engine.analysisTime = m_nAnTi;
+    engine.analysisDepth = m_nAnDe;
+    engine.log = m_nLog;
+    engine.logAppend = m_nLogA;
+    engine.spy = m_nSpy;
+    engine.coach = m_nCoa;
+    engine.notation = Notation();
+    return engine;
+}
+
+GameOptions CSettings::Game() const {
+    GameOptions game;
+    game.engine = Engine();
+    game.moveGuide = m_nMGui;
+    game.guideOpening = m_nMGOp;
+    game.guideCaptures = m_nMGCa;
+    game.ponder = m_nPond;
+    game.threadPriority = m_nThPr;
+    game.newGamePlayers = m_nPlBH;
+    game.swapPlayers = m_nFPla;
+    game.analysisComments = m_nAnCo;
+    game.analysisText = m_nAnTx;
+    return game;
 }
 
 void CSettings::LoadAll(const kes::IProfile &profile) {

@@ -1,32 +1,32 @@
 #pragma once
 
+#include "engine/EngineOptions.h"
+#include "engine/NotationOptions.h"
+#include "game/GameOptions.h"
 #include "platform/Profile.h"
 
 #include <array>
 #include <string>
 
-// The bits of "LimM" (m_nLimM), the level mode: the limits of a search and the kind of game.
-constexpr int LEVEL_TIME = 1;          // a time limit per move ("LimT")
-constexpr int LEVEL_DEPTH = 2;         // a depth limit ("LimD")
-constexpr int LEVEL_NORMAL = 4;        // a normal game
-constexpr int LEVEL_TOURNAMENT = 8;    // a tournament game, of one of the kinds below
-constexpr int LEVEL_BULLET = 16;       // 5 minutes a side
-constexpr int LEVEL_BLITZ = 32;        // 15 minutes a side
-constexpr int LEVEL_STANDARD = 64;     // 40 moves in 2 hours, 20 more in 1 hour, the rest in 30 minutes
-constexpr int LEVEL_FOURTH_KIND = 128; // a kind that the options do not offer
-
 // The settings of Kes. Every value is the public member named after its profile key ("LimT" is m_nLimT, "RFoN"
 // is m_strRFoN, "S0".."S6" are m_strS[0..6]); all live in the profile section "General" but "Name", which lives
 // in "DB". Integers (flags, enumerations, counts and colours as 0x00BBGGRR) are 32-bit.
 //
-// The constructor points g_pSettings at the object. A copy does not: copies are snapshots, such as the one a
-// search takes when it starts, and are read on their own thread without touching the global object.
+// Kes owns one settings object (CKesApp) and its document hands the game, through it the engine, and the board
+// drawer the options they read (Game and Engine below, KesBoardLook), copies made again whenever the settings
+// change. Making a settings object touches nothing else: a default-made one holds zeros until SetDefaults or
+// LoadAll.
 class CSettings {
 public:
-    CSettings();
+    CSettings() = default;
     CSettings(const CSettings &other) = default;
     CSettings &operator=(const CSettings &other) = default;
-    virtual ~CSettings();
+    virtual ~CSettings() = default;
+
+    // The options of the engine, the notation and the game, filled from these settings.
+    EngineOptions Engine() const;
+    NotationOptions Notation() const;
+    GameOptions Game() const;
 
     // Defaults first, then the profile.
     void LoadAll(const kes::IProfile &profile);
@@ -122,4 +122,9 @@ private:
     std::string documentsFolder;
 };
 
+// The settings of the running Kes for its windows, set by their owner (the document) while it lives; null
+// otherwise. The core reads none of it: it is handed options.
 extern CSettings *g_pSettings;
+
+// *g_pSettings, or the defaults when there is none (a window made without Kes's document).
+const CSettings &CurrentSettings();

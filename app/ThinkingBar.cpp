@@ -15,7 +15,7 @@ constexpr int STATIC_IDS[THINKING_STATIC_COUNT] = {4007, 4012, 4009, 4010, 4008,
 constexpr int STATE_ICONS[3] = {176, 177, 178};
 
 const CSettings &Settings() {
-    return CurrentGameSettings();
+    return CurrentSettings();
 }
 
 // The longest usual texts of the lines (depth, searched move, first move, variation, score, nodes), so that a

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/Settings.h"
 #include "engine/Engine.h"
 #include "engine/Position.h"
 
@@ -82,17 +81,15 @@ inline constexpr SearchBenchPosition SEARCH_BENCH_POSITIONS[] = {
      110506},
 };
 
-inline CSettings SearchBenchSettings(uint32_t hashMegabytes = SEARCH_BENCH_HASH_MB) {
-    CSettings defaults; // g_pSettings until it goes out of scope
-    defaults.SetDefaults();
-    CSettings settings(defaults);
-    settings.m_nLog = 0;
-    settings.m_nOpBk = 0;
-    settings.m_nHash = 0;
-    settings.m_nHSz = static_cast<int>(hashMegabytes);
-    settings.m_nLimM = LEVEL_NORMAL | LEVEL_DEPTH;
-    settings.m_nLimD = static_cast<int>(SEARCH_BENCH_DEPTH);
-    return settings;
+inline EngineOptions SearchBenchOptions(uint32_t hashMegabytes = SEARCH_BENCH_HASH_MB) {
+    EngineOptions options;
+    options.log = 0;
+    options.useBook = 0;
+    options.autoHash = 0;
+    options.hashMegabytes = static_cast<int>(hashMegabytes);
+    options.levelMode = LEVEL_NORMAL | LEVEL_DEPTH;
+    options.depthLimit = static_cast<int>(SEARCH_BENCH_DEPTH);
+    return options;
 }
 
 // Sets the position up on the engine, its tables as they are; false when the position is not a valid set-up.
@@ -118,8 +115,6 @@ inline bool PrepareSearchBench(CEngine &engine, const SearchBenchPosition &posit
     return SetUpSearchBench(engine, position);
 }
 
-inline std::unique_ptr<CEngine> MakeSearchBenchEngine(const CSettings &settings) {
-    auto engine = std::make_unique<CEngine>(settings);
-    engine->settings = settings;
-    return engine;
+inline std::unique_ptr<CEngine> MakeSearchBenchEngine(const EngineOptions &options) {
+    return std::make_unique<CEngine>(options);
 }

@@ -1,4 +1,3 @@
-#include "app/Settings.h"
 #include "engine/Engine.h"
 
 #include <benchmark/benchmark.h>
@@ -29,12 +28,10 @@ std::vector<std::unique_ptr<CPosition>> FixedPositions() {
 }
 
 std::unique_ptr<CEngine> SmallEngine() {
-    CSettings base;
-    base.SetDefaults();
-    base.m_nHash = 0;
-    base.m_nHSz = 1;
-    CSettings copy(base);
-    return std::make_unique<CEngine>(copy);
+    EngineOptions options;
+    options.autoHash = 0;
+    options.hashMegabytes = 1;
+    return std::make_unique<CEngine>(options);
 }
 
 void Load(CEngine &engine, const CPosition &position) {

@@ -24,8 +24,8 @@ uint64_t PinnedNodes(const SearchBenchPosition &position, uint32_t hashMegabytes
 }
 
 void SearchToDepth(benchmark::State &state, const SearchBenchPosition &position, uint32_t hashMegabytes) {
-    const CSettings settings = SearchBenchSettings(hashMegabytes);
-    auto engine = MakeSearchBenchEngine(settings);
+    const EngineOptions options = SearchBenchOptions(hashMegabytes);
+    auto engine = MakeSearchBenchEngine(options);
     engine->WaitForHashTables();
     uint64_t nodes = 0;
     for (auto _ : state) {
@@ -47,8 +47,8 @@ void SearchToDepth(benchmark::State &state, const SearchBenchPosition &position,
 
 // Every position once per iteration: the nodes per second of the whole set, for comparing table sizes.
 void AllPositions(benchmark::State &state, uint32_t hashMegabytes) {
-    const CSettings settings = SearchBenchSettings(hashMegabytes);
-    auto engine = MakeSearchBenchEngine(settings);
+    const EngineOptions options = SearchBenchOptions(hashMegabytes);
+    auto engine = MakeSearchBenchEngine(options);
     engine->WaitForHashTables();
     uint64_t nodes = 0;
     for (auto _ : state) {
@@ -79,12 +79,12 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 // Iteration time: the first search; counters: the time the start-up took on its thread, the second search and
 // the ratio of the two searches.
 void FirstSearchOfNewTablePagesReady(benchmark::State &state) {
-    const CSettings settings = SearchBenchSettings(SEARCH_BENCH_DEFAULT_HASH_MB);
+    const EngineOptions options = SearchBenchOptions(SEARCH_BENCH_DEFAULT_HASH_MB);
     const SearchBenchPosition &position = SEARCH_BENCH_POSITIONS[0];
     double startup = 0, first = 0, second = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
-        auto engine = MakeSearchBenchEngine(settings);
+        auto engine = MakeSearchBenchEngine(options);
         engine->ResetForNewGame();
         startup += MillisecondsSince(start);
         engine->WaitForHashTables();
@@ -145,12 +145,12 @@ ShortMove PlayShortMove(CEngine &engine) {
     return move;
 }
 
-CSettings ShortMoveSettings(uint32_t hashMegabytes) {
-    CSettings settings = SearchBenchSettings(hashMegabytes);
-    settings.m_nLimM = LEVEL_NORMAL | LEVEL_TIME;
-    settings.m_nLimT = 1;
-    settings.m_nIncT = 0;
-    return settings;
+EngineOptions ShortMoveOptions(uint32_t hashMegabytes) {
+    EngineOptions options = SearchBenchOptions(hashMegabytes);
+    options.levelMode = LEVEL_NORMAL | LEVEL_TIME;
+    options.timeLimit = 1;
+    options.includeTime = 0;
+    return options;
 }
 
 // Iteration time: the move; counters: the time past the tick (mean and worst) and the fewest iterations a move
@@ -172,10 +172,10 @@ void ReportShortMoves(benchmark::State &state, const std::vector<ShortMove> &mov
 // The first move of a new table as Kes plays it at start-up or after the hash size changed: the engine made,
 // a new game, and a short move at once, without waiting for the table's pages.
 void FirstShortMoveOfNewTable(benchmark::State &state, uint32_t hashMegabytes) {
-    const CSettings settings = ShortMoveSettings(hashMegabytes);
+    const EngineOptions options = ShortMoveOptions(hashMegabytes);
     std::vector<ShortMove> moves;
     for (auto _ : state) {
-        auto engine = MakeSearchBenchEngine(settings);
+        auto engine = MakeSearchBenchEngine(options);
         engine->ResetForNewGame();
         SetUpSearchBench(*engine, SEARCH_BENCH_POSITIONS[0]);
         moves.push_back(PlayShortMove(*engine));
@@ -187,8 +187,8 @@ void FirstShortMoveOfNewTable(benchmark::State &state, uint32_t hashMegabytes) {
 
 // The same move on an engine whose tables are ready and have served a search before.
 void WarmShortMove(benchmark::State &state, uint32_t hashMegabytes) {
-    const CSettings settings = ShortMoveSettings(hashMegabytes);
-    auto engine = MakeSearchBenchEngine(settings);
+    const EngineOptions options = ShortMoveOptions(hashMegabytes);
+    auto engine = MakeSearchBenchEngine(options);
     engine->WaitForHashTables();
     PrepareSearchBench(*engine, SEARCH_BENCH_POSITIONS[0]);
     PlayShortMove(*engine);
@@ -205,8 +205,8 @@ void WarmShortMove(benchmark::State &state, uint32_t hashMegabytes) {
 // earlier search stop being those of the current one. Every search start but one in HASH_GENERATION_LIMIT;
 // the pass over the tables that the one takes is AgeHashTablesFullPass.
 void SearchStartAfterSearchPagesReady(benchmark::State &state) {
-    const CSettings settings = SearchBenchSettings(SEARCH_BENCH_DEFAULT_HASH_MB);
-    auto engine = MakeSearchBenchEngine(settings);
+    const EngineOptions options = SearchBenchOptions(SEARCH_BENCH_DEFAULT_HASH_MB);
+    auto engine = MakeSearchBenchEngine(options);
     engine->WaitForHashTables();
     PrepareSearchBench(*engine, SEARCH_BENCH_POSITIONS[0]);
     engine->ComputeKeys();
@@ -225,8 +225,8 @@ BENCHMARK(SearchStartAfterSearchPagesReady)->Unit(benchmark::kMicrosecond);
 // The pass over the tables at the default size when the generations run out: one search start in
 // HASH_GENERATION_LIMIT takes it.
 void AgeHashTablesFullPassPagesReady(benchmark::State &state) {
-    const CSettings settings = SearchBenchSettings(SEARCH_BENCH_DEFAULT_HASH_MB);
-    auto engine = MakeSearchBenchEngine(settings);
+    const EngineOptions options = SearchBenchOptions(SEARCH_BENCH_DEFAULT_HASH_MB);
+    auto engine = MakeSearchBenchEngine(options);
     engine->WaitForHashTables();
     PrepareSearchBench(*engine, SEARCH_BENCH_POSITIONS[0]);
     engine->ComputeKeys();
@@ -244,9 +244,9 @@ constexpr uint64_t START_DEPTH_9_NODES = 3473470;
 static_assert(SEARCH_BENCH_POSITIONS[0].initial, "the first benchmark position is the start");
 
 void StartToDepth9(benchmark::State &state) {
-    CSettings settings = SearchBenchSettings();
-    settings.m_nLimD = 9;
-    auto engine = MakeSearchBenchEngine(settings);
+    EngineOptions options = SearchBenchOptions();
+    options.depthLimit = 9;
+    auto engine = MakeSearchBenchEngine(options);
     uint64_t nodes = 0;
     for (auto _ : state) {
         state.PauseTiming();

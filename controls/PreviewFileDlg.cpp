@@ -26,6 +26,8 @@ public:
         check = new wxCheckBox(this, 1050, "&Preview");
         check->SetValue(CPreviewFileDlg::previewOn);
         preview = new CPreviewBoard(this, 1002, wxSize(200, 260));
+        if (const auto *owner = dynamic_cast<const CPreviewFileDlg *>(dialog))
+            preview->SetBoardLook(owner->PreviewLook());
         auto *sizer = new wxBoxSizer(wxHORIZONTAL);
         sizer->Add(check, 0, wxALIGN_TOP | wxALL, 4);
         sizer->Add(preview, 0, wxALL, 4);
@@ -198,7 +200,9 @@ void CPreviewBoard::OnPaint(wxPaintEvent &) {
     Paint(dc, GetClientSize());
 }
 
-CPreviewFileDlg::CPreviewFileDlg(wxWindow *parent, const wxString &title, const wxString &wildcard)
-    : wxFileDialog(parent, title, wxEmptyString, wxEmptyString, wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST) {
+CPreviewFileDlg::CPreviewFileDlg(wxWindow *parent, const wxString &title, const wxString &wildcard,
+                                 const BoardLook &look)
+    : wxFileDialog(parent, title, wxEmptyString, wxEmptyString, wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST),
+      look(look) {
     SetExtraControlCreator(&CreatePreviewPanel);
 }

@@ -33,6 +33,7 @@ public:
     void Paint(wxDC &dc, const wxSize &size);
     // The rectangle of a square in the last painting.
     wxRect SquareRect(int square) const;
+    void SetBoardLook(const BoardLook &look) { drawer.SetLook(look); }
 
 private:
     void OnPaint(wxPaintEvent &event);
@@ -48,7 +49,14 @@ private:
 // cursor. Whether the preview is on is kept for the run.
 class CPreviewFileDlg : public wxFileDialog {
 public:
-    CPreviewFileDlg(wxWindow *parent, const wxString &title, const wxString &wildcard);
+    // The preview board is drawn with `look`.
+    CPreviewFileDlg(wxWindow *parent, const wxString &title, const wxString &wildcard,
+                    const BoardLook &look = BoardLook());
+
+    const BoardLook &PreviewLook() const { return look; }
 
     static bool previewOn;
+
+private:
+    BoardLook look;
 };

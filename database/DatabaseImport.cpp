@@ -279,17 +279,17 @@ std::string ImportTotalsText(const ImportCounters &counters) {
     return text;
 }
 
-std::string GetGameTextById(CGameDatabase &database, int id) {
+std::string GetGameTextById(CGameDatabase &database, int id, int setupSystem) {
     CGameFile file;
     if (!database.ReadGameRecord(id, file)) return {};
-    return file.GetWxfText();
+    return file.GetWxfText(setupSystem);
 }
 
-std::string GetDatabaseGameText(CGameDatabase &database, int i) {
+std::string GetDatabaseGameText(CGameDatabase &database, int i, int setupSystem) {
     if (!database.games.Load() || i < 0 || i >= database.GetGameCount()) return {};
     const GameIndexEntry &entry = database.games.entries[i];
     if (entry.IsNote() || entry.recordId < 0) return {};
-    return GetGameTextById(database, entry.recordId);
+    return GetGameTextById(database, entry.recordId, setupSystem);
 }
 
 std::string SanitizeFileNamePart(const std::string &name) {
@@ -306,8 +306,9 @@ std::string SanitizeFileNamePart(const std::string &name) {
     return part;
 }
 
-int ExportGame(CGameDatabase &database, int i, const fs::path &folder, int number, ExportNames &names) {
-    const std::string text = GetDatabaseGameText(database, i);
+int ExportGame(CGameDatabase &database, int i, const fs::path &folder, int number, ExportNames &names,
+               int setupSystem) {
+    const std::string text = GetDatabaseGameText(database, i, setupSystem);
     if (text.empty()) return 0;
     std::string stem;
     if (number >= 0) {

@@ -78,9 +78,10 @@ std::string ImportTotalsText(const ImportCounters &counters);
 std::string FormatElapsed(long long seconds);
 
 // The WXF text of a record, or of game i of the games index; empty for the note, a negative record id, an
-// index beyond the games or a record that cannot be read.
-std::string GetGameTextById(CGameDatabase &database, int id);
-std::string GetDatabaseGameText(CGameDatabase &database, int i);
+// index beyond the games or a record that cannot be read. A start position is written in the built-in symbol
+// system `setupSystem`.
+std::string GetGameTextById(CGameDatabase &database, int id, int setupSystem = 0);
+std::string GetDatabaseGameText(CGameDatabase &database, int i, int setupSystem = 0);
 
 // The file names one export run has written, so that no two games of the run share a file.
 struct ExportNames {
@@ -94,4 +95,5 @@ std::string SanitizeFileNamePart(const std::string &name);
 // Writes game i as a text game file in the folder: "<number>.ccf", or by players (number -1)
 // "<red>[<result word>]<black>.ccf"; a name this run already wrote gets " (2)", " (3)", ... before the
 // extension. 1 when written, 0 when the game has no text or the file cannot be written.
-int ExportGame(CGameDatabase &database, int i, const std::filesystem::path &folder, int number, ExportNames &names);
+int ExportGame(CGameDatabase &database, int i, const std::filesystem::path &folder, int number, ExportNames &names,
+               int setupSystem = 0);

@@ -145,9 +145,10 @@ int ExportDatabase(CGameDatabase &database, const ExportOptions &options, const 
         ++n;
         ++attempted;
         if (options.toFiles) {
-            if (ExportGame(database, i, options.folder, options.namesByPlayers ? -1 : n, names)) ++exported;
+            if (ExportGame(database, i, options.folder, options.namesByPlayers ? -1 : n, names, options.setupSystem))
+                ++exported;
         } else {
-            const std::string game = GetDatabaseGameText(database, i);
+            const std::string game = GetDatabaseGameText(database, i, options.setupSystem);
             if (textOk) text << game << "\n\n";
             if (!game.empty()) ++exported;
         }

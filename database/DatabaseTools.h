@@ -35,6 +35,8 @@ struct ExportOptions {
     bool namesByPlayers = false;
     std::string folder;
     std::string textFile;
+    // The built-in symbol system of start positions (Kes's "Lang").
+    int setupSystem = 0;
 };
 
 // The export's input check: the error texts, empty when the export may start.

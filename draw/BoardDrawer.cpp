@@ -1,6 +1,5 @@
 #include "draw/BoardDrawer.h"
 
-#include "app/Settings.h"
 #include "draw/DrawRoutines.h"
 
 #include <wx/brush.h>
@@ -67,25 +66,6 @@ void Refresh(wxWindow *window, const wxRect &rect) {
 
 } // namespace
 
-BoardLook BoardLook::Current() {
-    BoardLook look;
-    if (!g_pSettings) return look;
-    const CSettings &s = *g_pSettings;
-    look.texture = s.m_nAbMat;
-    look.background = static_cast<std::uint32_t>(s.m_nAbBk);
-    look.grid = static_cast<std::uint32_t>(s.m_nAbGC);
-    look.gridShadow = static_cast<std::uint32_t>(s.m_nAbSGC);
-    look.coordinates = s.m_nAbCoo;
-    look.notation = s.m_nNota;
-    look.material = s.m_nAPMa;
-    look.face = s.m_nAPTy;
-    look.redColour = static_cast<std::uint32_t>(s.m_nAPCR);
-    look.blackColour = static_cast<std::uint32_t>(s.m_nAPCB);
-    look.shadowColour = static_cast<std::uint32_t>(s.m_nAPCS);
-    look.autoResize = s.m_nAbRsz;
-    return look;
-}
-
 CBoardDrawer::CBoardDrawer() {
     UpdateCells();
 }
@@ -135,10 +115,9 @@ int MirrorMove(int move) {
 
 void CBoardDrawer::DrawBoard(wxDC &dc, const PieceCode *board, MoveCode lastMove, int highlighted,
                              const std::uint32_t *markers) {
-    const BoardLook look = BoardLook::Current();
     DrawBoardBackground(dc, outerRect, boardRect, look.texture, ColourFromRef(look.background),
                         ColourFromRef(look.grid), ColourFromRef(look.gridShadow), frame);
-    if (look.coordinates) DrawBoardCoordinates(dc, outerRect, boardRect, mirrored, rotated);
+    if (look.coordinates) DrawBoardCoordinates(dc, outerRect, boardRect, mirrored, rotated, look.notation);
     DrawCells(dc, board, lastMove, highlighted, markers);
 }
 
@@ -273,7 +252,6 @@ void CBoardDrawer::DrawSmallBoard(wxDC &dc, const wxRect &rect, const PieceCode 
     const int cw = rect.width / 9;
     const int ch = rect.height / 10;
     SetBoardRect(wxRect(rect.x + 2, rect.y + 2, 9 * cw, 10 * ch));
-    const BoardLook look = BoardLook::Current();
     DrawBoardBackground(dc, outerRect, boardRect, look.texture, ColourFromRef(look.background),
                         ColourFromRef(look.grid), ColourFromRef(look.gridShadow), frame);
     DrawCells(dc, board, lastMove, -1, nullptr);
@@ -360,12 +338,11 @@ void DrawPositionMark(wxDC &dc, int x, int y, int dx, int dy, int sides) {
     }
 }
 
-void DrawBoardCoordinates(wxDC &dc, const wxRect &outer, const wxRect &board, int mirrored, int rotated) {
+void DrawBoardCoordinates(wxDC &dc, const wxRect &outer, const wxRect &board, int mirrored, int rotated, int notation) {
     wxFont font;
     const wxFont previous = SelectPointFont(dc, font, "Arial", 10);
     const int cw = board.width / 9;
     const int ch = board.height / 10;
-    const int notation = g_pSettings ? g_pSettings->m_nNota : 0;
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const int outerRight = outer.x + outer.width;
     const int outerBottom = outer.y + outer.height;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "draw/BoardLook.h"
 #include "engine/Types.h"
 
 #include <wx/bitmap.h>
@@ -32,25 +33,6 @@ constexpr int IMAGE_REACHED = 14;
 constexpr int IMAGE_LEFT = 15;
 constexpr int PIECE_IMAGE_COUNT = 16;
 
-// The board settings the drawer reads: those of g_pSettings, or their defaults without textures where a program
-// has no settings object (the viewers).
-struct BoardLook {
-    int texture = 0;                       // "AbMat"
-    std::uint32_t background = 0x789535;   // "AbBk"
-    std::uint32_t grid = 0x000000;         // "AbGC"
-    std::uint32_t gridShadow = 0x777777;   // "AbSGC"
-    int coordinates = 1;                   // "AbCoo"
-    int notation = 0;                      // "Nota"
-    int material = 1;                      // "APMa"
-    int face = 0;                          // "APTy"
-    std::uint32_t redColour = 0x0000F0;    // "APCR"
-    std::uint32_t blackColour = 0xAA0000;  // "APCB"
-    std::uint32_t shadowColour = 0xCACACA; // "APCS"
-    int autoResize = 1;                    // "AbRsz"
-
-    static BoardLook Current();
-};
-
 // One step of a move animation: where the piece's top-left corner goes, and whether a 1 ms pause follows.
 struct AnimationStep {
     wxPoint position;
@@ -64,6 +46,10 @@ public:
     CBoardDrawer();
     CBoardDrawer(const CBoardDrawer &) = delete;
     CBoardDrawer &operator=(const CBoardDrawer &) = delete;
+
+    // The look to draw with from now on; a new piece face or colour is taken at the next Layout.
+    void SetLook(const BoardLook &newLook) { look = newLook; }
+    const BoardLook &Look() const { return look; }
 
     // Geometry.
     void UpdateCells();
@@ -131,6 +117,7 @@ private:
     void AddImage(const wxImage &image);
     void MoveImageTo(wxPoint position);
 
+    BoardLook look;
     std::vector<wxBitmap> images;
     int imageWidth = 0;
     int imageHeight = 0;
@@ -168,7 +155,8 @@ int MirrorMove(int move);
 void DrawBoardBackground(wxDC &dc, const wxRect &outer, const wxRect &board, int texture, const wxColour &background,
                          const wxColour &grid, const wxColour &gridShadow, int frame);
 void DrawBoardGrid(wxDC &dc, const wxRect &rect, const wxColour &colour);
-void DrawBoardCoordinates(wxDC &dc, const wxRect &outer, const wxRect &board, int mirrored, int rotated);
+// Numbers the files in the standard notation (kind 0), else letters the files and numbers the ranks.
+void DrawBoardCoordinates(wxDC &dc, const wxRect &outer, const wxRect &board, int mirrored, int rotated, int notation);
 void DrawPositionMark(wxDC &dc, int x, int y, int dx, int dy, int sides);
 
 // Loads the five marker icons once.

@@ -212,7 +212,6 @@ void CBoardDrawer::InitSmallBoard(int size) {
 int CBoardDrawer::Layout(int clientLeft, int clientTop, int clientRight, int clientBottom) {
     const int W = clientRight - clientLeft;
     const int H = clientBottom - clientTop;
-    const BoardLook look = BoardLook::Current();
     const int A = look.material ? 1 : 0;
     // A face outside 0..2 from the profile takes the nearest set.
     const int T = std::clamp(look.face, 0, 2);

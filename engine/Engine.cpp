@@ -11,16 +11,6 @@
 
 namespace {
 
-// A copy of the current settings, or of their defaults when there is no settings object. Copies never become
-// g_pSettings.
-CSettings SettingsSnapshot() {
-    if (g_pSettings) return CSettings(*g_pSettings);
-    CSettings defaults; // points g_pSettings at itself until it is destroyed
-    defaults.SetDefaults();
-    CSettings copy(defaults);
-    return copy;
-}
-
 // The tables are read at random: large ones ask for huge pages (their pages stay untouched until used).
 template <typename T> TablePointer<T> AllocateZeroed(std::size_t count) {
     T *table = static_cast<T *>(std::calloc(count, sizeof(T)));
@@ -52,13 +42,13 @@ uint32_t ChooseHashSize(int autoSize, int sizeSetting, uint64_t physicalMemory) 
     return static_cast<uint32_t>(std::min<uint64_t>(megabytes, HASH_SIZE_LIMIT_MB));
 }
 
-CEngine::CEngine() : CEngine(SettingsSnapshot()) {}
+CEngine::CEngine() : CEngine(EngineOptions()) {}
 
-CEngine::CEngine(const CSettings &settingsIn) : settings(settingsIn) {
+CEngine::CEngine(const EngineOptions &optionsIn) : options(optionsIn) {
     BuildMoveTables();
     stopRequest = 0;
     searchRunning = 0;
-    AllocHashTables(ChooseHashSize(settings.m_nHash, settings.m_nHSz, kes::TotalPhysicalMemory()));
+    AllocHashTables(ChooseHashSize(options.autoHash, options.hashMegabytes, kes::TotalPhysicalMemory()));
     paneReporting = 1;
     ply = 1;
     bestMoveCount = 0;
@@ -76,10 +66,6 @@ CEngine::CEngine(const CSettings &settingsIn) : settings(settingsIn) {
 
 CEngine::~CEngine() {
     FreeHashTables();
-}
-
-void CEngine::TakeSettingsSnapshot() {
-    if (g_pSettings) settings = *g_pSettings;
 }
 
 void CEngine::BuildMoveTables() {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/Settings.h"
 #include "engine/EngineObserver.h"
+#include "engine/EngineOptions.h"
 #include "engine/PageProvider.h"
 #include "engine/Position.h"
 #include "engine/ReportLog.h"
@@ -128,17 +128,18 @@ public:
     // A recognizer: (alpha, beta, remaining depth, score out) -> 1 when it answers, 0 when it declines.
     using Recognizer = int (CEngine::*)(int alpha, int beta, int depth, int &score);
 
-    // Reads the settings through g_pSettings (their defaults when there is none).
+    // With the options of a fresh profile.
     CEngine();
-    // Takes its settings snapshot from `settings`.
-    explicit CEngine(const CSettings &settings);
+    // With its own copy of `options`; the hash tables are sized from them.
+    explicit CEngine(const EngineOptions &options);
     ~CEngine() override;
     CEngine(const CEngine &) = delete;
     CEngine &operator=(const CEngine &) = delete;
 
     // --- Object and search tables ---
-    // Copies *g_pSettings into `settings` when there is a settings object (the engine reads only the copy).
-    void TakeSettingsSnapshot();
+    // Replaces the engine's copy of the options, which is all the engine reads of them. Only while no search
+    // runs: a search reads the copy as it stood at its start. The hash tables keep their size.
+    void SetOptions(const EngineOptions &newOptions) { options = newOptions; }
     void ClearSearchTables();
     // Clears the transposition tables and blanks the thinking-pane lines.
     void ResetForNewGame();
@@ -389,9 +390,8 @@ public:
     std::array<MoveCode, MAX_PLY> predictedReplyByIteration{};
     uint32_t predictedReplyCount = 0;
 
-    // The settings as they stood when taken (construction, or the start of a search). Always copy-constructed,
-    // so the engine never becomes g_pSettings.
-    CSettings settings;
+    // The options as they stood when handed in (construction, or the start of a search).
+    EngineOptions options;
     // Hash size in MB actually in use.
     uint32_t hashSizeMegabytes = 0;
     // The book choice's generator, seeded from the time on the first ClearSearchTables.

@@ -2,7 +2,7 @@
 
 #include "engine/GameClock.h"
 #include "engine/SearchReport.h"
-#include "game/Notation.h"
+#include "engine/Notation.h"
 
 // What the engine tells the outside world while it thinks: the report log and the thinking pane.
 
@@ -14,35 +14,36 @@ enum BlankedLine : int { BLANKED_DEPTH = 0, BLANKED_CURRENT, BLANKED_SCORE, BLAN
 
 void CEngine::WriteReport(const std::string &line) {
     CReportLog &log = reportLog ? *reportLog : CReportLog::Instance();
-    log.Write(line, settings.m_nLog != 0, settings.m_nLogA != 0);
+    log.Write(line, options.log != 0, options.logAppend != 0);
 }
 
 void CEngine::ReportSearchStart() {
-    if (!settings.m_nLog) return;
+    if (!options.log) return;
     WriteReport(
         SearchStartLineText(static_cast<uint32_t>(currentEntry), searcherSide == SIDE_RED, ponderState.load() == 1));
 }
 
 void CEngine::ReportPvLine(int firstEntry, int count, int iterationNumber, int score, uint32_t ticks, uint64_t nodes,
                            int final) {
-    if (!settings.m_nLog) return;
+    if (!options.log) return;
     std::string variation;
     for (int e = firstEntry; e < firstEntry + count && e >= 0 && e < HISTORY_SIZE; ++e)
-        variation += FormatMove(settings, history[e].movingPiece, history[e].move) + " ";
+        variation += FormatMove(options.notation, history[e].movingPiece, history[e].move) + " ";
     WriteReport(PvLogLineText(final != 0, static_cast<uint32_t>(iterationNumber), nodes, ticks, score, variation));
 }
 
 void CEngine::ReportSummary(int depth, int score, MoveCode move, uint32_t ticks, uint64_t nodes) {
-    if (!settings.m_nLog) return;
+    if (!options.log) return;
     const int from = MoveFrom(move);
     const PieceCode piece = from < BOARD_SIZE ? board[from] : static_cast<PieceCode>(EMPTY);
-    WriteReport(SummaryLineText(static_cast<uint32_t>(depth), ticks, FormatMove(settings, piece, move), score, nodes));
+    WriteReport(
+        SummaryLineText(static_cast<uint32_t>(depth), ticks, FormatMove(options.notation, piece, move), score, nodes));
 }
 
 // In a tournament game (any mode but find-solution) the lines of depth, current move, score and principal
 // variation are blanked once instead of written. Answers true when the caller may write its line.
 static bool MayWriteLine(CEngine &engine, int blanked, std::initializer_list<ThinkingLine> lines) {
-    const bool tournament = (engine.settings.m_nLimM & LEVEL_TOURNAMENT) && engine.searchMode != SEARCH_SOLUTION;
+    const bool tournament = (engine.options.levelMode & LEVEL_TOURNAMENT) && engine.searchMode != SEARCH_SOLUTION;
     if (!tournament) {
         engine.linesBlanked[blanked] = false;
         return true;
@@ -69,7 +70,7 @@ void CEngine::ShowCurrentMove(PieceCode piece, MoveCode move, int number) {
         return;
     }
     observer->SetThinkingLine(THINKING_CURRENT, CurrentMoveLineText(static_cast<uint32_t>(number), rootMoveCount,
-                                                                    FormatMove(settings, piece, move)));
+                                                                    FormatMove(options.notation, piece, move)));
 }
 
 void CEngine::ShowPrincipalVariation(int firstEntry, int count) {
@@ -78,10 +79,10 @@ void CEngine::ShowPrincipalVariation(int firstEntry, int count) {
     std::string variation;
     const MoveCode expected = expectedReply.load();
     if (ponderState.load() == 1 && expected != NO_MOVE)
-        variation.append("(").append(FormatMove(settings, expectedReplyPiece.load(), expected)).append(") ");
+        variation.append("(").append(FormatMove(options.notation, expectedReplyPiece.load(), expected)).append(") ");
     std::string first;
     for (int e = firstEntry; e < firstEntry + count && e >= 0 && e < HISTORY_SIZE; ++e) {
-        const std::string text = FormatMove(settings, history[e].movingPiece, history[e].move);
+        const std::string text = FormatMove(options.notation, history[e].movingPiece, history[e].move);
         if (e == firstEntry) first = text;
         variation += text + " ";
     }
@@ -119,14 +120,14 @@ void CEngine::ShowNodes(uint64_t nodes, uint32_t ticks) {
 }
 
 void CEngine::SpyShowMove(MoveCode expected, MoveCode bestMove, MoveCode predictedReply) {
-    if (settings.m_nSpy && observer) observer->SetMoveMarkers(expected, bestMove, predictedReply);
+    if (options.spy && observer) observer->SetMoveMarkers(expected, bestMove, predictedReply);
 }
 
 void CEngine::SpyClearMoves() {
-    if (settings.m_nSpy && observer) observer->ClearMoveMarkers();
+    if (options.spy && observer) observer->ClearMoveMarkers();
 }
 
 void CEngine::ShowCoachHint() {
-    if (!settings.m_nCoa || !observer) return;
+    if (!options.coach || !observer) return;
     observer->SetCaptionText(CoachHintText(standardStart && currentEntry < 30, iterationScore));
 }

@@ -4,7 +4,7 @@
 #include "engine/OpeningBook.h"
 #include "engine/PositionKeys.h"
 #include "engine/SearchReport.h"
-#include "game/Notation.h"
+#include "engine/Notation.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -39,7 +39,7 @@ uint32_t Ticks(const CEngine &e) {
 int CEngine::Think(uint32_t mode, MoveCode avoid) {
     searchMode = mode;
     const uint32_t levelLimit =
-        (settings.m_nLimM & LEVEL_DEPTH) ? static_cast<uint32_t>(std::max(settings.m_nLimD, 0)) : 100;
+        (options.levelMode & LEVEL_DEPTH) ? static_cast<uint32_t>(std::max(options.depthLimit, 0)) : 100;
     uint32_t limit = 100;
     switch (mode) {
     case SEARCH_MOVE:
@@ -48,7 +48,7 @@ int CEngine::Think(uint32_t mode, MoveCode avoid) {
         limit = levelLimit;
         break;
     case SEARCH_ANALYSIS:
-        limit = settings.m_nAnLD ? static_cast<uint32_t>(std::max(settings.m_nAnDe, 0)) : 100;
+        limit = options.analysisDepthLimited ? static_cast<uint32_t>(std::max(options.analysisDepth, 0)) : 100;
         break;
     default:
         break;
@@ -84,9 +84,9 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
 
     // The book.
     int inBook = 0;
-    if (standardStart && settings.m_nOpBk && mode != SEARCH_SOLUTION)
+    if (standardStart && options.useBook && mode != SEARCH_SOLUTION)
         inBook = currentEntry == 0 || FindInBook(*this, otherSide) >= 0;
-    const int useWeights = settings.m_nOpBR && settings.m_nOpBB;
+    const int useWeights = options.bookRandom && options.bookWeighted;
 
     int n = BuildRootMoves(inBook, useWeights);
 
@@ -107,16 +107,16 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
     if (n == 0 || (n == 1 && mode != SEARCH_PONDER)) {
         if (n == 1) {
             chosenMove = rootMoves[0] & MOVE_MASK;
-            WriteReport(ForcedMoveLineText(FormatMove(settings, board[MoveFrom(chosenMove)], chosenMove)));
+            WriteReport(ForcedMoveLineText(FormatMove(options.notation, board[MoveFrom(chosenMove)], chosenMove)));
         }
         return THINK_FORCED;
     }
 
     if (inBook && bookMoveCount > 0) {
-        const uint32_t index = settings.m_nOpBR ? static_cast<uint32_t>(bookRandom() % bookMoveCount) : 0;
+        const uint32_t index = options.bookRandom ? static_cast<uint32_t>(bookRandom() % bookMoveCount) : 0;
         chosenMove = bookMoves[index] & MOVE_MASK;
         choiceKind = THINK_BOOK;
-        WriteReport(BookMoveLineText(FormatMove(settings, board[MoveFrom(chosenMove)], chosenMove)));
+        WriteReport(BookMoveLineText(FormatMove(options.notation, board[MoveFrom(chosenMove)], chosenMove)));
         return THINK_BOOK;
     }
 

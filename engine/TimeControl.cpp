@@ -55,23 +55,23 @@ uint32_t TournamentDeadline(int levelMode, uint32_t used, int pliesPlayed) {
 }
 
 void CEngine::SetTimeBudget() {
-    const int mode = settings.m_nLimM;
+    const int mode = options.levelMode;
     const uint32_t used = g_nClockSide[SideIndex(static_cast<int>(searcherSide))].load();
     if (searchMode == SEARCH_ANALYSIS) {
         // The players' clocks stand still while a game is analysed: the total clock measures the analysis.
-        deadline = g_nClockTotal.load() + static_cast<uint32_t>(settings.m_nAnTi);
+        deadline = g_nClockTotal.load() + static_cast<uint32_t>(options.analysisTime);
         return;
     }
     if (!(mode & LEVEL_TOURNAMENT)) {
         if ((mode & LEVEL_DEPTH) && !(mode & LEVEL_TIME))
             deadline = NO_DEADLINE;
         else
-            deadline = static_cast<uint32_t>(settings.m_nLimT) + (settings.m_nIncT ? g_nClockTotal.load() : used);
+            deadline = static_cast<uint32_t>(options.timeLimit) + (options.includeTime ? g_nClockTotal.load() : used);
         return;
     }
     if (!(mode & (LEVEL_BULLET | LEVEL_BLITZ | LEVEL_STANDARD | LEVEL_FOURTH_KIND))) {
         // A tournament game of no known kind: the time per move.
-        deadline = used + static_cast<uint32_t>(settings.m_nLimT);
+        deadline = used + static_cast<uint32_t>(options.timeLimit);
         return;
     }
     deadline = TournamentDeadline(mode, used, currentEntry);
@@ -80,7 +80,7 @@ void CEngine::SetTimeBudget() {
 // The clock a deadline is measured on: the searcher's own in a tournament game or without "IncT", else the
 // total clock.
 static uint32_t MeasuringClock(const CEngine &e) {
-    if ((e.settings.m_nLimM & LEVEL_TOURNAMENT) || !e.settings.m_nIncT)
+    if ((e.options.levelMode & LEVEL_TOURNAMENT) || !e.options.includeTime)
         return g_nClockSide[SideIndex(static_cast<int>(e.searcherSide))].load();
     return g_nClockTotal.load();
 }
@@ -96,7 +96,7 @@ uint32_t CEngine::StopTest(int inNodeSearch) {
     uint32_t timeUp = 0;
     if (searchMode == SEARCH_ANALYSIS) {
         // The time per analysed position holds inside the search, as a move's time does in play.
-        timeUp = settings.m_nAnLT && g_nClockTotal.load() >= deadline;
+        timeUp = options.analysisTimeLimited && g_nClockTotal.load() >= deadline;
     } else if (searchMode == SEARCH_ANALYSIS_ON_FLY || searchMode == SEARCH_SOLUTION) {
         timeUp = 0;
     } else if (ponderState.load() != 1) {
@@ -105,18 +105,18 @@ uint32_t CEngine::StopTest(int inNodeSearch) {
         // The opponent played the expected reply: the search is the engine's own now.
         if (inNodeSearch)
             timeUp = IsLimitReached();
-        else if (settings.m_nLimM & LEVEL_TIME)
+        else if (options.levelMode & LEVEL_TIME)
             timeUp = IsDeadlinePassed();
         else
-            timeUp = static_cast<uint32_t>(settings.m_nLimD) < iteration;
+            timeUp = static_cast<uint32_t>(options.depthLimit) < iteration;
     }
     stopSearch = timeUp + stopRequest.load() + moveNowRequest.load();
     return stopSearch;
 }
 
 int CEngine::IsLimitReached() {
-    if (searchMode == SEARCH_SOLUTION || !(settings.m_nLimM & LEVEL_TIME))
-        return static_cast<uint32_t>(settings.m_nLimD) < iteration;
+    if (searchMode == SEARCH_SOLUTION || !(options.levelMode & LEVEL_TIME))
+        return static_cast<uint32_t>(options.depthLimit) < iteration;
     return IsDeadlinePassed();
 }
 
@@ -173,7 +173,7 @@ void CEngine::Ponder() {
         expected = hashed;
     } else {
         ponderState = 2;
-        const int limit = std::clamp(settings.m_nLimD - 3, 4, 6);
+        const int limit = std::clamp(options.depthLimit - 3, 4, 6);
         IterativeDeepening(static_cast<uint32_t>(limit), SEARCH_GUESS, NO_MOVE);
         expected = chosenMove;
         if (stopRequest) return;

@@ -2,7 +2,7 @@
 
 #include "engine/OpeningBook.h"
 #include "engine/OpeningNames.h"
-#include "game/Notation.h"
+#include "engine/Notation.h"
 #include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
 #include "platform/FileIo.h"
@@ -211,7 +211,7 @@ void CBookTree::TakeBackTreeMove() {
 }
 
 std::string CBookTree::ItemText(MoveCode move, PieceCode piece) const {
-    std::string text = FormatMove(piece, move, 0);
+    std::string text = FormatMove(notation, piece, move, 0);
     if (const char *name = GetOpeningName(positionKey)) text += std::string(" (") + name + ")";
     return text;
 }
@@ -416,7 +416,7 @@ std::string CBookTree::SetPath(std::span<const MoveCode> moves) {
     for (MoveCode stored : moves) {
         const MoveCode move = stored & MOVE_MASK;
         if (!IsBoardMove(move) || !IsPseudoLegalMove(MoveFrom(move), MoveTo(move), sideToMove)) break;
-        text += FormatMove(board[MoveFrom(move)], move, 0) + " ";
+        text += FormatMove(notation, board[MoveFrom(move)], move, 0) + " ";
         MakeTreeMove(move);
         shownMove = move;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/NotationOptions.h"
 #include "engine/Position.h"
 #include "engine/Types.h"
 
@@ -122,6 +123,9 @@ public:
     int GetBookFlags() const;
     MoveCode GetShownMove() const { return shownMove; }
 
+    // The notation of the node and path texts.
+    void SetNotation(const NotationOptions &newNotation) { notation = newNotation; }
+
     const BookTreeTotals &Totals() const { return totals; }
     void SetProgress(ProgressFunction function) { progress = std::move(function); }
     // The build's stop request, polled at every move.
@@ -141,6 +145,7 @@ private:
     BookTreeTotals totals;
     MoveCode shownMove = NO_MOVE;
     ProgressFunction progress;
+    NotationOptions notation;
 };
 
 // The deepest node that follows the game's moves (mirrored left to right when the game begins on the left

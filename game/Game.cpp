@@ -1,10 +1,9 @@
 #include "game/Game.h"
 
-#include "app/Settings.h"
 #include "engine/GameClock.h"
 #include "engine/Engine.h"
 #include "game/GameFile.h"
-#include "game/Notation.h"
+#include "engine/Notation.h"
 #include "game/Remark.h"
 
 #include <algorithm>
@@ -18,25 +17,11 @@ namespace {
 
 const std::string EMPTY_TEXT;
 
-// The default settings, for a game made without a settings object. Copies never become g_pSettings.
-const CSettings &DefaultSettings() {
-    static const CSettings defaults = [] {
-        CSettings made;
-        made.SetDefaults();
-        return CSettings(made);
-    }();
-    return defaults;
-}
-
 bool IsPly(int ply) {
     return ply >= 0 && ply < HISTORY_SIZE;
 }
 
 } // namespace
-
-const CSettings &CurrentGameSettings() {
-    return g_pSettings ? *g_pSettings : DefaultSettings();
-}
 
 const char *MarkerText(MoveCode marker) {
     switch (marker) {
@@ -57,7 +42,7 @@ const char *SideLogName(int side) {
     return side == SIDE_BLACK ? "Black" : "White";
 }
 
-CGame::CGame() : engine(std::make_unique<CEngine>()) {
+CGame::CGame(const GameOptions &optionsIn) : engine(std::make_unique<CEngine>(optionsIn.engine)), options(optionsIn) {
     g_pGame = this;
     g_pGameHeader = &header;
     header.Reset();
@@ -106,7 +91,7 @@ std::string CGame::GetHistoryMoveText(int entry) const {
     if (!IsPly(entry)) return {};
     const HistoryEntry &made = history[entry];
     if (IsResultMarker(made.move)) return MarkerText(made.move);
-    return FormatMove(CurrentGameSettings(), made.movingPiece, made.move, plyRecords[entry].notationFlags);
+    return FormatMove(options.engine.notation, made.movingPiece, made.move, plyRecords[entry].notationFlags);
 }
 
 std::string CGame::GetLastMoveText() const {
@@ -181,10 +166,9 @@ int CGame::IsHumanToMove(int sideIndex) const {
 }
 
 void CGame::NewGame() {
-    const CSettings &settings = CurrentGameSettings();
-    if (settings.m_nPlBH != 0) {
+    if (options.newGamePlayers != 0) {
         header.ResetGame();
-        if (settings.m_nPlBH == 1 && settings.m_nFPla && gameStarted) header.SwapSides();
+        if (options.newGamePlayers == 1 && options.swapPlayers && gameStarted) header.SwapSides();
     } else {
         header.Reset();
         header.kind[SideIndex(SIDE_BLACK)] = PLAYER_ENGINE;
@@ -203,7 +187,7 @@ void CGame::NewGame() {
     localtime_r(&now, &local);
     char line[96];
     std::strftime(line, sizeof line, "\n----------------------------------\nOpen A New Game At: %H:%M\n", &local);
-    engine->TakeSettingsSnapshot();
+    engine->SetOptions(options.engine);
     engine->WriteReport(line);
     engine->ResetForNewGame();
 

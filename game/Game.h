@@ -4,6 +4,7 @@
 #include "engine/Types.h"
 #include "game/BoardSurface.h"
 #include "game/GameHeader.h"
+#include "game/GameOptions.h"
 #include "game/GameText.h"
 #include "game/GameUi.h"
 #include "game/Remark.h"
@@ -20,7 +21,6 @@
 
 class CEngine;
 class CGameFile;
-class CSettings;
 
 // History words that close a game instead of recording a move; 100 is reserved and written by nothing.
 constexpr MoveCode MOVE_RESERVED_MARKER = 100;
@@ -88,9 +88,6 @@ struct AnalysisSearch {
 // "%A, %d %B %Y, %H:%M" of a time in local time, with English names.
 std::string FormatAnalysisDate(std::time_t when);
 
-// The settings the game reads: *g_pSettings, or the defaults when there is no settings object.
-const CSettings &CurrentGameSettings();
-
 // The move list's text of a result marker: "1-0 (Red wins)", "0-1 (Blue wins)", "0-0 (Draws)", "N/A"; empty for
 // 100 and for any other word.
 const char *MarkerText(MoveCode marker);
@@ -110,8 +107,8 @@ void DrawBoardMarks(IBoardSurface &surface, const CellMarks &marks);
 // MakeMove and UndoMove leave the side to move as it is: the caller swaps the two sides afterwards.
 class CGame : public CPosition {
 public:
-    // Reads the settings through g_pSettings; sets g_pGame and g_pGameHeader.
-    CGame();
+    // The engine's tables and the database path are taken from `options`; sets g_pGame and g_pGameHeader.
+    explicit CGame(const GameOptions &options = GameOptions());
     ~CGame() override;
     CGame(const CGame &) = delete;
     CGame &operator=(const CGame &) = delete;
@@ -121,7 +118,7 @@ public:
     const std::string &GetPlyComment(int ply) const;
     // The move's text directly followed by its remark's text.
     std::string GetMoveTextWithRemark(int ply) const;
-    // A marker's move-list text, else the entry's move in the notation of the settings with its stored flags.
+    // A marker's move-list text, else the entry's move in the notation of the options with its stored flags.
     std::string GetHistoryMoveText(int entry) const;
     std::string GetLastMoveText() const;
     // Makes a move, or records a result marker (100..104), at the current entry; discards the redo tail. False,
@@ -135,7 +132,7 @@ public:
     // 0 when the game is over, else whether the header names a human for the side index.
     int IsHumanToMove(int sideIndex) const;
     void NewGame();
-    // Every move text from the start to the end of the redo tail, in the notation of the settings.
+    // Every move text from the start to the end of the redo tail, in the notation of the options.
     void RefreshMoveTexts();
     // Replaces the game with a game file's: start board and side, moves replayed with the movement rules and
     // the own king's safety, remarks, comments, header and clocks. 1 when every move was made. 0 with the
@@ -228,14 +225,14 @@ public:
     void PrepareEngine();
     // The engine's turn in three steps, so that the window layer can copy the position on its own thread and
     // search on the engine thread: BeginEngineSearch (hint list, log line of the human's move, the pane's title,
-    // the position and a snapshot of the settings into the engine), the engine's Think, FinishEngineSearch
+    // the position and a copy of the engine's options into the engine), the engine's Think, FinishEngineSearch
     // (pending move, hint list).
     // RunEngineSearch does all three and answers Think's result.
     int RunEngineSearch(uint32_t mode, MoveCode avoid);
     void BeginEngineSearch();
     void FinishEngineSearch(int thinkResult);
     bool CanPonder() const;
-    // Pondering in the same three steps: BeginPonder (the pane's title, the position and the settings into the
+    // Pondering in the same three steps: BeginPonder (the pane's title, the position and the options into the
     // engine), the
     // engine's Ponder, FinishPonder (the pondered answer and the pending move).
     void Ponder();
@@ -254,6 +251,11 @@ public:
     bool IsTimeOver(int sideIndex, int &remainingSeconds) const;
     // Copies the position into the engine's own: board, sides, lists, counts, history and keys.
     void CopyPositionToEngine();
+
+    // The options handed down by the program; the engine takes its share at every search start, the database
+    // path is read when the game is made. The move texts already made keep their notation (RefreshMoveTexts).
+    const GameOptions &Options() const { return options; }
+    void SetOptions(const GameOptions &newOptions) { options = newOptions; }
 
     CEngine &GetEngine() { return *engine; }
     const CEngine &GetEngine() const { return *engine; }
@@ -330,6 +332,7 @@ private:
     };
     std::unique_ptr<EditEntryState> editEntry;
 
+    GameOptions options;
     IGameUi *ui = nullptr;
     // A game was started since the program began (the players may then change sides).
     bool gameStarted = false;

@@ -1,12 +1,11 @@
 // The game analysis: the engine searches every position of the game as if it were to move there, compares its
 // choice and score with the move that was played, appends a commentary to the analysis text file and, when the
-// settings ask for it, writes remarks and comments into the ply records.
-#include "app/Settings.h"
+// options ask for it, writes remarks and comments into the ply records.
 #include "engine/Engine.h"
 #include "engine/SearchReport.h"
 #include "game/Game.h"
 #include "game/AnalysisChoices.h"
-#include "game/Notation.h"
+#include "engine/Notation.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -58,7 +57,7 @@ void CGame::StartAnalysis(const std::string &gameName, std::time_t now) {
     analysisWriteFailed = false;
     const std::string title = "ANALYSIS on " + FormatAnalysisDate(now);
     AppendAnalysisText("\n\n<<<<<<<< " + title + " >>>>>>>>\nGame Name: " + gameName + "\n\n");
-    if (CurrentGameSettings().m_nAnCo) header.comment = title;
+    if (options.analysisComments) header.comment = title;
 }
 
 MoveCode CGame::NextPlayedMove() const {
@@ -83,20 +82,21 @@ AnalysisSearch CGame::TakeAnalysisSearch(int thinkResult) {
     const MoveCode played = NextPlayedMove();
     if (thinkResult == THINK_SEARCHED && played != NO_MOVE && search.chosenMove != played) {
         std::array<MoveCode, MAX_PLY + 2> moves{};
-        engine->GetPrincipalVariationText(moves.data(), search.bestLine,
-                                          [](PieceCode piece, MoveCode move) { return FormatMove(piece, move, 0); });
+        engine->GetPrincipalVariationText(moves.data(), search.bestLine, [this](PieceCode piece, MoveCode move) {
+            return FormatMove(options.engine.notation, piece, move, 0);
+        });
         // Without a transposition table the line is the engine's move alone.
         const int from = MoveFrom(search.chosenMove);
         if (search.bestLine.empty() && from < BOARD_SIZE && MoveTo(search.chosenMove) < BOARD_SIZE &&
             board[from] != EMPTY)
-            search.bestLine = FormatMove(board[MoveFrom(search.chosenMove)], search.chosenMove, 0) + " ";
+            search.bestLine =
+                FormatMove(options.engine.notation, board[MoveFrom(search.chosenMove)], search.chosenMove, 0) + " ";
     }
     return search;
 }
 
 void CGame::FinishAnalysisStep(const AnalysisSearch &search) {
-    const CSettings &settings = CurrentGameSettings();
-    const bool remarks = settings.m_nAnCo != 0;
+    const bool remarks = options.analysisComments != 0;
     const int n = currentEntry;
     int score = search.score;
 
@@ -117,7 +117,7 @@ void CGame::FinishAnalysisStep(const AnalysisSearch &search) {
 
     const MoveCode played = NextPlayedMove();
     if (played != NO_MOVE) {
-        const std::string moveText = FormatMove(board[MoveFrom(played)], played, 0) + " ";
+        const std::string moveText = FormatMove(options.engine.notation, board[MoveFrom(played)], played, 0) + " ";
         // Red's move begins a line; a game set up with black to move begins with black's.
         if (sideToMove == SIDE_RED || n == 0) {
             const int blackFirst = ((n % 2 == 0) != (sideToMove == SIDE_RED)) ? 1 : 0;
@@ -165,7 +165,7 @@ void CGame::StoreAnalysisScore() {
 }
 
 bool CGame::AppendAnalysisText(const std::string &text) {
-    if (!CurrentGameSettings().m_nAnTx) return true;
+    if (!options.analysisText) return true;
     std::ofstream out(analysisFileName, std::ios::out | std::ios::app);
     if (out) out << text;
     out.close();

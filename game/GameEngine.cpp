@@ -1,11 +1,10 @@
-#include "app/Settings.h"
 #include "engine/GameClock.h"
 #include "engine/Engine.h"
 #include "engine/OpeningBook.h"
 #include "engine/OpeningNames.h"
 #include "engine/PositionKeys.h"
 #include "game/Game.h"
-#include "game/Notation.h"
+#include "engine/Notation.h"
 
 #include <algorithm>
 
@@ -24,12 +23,11 @@ bool CGame::IsPositionInBook() const {
 }
 
 bool CGame::IsInBook() const {
-    return CurrentGameSettings().m_nOpBk && IsPositionInBook();
+    return options.engine.useBook && IsPositionInBook();
 }
 
 bool CGame::GetOpeningStatusText(std::string &text) {
-    const CSettings &settings = CurrentGameSettings();
-    if (!settings.m_nMGOp || (settings.m_nLimM & LEVEL_TOURNAMENT) || !IsInBook()) return false;
+    if (!options.guideOpening || (options.engine.levelMode & LEVEL_TOURNAMENT) || !IsInBook()) return false;
     GenerateBookMoves(sideToMove, 1, 1);
     if (listBounds[2] <= listBounds[1]) {
         text = "Ready";
@@ -41,7 +39,7 @@ bool CGame::GetOpeningStatusText(std::string &text) {
     text = name ? std::string("Current Opening: ") + name + "; Nex moves: " : "Next moves in Opening book: ";
     for (int index = listBounds[1]; index < listBounds[2]; ++index) {
         const MoveCode move = moveList[index] & MOVE_MASK;
-        text += FormatMove(settings, board[MoveFrom(move)], move, 0) + "; ";
+        text += FormatMove(options.engine.notation, board[MoveFrom(move)], move, 0) + "; ";
     }
     return true;
 }
@@ -59,19 +57,18 @@ void CGame::UpdateOpeningStatus() {
 }
 
 bool CGame::CanPonder() const {
-    const CSettings &settings = CurrentGameSettings();
-    if (!settings.m_nPond || gameState != GAME_IN_PLAY || engineOff) return false;
+    if (!options.ponder || gameState != GAME_IN_PLAY || engineOff) return false;
     if (header.kind[SideIndex(sideToMove)] != PLAYER_HUMAN || header.kind[SideIndex(otherSide)] != PLAYER_ENGINE)
         return false;
     if (engine->ponderState.load() != 0) return false;
-    if (settings.m_nOpBk && IsPositionInBook()) return false;
+    if (options.engine.useBook && IsPositionInBook()) return false;
     if (currentEntry < 1) return false;
-    return !(settings.m_nLimM & LEVEL_DEPTH) || settings.m_nLimD >= 6;
+    return !(options.engine.levelMode & LEVEL_DEPTH) || options.engine.depthLimit >= 6;
 }
 
 bool CGame::IsTimeOver(int sideIndex, int &remainingSeconds) const {
     remainingSeconds = 0;
-    const int limits = CurrentGameSettings().m_nLimM;
+    const int limits = options.engine.levelMode;
     if (!(limits & LEVEL_TOURNAMENT) || sideIndex < 0 || sideIndex > 1) return false;
     const int used = static_cast<int>(g_nClockSide[sideIndex].load() / 2);
     const int moves = currentEntry / 2;

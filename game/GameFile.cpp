@@ -2,7 +2,7 @@
 
 #include "engine/Position.h"
 #include "game/GameText.h"
-#include "game/Notation.h"
+#include "engine/Notation.h"
 #include "platform/FileIo.h"
 
 #include <algorithm>

@@ -131,10 +131,11 @@ public:
     bool HoldsGame() const;
 
     // The WXF text of the game file and its parts; a game whose standard moves would not read back (a pawn of
-    // the second of two crowded files) is written in ICCS coordinates.
-    std::string GetWxfText() const;
+    // the second of two crowded files) is written in ICCS coordinates. The start position's pieces are written
+    // in the built-in symbol system `setupSystem` (see GetSetupSymbolSystem).
+    std::string GetWxfText(int setupSystem = 0) const;
     std::string GetWxfMoves() const;
-    std::string GetWxfSetup() const;
+    std::string GetWxfSetup(int setupSystem = 0) const;
 
     CGameHeader header;
     // Problems met while reading; 0 means the game was read cleanly.

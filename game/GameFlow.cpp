@@ -1,6 +1,5 @@
 #include "game/GameFlow.h"
 
-#include "app/Settings.h"
 #include "engine/GameClock.h"
 #include "engine/Engine.h"
 #include "game/GameFile.h"
@@ -30,7 +29,7 @@ int LegalMoveCount(CPosition &position, int side) {
 
 } // namespace
 
-CGameFlow::CGameFlow() = default;
+CGameFlow::CGameFlow(const GameOptions &options) : game(options) {}
 
 CGameFlow::~CGameFlow() {
     Shutdown();
@@ -118,8 +117,8 @@ void CGameFlow::ApplyPriority(int priority) {
 
 void CGameFlow::StartJob(const Job &job) {
     CEngine &engine = game.GetEngine();
-    // The engine reads only its own copy of the settings while it searches.
-    engine.TakeSettingsSnapshot();
+    // The engine reads only its own copy of the options while it searches.
+    engine.SetOptions(game.Options().engine);
     // Cleared here, before the hand-over, and never by the engine thread: a stop raised from now on ends this job.
     engine.stopRequest = 0;
     engine.moveNowRequest = 0;
@@ -129,7 +128,7 @@ void CGameFlow::StartJob(const Job &job) {
         std::lock_guard lock(jobMutex);
         pendingJob = job;
         pendingJob.generation = generation.load();
-        pendingJob.priority = CurrentGameSettings().m_nThPr;
+        pendingJob.priority = game.Options().threadPriority;
         hasJob = true;
     }
     jobReady.notify_one();
@@ -491,15 +490,15 @@ void CGameFlow::CompleteHumanMove() {
         }
     } else {
         RaiseInterrupt();
-        const CSettings &settings = CurrentGameSettings();
         const bool engineToMove = game.header.kind[SideIndex(game.sideToMove)] != PLAYER_HUMAN;
-        if (settings.m_nPond && (game.gameState == GAME_OVER || engineToMove) && game.currentEntry > 0 && !bookOrNone)
+        if (game.Options().ponder && (game.gameState == GAME_OVER || engineToMove) && game.currentEntry > 0 &&
+            !bookOrNone)
             game.plyRecords[game.currentEntry - 1].analysisMark = 1;
     }
 
     suspended = false;
     gate.Resume();
-    if (CurrentGameSettings().m_nMGui && !game.editMode) View().InvalidateBoard();
+    if (game.Options().moveGuide && !game.editMode) View().InvalidateBoard();
     --busy;
     ScheduleEngine();
 }
@@ -718,7 +717,7 @@ bool CGameFlow::LoadDocument(std::istream &in, std::string &error) {
     handOffIndex = -1;
     handOffPath.clear();
     handOffRecordId = -1;
-    if (g_pSettings) g_pSettings->m_nLimM = LIMIT_LOADED_GAME;
+    View().SetLevelMode(LIMIT_LOADED_GAME);
     if (!game.Serialize(in, error)) {
         // Nothing changed: play goes on as before.
         Resume();
@@ -940,7 +939,7 @@ void CGameFlow::CancelEdit() {
 }
 
 bool CGameFlow::IsTournamentGame() const {
-    return (CurrentGameSettings().m_nLimM & LEVEL_TOURNAMENT) != 0;
+    return (game.Options().engine.levelMode & LEVEL_TOURNAMENT) != 0;
 }
 
 bool CGameFlow::CanUndo() const {

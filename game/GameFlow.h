@@ -87,6 +87,9 @@ public:
     virtual void GameOverNotice(int code) { (void)code; }
     virtual void RefillPlayers() {}
     virtual void Notice(FlowNotice notice) { (void)notice; }
+    // The flow asks for another level mode ("LimM", LEVEL_* bits), as loading a game does: the owner of the
+    // settings changes them and hands the options down (SetOptions).
+    virtual void SetLevelMode(int levelMode) { (void)levelMode; }
     // The board display's rotation (the human side at the bottom).
     virtual bool IsBoardRotated() const { return false; }
     virtual void SetBoardRotated(bool rotated) { (void)rotated; }
@@ -103,7 +106,7 @@ public:
 // user-interface thread prepares every job (copying the position into the engine) and commits every move.
 class CGameFlow {
 public:
-    CGameFlow();
+    explicit CGameFlow(const GameOptions &options = GameOptions());
     ~CGameFlow();
     CGameFlow(const CGameFlow &) = delete;
     CGameFlow &operator=(const CGameFlow &) = delete;
@@ -195,6 +198,8 @@ public:
     MoveCode TakeHint();
     // Who plays a side changed (Player Bar, option sheet): the engine starts over.
     void PlayersChanged();
+    // The options the program hands down; the engine takes its share at the start of its next job.
+    void SetOptions(const GameOptions &options) { game.SetOptions(options); }
     // The options changed: the engine starts over with them.
     void SettingsChanged();
     // Clears the engine's hash tables and evaluation cache with the engine halted; play then goes on.

@@ -1,4 +1,3 @@
-#include "app/Settings.h"
 #include "game/Game.h"
 
 #include <algorithm>
@@ -57,7 +56,7 @@ int CGame::OnBoardLButtonDown(IBoardSurface &surface, BoardPoint point, CellMark
 
     if (pickedSquare != OFF_BOARD) surface.RedrawCell(pickedSquare);
     pickedSquare = OFF_BOARD;
-    if (CurrentGameSettings().m_nMGui) {
+    if (options.moveGuide) {
         const CellMarks previous = markers;
         MarkLegalTargets(markers, square, attackMarks);
         // Cells that lose their mark are redrawn as well as the marked ones.
@@ -78,7 +77,7 @@ int CGame::OnBoardLButtonDown(IBoardSurface &surface, BoardPoint point, CellMark
 
 void CGame::OnBoardMouseMove(IBoardSurface &surface, BoardPoint point, CellMarks &markers) {
     if (!dragging) return;
-    if (!editMode && CurrentGameSettings().m_nMGui) {
+    if (!editMode && options.moveGuide) {
         const int square = surface.HitTest(point);
         if (square != highlightedSquare) {
             if (IsBoardSquare(highlightedSquare)) {
@@ -148,8 +147,7 @@ int CGame::OnBoardLButtonUp(IBoardSurface &surface, BoardPoint point) {
 }
 
 void CGame::MarkLegalTargets(CellMarks &markers, int square, const CellMarks *attackMarks) {
-    const CSettings &settings = CurrentGameSettings();
-    if (attackMarks && settings.m_nMGCa)
+    if (attackMarks && options.guideCaptures)
         markers = *attackMarks;
     else
         ClearBoardMarks(markers);
@@ -164,7 +162,8 @@ void CGame::MarkLegalTargets(CellMarks &markers, int square, const CellMarks *at
     ForEachListedMove(*this, [&](MoveCode move) {
         if (MoveFrom(move) == square) markers[MoveTo(move)] = type;
     });
-    if (settings.m_nMGOp && settings.m_nOpBk && !(settings.m_nLimM & LEVEL_TOURNAMENT) && IsPositionInBook()) {
+    if (options.guideOpening && options.engine.useBook && !(options.engine.levelMode & LEVEL_TOURNAMENT) &&
+        IsPositionInBook()) {
         GenerateBookMoves(sideToMove, 1, 1);
         ForEachListedMove(*this, [&](MoveCode move) {
             if (MoveFrom(move) == square) markers[MoveTo(move)] |= MARK_BOOK;

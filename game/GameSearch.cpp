@@ -1,6 +1,6 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
-#include "game/Notation.h"
+#include "engine/Notation.h"
 
 #include <algorithm>
 
@@ -18,12 +18,12 @@ void CGame::BeginEngineSearch() {
         header.kind[SideIndex(lastMover)] == PLAYER_HUMAN) {
         const MoveCode move = history[currentEntry - 1].move;
         if (!IsResultMarker(move))
-            engine->WriteReport(std::string("Human of ") + SideLogName(lastMover) +
-                                " side moves: " + FormatMove(board[MoveTo(move)], move, 0) + "\n");
+            engine->WriteReport(std::string("Human of ") + SideLogName(lastMover) + " side moves: " +
+                                FormatMove(options.engine.notation, board[MoveTo(move)], move, 0) + "\n");
     }
     Ui().SetThinkingMode(computingMode);
     CopyPositionToEngine();
-    engine->TakeSettingsSnapshot();
+    engine->SetOptions(options.engine);
 }
 
 void CGame::FinishEngineSearch(int thinkResult) {
@@ -53,7 +53,7 @@ void CGame::BeginPonder() {
     Ui().SetThinkingMode(computingMode);
     // A drag never lifts the piece off the game's board, so the copy is whole.
     CopyPositionToEngine();
-    engine->TakeSettingsSnapshot();
+    engine->SetOptions(options.engine);
 }
 
 void CGame::FinishPonder() {

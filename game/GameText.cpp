@@ -1,9 +1,8 @@
 #include "game/GameText.h"
 
-#include "app/Settings.h"
 #include "engine/Position.h"
 #include "game/GameFile.h"
-#include "game/Notation.h"
+#include "engine/Notation.h"
 
 #include <algorithm>
 #include <array>
@@ -33,14 +32,12 @@ const char *NotationKindName(int kind) {
     return kind >= 0 && kind < static_cast<int>(NOTATION_NAMES.size()) ? NOTATION_NAMES[kind] : NOTATION_NAMES[0];
 }
 
-int GetSetupSymbolSystem(const CSettings *settings) {
-    if (!settings) return 0;
-    return std::clamp(settings->m_nLang, 0, SYMBOL_SYSTEM_COUNT - 1);
+int GetSetupSymbolSystem(const NotationOptions &notation) {
+    return std::clamp(notation.setupSystem, 0, SYMBOL_SYSTEM_COUNT - 1);
 }
 
-int GetFileSymbolSystem(const CSettings *settings) {
-    if (!settings) return 0;
-    const int system = settings->m_nNoSy;
+int GetFileSymbolSystem(const NotationOptions &notation) {
+    const int system = notation.system;
     return system >= 0 && system < SYMBOL_SYSTEM_COUNT ? system : 0;
 }
 
@@ -194,9 +191,9 @@ std::string GetBoardDiagram(const Board &board, int side, int moveNumber, int sy
 // ---------------------------------------------------------------------------------------------------------
 // The WXF text of a game file.
 
-std::string CGameFile::GetWxfSetup() const {
+std::string CGameFile::GetWxfSetup(int setupSystem) const {
     if (IsInitialBoard(board)) return {};
-    return WriteSetupBlock(board, startSide, 0, GetSetupSymbolSystem(g_pSettings));
+    return WriteSetupBlock(board, startSide, 0, setupSystem);
 }
 
 std::string CGameFile::GetWxfMoves() const {
@@ -262,8 +259,8 @@ std::string CGameFile::WxfMoves(int kind, int &written, bool &pawnMarker) const 
     return out;
 }
 
-std::string CGameFile::GetWxfText() const {
-    const std::string setup = GetWxfSetup();
+std::string CGameFile::GetWxfText(int setupSystem) const {
+    const std::string setup = GetWxfSetup(setupSystem);
     int kind = NOTATION_STANDARD;
     int written = 0;
     bool pawnMarker = false;

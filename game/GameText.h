@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/NotationOptions.h"
 #include "engine/Types.h"
 #include "game/GameHeader.h"
 #include "game/Remark.h"
@@ -10,19 +11,17 @@
 #include <string_view>
 #include <vector>
 
-class CSettings;
-
 // Writers of the text game format: the game text with its move section, the start position ("SETUP{") and
 // the board diagram ("DIAG{").
 
 // "WXF", "SALG", "LALG", "ICCS" by notation kind; "WXF" for a kind outside 0-3.
 const char *NotationKindName(int kind);
 
-// The symbol system of the start position and the diagram: "Lang", a built-in system (0 without settings).
-int GetSetupSymbolSystem(const CSettings *settings);
+// The symbol system of the start position and the diagram: "Lang", a built-in system.
+int GetSetupSymbolSystem(const NotationOptions &notation);
 // The symbol system in which moves are saved: "NoSy", except that the user's own system saves as system 0,
 // which every reader knows.
-int GetFileSymbolSystem(const CSettings *settings);
+int GetFileSymbolSystem(const NotationOptions &notation);
 
 // One ply of a move section: the move text, its remark and its comment.
 struct PlyText {

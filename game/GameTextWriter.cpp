@@ -1,19 +1,18 @@
 // The game object's game text: the document's file, the clipboard, the append and the print all write it.
-#include "app/Settings.h"
 #include "engine/GameClock.h"
 #include "game/Game.h"
 #include "game/GameText.h"
-#include "game/Notation.h"
+#include "engine/Notation.h"
 
 #include <algorithm>
 #include <vector>
 
 namespace {
 
-// The notation asked for in the settings: the user's own symbols save as system 0, which every reader knows;
+// The notation asked for in the options: the user's own symbols save as system 0, which every reader knows;
 // the move list keeps showing them.
-TextNotation FileNotation() {
-    return {std::clamp(CurrentGameSettings().m_nNota, 0, 3), GetFileSymbolSystem(&CurrentGameSettings())};
+TextNotation FileNotation(const NotationOptions &notation) {
+    return {std::clamp(notation.kind, 0, 3), GetFileSymbolSystem(notation)};
 }
 
 } // namespace
@@ -31,7 +30,8 @@ std::vector<GamePly> CGame::GetWrittenPlies() const {
 
 std::string CGame::GetMovesText() const {
     const std::vector<GamePly> plies = GetWrittenPlies();
-    return WriteMovesSection(GamePlyTexts(plies, ChooseWritableNotation(FileNotation(), GetSetupText(), plies)));
+    return WriteMovesSection(
+        GamePlyTexts(plies, ChooseWritableNotation(FileNotation(options.engine.notation), GetSetupText(), plies)));
 }
 
 std::string CGame::GetSetupText() const {
@@ -46,15 +46,15 @@ std::string CGame::GetSetupText() const {
         start[MoveTo(made.move)] = made.capturedPiece;
         side = OtherSide(side);
     }
-    return WriteSetupBlock(start, side, 0, GetSetupSymbolSystem(&CurrentGameSettings()));
+    return WriteSetupBlock(start, side, 0, GetSetupSymbolSystem(options.engine.notation));
 }
 
 std::string CGame::GetBoardDiagram(const Board &diagramBoard, int side, int moveNumber) const {
-    return ::GetBoardDiagram(diagramBoard, side, moveNumber, GetSetupSymbolSystem(&CurrentGameSettings()));
+    return ::GetBoardDiagram(diagramBoard, side, moveNumber, GetSetupSymbolSystem(options.engine.notation));
 }
 
 std::string CGame::GetGameText() {
     header.clockTime[1] = static_cast<int>(g_nClockSide[1] / 2);
     header.clockTime[0] = static_cast<int>(g_nClockSide[0] / 2);
-    return WriteGameText(FileNotation(), header, GetSetupText(), GetWrittenPlies());
+    return WriteGameText(FileNotation(options.engine.notation), header, GetSetupText(), GetWrittenPlies());
 }

@@ -16,6 +16,6 @@ constexpr int SAMPLE_GAME_CORPUS_INDEX = 0;
 bool MasterGameFile(const MasterGame &game, CGameFile &file, std::string &error);
 
 // The text of the sample file: the corpus game replayed by a game object and written as a saved document, in
-// the notation of the settings in hand (the defaults without a settings object) and without clock times. False, with
-// the reason, when the game cannot be read or a move is not legal.
+// the notation of default options and without clock times. False, with the reason, when the game cannot be read
+// or a move is not legal.
 bool MakeSampleGameText(const MasterGame &game, std::string &text, std::string &error);

@@ -1,6 +1,6 @@
 #include "viewers/ViewerNotation.h"
 
-#include "game/Notation.h"
+#include "engine/Notation.h"
 #include "viewers/ViewerGame.h"
 
 #include <array>

@@ -204,7 +204,7 @@ struct KesWindows {
         g_messageBoxHook = [](const wxString &, const wxString &, long style) {
             return (style & wxYES_NO) ? wxYES : wxOK;
         };
-        frame = CreateKesWindows(profile, nullptr, wxString());
+        frame = CreateKesWindows(settings, profile, nullptr, wxString());
         if (!frame) return;
         frame->SetSize(1200, 900);
         frame->Show();

@@ -1,6 +1,5 @@
 #include "database/ui/DBConvertInDlg.h"
 
-#include "app/Settings.h"
 #include "controls/FolderBrowser.h"
 #include "database/DatabaseTools.h"
 #include "database/GameDatabase.h"
@@ -17,8 +16,8 @@
 
 #include <ctime>
 
-CDBConvertInDlg::CDBConvertInDlg(wxWindow *parent, const std::string &path)
-    : CDBToolDlg(parent, "Convert to current database from", path) {
+CDBConvertInDlg::CDBConvertInDlg(wxWindow *parent, const std::string &path, bool logOn, bool logAppend)
+    : CDBToolDlg(parent, "Convert to current database from", path), logOn(logOn), logAppend(logAppend) {
     CGameDatabase current;
     current.SetPath(databasePath);
     // A database that cannot be opened is new only when none of its files exists; else it is damaged.
@@ -74,14 +73,12 @@ void CDBConvertInDlg::OnAction(wxCommandEvent &) {
         SetStatus("ERROR: Folder name is invalid!\n");
         return;
     }
-    // The report of unreadable games goes to the report log under the settings of now.
-    const CSettings &settings = CurrentGameSettings();
     ImportOptions options;
     options.includeSubfolders = subfolders->GetValue();
     options.discardDuplicates = discard->GetValue();
     options.log = &CReportLog::Instance();
-    options.logOn = settings.m_nLog != 0;
-    options.logAppend = settings.m_nLogA != 0;
+    options.logOn = logOn;
+    options.logAppend = logAppend;
     StartWork([path = databasePath, from = kes::FromWx(chosen), options](const StatusCallback &status,
                                                                          const std::atomic<int> &stop) mutable {
         CGameDatabase database;

@@ -8,7 +8,8 @@ class wxTextCtrl;
 // "Convert to current database from": imports the game files of a folder into the current database.
 class CDBConvertInDlg : public CDBToolDlg {
 public:
-    CDBConvertInDlg(wxWindow *parent, const std::string &databasePath);
+    // The report of unreadable games goes to the report log when `logOn`, appended to it when `logAppend`.
+    CDBConvertInDlg(wxWindow *parent, const std::string &databasePath, bool logOn = true, bool logAppend = false);
 
     wxTextCtrl *FolderEdit() const { return folder; }
     wxCheckBox *SubfolderCheck() const { return subfolders; }
@@ -25,4 +26,6 @@ private:
     wxCheckBox *discard;
     wxWindow *browseButton;
     wxWindow *convertButton = nullptr;
+    bool logOn;
+    bool logAppend;
 };

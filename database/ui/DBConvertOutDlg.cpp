@@ -18,8 +18,8 @@
 
 #include <algorithm>
 
-CDBConvertOutDlg::CDBConvertOutDlg(wxWindow *parent, const std::string &path)
-    : CDBToolDlg(parent, "Convert from current database", path) {
+CDBConvertOutDlg::CDBConvertOutDlg(wxWindow *parent, const std::string &path, int setupSystem)
+    : CDBToolDlg(parent, "Convert from current database", path), setupSystem(setupSystem) {
     CGameDatabase current;
     current.SetPath(databasePath);
     opened = current.Open() != 0;
@@ -107,6 +107,7 @@ void CDBConvertOutDlg::OnAction(wxCommandEvent &) {
     options.namesByPlayers = byPlayers->GetValue();
     options.folder = kes::FromWx(folder->GetValue());
     options.textFile = kes::FromWx(textFile->GetValue().Strip(wxString::both));
+    options.setupSystem = setupSystem;
     std::string errors;
     if (options.toFiles && CFolderBrowser::Check(folder->GetValue(), this) != kes::PATH_OK)
         errors = "ERROR: Folder name is invalid!\n";

@@ -9,7 +9,8 @@ class wxTextCtrl;
 // "Convert from current database": exports games FROM to TO as one text database or one game file each.
 class CDBConvertOutDlg : public CDBToolDlg {
 public:
-    CDBConvertOutDlg(wxWindow *parent, const std::string &databasePath);
+    // A game's start position is written in the built-in symbol system `setupSystem`.
+    CDBConvertOutDlg(wxWindow *parent, const std::string &databasePath, int setupSystem = 0);
 
     wxRadioButton *TextDatabaseRadio() const { return toText; }
     wxRadioButton *FilesRadio() const { return toFiles; }
@@ -30,6 +31,7 @@ private:
     void OnBrowseFolder(wxCommandEvent &event);
 
     int gameCount = 0;
+    int setupSystem;
     bool opened = false;
     wxRadioButton *toText;
     wxRadioButton *toFiles;

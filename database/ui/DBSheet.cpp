@@ -168,6 +168,7 @@ CDBSheet::CDBSheet(wxWindow *parent, IDatabaseWindowHost &windowHost) : wxPanel(
     pages = new wxNotebook(this, wxID_ANY);
     auto *right = new wxPanel(this);
     preview = new CPreviewWnd(right, host.MakePreviewPosition());
+    preview->SetBoardLook(host.PreviewLook());
     summary = new wxStaticText(right, 4100, "", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
     const wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     summary->SetFont(font);

@@ -2,6 +2,7 @@
 
 #include "database/DatabaseSearch.h"
 #include "database/PreviewPosition.h"
+#include "draw/BoardLook.h"
 
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@ public:
 
     // The database the window lists, opened by the host before the window is made.
     virtual CGameDatabase &Database() = 0;
+    // The look of the preview's board.
+    virtual BoardLook PreviewLook() const { return {}; }
     // The position the preview replays games on.
     virtual std::unique_ptr<IReplayPosition> MakePreviewPosition() { return std::make_unique<CPreviewPosition>(); }
     // "Open": the game of games-index entry gameIndex goes to the program's board.

@@ -258,6 +258,12 @@ void CPreviewWnd::DrawBoardArea(wxDC &dc, const wxRect &whole) {
     }
 }
 
+void CPreviewWnd::SetBoardLook(const BoardLook &look) {
+    if (look == drawer.Look()) return;
+    drawer.SetLook(look);
+    Refresh(false);
+}
+
 void CPreviewWnd::OnPaint(wxPaintEvent &) {
     wxAutoBufferedPaintDC dc(this);
     const wxRect area = BoardArea();

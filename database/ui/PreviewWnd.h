@@ -34,6 +34,9 @@ public:
 
     CPreviewWnd(wxWindow *parent, std::unique_ptr<IReplayPosition> position);
 
+    // The look of the board, redrawn with it.
+    void SetBoardLook(const BoardLook &look);
+
     // Loads entry gameIndex of the database and shows its last position; false when it cannot be read (the
     // board then shows why).
     bool LoadGame(CGameDatabase &database, int gameIndex);

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 using kes::MemoryProfile;
 
@@ -283,23 +286,93 @@ TEST(Settings, StringAccessorsAnswerTheirValueAndNothingOutOfRange) {
     EXPECT_EQ(settings.GetUserMovementMarker(3), "");
 }
 
-TEST(Settings, TheGlobalPointsAtTheConstructedObjectNotAtCopies) {
+TEST(Settings, MakingCopyingAndAssigningTouchNoGlobal) {
+    ASSERT_EQ(g_pSettings, nullptr);
     {
         CSettings settings;
-        EXPECT_EQ(g_pSettings, &settings);
         settings.LoadAll(MemoryProfile());
         CSettings snapshot = settings;
-        EXPECT_EQ(g_pSettings, &settings);
+        CSettings assigned;
+        assigned = settings;
+        EXPECT_EQ(g_pSettings, nullptr);
         snapshot.m_strS[0] = "Z";
         snapshot.m_nLimT = 99;
         EXPECT_EQ(settings.GetUserPieceSymbol(0), "R");
         EXPECT_EQ(settings.m_nLimT, 10);
-        {
-            CSettings assigned;
-            assigned = settings; // the global now names the last constructed object, as the constructor says
-            EXPECT_EQ(g_pSettings, &assigned);
-        }
-        EXPECT_EQ(g_pSettings, nullptr); // never left dangling
+        EXPECT_EQ(CurrentSettings().m_nLimT, 10) << "without an owner the defaults are read";
     }
     EXPECT_EQ(g_pSettings, nullptr);
+}
+
+namespace {
+
+// The integers the options carry, by the key each comes from.
+std::vector<std::pair<std::string, int>> OptionValues(const GameOptions &game) {
+    const EngineOptions &engine = game.engine;
+    const NotationOptions &notation = engine.notation;
+    return {{"Hash", engine.autoHash},
+            {"HSz", engine.hashMegabytes},
+            {"LimM", engine.levelMode},
+            {"LimT", engine.timeLimit},
+            {"LimD", engine.depthLimit},
+            {"IncT", engine.includeTime},
+            {"OpBk", engine.useBook},
+            {"OpBR", engine.bookRandom},
+            {"OpBB", engine.bookWeighted},
+            {"AnLT", engine.analysisTimeLimited},
+            {"AnLD", engine.analysisDepthLimited},
+            {"AnTi", engine.analysisTime},
+            {"AnDe", engine.analysisDepth},
+            {"Log", engine.log},
+            {"LogA", engine.logAppend},
+            {"Spy", engine.spy},
+            {"Coa", engine.coach},
+            {"Nota", notation.kind},
+            {"NoSy", notation.system},
+            {"Lang", notation.setupSystem},
+            {"MGui", game.moveGuide},
+            {"MGOp", game.guideOpening},
+            {"MGCa", game.guideCaptures},
+            {"Pond", game.ponder},
+            {"ThPr", game.threadPriority},
+            {"PlBH", game.newGamePlayers},
+            {"FPla", game.swapPlayers},
+            {"AnCo", game.analysisComments},
+            {"AnTx", game.analysisText}};
+}
+
+const IntCase &IntByKey(const std::string &key) {
+    const auto found = std::find_if(std::begin(INTS), std::end(INTS), [&](const IntCase &c) { return c.key == key; });
+    EXPECT_NE(found, std::end(INTS)) << key;
+    return found != std::end(INTS) ? *found : INTS[0];
+}
+
+} // namespace
+
+// Each value of the options comes from its own key: every key holds a value of its own.
+TEST(Settings, OptionsCarryTheValueOfTheirKey) {
+    CSettings settings;
+    int next = 1000;
+    for (const IntCase &c : INTS)
+        settings.*c.member = next++;
+    settings.m_strS = {"s0", "s1", "s2", "s3", "s4", "s5", "s6"};
+    settings.m_strP = {"p0", "p1", "p2"};
+    settings.m_strD = {"d0", "d1", "d2"};
+    const GameOptions game = settings.Game();
+    for (const auto &[key, value] : OptionValues(game))
+        EXPECT_EQ(value, settings.*IntByKey(key).member) << key;
+    EXPECT_EQ(game.engine.notation.pieceSymbols, settings.m_strS);
+    EXPECT_EQ(game.engine.notation.positionMarkers, settings.m_strP);
+    EXPECT_EQ(game.engine.notation.movementMarkers, settings.m_strD);
+}
+
+// Options made without settings (tests, the viewers) hold the defaults of a fresh profile.
+TEST(Settings, DefaultOptionsAreTheProfilesDefaults) {
+    const GameOptions made;
+    for (const auto &[key, value] : OptionValues(made))
+        EXPECT_EQ(value, IntByKey(key).def) << key;
+    const CSettings settings = Loaded(MemoryProfile());
+    EXPECT_EQ(made.engine.notation.pieceSymbols, settings.m_strS);
+    EXPECT_EQ(made.engine.notation.positionMarkers, settings.m_strP);
+    EXPECT_EQ(made.engine.notation.movementMarkers, settings.m_strD);
 }

@@ -219,12 +219,12 @@ void ExpectSameTables(const CEngine &engine, const CEngine &reference, int searc
 // a game, analyses of the same position and a cleared table included, the tables hold the same entries, the
 // same of them current, as with a pass before every search; also when the generations wrap round.
 TEST(HashGenerations, TablesMatchAPassBeforeEverySearch) {
-    CSettings settings = searchtest::TestSettings();
-    settings.m_nLimD = 4;
-    auto reference = searchtest::MakeEngine(settings);
+    EngineOptions options = searchtest::TestOptions();
+    options.depthLimit = 4;
+    auto reference = searchtest::MakeEngine(options);
     reference->hashGenerationLimit = 1; // numbering starts again, with a pass, at every search
-    auto engine = searchtest::MakeEngine(settings);
-    auto wrapping = searchtest::MakeEngine(settings);
+    auto engine = searchtest::MakeEngine(options);
+    auto wrapping = searchtest::MakeEngine(options);
     wrapping->hashGenerationLimit = 3;
     CEngine *const engines[] = {reference.get(), engine.get(), wrapping.get()};
     for (CEngine *e : engines)
@@ -399,30 +399,26 @@ TEST(EngineObject, TwoEnginesWorkIndependently) {
     EXPECT_EQ(score, 0);
 }
 
-TEST(EngineObject, ConstructionWithoutSettingsUsesTheDefaultsAndLeavesNoGlobalBehind) {
-    ASSERT_EQ(g_pSettings, nullptr);
+TEST(EngineObject, ConstructionWithoutOptionsUsesTheDefaults) {
     auto engine = std::make_unique<CEngine>();
-    EXPECT_EQ(g_pSettings, nullptr);
     EXPECT_GE(engine->hashSizeMegabytes, 1u);
-    EXPECT_EQ(engine->settings.m_nHSz, 16);
+    EXPECT_EQ(engine->options.hashMegabytes, 16);
     EXPECT_EQ(engine->reportLogName, "log.txt");
     EXPECT_EQ(engine->ply, 1u);
 }
 
-TEST(EngineObject, SnapshotIsACopyThatLaterChangesDoNotReach) {
-    CSettings live;
-    live.SetDefaults();
-    live.m_nHash = 0;
-    live.m_nHSz = 2;
-    auto engine = std::make_unique<CEngine>();
+TEST(EngineObject, OptionsAreACopyThatLaterChangesDoNotReach) {
+    EngineOptions live;
+    live.autoHash = 0;
+    live.hashMegabytes = 2;
+    auto engine = std::make_unique<CEngine>(live);
     EXPECT_EQ(engine->hashSizeMegabytes, 2u);
-    EXPECT_EQ(g_pSettings, &live);
-    live.m_nLimD = 3;
-    EXPECT_NE(engine->settings.m_nLimD, 3);
-    engine->TakeSettingsSnapshot();
-    EXPECT_EQ(engine->settings.m_nLimD, 3);
-    live.m_nLimD = 4;
-    EXPECT_EQ(engine->settings.m_nLimD, 3);
+    live.depthLimit = 3;
+    EXPECT_NE(engine->options.depthLimit, 3);
+    engine->SetOptions(live);
+    EXPECT_EQ(engine->options.depthLimit, 3);
+    live.depthLimit = 4;
+    EXPECT_EQ(engine->options.depthLimit, 3);
 }
 
 TEST(EngineObject, HistoryScoresSaturateAndAgeingFollowsTheRoot) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/Settings.h"
 #include "engine/Engine.h"
 
 #include <array>
@@ -11,18 +10,16 @@
 
 namespace engine_test {
 
-// Settings of a small engine: the hash size fixed at `megabytes`.
-inline CSettings FixedHashSettings(int megabytes = 1) {
-    CSettings base; // becomes g_pSettings until it goes out of scope
-    base.SetDefaults();
-    base.m_nHash = 0;
-    base.m_nHSz = megabytes;
-    CSettings copy(base);
-    return copy;
+// Options of a small engine: the hash size fixed at `megabytes`.
+inline EngineOptions FixedHashOptions(int megabytes = 1) {
+    EngineOptions options;
+    options.autoHash = 0;
+    options.hashMegabytes = megabytes;
+    return options;
 }
 
 inline std::unique_ptr<CEngine> MakeEngine(int megabytes = 1) {
-    return std::make_unique<CEngine>(FixedHashSettings(megabytes));
+    return std::make_unique<CEngine>(FixedHashOptions(megabytes));
 }
 
 // A board from ten rows of nine letters (rcnpeak black, RCNPEAK red, '.' empty).

@@ -11,8 +11,8 @@ class SearchSignature : public testing::TestWithParam<SearchBenchPosition> {};
 
 TEST_P(SearchSignature, NodeCountAtBenchDepthIsPinned) {
     const SearchBenchPosition &position = GetParam();
-    const CSettings settings = SearchBenchSettings();
-    auto engine = MakeSearchBenchEngine(settings);
+    const EngineOptions options = SearchBenchOptions();
+    auto engine = MakeSearchBenchEngine(options);
     ASSERT_TRUE(PrepareSearchBench(*engine, position));
     ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
     EXPECT_EQ(engine->depthReached, SEARCH_BENCH_DEPTH);
@@ -28,8 +28,8 @@ TEST_P(SearchSignature, NodeCountAtBenchDepthIsPinned) {
 // provided (until then the search uses the tables only as far as they are).
 TEST_P(SearchSignature, NodeCountAtDefaultHashSizeIsPinned) {
     const SearchBenchPosition &position = GetParam();
-    const CSettings settings = SearchBenchSettings(SEARCH_BENCH_DEFAULT_HASH_MB);
-    auto engine = MakeSearchBenchEngine(settings);
+    const EngineOptions options = SearchBenchOptions(SEARCH_BENCH_DEFAULT_HASH_MB);
+    auto engine = MakeSearchBenchEngine(options);
     ASSERT_EQ(engine->hashSizeMegabytes, SEARCH_BENCH_DEFAULT_HASH_MB);
     engine->WaitForHashTables();
     ASSERT_TRUE(PrepareSearchBench(*engine, position));

@@ -138,9 +138,9 @@ TEST(SearchMates, FixturesHaveNoShorterMate) {
 // played out ends with the losing side without a legal move.
 TEST(SearchMates, EngineFindsTheMateWithItsScore) {
     for (const MateCase &c : MATE_CASES) {
-        CSettings settings = TestSettings();
-        settings.m_nLimD = 2 * c.moves + 1;
-        auto engine = MakeEngine(settings);
+        EngineOptions options = TestOptions();
+        options.depthLimit = 2 * c.moves + 1;
+        auto engine = MakeEngine(options);
         SetBoard(*engine, c.rows, c.side);
         const int result = engine->Think(SEARCH_MOVE, NO_MOVE);
         EXPECT_EQ(result, THINK_SEARCHED) << c.name;
@@ -167,9 +167,9 @@ TEST(SearchMates, EngineFindsTheMateWithItsScore) {
 // writing past it, and still chooses a move.
 TEST(SearchBounds, NearlyFullHistoryIsSearchedWithinIt) {
     for (int played : {HISTORY_SIZE - 40, HISTORY_SIZE - 3, HISTORY_SIZE - 2}) {
-        CSettings settings = TestSettings();
-        settings.m_nLimD = 6;
-        auto engine = MakeEngine(settings);
+        EngineOptions options = TestOptions();
+        options.depthLimit = 6;
+        auto engine = MakeEngine(options);
         // Fill the history with knight moves back and forth, which leave the position as it was.
         const MoveCode out = MakeMoveCode(82, 65), back = MakeMoveCode(65, 82);
         const MoveCode outBlack = MakeMoveCode(1, 20), backBlack = MakeMoveCode(20, 1);

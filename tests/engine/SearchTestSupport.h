@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/Settings.h"
 #include "engine/Engine.h"
 #include "engine/GameClock.h"
 #include "engine/Position.h"
@@ -11,23 +10,20 @@
 
 namespace searchtest {
 
-// Settings for tests: no log, no book, a depth limit, the smallest hash table.
-inline CSettings TestSettings() {
-    CSettings defaults; // points g_pSettings at itself until it goes
-    defaults.SetDefaults();
-    CSettings settings(defaults);
-    settings.m_nLog = 0;
-    settings.m_nOpBk = 0;
-    settings.m_nHash = 0;
-    settings.m_nHSz = 1;
-    settings.m_nLimM = 4 | 2;
-    settings.m_nLimD = 8;
-    return settings;
+// Options for tests: no log, no book, a depth limit, the smallest hash table.
+inline EngineOptions TestOptions() {
+    EngineOptions options;
+    options.log = 0;
+    options.useBook = 0;
+    options.autoHash = 0;
+    options.hashMegabytes = 1;
+    options.levelMode = LEVEL_NORMAL | LEVEL_DEPTH;
+    options.depthLimit = 8;
+    return options;
 }
 
-inline std::unique_ptr<CEngine> MakeEngine(const CSettings &settings = TestSettings()) {
-    auto engine = std::make_unique<CEngine>(settings);
-    engine->settings = settings;
+inline std::unique_ptr<CEngine> MakeEngine(const EngineOptions &options = TestOptions()) {
+    auto engine = std::make_unique<CEngine>(options);
     engine->ClearSearchTables();
     return engine;
 }

@@ -3,7 +3,7 @@
 #include "engine/OpeningBook.h"
 #include "engine/ReportLog.h"
 #include "engine/SearchReport.h"
-#include "game/Notation.h"
+#include "engine/Notation.h"
 
 #include <gtest/gtest.h>
 
@@ -125,15 +125,15 @@ TEST_F(ThinkTest, IterationLimitOfEachMode) {
         {SEARCH_PONDER, 6, 0, 0, 100},
     };
     for (const Case &c : cases) {
-        CSettings settings = TestSettings();
-        settings.m_nLimM = c.levelMode;
-        settings.m_nLimD = 3;
-        settings.m_nLimT = 0; // a time limit that is up at once
-        settings.m_nAnLD = c.analysisDepthOn;
-        settings.m_nAnDe = 2;
-        settings.m_nAnLT = c.analysisTimeOn;
-        settings.m_nAnTi = 0;
-        auto engine = MakeEngine(settings);
+        EngineOptions options = TestOptions();
+        options.levelMode = c.levelMode;
+        options.depthLimit = 3;
+        options.timeLimit = 0; // a time limit that is up at once
+        options.analysisDepthLimited = c.analysisDepthOn;
+        options.analysisDepth = 2;
+        options.analysisTimeLimited = c.analysisTimeOn;
+        options.analysisTime = 0;
+        auto engine = MakeEngine(options);
         SetBoard(*engine, MATE_IN_ONE, SIDE_RED);
         EXPECT_EQ(engine->Think(c.mode, NO_MOVE), THINK_SEARCHED) << c.mode;
         EXPECT_EQ(engine->maxIterations, c.limit) << c.mode << " " << c.levelMode;
@@ -176,11 +176,11 @@ public:
 // (here the mate), not from the root ordering. From the second iteration on both end the search at once.
 TEST_F(ThinkTest, TheFirstIterationAlwaysCompletes) {
     for (const bool moveNow : {false, true}) {
-        CSettings settings = TestSettings();
-        settings.m_nLimM = LEVEL_NORMAL | LEVEL_TIME;
-        settings.m_nLimT = 10;
-        settings.m_nIncT = 0;
-        auto engine = MakeEngine(settings);
+        EngineOptions options = TestOptions();
+        options.levelMode = LEVEL_NORMAL | LEVEL_TIME;
+        options.timeLimit = 10;
+        options.includeTime = 0;
+        auto engine = MakeEngine(options);
         SetBoard(*engine, MATE_IN_ONE, SIDE_RED);
         for (const uint32_t iteration : {1u, 2u}) {
             ResetGameClocks();
@@ -203,12 +203,12 @@ TEST_F(ThinkTest, TheFirstIterationAlwaysCompletes) {
 // A search whose time runs out while it searches a root move's subtree stops within a few hundred nodes, however
 // few nodes it has searched since the root: it does not wait for a thousand nodes of its own.
 TEST_F(ThinkTest, TimeUpInsideARootMoveStopsTheSearchSoon) {
-    CSettings settings = TestSettings();
-    settings.m_nLimM = LEVEL_NORMAL | LEVEL_TIME;
-    settings.m_nLimT = 10;
-    settings.m_nIncT = 0;
-    settings.m_nHSz = 16;
-    auto engine = MakeEngine(settings);
+    EngineOptions options = TestOptions();
+    options.levelMode = LEVEL_NORMAL | LEVEL_TIME;
+    options.timeLimit = 10;
+    options.includeTime = 0;
+    options.hashMegabytes = 16;
+    auto engine = MakeEngine(options);
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
     // The clock reaches the deadline as the first root move of the fifth iteration is made.
     IterationTrigger trigger(*engine, THINKING_CURRENT, 5, [&] { g_nClockSide[0] = engine->deadline; });
@@ -224,12 +224,12 @@ TEST_F(ThinkTest, BookChoice) {
     const MoveCode knight = Move(82, 65), knightMirror = Move(88, 69);
     const MoveCode pawn = Move(60, 51), pawnMirror = Move(56, 47);
     LoadBook({{knight, 3}, {pawn, 5}});
-    CSettings settings = TestSettings();
-    settings.m_nOpBk = 1;
+    EngineOptions options = TestOptions();
+    options.useBook = 1;
 
     // Without random choice: the first book move in generation order.
-    settings.m_nOpBR = 0;
-    auto engine = MakeEngine(settings);
+    options.bookRandom = 0;
+    auto engine = MakeEngine(options);
     EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_BOOK);
     EXPECT_EQ(engine->chosenMove, knight);
     EXPECT_EQ(engine->choiceKind, 2);
@@ -241,9 +241,9 @@ TEST_F(ThinkTest, BookChoice) {
     EXPECT_EQ(engine->chosenMove, knightMirror);
 
     // With random choice by weight: only the best-weighted moves.
-    settings.m_nOpBR = 1;
-    settings.m_nOpBB = 1;
-    engine = MakeEngine(settings);
+    options.bookRandom = 1;
+    options.bookWeighted = 1;
+    engine = MakeEngine(options);
     for (int i = 0; i < 8; ++i) {
         engine->SetInitialPosition();
         EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_BOOK);
@@ -256,16 +256,16 @@ TEST_F(ThinkTest, BookChoice) {
     EXPECT_EQ(engine->IterativeDeepening(1, SEARCH_SOLUTION, NO_MOVE), THINK_SEARCHED);
     engine->SetInitialPosition();
     engine->standardStart = 0;
-    settings.m_nLimM = 6;
-    settings.m_nLimD = 1;
-    engine->settings = settings;
+    options.levelMode = 6;
+    options.depthLimit = 1;
+    engine->options = options;
     EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
 }
 
 TEST_F(ThinkTest, MoveToAvoidIsNotSearched) {
-    CSettings settings = TestSettings();
-    settings.m_nLimD = 1;
-    auto engine = MakeEngine(settings);
+    EngineOptions options = TestOptions();
+    options.depthLimit = 1;
+    auto engine = MakeEngine(options);
     SetBoard(*engine, MATE_IN_ONE, SIDE_RED);
     ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
     const MoveCode mate = engine->chosenMove;
@@ -304,12 +304,12 @@ TEST_F(ThinkTest, TimeBudgetOfEveryKind) {
         {"tournament of no kind", 9, 1, SEARCH_MOVE, 0, 50, 80, 60},
     };
     for (const Case &c : cases) {
-        CSettings settings = TestSettings();
-        settings.m_nLimM = c.levelMode;
-        settings.m_nIncT = c.incT;
-        settings.m_nLimT = 10;
-        settings.m_nAnTi = 3600;
-        auto engine = MakeEngine(settings);
+        EngineOptions options = TestOptions();
+        options.levelMode = c.levelMode;
+        options.includeTime = c.incT;
+        options.timeLimit = 10;
+        options.analysisTime = 3600;
+        auto engine = MakeEngine(options);
         engine->currentEntry = c.plies;
         engine->searcherSide = SIDE_RED;
         engine->searchMode = c.mode;
@@ -321,11 +321,11 @@ TEST_F(ThinkTest, TimeBudgetOfEveryKind) {
 }
 
 TEST_F(ThinkTest, StopTestMeasuresTheRightClock) {
-    CSettings settings = TestSettings();
-    settings.m_nLimM = 5;
-    settings.m_nLimT = 10;
-    settings.m_nIncT = 1;
-    auto engine = MakeEngine(settings);
+    EngineOptions options = TestOptions();
+    options.levelMode = 5;
+    options.timeLimit = 10;
+    options.includeTime = 1;
+    auto engine = MakeEngine(options);
     engine->searcherSide = SIDE_RED;
     engine->searchMode = SEARCH_MOVE;
     g_nClockTotal = 100;
@@ -347,8 +347,8 @@ TEST_F(ThinkTest, StopTestMeasuresTheRightClock) {
     // An analysis with its time limit stops inside the search once the total clock is at the deadline, whatever
     // the players' clocks say (they stand still); without the limit it has no clock.
     engine->searchMode = SEARCH_ANALYSIS;
-    engine->settings.m_nAnLT = 1;
-    engine->settings.m_nAnTi = 2;
+    engine->options.analysisTimeLimited = 1;
+    engine->options.analysisTime = 2;
     g_nClockTotal = 200;
     g_nClockSide[1] = 5000;
     engine->SetTimeBudget();
@@ -359,11 +359,11 @@ TEST_F(ThinkTest, StopTestMeasuresTheRightClock) {
     g_nClockTotal = 202;
     EXPECT_NE(engine->StopTest(1), 0u) << "in the node search";
     EXPECT_NE(engine->StopTest(0), 0u) << "at the root";
-    engine->settings.m_nAnLT = 0;
+    engine->options.analysisTimeLimited = 0;
     EXPECT_EQ(engine->StopTest(1), 0u);
 
     // In a tournament game the searcher's own clock counts.
-    engine->settings.m_nLimM = 25;
+    engine->options.levelMode = 25;
     engine->searchMode = SEARCH_MOVE;
     g_nClockSide[1] = 320;
     engine->SetTimeBudget();
@@ -376,9 +376,9 @@ TEST_F(ThinkTest, StopTestMeasuresTheRightClock) {
 
 TEST_F(ThinkTest, TournamentGamesBlankTheSearchLinesButNotTheNodes) {
     RecordingObserver observer;
-    CSettings settings = TestSettings();
-    settings.m_nLimM = 25;
-    auto engine = MakeEngine(settings);
+    EngineOptions options = TestOptions();
+    options.levelMode = 25;
+    auto engine = MakeEngine(options);
     engine->observer = &observer;
     engine->searchMode = SEARCH_MOVE;
     for (int i = 0; i < 3; ++i) {
@@ -398,18 +398,18 @@ TEST_F(ThinkTest, TournamentGamesBlankTheSearchLinesButNotTheNodes) {
     engine->ShowDepth(3, 7, 100, 1);
     EXPECT_EQ(observer.lines[THINKING_DEPTH], "Depth: 2/7-->3");
     engine->searchMode = SEARCH_MOVE;
-    engine->settings.m_nLimM = 6;
+    engine->options.levelMode = 6;
     engine->ShowDepth(3, 7, 8, 1);
     EXPECT_EQ(observer.lines[THINKING_DEPTH], "Depth: 3/7 of 8");
 }
 
 TEST_F(ThinkTest, SearchFillsTheThinkingPaneAndTheCoachHint) {
     RecordingObserver observer;
-    CSettings settings = TestSettings();
-    settings.m_nLimD = 3;
-    settings.m_nCoa = 1;
-    settings.m_nSpy = 1;
-    auto engine = MakeEngine(settings);
+    EngineOptions options = TestOptions();
+    options.depthLimit = 3;
+    options.coach = 1;
+    options.spy = 1;
+    auto engine = MakeEngine(options);
     engine->observer = &observer;
     SetBoard(*engine, MATE_IN_ONE, SIDE_RED);
     ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
@@ -425,9 +425,9 @@ TEST_F(ThinkTest, SearchFillsTheThinkingPaneAndTheCoachHint) {
 // first search, the last one two plies back, and after a new branch not the score of the line left behind.
 TEST_F(ThinkTest, ThePreviousScoreIsOfTheGamesLineNotOfALineLeft) {
     RecordingObserver observer;
-    CSettings settings = TestSettings();
-    settings.m_nLimD = 2;
-    auto engine = MakeEngine(settings);
+    EngineOptions options = TestOptions();
+    options.depthLimit = 2;
+    auto engine = MakeEngine(options);
     engine->observer = &observer;
     SetBoard(*engine, MIDDLE_GAME, SIDE_RED);
     const auto bracket = [&] {
@@ -498,9 +498,9 @@ protected:
             lines.push_back(line);
         return lines;
     }
-    std::unique_ptr<CEngine> LoggingEngine(CSettings settings) {
-        settings.m_nLog = 1;
-        auto engine = MakeEngine(settings);
+    std::unique_ptr<CEngine> LoggingEngine(EngineOptions options) {
+        options.log = 1;
+        auto engine = MakeEngine(options);
         engine->reportLog = log.get();
         return engine;
     }
@@ -512,9 +512,9 @@ protected:
 } // namespace
 
 TEST_F(LogTest, OneSearchWritesStartVariationsAndSummary) {
-    CSettings settings = TestSettings();
-    settings.m_nLimD = 3;
-    auto engine = LoggingEngine(settings);
+    EngineOptions options = TestOptions();
+    options.depthLimit = 3;
+    auto engine = LoggingEngine(options);
     SetBoard(*engine, MIDDLE_GAME, SIDE_RED);
     engine->currentEntry = 0;
     ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
@@ -543,16 +543,16 @@ TEST_F(LogTest, OneSearchWritesStartVariationsAndSummary) {
 }
 
 TEST_F(LogTest, ForcedBookAndInterruptedSearches) {
-    CSettings settings = TestSettings();
-    auto engine = LoggingEngine(settings);
+    EngineOptions options = TestOptions();
+    auto engine = LoggingEngine(options);
     SetBoard(*engine, ONE_MOVE, SIDE_BLACK);
     engine->Think(SEARCH_MOVE, NO_MOVE);
 
     LoadBook({{Move(82, 65), 3}});
-    settings.m_nOpBk = 1;
-    settings.m_nOpBR = 0;
-    settings.m_nLog = 1;
-    engine->settings = settings;
+    options.useBook = 1;
+    options.bookRandom = 0;
+    options.log = 1;
+    engine->options = options;
     engine->SetInitialPosition();
     engine->Think(SEARCH_MOVE, NO_MOVE);
 
@@ -577,9 +577,9 @@ TEST_F(LogTest, ForcedBookAndInterruptedSearches) {
 }
 
 TEST_F(ThinkTest, MoreThanEightyRootMovesAreAllKept) {
-    CSettings settings = TestSettings();
-    settings.m_nLimD = 2;
-    auto engine = MakeEngine(settings);
+    EngineOptions options = TestOptions();
+    options.depthLimit = 2;
+    auto engine = MakeEngine(options);
     SetBoard(*engine,
              {".....k...", "P........", "..N.....P", "....P....", "...C.....", ".R.......", ".......R.", ".....C...",
               "......N..", "....K...."},

@@ -4,7 +4,7 @@
 #include "engine/Position.h"
 #include "game/GameFile.h"
 #include "game/GameText.h"
-#include "game/Notation.h"
+#include "engine/Notation.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "engine/OpeningBook.h"
 #include "engine/OpeningNames.h"
 #include "game/BookTree.h"
-#include "game/Notation.h"
+#include "engine/Notation.h"
 #include "platform/BinaryWriter.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ std::string Named(const std::vector<MoveCode> &path) {
     CPosition position;
     std::string text;
     for (MoveCode move : path) {
-        text = FormatMove(position.board[MoveFrom(move)], move, 0);
+        text = FormatMove(NotationOptions(), position.board[MoveFrom(move)], move, 0);
         position.MakeMove(move);
     }
     if (const char *name = GetOpeningName(position.positionKey)) text += std::string(" (") + name + ")";
@@ -437,8 +437,8 @@ TEST_F(BookTreeTest, SetPathTextsShownMoveAndFlags) {
     EXPECT_EQ(tree.GetShownMove(), NO_MOVE);
     const std::vector<MoveCode> line = {M(70, 67), M(1, 20)};
     CPosition position;
-    const std::string first = FormatMove(position.board[70], M(70, 67), 0);
-    const std::string second = FormatMove(position.board[1], M(1, 20), 0);
+    const std::string first = FormatMove(NotationOptions(), position.board[70], M(70, 67), 0);
+    const std::string second = FormatMove(NotationOptions(), position.board[1], M(1, 20), 0);
     EXPECT_EQ(tree.SetPath(line), first + " " + second + " ");
     EXPECT_EQ(tree.GetShownMove(), M(1, 20));
     EXPECT_EQ(tree.GetBookFlags() & BOOK_FOR_BLACK, BOOK_FOR_BLACK);

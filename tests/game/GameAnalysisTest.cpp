@@ -4,7 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/SearchReport.h"
 #include "game/AnalysisChoices.h"
-#include "game/Notation.h"
+#include "engine/Notation.h"
 
 #include <gtest/gtest.h>
 
@@ -41,8 +41,9 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         game->analysisFileName = (folder / "Analysis.txt").string();
-        settings.m_nAnCo = 1;
-        settings.m_nAnTx = 1;
+        options.analysisComments = 1;
+        options.analysisText = 1;
+        ApplyOptions();
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
@@ -83,7 +84,7 @@ protected:
         CPosition position;
         for (int i = 0; i < ply; ++i)
             position.MakeMove(GAME_MOVES[i]);
-        return FormatMove(position.board[MoveFrom(GAME_MOVES[ply])], GAME_MOVES[ply], 0);
+        return FormatMove(NotationOptions(), position.board[MoveFrom(GAME_MOVES[ply])], GAME_MOVES[ply], 0);
     }
 
     std::filesystem::path folder;
@@ -150,7 +151,8 @@ TEST_F(GameAnalysisTest, ScoreChangeOverTwoHundredIsAGoodOrBadMove) {
 }
 
 TEST_F(GameAnalysisTest, RemarksOffChangesOnlyScoresAndMarks) {
-    settings.m_nAnCo = 0;
+    options.analysisComments = 0;
+    ApplyOptions();
     PlayGame(2);
     game->plyRecords[0].comment = "the user's";
     game->header.comment = "header";
@@ -170,7 +172,8 @@ TEST_F(GameAnalysisTest, RemarksOnTitleTheHeaderComment) {
 }
 
 TEST_F(GameAnalysisTest, TextOffWritesNoFile) {
-    settings.m_nAnTx = 0;
+    options.analysisText = 0;
+    ApplyOptions();
     PlayGame(2);
     Run({Searched(M(64, 67), 100, "C8.5 "), Searched(Played(1), 400), Searched(NO_MOVE, 0)});
     EXPECT_FALSE(std::filesystem::exists(game->analysisFileName));

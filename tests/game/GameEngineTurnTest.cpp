@@ -5,7 +5,7 @@
 #include "engine/OpeningBook.h"
 #include "engine/OpeningNames.h"
 #include "game/Game.h"
-#include "game/Notation.h"
+#include "engine/Notation.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,8 @@ TEST_F(GameEngineTurnTest, TournamentTimeLimits) {
         {"a tournament without a kind has no limit", 8 | 1, 10, 50000, 25000, false},
     };
     for (const auto &c : cases) {
-        settings.m_nLimM = c.limits;
+        options.engine.levelMode = c.limits;
+        ApplyOptions();
         game->currentEntry = c.plies;
         g_nClockSide[1] = c.ticks;
         int remaining = -1;
@@ -63,9 +64,10 @@ TEST_F(GameEngineTurnTest, TournamentTimeLimits) {
 }
 
 TEST_F(GameEngineTurnTest, PonderingNeedsAHumanToMoveOutOfTheBookAndEnoughDepth) {
-    settings.m_nOpBk = 0;
-    settings.m_nPond = 1;
-    settings.m_nLimM = 5;
+    options.engine.useBook = 0;
+    options.ponder = 1;
+    options.engine.levelMode = 5;
+    ApplyOptions();
     game->header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
     EXPECT_FALSE(game->CanPonder()) << "before the first move";
     ASSERT_TRUE(Commit(MakeMoveCode(Sq(6, 0), Sq(5, 0))));
@@ -74,42 +76,46 @@ TEST_F(GameEngineTurnTest, PonderingNeedsAHumanToMoveOutOfTheBookAndEnoughDepth)
 
     const struct {
         const char *name;
-        void (*change)(CSettings &, CGame &);
+        void (*change)(GameOptions &, CGame &);
     } cases[] = {
-        {"pondering off", [](CSettings &s, CGame &) { s.m_nPond = 0; }},
-        {"depth limit 5", [](CSettings &s, CGame &) { s.m_nLimM = 6, s.m_nLimD = 5; }},
-        {"game over", [](CSettings &, CGame &g) { g.gameState = GAME_OVER; }},
-        {"game stopped", [](CSettings &, CGame &g) { g.gameState = GAME_STOPPED; }},
-        {"engine off", [](CSettings &, CGame &g) { g.engineOff = 1; }},
-        {"already pondering", [](CSettings &, CGame &g) { g.engine->ponderState = 1; }},
+        {"pondering off", [](GameOptions &o, CGame &) { o.ponder = 0; }},
+        {"depth limit 5", [](GameOptions &o, CGame &) { o.engine.levelMode = 6, o.engine.depthLimit = 5; }},
+        {"game over", [](GameOptions &, CGame &g) { g.gameState = GAME_OVER; }},
+        {"game stopped", [](GameOptions &, CGame &g) { g.gameState = GAME_STOPPED; }},
+        {"engine off", [](GameOptions &, CGame &g) { g.engineOff = 1; }},
+        {"already pondering", [](GameOptions &, CGame &g) { g.engine->ponderState = 1; }},
         {"two humans",
-         [](CSettings &, CGame &g) {
+         [](GameOptions &, CGame &g) {
              g.header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
          }},
         {"the engine to move",
-         [](CSettings &, CGame &g) {
+         [](GameOptions &, CGame &g) {
              g.header.kind = {PLAYER_HUMAN, PLAYER_ENGINE};
          }},
     };
     for (const auto &c : cases) {
-        c.change(settings, *game);
+        c.change(options, *game);
+        ApplyOptions();
         EXPECT_FALSE(game->CanPonder()) << c.name;
-        settings.m_nPond = 1;
-        settings.m_nLimM = 5;
+        options.ponder = 1;
+        options.engine.levelMode = 5;
+        ApplyOptions();
         game->gameState = GAME_IN_PLAY;
         game->engineOff = 0;
         game->engine->ponderState = 0;
         game->header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
         ASSERT_TRUE(game->CanPonder()) << "restored after " << c.name;
     }
-    settings.m_nLimM = 6;
-    settings.m_nLimD = 6;
+    options.engine.levelMode = 6;
+    options.engine.depthLimit = 6;
+    ApplyOptions();
     EXPECT_TRUE(game->CanPonder()) << "a depth limit of 6 allows pondering";
 }
 
 TEST_F(GameEngineTurnTest, NoPonderingInTheBook) {
     if (!BookLoaded()) GTEST_SKIP() << "the shipped opening book is not beside the test";
-    settings.m_nPond = 1;
+    options.ponder = 1;
+    ApplyOptions();
     game->header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
     const MoveCode red = FirstBookMove();
     ASSERT_NE(red, NO_MOVE);
@@ -119,7 +125,8 @@ TEST_F(GameEngineTurnTest, NoPonderingInTheBook) {
     ASSERT_TRUE(Commit(black));
     ASSERT_TRUE(game->IsInBook());
     EXPECT_FALSE(game->CanPonder());
-    settings.m_nOpBk = 0;
+    options.engine.useBook = 0;
+    ApplyOptions();
     EXPECT_FALSE(game->IsInBook());
     EXPECT_TRUE(game->CanPonder());
 }
@@ -150,13 +157,14 @@ TEST_F(GameEngineTurnTest, OpeningStatusNamesTheLastNamedPositionAndListsTheBook
     game->GenerateBookMoves(game->sideToMove, 1, 1);
     for (int index = game->listBounds[1]; index < game->listBounds[2]; ++index) {
         const MoveCode move = game->moveList[index] & MOVE_MASK;
-        moves += FormatMove(game->board[MoveFrom(move)], move, 0) + "; ";
+        moves += FormatMove(options.engine.notation, game->board[MoveFrom(move)], move, 0) + "; ";
     }
     EXPECT_EQ(text.substr(head.size()), moves);
 
     game->UpdateOpeningStatus();
     EXPECT_EQ(ui.statusTexts.back(), text);
-    settings.m_nLimM = 8 | 16 | 1;
+    options.engine.levelMode = 8 | 16 | 1;
+    ApplyOptions();
     ui.statusTexts.clear();
     game->UpdateOpeningStatus();
     // Nothing of the book in tournament games: the opening text shown before goes, once.

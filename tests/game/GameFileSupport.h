@@ -5,7 +5,7 @@
 #include "engine/Position.h"
 #include "game/GameFile.h"
 #include "game/GameText.h"
-#include "game/Notation.h"
+#include "engine/Notation.h"
 
 #include <gtest/gtest.h>
 

@@ -168,7 +168,8 @@ TEST_F(GameInputTest, NoInputWhileTheEngineIsToMoveOrTheGameIsOver) {
 TEST_F(GameInputTest, MoveGuideMarksAndStatusTexts) {
     SetUpBoard(PINNED_ROOK);
     game->header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
-    settings.m_nMGCa = 0;
+    options.guideCaptures = 0;
+    ApplyOptions();
     EXPECT_EQ(Press(Sq(5, 4)), 0);
     EXPECT_EQ(markers[Sq(5, 3)], ROOK | MARK_ILLEGAL) << "sideways leaves the king to the black rook";
     EXPECT_EQ(markers[Sq(4, 4)], static_cast<uint32_t>(ROOK));
@@ -197,7 +198,8 @@ TEST_F(GameInputTest, MoveGuideMarksAndStatusTexts) {
 }
 
 TEST_F(GameInputTest, WithoutTheMoveGuideNothingIsMarkedButMovesAreTested) {
-    settings.m_nMGui = 0;
+    options.moveGuide = 0;
+    ApplyOptions();
     EXPECT_EQ(Press(CANNON_FROM), 0);
     EXPECT_EQ(std::count(markers.begin(), markers.end(), MARK_NONE), BOARD_SIZE);
     Drag(CANNON_TO);
@@ -216,7 +218,8 @@ TEST_F(GameInputTest, BookTargetsAreMarkedOutsideTournaments) {
     EXPECT_EQ(ui.statusTexts.back(), "This move is in Opening Book");
     EXPECT_EQ(Release(CANNON_FROM), 0);
 
-    settings.m_nLimM = 8 | 16 | 1;
+    options.engine.levelMode = 8 | 16 | 1;
+    ApplyOptions();
     EXPECT_EQ(Press(CANNON_FROM), 0);
     EXPECT_FALSE(markers[CANNON_TO] & MARK_BOOK);
     EXPECT_EQ(Release(CANNON_FROM), 0);
@@ -231,10 +234,12 @@ TEST_F(GameInputTest, AttackMarksAreCopiedOnlyWithTheirSetting) {
     EXPECT_EQ(attacks[Sq(5, 4)], MARK_RED_ATTACKED | MARK_NONE) << "the pinned rook";
     EXPECT_EQ(std::count(attacks.begin(), attacks.end(), MARK_NONE), BOARD_SIZE - 3);
 
-    settings.m_nMGCa = 1;
+    options.guideCaptures = 1;
+    ApplyOptions();
     game->MarkLegalTargets(markers, Sq(9, 4), &attacks);
     EXPECT_EQ(markers[Sq(1, 0)], MARK_RED_ATTACKED | MARK_NONE);
-    settings.m_nMGCa = 0;
+    options.guideCaptures = 0;
+    ApplyOptions();
     game->MarkLegalTargets(markers, Sq(9, 4), &attacks);
     EXPECT_EQ(markers[Sq(1, 0)], MARK_NONE);
     EXPECT_EQ(markers[Sq(8, 4)], static_cast<uint32_t>(KING));

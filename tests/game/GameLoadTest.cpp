@@ -251,9 +251,7 @@ TEST_F(GameLoadTest, DocumentRoundTrip) {
     std::ostringstream out;
     ASSERT_TRUE(game->Serialize(out));
 
-    CSettings otherSettings;
-    ConfigureTestSettings(otherSettings);
-    auto other = std::make_unique<CGame>();
+    auto other = std::make_unique<CGame>(TestGameOptions());
     std::istringstream in(out.str());
     ASSERT_TRUE(other->Serialize(in, error)) << error << "\n" << out.str();
     EXPECT_TRUE(error.empty()) << error;
@@ -269,7 +267,7 @@ TEST_F(GameLoadTest, DocumentRoundTrip) {
 }
 
 TEST_F(GameLoadTest, AGameMadeIsTheCurrentGame) {
-    CGame made;
+    CGame made(options);
     EXPECT_EQ(g_pGame, &made);
     EXPECT_EQ(g_pGameHeader, &made.header);
 }

@@ -13,10 +13,11 @@ namespace {
 class GameSearchTest : public ::testing::Test, public GameFixtureBase {
 protected:
     GameSearchTest() {
-        settings.m_nLimM = 2 | 4; // a depth limit only
-        settings.m_nLimD = 3;
-        settings.m_nOpBk = 0;
-        settings.m_nPond = 0;
+        options.engine.levelMode = 2 | 4; // a depth limit only
+        options.engine.depthLimit = 3;
+        options.engine.useBook = 0;
+        options.ponder = 0;
+        ApplyOptions();
     }
 
     bool IsLegal(MoveCode move) {
@@ -84,8 +85,9 @@ TEST_F(GameSearchTest, ASingleLegalMoveIsForced) {
 
 TEST_F(GameSearchTest, AnalysisOnTheFlyKeepsTheBestMove) {
     // An analysis search limited in depth stands in for the search that runs until the user moves.
-    settings.m_nAnLD = 1;
-    settings.m_nAnDe = 2;
+    options.engine.analysisDepthLimited = 1;
+    options.engine.analysisDepth = 2;
+    ApplyOptions();
     game->computingMode = COMPUTE_ANALYSIS_ON_FLY;
     game->RunEngineSearch(SEARCH_ANALYSIS, NO_MOVE);
     EXPECT_EQ(ui.thinkingMode, COMPUTE_ANALYSIS_ON_FLY);

@@ -5,7 +5,7 @@
 #include "engine/PositionKeys.h"
 #include "engine/ReportLog.h"
 #include "game/Game.h"
-#include "game/Notation.h"
+#include "engine/Notation.h"
 #include "game/Remark.h"
 
 #include <gtest/gtest.h>
@@ -215,12 +215,14 @@ TEST_F(GameTest, NotationChangeRewritesEveryTextAlsoInTheRedoTail) {
     ASSERT_TRUE(Commit(MakeMoveCode(Sq(9, 7), Sq(7, 6))));
     TakeBack();
     TakeBack();
-    settings.m_nNota = NOTATION_ICCS;
+    options.engine.notation.kind = NOTATION_ICCS;
+    ApplyOptions();
     game->RefreshMoveTexts();
     EXPECT_EQ(game->GetMoveText(0), "h2e2");
     EXPECT_EQ(game->GetMoveText(1), "h9g7");
     EXPECT_EQ(game->GetMoveText(2), "h0g2");
-    settings.m_nNota = NOTATION_STANDARD;
+    options.engine.notation.kind = NOTATION_STANDARD;
+    ApplyOptions();
     game->RefreshMoveTexts();
     EXPECT_EQ(game->GetMoveText(0), "C2.5");
 }
@@ -234,15 +236,17 @@ TEST_F(GameTest, IsHumanToMoveFollowsTheHeaderUntilTheGameIsOver) {
 
 TEST_F(GameTest, NewGameKeepsOrSwapsOrResetsThePlayers) {
     game->currentUser = {"Li Wei", "IM", 2300};
-    settings.m_nPlBH = 0;
+    options.newGamePlayers = 0;
+    ApplyOptions();
     game->header.name[1] = "Someone";
     game->header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
     game->NewGame();
     EXPECT_EQ(game->header.kind[0], PLAYER_ENGINE) << "a reset header lets the engine play black";
     EXPECT_EQ(game->header.name[1], "Li Wei");
 
-    settings.m_nPlBH = 1;
-    settings.m_nFPla = 1;
+    options.newGamePlayers = 1;
+    options.swapPlayers = 1;
+    ApplyOptions();
     g_nClockSide[0] = 10;
     g_nClockTotal = 20;
     ASSERT_TRUE(Commit(MakeMoveCode(Sq(7, 7), Sq(7, 4))));
@@ -255,7 +259,8 @@ TEST_F(GameTest, NewGameKeepsOrSwapsOrResetsThePlayers) {
     EXPECT_EQ(g_nClockSide[0].load(), 0u);
     EXPECT_EQ(g_nClockTotal.load(), 0u);
 
-    settings.m_nPlBH = 2;
+    options.newGamePlayers = 2;
+    ApplyOptions();
     game->NewGame();
     EXPECT_EQ(game->header.kind[1], PLAYER_ENGINE) << "kept, not swapped again";
 }
@@ -265,8 +270,9 @@ TEST_F(GameTest, NewGameWritesItsLineToTheEnginesReportLog) {
     std::filesystem::remove(path);
     CReportLog log(path, [] { return std::time_t(0); });
     game->engine->reportLog = &log;
-    settings.m_nLog = 1;
-    settings.m_nLogA = 0;
+    options.engine.log = 1;
+    options.engine.logAppend = 0;
+    ApplyOptions();
     game->NewGame();
     std::ifstream in(path);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/Settings.h"
 #include "engine/Position.h"
 #include "game/BoardSurface.h"
 #include "game/Game.h"
@@ -12,12 +11,13 @@
 #include <string>
 #include <vector>
 
-// Settings for tests: small engine tables, no report log.
-inline void ConfigureTestSettings(CSettings &settings) {
-    settings.SetDefaults();
-    settings.m_nHash = 0;
-    settings.m_nHSz = 1;
-    settings.m_nLog = 0;
+// Options for tests: small engine tables, no report log.
+inline GameOptions TestGameOptions() {
+    GameOptions options;
+    options.engine.autoHash = 0;
+    options.engine.hashMegabytes = 1;
+    options.engine.log = 0;
+    return options;
 }
 
 // A window layer that records what the game shows.
@@ -71,17 +71,18 @@ constexpr int Sq(int row, int column) {
     return row * BOARD_COLUMNS + column;
 }
 
-// A game with its own settings object (which is g_pSettings while the test runs).
+// A game with options of its own: a test changes `options` and hands them to the game with ApplyOptions.
 struct GameFixtureBase {
-    CSettings settings;
+    GameOptions options = TestGameOptions();
     std::unique_ptr<CGame> game;
     RecordingUi ui;
 
     GameFixtureBase() {
-        ConfigureTestSettings(settings);
-        game = std::make_unique<CGame>();
+        game = std::make_unique<CGame>(options);
         game->SetUi(&ui);
     }
+
+    void ApplyOptions() { game->SetOptions(options); }
 
     // Makes a move as the document commits it: the game's move, then the sides swapped.
     bool Commit(MoveCode move, int origin = ORIGIN_USER) {

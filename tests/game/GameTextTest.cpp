@@ -1,7 +1,6 @@
 // The writers of the text game format, byte for byte.
 #include "GameFileSupport.h"
 
-#include "app/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -109,16 +108,16 @@ TEST(GameText, WxfTextOfAGameFile) {
     CGameFile setUp;
     setUp.board = KingsAndRooks();
     setUp.startSide = SIDE_BLACK;
-    EXPECT_EQ(setUp.GetWxfSetup(), WriteSetupBlock(KingsAndRooks(), SIDE_BLACK, 0, GetSetupSymbolSystem(g_pSettings)));
+    EXPECT_EQ(setUp.GetWxfSetup(), WriteSetupBlock(KingsAndRooks(), SIDE_BLACK, 0, 0));
+    EXPECT_EQ(setUp.GetWxfSetup(3), WriteSetupBlock(KingsAndRooks(), SIDE_BLACK, 0, 3));
 }
 
 TEST(GameText, TheUsersOwnSymbolsAreSavedInSystemZero) {
-    CSettings settings;
+    NotationOptions notation;
     for (const auto &[noSy, expected] : std::vector<std::pair<int, int>>{{0, 0}, {3, 3}, {4, 4}, {5, 0}, {9, 0}}) {
-        settings.m_nNoSy = noSy;
-        EXPECT_EQ(GetFileSymbolSystem(&settings), expected) << noSy;
+        notation.system = noSy;
+        EXPECT_EQ(GetFileSymbolSystem(notation), expected) << noSy;
     }
-    settings.m_nLang = 7;
-    EXPECT_EQ(GetSetupSymbolSystem(&settings), 4);
-    EXPECT_EQ(GetFileSymbolSystem(nullptr), 0);
+    notation.setupSystem = 7;
+    EXPECT_EQ(GetSetupSymbolSystem(notation), 4);
 }

@@ -67,10 +67,10 @@ TEST_F(GameTextFixture, EveryKindAndSystemReadsBack) {
         g_nClockSide[1] = 7260 * 2;
         for (int kind = 0; kind < 4; ++kind) {
             for (int system = 0; system <= 5; ++system) {
-                g_pSettings = &settings; // the loading game below has settings of its own
-                settings.m_nNota = kind;
-                settings.m_nNoSy = system;
-                settings.m_nLang = (system + 2) % 5;
+                options.engine.notation.kind = kind;
+                options.engine.notation.system = system;
+                options.engine.notation.setupSystem = (system + 2) % 5;
+                ApplyOptions(); // the loading game below has options of its own
                 const std::string text = game->GetGameText();
                 ASSERT_EQ(text.rfind(std::string("FORMAT\t") + NotationKindName(kind) + "\n", 0), 0u);
                 EXPECT_EQ(text.find("SETUP{") != std::string::npos, round % 2 == 1);
@@ -112,10 +112,10 @@ TEST_F(GameTextFixture, HeaderTextsWithTheFormatsWordsReadBack) {
             if (random() % 3 == 0) game->plyRecords[ply].comment = gamefile_test::RandomFieldText(random);
         for (int kind = 0; kind < 4; ++kind) {
             for (int system = 0; system <= 5; ++system) {
-                g_pSettings = &settings;
-                settings.m_nNota = kind;
-                settings.m_nNoSy = system;
-                settings.m_nLang = (system + round) % 5;
+                options.engine.notation.kind = kind;
+                options.engine.notation.system = system;
+                options.engine.notation.setupSystem = (system + round) % 5;
+                ApplyOptions();
                 const std::string text = game->GetGameText();
                 const std::string what = "kind " + std::to_string(kind) + " system " + std::to_string(system) +
                                          " round " + std::to_string(round) + "\n" + text;
@@ -125,7 +125,7 @@ TEST_F(GameTextFixture, HeaderTextsWithTheFormatsWordsReadBack) {
                 EXPECT_EQ(other.ui.questions, 0) << "no parse errors\n" << what;
                 ExpectSameGame(*game, *other.game, what);
                 gamefile_test::ExpectSameHeader(game->header, other.game->header, what);
-                g_pSettings = &settings;
+                other.game->SetOptions(options);
                 EXPECT_EQ(other.game->GetSetupText(), game->GetSetupText()) << what;
                 EXPECT_EQ(other.game->sideToMove, game->sideToMove) << what;
                 if (HasFailure()) return;
@@ -135,8 +135,9 @@ TEST_F(GameTextFixture, HeaderTextsWithTheFormatsWordsReadBack) {
 }
 
 TEST_F(GameTextFixture, TheUsersOwnSymbolsAreSavedInSystemZero) {
-    settings.m_nNoSy = 5;
-    settings.m_strS[CANNON] = "Pao";
+    options.engine.notation.system = 5;
+    options.engine.notation.pieceSymbols[CANNON] = "Pao";
+    ApplyOptions();
     game->NewGame();
     ASSERT_TRUE(Commit(MakeMoveCode(Sq(7, 7), Sq(7, 4))));
     game->RefreshMoveTexts();
@@ -166,7 +167,8 @@ TEST_F(GameTextFixture, SetupBlockOfAPositionWithBlackToMove) {
                SIDE_BLACK);
     ASSERT_TRUE(Commit(MakeMoveCode(Sq(0, 3), Sq(1, 3))));
     ASSERT_TRUE(Commit(MakeMoveCode(Sq(9, 0), Sq(9, 3))));
-    settings.m_nLang = 0;
+    options.engine.notation.setupSystem = 0;
+    ApplyOptions();
     EXPECT_EQ(game->GetSetupText(), "SETUP{\n \tRa0; Ke0; kd9;  MOVE 1, BLACK }\n");
     EXPECT_EQ(game->GetMovesText(), "    1. K4+1   R9.6   ") << "numbers follow the plies from the start";
     const std::string diagram = game->GetBoardDiagram(game->board, game->sideToMove, 2);

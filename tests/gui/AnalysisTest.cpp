@@ -66,6 +66,7 @@ protected:
         settings.m_nAnDe = 2;
         settings.m_nAnCo = 1;
         settings.m_nAnTx = 1;
+        ApplySettings();
     }
     void SetUp() override {
         KesFrameFixture::SetUp();
@@ -110,6 +111,7 @@ TEST_F(AnalysisTest, DialogKeepsOneLimitOnAndStoresOnlyOnOK) {
     settings.m_nAnLD = 0;
     settings.m_nAnTi = 21600;
     settings.m_nAnTx = 0;
+    ApplySettings();
     {
         CAnalysisDlg dialog(frame, settings);
         EXPECT_TRUE(dialog.LimitTimeBox()->GetValue()) << "neither limit on: the time limit is";
@@ -215,6 +217,7 @@ TEST_F(AnalysisTest, NormalComputingStopsTheAnalysisOfAFinishedGameAndSaveKeepsI
     settings.m_nAnTi = 2;
     settings.m_nAnC = 1;
     settings.m_nAnCo = 0;
+    ApplySettings();
     PlayGame();
     constexpr MoveCode RED_WON = 101;
     ASSERT_TRUE(Game().MakeMove(RED_WON, ORIGIN_USER));
@@ -233,6 +236,7 @@ TEST_F(AnalysisTest, NormalComputingStopsTheAnalysisOfAFinishedGameAndSaveKeepsI
     ASSERT_TRUE(Doc().OpenFile(path));
     // Opening a file sets the level to a loaded game's: quick moves again.
     settings.m_nLimM = LEVEL_NORMAL | LEVEL_DEPTH;
+    ApplySettings();
     // The file holds the twelve moves and the result.
     ASSERT_EQ(Game().lastEntry, 12);
     ASSERT_EQ(Game().header.result, 3);

@@ -1,6 +1,5 @@
 // The board drawer: squares and cells in every orientation, hit testing, painting of the initial position into
 // memory bitmaps, layouts, arrows, animation paths and repaint areas.
-#include "app/Settings.h"
 #include "draw/BoardDrawer.h"
 #include "draw/BoardPicture.h"
 #include "engine/Position.h"
@@ -60,10 +59,16 @@ int CountTinted(const wxImage &image, const wxRect &rect, bool green) {
 
 using guitest::ArtefactPath;
 
+// The look of a fresh profile: the default look with the profile's texture.
+BoardLook ProfileLook() {
+    BoardLook look;
+    look.texture = 9;
+    return look;
+}
+
 class BoardDrawerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings.SetDefaults();
         LoadDrawerIcons();
         CopyInitialBoard(board);
     }
@@ -82,7 +87,7 @@ protected:
         return bitmap.ConvertToImage();
     }
 
-    CSettings settings;
+    BoardLook boardLook = ProfileLook();
     Board board{};
 };
 
@@ -91,6 +96,7 @@ protected:
 TEST_F(BoardDrawerTest, WritesAPictureOfEachOrientation) {
     for (const Orientation &o : ORIENTATIONS) {
         CBoardDrawer drawer;
+        drawer.SetLook(boardLook);
         drawer.mirrored = o.mirrored;
         drawer.rotated = o.rotated;
         wxImage image = Paint(drawer, 640, 720, MakeMoveCode(64, 67));
@@ -99,23 +105,24 @@ TEST_F(BoardDrawerTest, WritesAPictureOfEachOrientation) {
 }
 
 TEST_F(BoardDrawerTest, EachPieceLandsInItsTransformedCellAtEverySizeAndOrientation) {
-    settings.m_nAbMat = 0;
-    settings.m_nAbBk = BACKGROUND;
-    settings.m_nAbCoo = 0;
-    settings.m_nAPCR = RED_GLYPH;
-    settings.m_nAPCB = BLACK_GLYPH;
+    boardLook.texture = 0;
+    boardLook.background = BACKGROUND;
+    boardLook.coordinates = 0;
+    boardLook.redColour = RED_GLYPH;
+    boardLook.blackColour = BLACK_GLYPH;
     struct Look {
         int face, material, w, h;
     };
     // Simple and wood discs with characters and figures at large and small rows, and the scaled set.
     const Look looks[] = {{0, 0, 800, 600}, {1, 1, 1000, 1000}, {0, 1, 330, 300}, {1, 0, 240, 260}, {2, 0, 300, 340}};
     for (const Look &look : looks) {
-        settings.m_nAPTy = look.face;
-        settings.m_nAPMa = look.material;
+        boardLook.face = look.face;
+        boardLook.material = look.material;
         for (const Orientation &o : ORIENTATIONS) {
             SCOPED_TRACE(testing::Message() << "face " << look.face << " material " << look.material << " " << look.w
                                             << "x" << look.h << " " << o.name);
             CBoardDrawer drawer;
+            drawer.SetLook(boardLook);
             drawer.mirrored = o.mirrored;
             drawer.rotated = o.rotated;
             const wxImage image = Paint(drawer, look.w, look.h);
@@ -154,11 +161,12 @@ TEST_F(BoardDrawerTest, EachPieceLandsInItsTransformedCellAtEverySizeAndOrientat
 }
 
 TEST_F(BoardDrawerTest, ScaledSetPiecesMatchTheirImagesInEveryOrientation) {
-    settings.m_nAbMat = 0;
-    settings.m_nAbBk = BACKGROUND;
-    settings.m_nAPTy = 2;
+    boardLook.texture = 0;
+    boardLook.background = BACKGROUND;
+    boardLook.face = 2;
     for (const Orientation &o : ORIENTATIONS) {
         CBoardDrawer drawer;
+        drawer.SetLook(boardLook);
         drawer.mirrored = o.mirrored;
         drawer.rotated = o.rotated;
         const wxImage image = Paint(drawer, 500, 560);
@@ -288,8 +296,7 @@ TEST(BoardGeometry, RepaintAreaOfASquareIsWidenedForImagesAndIcons) {
 }
 
 TEST(BoardLayout, ChoosesTheSetRowAndPlacesTheBoard) {
-    CSettings settings;
-    settings.SetDefaults();
+    BoardLook boardLook = ProfileLook();
     struct Case {
         int face, material, w, h;
         wxSize cell;
@@ -303,9 +310,10 @@ TEST(BoardLayout, ChoosesTheSetRowAndPlacesTheBoard) {
         {-4, 0, 800, 600, {54, 54}, {157, 30}}, // a negative face from the profile takes the first set
     };
     for (const Case &c : cases) {
-        settings.m_nAPTy = c.face;
-        settings.m_nAPMa = c.material;
+        boardLook.face = c.face;
+        boardLook.material = c.material;
         CBoardDrawer drawer;
+        drawer.SetLook(boardLook);
         EXPECT_EQ(drawer.Layout(0, 0, c.w, c.h), 1);
         SCOPED_TRACE(testing::Message() << c.face << "/" << c.material << " " << c.w << "x" << c.h);
         EXPECT_EQ(drawer.CellSize(), c.cell);
@@ -316,28 +324,30 @@ TEST(BoardLayout, ChoosesTheSetRowAndPlacesTheBoard) {
 }
 
 TEST(BoardLayout, WithoutAutoResizeAResizeOnlyMovesTheBoard) {
-    CSettings settings;
-    settings.SetDefaults();
-    settings.m_nAbRsz = 0;
-    settings.m_nAPTy = 0;
-    settings.m_nAPMa = 0;
+    BoardLook boardLook = ProfileLook();
+    boardLook.autoResize = 0;
+    boardLook.face = 0;
+    boardLook.material = 0;
     CBoardDrawer drawer;
+    drawer.SetLook(boardLook);
     EXPECT_EQ(drawer.Layout(0, 0, 800, 600), 1);
     EXPECT_EQ(drawer.Layout(0, 0, 1000, 1000), 0);
     EXPECT_EQ(drawer.CellSize(), wxSize(54, 54));
     EXPECT_EQ(drawer.BoardRect().GetTopLeft(), wxPoint(257, 30));
-    settings.m_nAPMa = 1;
+    boardLook.material = 1;
+    drawer.SetLook(boardLook);
     EXPECT_EQ(drawer.Layout(0, 0, 1000, 1000), 1);
     // The scaled set builds again at every layout.
-    settings.m_nAPTy = 2;
+    boardLook.face = 2;
+    drawer.SetLook(boardLook);
     EXPECT_EQ(drawer.Layout(0, 0, 300, 220), 1);
     EXPECT_EQ(drawer.Layout(0, 0, 300, 220), 1);
 }
 
 TEST_F(BoardDrawerTest, MarkersRingsAndIcons) {
-    settings.m_nAbMat = 0;
-    settings.m_nAbBk = BACKGROUND;
-    settings.m_nAbCoo = 0;
+    boardLook.texture = 0;
+    boardLook.background = BACKGROUND;
+    boardLook.coordinates = 0;
     std::array<std::uint32_t, 90> markers;
     markers.fill(NO_MARKER);
     markers[48] = ROOK;                                  // a legal target: the green dot
@@ -345,6 +355,7 @@ TEST_F(BoardDrawerTest, MarkersRingsAndIcons) {
     markers[50] = MARKER_RED_ATTACKED | MARKER_IN_CHECK; // only the attacked badge
     markers[40] = ROOK | MARKER_RING;                    // red ring around the cell, and the dot
     CBoardDrawer drawer;
+    drawer.SetLook(boardLook);
     const wxImage image = Paint(drawer, 640, 720, NO_MOVE, markers.data());
     auto centre = [&](int s) {
         const wxRect r = drawer.CellRect(s);
@@ -368,6 +379,7 @@ TEST_F(BoardDrawerTest, MarkersRingsAndIcons) {
 
 TEST_F(BoardDrawerTest, SideToMoveFollowsRotation) {
     CBoardDrawer drawer;
+    drawer.SetLook(boardLook);
     drawer.SetBoardRect(wxRect(10, 10, 9 * 30, 10 * 30));
     for (int rotated : {0, 1}) {
         drawer.rotated = rotated;
@@ -425,10 +437,11 @@ TEST_F(BoardDrawerTest, WritesAPictureOfEachLook) {
     const Look looks[] = {{0, 0, 1, "characters-simple"}, {0, 1, 2, "characters-wood"}, {1, 0, 4, "graphic-simple"},
                           {1, 1, 5, "graphic-wood"},      {2, 0, 7, "western"},         {0, 0, 0, "solid"}};
     for (const Look &look : looks) {
-        settings.m_nAPTy = look.face;
-        settings.m_nAPMa = look.material;
-        settings.m_nAbMat = look.texture;
+        boardLook.face = look.face;
+        boardLook.material = look.material;
+        boardLook.texture = look.texture;
         CBoardDrawer drawer;
+        drawer.SetLook(boardLook);
         drawer.Layout(0, 0, 620, 640);
         wxBitmap bitmap(620, 640, 24);
         {
@@ -456,12 +469,13 @@ TEST_F(BoardDrawerTest, WritesAPictureOfEachLook) {
 }
 
 TEST_F(BoardDrawerTest, CoordinatesByNotation) {
-    settings.m_nAbMat = 0;
-    settings.m_nAbBk = BACKGROUND;
+    boardLook.texture = 0;
+    boardLook.background = BACKGROUND;
     // Standard notation: file numbers above and below, nothing right of the board; the others: ranks on the right.
     for (int notation : {0, 3}) {
-        settings.m_nNota = notation;
+        boardLook.notation = notation;
         CBoardDrawer drawer;
+        drawer.SetLook(boardLook);
         drawer.rotated = 1;
         const wxImage image = Paint(drawer, 700, 620);
         const wxRect outer = drawer.OuterRect();
@@ -480,11 +494,12 @@ TEST_F(BoardDrawerTest, CoordinatesByNotation) {
 }
 
 TEST_F(BoardDrawerTest, TextureIndexZeroIsPlainAndAboveTenIsTheLastTexture) {
-    settings.m_nAbBk = BACKGROUND;
+    boardLook.background = BACKGROUND;
     wxPoint origin;
     auto paintWith = [&](int texture) {
-        settings.m_nAbMat = texture;
+        boardLook.texture = texture;
         CBoardDrawer drawer;
+        drawer.SetLook(boardLook);
         wxImage image = Paint(drawer, 500, 560);
         origin = drawer.BoardRect().GetTopLeft();
         return image;

@@ -19,6 +19,7 @@
 #include "controls/MaskEdit.h"
 #include "draw/BoardDrawer.h"
 #include "engine/Engine.h"
+#include "engine/Notation.h"
 #include "platform/MemoryProfile.h"
 #include "platform/wx/Text.h"
 
@@ -28,6 +29,7 @@
 
 #include <wx/aui/framemanager.h>
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
 #include <wx/tglbtn.h>
@@ -81,6 +83,7 @@ protected:
     BoardEditorFrameTest() {
         settings.LimitDepth(2);
         settings.m_nPond = 0;
+        ApplySettings();
     }
     void SetUp() override {
         KesFrameFixture::SetUp();
@@ -356,6 +359,7 @@ TEST_F(BoardEditorFrameTest, CancelChangesNothingAndOkWithBlitzStoresTheLevel) {
     settings.m_nLimT = 90;
     settings.m_nLimD = 7;
     settings.m_nHSz = 3;
+    ApplySettings();
     WhenSheetShows([](COptSheet &sheet) {
         sheet.Level()->SetMode(2);
         sheet.EndModal(wxID_OK);
@@ -369,8 +373,38 @@ TEST_F(BoardEditorFrameTest, CancelChangesNothingAndOkWithBlitzStoresTheLevel) {
     EXPECT_TRUE(Flow().IsTournamentGame());
 }
 
+// A change in the Options dialog reaches the game, the board drawer and, at its next search, the engine, all
+// handed down by the document that owns the settings.
+TEST_F(BoardEditorFrameTest, OptionsChangeReachesTheGameTheDrawerAndTheEngine) {
+    Game().header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+    Flow().PlayersChanged();
+    DragMove(64, 67);
+    ASSERT_EQ(Game().currentEntry, 1);
+    NotationOptions iccs;
+    iccs.kind = NOTATION_ICCS;
+    const std::string iccsText = FormatMove(iccs, Game().history[0].movingPiece, Game().history[0].move);
+    ASSERT_NE(Game().GetMoveText(0), iccsText);
+    WhenSheetShows([](COptSheet &sheet) {
+        sheet.GetBookCtrl()->SetSelection(PAGE_GENERAL);
+        if (auto *notation = dynamic_cast<wxChoice *>(sheet.FindWindow(1095))) notation->SetSelection(NOTATION_ICCS);
+        sheet.EndModal(wxID_OK);
+    });
+    frame->RunCommand(ID_OPTION_GENERAL);
+    PumpFor(50);
+    ASSERT_EQ(settings.m_nNota, NOTATION_ICCS);
+    EXPECT_EQ(Game().Options().engine.notation.kind, NOTATION_ICCS);
+    EXPECT_EQ(Game().GetMoveText(0), iccsText);
+    EXPECT_EQ(g_pBoardDrawer->Look().notation, NOTATION_ICCS) << "the board's coordinates";
+    EXPECT_NE(Game().GetEngine().options.notation.kind, NOTATION_ICCS) << "the engine takes them at its next search";
+    Game().header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
+    Flow().PlayersChanged();
+    ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry == 2; }, 30000));
+    EXPECT_EQ(Game().GetEngine().options.notation.kind, NOTATION_ICCS);
+}
+
 TEST_F(BoardEditorFrameTest, ClearHashWhileTheEngineSearches) {
     settings.m_nLimD = 30;
+    ApplySettings();
     Game().header.kind = {PLAYER_ENGINE, PLAYER_ENGINE};
     Flow().PlayersChanged();
     ASSERT_TRUE(PumpUntil([&] { return Flow().IsJobRunning(); }, 10000));
@@ -383,6 +417,7 @@ TEST_F(BoardEditorFrameTest, ClearHashWhileTheEngineSearches) {
     frame->RunCommand(ID_OPTION_ADVANCE);
     EXPECT_TRUE(cleared);
     settings.m_nLimD = 2;
+    ApplySettings();
     Flow().SettingsChanged();
     const int start = Game().currentEntry;
     ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry >= start + 2; }, 30000));
@@ -462,14 +497,16 @@ TEST_F(BoardEditorFrameTest, TheGameDateIsTypedCorrectedAndCleared) {
 
 // A new piece colour from the View page shows at the next layout, also when the board does not resize.
 TEST(BoardLookTest, NewPieceColoursAreDrawnWithoutResizing) {
-    guitest::QuickSettings settings;
-    settings.m_nAbRsz = 0;
-    settings.m_nAPTy = 0;
+    BoardLook look;
+    look.autoResize = 0;
+    look.face = 0;
     CBoardDrawer drawer;
+    drawer.SetLook(look);
     drawer.Layout(0, 0, 600, 660);
     const int king = CBoardDrawer::ImageIndex(MakePieceCode(SIDE_RED, KING));
     const wxImage before = drawer.PieceImage(king).ConvertToImage();
-    settings.m_nAPCR = 0x00C000;
+    look.redColour = 0x00C000;
+    drawer.SetLook(look);
     drawer.Layout(0, 0, 600, 660);
     const wxImage after = drawer.PieceImage(king).ConvertToImage();
     ASSERT_EQ(before.GetSize(), after.GetSize());

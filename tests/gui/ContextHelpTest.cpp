@@ -257,8 +257,8 @@ TEST(ContextHelp, WindowsAndCommandsHaveTheirContexts) {
         EXPECT_EQ(HelpContextOfWindow(dialog.FileNameEdit()), HelpWindowContext(IDD_DB_MERGE));
     }
     {
-        // A copy: the settings object of the program stays the global one.
-        CSettings settings(g_pSettings ? *g_pSettings : CSettings());
+        // A copy: the program's settings stay as they are.
+        CSettings settings = CurrentSettings();
         CGameHeader header;
         COptSheet sheet(
             nullptr, settings, header, [] {}, PAGE_VIEW);
@@ -288,6 +288,7 @@ protected:
     ContextHelpFrameTest() {
         settings.LimitDepth(2);
         settings.m_nPond = 0;
+        ApplySettings();
     }
     void SetUp() override {
         KesFrameFixture::SetUp();

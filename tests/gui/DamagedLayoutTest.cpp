@@ -31,6 +31,7 @@ protected:
 
 TEST_F(DamagedLayoutTest, EachDamagedNumberGivesTheDefaultLayout) {
     settings.m_nRePa = 0;
+    ApplySettings();
     // A layout of the frame's own with the move list on the left and the thinking pane floating.
     ASSERT_TRUE(Start());
     Pane(frame->GetReportBar()).Left();

@@ -270,7 +270,7 @@ TEST(GameEditDlg, DiagramNamesTheLastMoveMade) {
     guitest::QuickSettings settings;
     settings.LimitDepth(2);
     for (const Case &c : cases) {
-        CGame game;
+        CGame game(settings.Game());
         std::string error;
         const std::string moves[] = {"h2e2", "h9g7", "h0g2"};
         std::string text = "FORMAT\tICCS\nSTART{\n";

@@ -37,6 +37,7 @@ protected:
 TEST_F(KesDetailsTest, AfterNewTheEnginesSideShowsTheEngine) {
     settings.m_nPlBH = 1; // the players of the last game
     settings.m_nFPla = 1; // who begins changes with each game
+    ApplySettings();
     ASSERT_TRUE(OpenFrame(wxSize(1024, 740), wxString(), wxPoint(0, 0)));
     CGameHeader &header = Game().header;
     header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};

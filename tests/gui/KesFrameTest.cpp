@@ -43,6 +43,7 @@ protected:
     KesFrameTest() {
         settings.LimitDepth(2);
         settings.m_nPond = 1;
+        ApplySettings();
     }
     bool Start(const wxString &file = wxString()) { return OpenFrame(wxSize(1000, 760), file); }
 };
@@ -93,6 +94,7 @@ TEST_F(KesFrameTest, CommandsDuringThinkingAndPondering) {
     const int savedPlies = Game().currentEntry;
 
     settings.m_nLimD = 6;
+    ApplySettings();
     auto restart = [&] {
         Game().header.kind = {PLAYER_ENGINE, PLAYER_ENGINE};
         if (Game().gameState != GAME_IN_PLAY) frame->RunCommand(ID_PAUSE_GAME);
@@ -120,6 +122,7 @@ TEST_F(KesFrameTest, CommandsDuringThinkingAndPondering) {
     // Pondering: red human, black the engine.
     settings.m_nLimM = 2;
     settings.m_nLimD = 6;
+    ApplySettings();
     frame->RunCommand(ID_FILE_NEW);
     Game().header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
     Flow().PlayersChanged();
@@ -142,6 +145,7 @@ TEST_F(KesFrameTest, CommandsDuringThinkingAndPondering) {
 TEST_F(KesFrameTest, TournamentGameIsLostOnTimeByTheClockTimer) {
     ASSERT_TRUE(Start());
     settings.m_nLimM = 8 | 16;
+    ApplySettings();
     Game().header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
     Flow().PlayersChanged();
     DragMove(64, 67);
@@ -225,6 +229,7 @@ TEST_F(KesFrameTest, OfferDrawAfterTwoPliesIsRefused) {
 TEST_F(KesFrameTest, StatusLineNamesTheOpening) {
     settings.m_nOpBk = 1;
     settings.m_nMGOp = 1;
+    ApplySettings();
     ASSERT_TRUE(Start());
     Game().header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
     Flow().PlayersChanged();

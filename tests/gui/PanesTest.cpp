@@ -86,6 +86,7 @@ protected:
     PanesTest() {
         settings.LimitDepth(2);
         settings.m_nPond = 0;
+        ApplySettings();
     }
     void TearDown() override {
         KesFrameFixture::TearDown();
@@ -239,6 +240,7 @@ TEST_F(PanesTest, TheVariationKeepsTwoWholeLinesBesideTheScoreChart) {
 TEST_F(PanesTest, ResignClearsThePonderLines) {
     settings.m_nPond = 1;
     settings.LimitDepth(6); // the least depth the engine ponders at
+    ApplySettings();
     ASSERT_TRUE(Start());
     Game().header.kind = {PLAYER_HUMAN, PLAYER_ENGINE};
     Flow().PlayersChanged();
@@ -319,10 +321,12 @@ TEST_F(PanesTest, EngineGameFillsTheThinkingPaneAndTheMoveList) {
     EXPECT_EQ(Game().lastEntry, 10);
     // In a tournament game a double click changes nothing.
     settings.m_nLimM |= LEVEL_TOURNAMENT;
+    ApplySettings();
     const wxRect fifth = list.PlyRect(4);
     DoubleClick(list, fifth.GetPosition() + wxSize(fifth.width / 2, fifth.height / 2));
     EXPECT_EQ(Game().currentEntry, 3);
     settings.m_nLimM &= ~LEVEL_TOURNAMENT;
+    ApplySettings();
     // Off the plies nothing happens.
     DoubleClick(list, wxPoint(2, list.GetClientSize().y - 3));
     EXPECT_EQ(Game().currentEntry, 3);
@@ -439,6 +443,7 @@ TEST_F(PanesTest, GameNoteSurvivesSaveAndReopen) {
 // panes" brings the default back at the next start.
 TEST_F(PanesTest, LayoutIsKeptInTheProfile) {
     settings.m_nRePa = 0;
+    ApplySettings();
     ASSERT_TRUE(Start());
     CPaneBar *report = frame->GetReportBar();
     CPaneBar *thinking = frame->GetThinkingBar();
@@ -550,6 +555,7 @@ TEST_F(PanesTest, ADoubleClickOnAFloatingPanesCaptionDocksIt) {
 // A saved layout that names a pane the frame lacks, or misses one, is not used.
 TEST_F(PanesTest, DamagedOrForeignLayoutIsIgnored) {
     settings.m_nRePa = 0;
+    ApplySettings();
     profile.WriteInt("WinState", "Version", 1);
     for (const std::string &layout :
          {std::string("layout2|name=board|name=clock;dir=4|"), std::string("garbage|||;;"),
@@ -577,6 +583,7 @@ TEST_F(PanesTest, CaptionTextAndTexture) {
     EnginePlays(4);
     SaveScreenshot(frame, "panes-all-four.png");
     settings.m_nBgBm = 3;
+    ApplySettings();
     frame->RepaintPanes();
     SaveScreenshot(frame, "panes-all-four-textured.png");
     frame->RunCommand(ID_CAPTION_TEXT);
@@ -588,6 +595,7 @@ TEST_F(PanesTest, CaptionTextAndTexture) {
 TEST_F(PanesTest, ScoreChartWithGuessPiesAfterAnalysisOnFly) {
     settings.m_nPieM = 1;
     settings.m_nChrtM = 0;
+    ApplySettings();
     ASSERT_TRUE(Start());
     frame->RunCommand(ID_VIEW_SCORE);
     Game().header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};

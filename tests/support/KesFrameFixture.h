@@ -72,7 +72,7 @@ protected:
     // Kes's windows with the command line's `file`, placed as the profile says and not yet shown; null when
     // the file cannot be opened.
     CMainFrame *CreateFrame(const wxString &file = wxString()) {
-        frame = CreateKesWindows(profile, nullptr, file);
+        frame = CreateKesWindows(settings, profile, nullptr, file);
         return frame;
     }
     // Kes's windows with the command line's `file`, the frame shown at `size` (at `position` when given) and
@@ -97,6 +97,10 @@ protected:
     }
 
     CKesDoc &Doc() { return *frame->GetDocument(); }
+    // Hands `settings`, changed by the test while the frame is open, down to the game and the drawer.
+    void ApplySettings() {
+        if (frame) Doc().HandDownSettings();
+    }
     CGameFlow &Flow() { return Doc().Flow(); }
     CGame &Game() { return Doc().Game(); }
     CKesView &View() { return *frame->GetView(); }

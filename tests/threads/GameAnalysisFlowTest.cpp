@@ -1,6 +1,5 @@
 // The game analysis on the real engine thread at depth 2, while the user presses Undo and New: the test thread
 // is the user-interface thread and runs what the engine thread posts.
-#include "app/Settings.h"
 #include "engine/Engine.h"
 #include "engine/GameClock.h"
 #include "game/GameFlow.h"
@@ -23,22 +22,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct AnalysisSettings : CSettings {
-    AnalysisSettings() {
-        SetDefaults();
-        m_nHash = 0;
-        m_nHSz = 1;
-        m_nLog = 0;
-        m_nOpBk = 0;
-        m_nPond = 0;
-        m_nFPla = 0; // a new game keeps the human on red, so the engine stays idle
-        m_nAnLT = 0;
-        m_nAnLD = 1;
-        m_nAnDe = 2;
-        m_nAnCo = 1;
-        m_nAnTx = 1;
-    }
-};
+GameOptions AnalysisOptions() {
+    GameOptions options;
+    options.engine.autoHash = 0;
+    options.engine.hashMegabytes = 1;
+    options.engine.log = 0;
+    options.engine.useBook = 0;
+    options.ponder = 0;
+    options.swapPlayers = 0; // a new game keeps the human on red, so the engine stays idle
+    options.engine.analysisTimeLimited = 0;
+    options.engine.analysisDepthLimited = 1;
+    options.engine.analysisDepth = 2;
+    options.analysisComments = 1;
+    options.analysisText = 1;
+    return options;
+}
 
 struct QueueView : IGameFlowView {
     std::mutex mutex;
@@ -124,9 +122,11 @@ protected:
         return all.str();
     }
 
-    AnalysisSettings settings;
+    void ApplyOptions() { flow.SetOptions(options); }
+
+    GameOptions options = AnalysisOptions();
     QueueView view;
-    CGameFlow flow;
+    CGameFlow flow{options};
     std::vector<MoveCode> moves;
     std::filesystem::path file;
 };
@@ -197,8 +197,9 @@ TEST_F(GameAnalysisFlowTest, UndoAndNewPressedRepeatedlyDuringRuns) {
 // leaves every move, the result and the clocks as they were, whoever is to move; normal computing then plays
 // nothing on the game.
 TEST_F(GameAnalysisFlowTest, AnotherComputingModeStopsTheRunAndKeepsTheGame) {
-    settings.m_nLimM = LEVEL_NORMAL | LEVEL_DEPTH;
-    settings.m_nLimD = 2;
+    options.engine.levelMode = LEVEL_NORMAL | LEVEL_DEPTH;
+    options.engine.depthLimit = 2;
+    ApplyOptions();
     CGame &game = Game();
     // The game ends with its result marker: red won.
     constexpr MoveCode RED_WON = 101;

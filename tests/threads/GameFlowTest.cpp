@@ -1,6 +1,5 @@
 // The document's game flow on a real engine thread, without windows: the test thread is the user-interface
 // thread and runs what the engine thread posts.
-#include "app/Settings.h"
 #include "engine/GameClock.h"
 #include "engine/Engine.h"
 #include "game/GameFile.h"
@@ -25,19 +24,18 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct TestSettings : CSettings {
-    TestSettings() {
-        SetDefaults();
-        m_nHash = 0;
-        m_nHSz = 1;
-        m_nLog = 0;
-        m_nOpBk = 0;
-        m_nLimM = 2; // depth limit only
-        m_nLimD = 2;
-        m_nPond = 1;
-        m_nThPr = 1;
-    }
-};
+GameOptions TestOptions() {
+    GameOptions options;
+    options.engine.autoHash = 0;
+    options.engine.hashMegabytes = 1;
+    options.engine.log = 0;
+    options.engine.useBook = 0;
+    options.engine.levelMode = LEVEL_DEPTH; // depth limit only
+    options.engine.depthLimit = 2;
+    options.ponder = 1;
+    options.threadPriority = 1;
+    return options;
+}
 
 // The user-interface side: posted tasks wait in a queue that the test pumps.
 struct QueueView : IGameFlowView {
@@ -121,10 +119,11 @@ protected:
         flow.CompleteHumanMove();
     }
     bool EngineRunning() { return flow.IsJobRunning(); }
+    void ApplyOptions() { flow.SetOptions(options); }
 
-    TestSettings settings;
+    GameOptions options = TestOptions();
     QueueView view;
-    CGameFlow flow;
+    CGameFlow flow{options};
 };
 
 TEST_F(GameFlowTest, EngineAnswersTheHumanMove) {
@@ -213,7 +212,8 @@ TEST_F(GameFlowTest, CommandsDuringThinkingAndPonderingKeepTheGameWhole) {
 }
 
 TEST_F(GameFlowTest, PonderHitWhileTheSearchRunsPlaysItsResult) {
-    settings.m_nLimD = 6; // the engine ponders from depth 6 on
+    options.engine.depthLimit = 6; // the engine ponders from depth 6 on
+    ApplyOptions();
     HumanMove(MakeMoveCode(64, 67));
     CEngine &engine = Game().GetEngine();
     ASSERT_TRUE(view.PumpUntil(
@@ -228,7 +228,8 @@ TEST_F(GameFlowTest, PonderHitWhileTheSearchRunsPlaysItsResult) {
 }
 
 TEST_F(GameFlowTest, PonderMissStartsANewSearch) {
-    settings.m_nLimD = 6;
+    options.engine.depthLimit = 6;
+    ApplyOptions();
     HumanMove(MakeMoveCode(64, 67));
     CEngine &engine = Game().GetEngine();
     ASSERT_TRUE(view.PumpUntil(
@@ -257,7 +258,7 @@ protected:
         CGameFlow flow;
         std::atomic<int> handOvers{0};
 
-        Run(std::mt19937 &random) {
+        Run(std::mt19937 &random, const GameOptions &options) : flow(options) {
             const unsigned seed = static_cast<unsigned>(random());
             flow.SetHandOverHook([this, delay = std::mt19937(seed)]() mutable {
                 ++handOvers;
@@ -280,13 +281,13 @@ protected:
     };
 
     void RunPath(Path path, int iterations) {
-        settings.m_nLimD = 40;
+        options.engine.depthLimit = 40;
         std::mt19937 random(11 + path);
         for (int i = 0; i < iterations; ++i) {
             static const char *const NAMES[] = {"quit while pondering", "ponder miss", "ponder hit"};
             const kes::test::Deadline deadline(std::chrono::seconds(60),
                                                std::string(NAMES[path]) + " #" + std::to_string(i));
-            Run run(random);
+            Run run(random, options);
             CGame &game = run.Game();
             // Two human moves, then the computer takes black: the engine ponders on red's turn.
             game.header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
@@ -325,7 +326,7 @@ protected:
         }
     }
 
-    TestSettings settings;
+    GameOptions options = TestOptions();
 };
 
 TEST_F(PonderHandOverStress, QuitWhilePonderingAlwaysEnds) {
@@ -341,7 +342,8 @@ TEST_F(PonderHandOverStress, PonderHitThenQuitAtTheNextHandOver) {
 }
 
 TEST_F(GameFlowTest, UndoDuringASearchNeverPlaysItsMove) {
-    settings.m_nLimD = 40; // a search that does not end by itself soon
+    options.engine.depthLimit = 40; // a search that does not end by itself soon
+    ApplyOptions();
     HumanMove(MakeMoveCode(64, 67));
     CEngine &engine = Game().GetEngine();
     ASSERT_TRUE(view.PumpUntil([&] { return engine.searchRunning.load() != 0; }, 10000));
@@ -358,7 +360,8 @@ TEST_F(GameFlowTest, UndoDuringASearchNeverPlaysItsMove) {
 // Every step through the game tells the document that the game changed, so the status line's opening and
 // book moves follow the position shown (Undo back to the start, Redo, a jump to a ply).
 TEST_F(GameFlowTest, NavigationRefreshesTheOpeningStatus) {
-    settings.m_nLimD = 40;
+    options.engine.depthLimit = 40;
+    ApplyOptions();
     HumanMove(MakeMoveCode(64, 67));
     const std::vector<std::function<void()>> steps = {[&] { flow.Undo(); }, [&] { flow.Redo(); },
                                                       [&] { flow.GoToPly(0); }};
@@ -376,7 +379,8 @@ TEST_F(GameFlowTest, ModeSwitchStopsAnEndlessSearch) {
     ASSERT_TRUE(view.PumpUntil([&] { return engine.searchRunning.load() != 0; }, 10000));
     flow.SetComputingMode(COMPUTE_FIND_SOLUTION);
     // The analysis search ends at once and the solution search that follows plays a move for red.
-    settings.m_nLimD = 2;
+    options.engine.depthLimit = 2;
+    ApplyOptions();
     flow.SetComputingMode(COMPUTE_NORMAL);
     ASSERT_TRUE(view.PumpUntil([&] { return !EngineRunning() && flow.IsIdle(); }, 10000));
     EXPECT_EQ(Game().computingMode.load(), COMPUTE_NORMAL);
@@ -438,7 +442,8 @@ TEST_F(GameFlowTest, TheGameEndsDrawnAtTheNineHundredSixtiethPly) {
 }
 
 TEST_F(GameFlowTest, TournamentGameIsLostOnTime) {
-    settings.m_nLimM = 8 | 16; // bullet: five minutes a side
+    options.engine.levelMode = 8 | 16; // bullet: five minutes a side
+    ApplyOptions();
     CGame &game = Game();
     game.header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
     HumanMove(MakeMoveCode(64, 67));
@@ -573,7 +578,8 @@ TEST_F(GameFlowTest, NewDocumentLoadsAHandedOverGame) {
 // The editor entered while the engine thinks: the search stops and nothing is played onto the edited board;
 // Cancel gives back every move and the modified flag, and play goes on.
 TEST_F(GameFlowTest, EditorDuringASearchAndCancelGivesTheGameBack) {
-    settings.m_nLimD = 30;
+    options.engine.depthLimit = 30;
+    ApplyOptions();
     HumanMove(MakeMoveCode(64, 67));
     ASSERT_TRUE(view.PumpUntil([&] { return EngineRunning(); }, 10000));
     view.modified = false;
@@ -588,7 +594,8 @@ TEST_F(GameFlowTest, EditorDuringASearchAndCancelGivesTheGameBack) {
     EXPECT_FALSE(view.modified) << "the game was not modified before editing";
     EXPECT_EQ(Game().currentEntry, 1);
     ExpectGameMatchesHistory(Game());
-    settings.m_nLimD = 2;
+    options.engine.depthLimit = 2;
+    ApplyOptions();
     flow.SettingsChanged();
     ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry == 2; }, 30000));
     ExpectGameMatchesHistory(Game());
@@ -634,14 +641,16 @@ TEST_F(GameFlowTest, NewOrLoadedGameLeavesTheEditor) {
 // Clear hash while the engine searches and ponders: the tables are cleared with the engine held, and play goes
 // on (the ThreadSanitizer run checks that nothing races).
 TEST_F(GameFlowTest, ClearHashDuringASearch) {
-    settings.m_nLimD = 30;
+    options.engine.depthLimit = 30;
+    ApplyOptions();
     SetPlayers(PLAYER_ENGINE, PLAYER_ENGINE);
     for (int i = 0; i < 5; ++i) {
         ASSERT_TRUE(view.PumpUntil([&] { return EngineRunning(); }, 10000));
         view.PumpFor(20);
         flow.ClearHashTables();
     }
-    settings.m_nLimD = 2;
+    options.engine.depthLimit = 2;
+    ApplyOptions();
     flow.SettingsChanged();
     const int start = Game().currentEntry;
     ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry >= start + 2; }, 30000));
@@ -649,7 +658,7 @@ TEST_F(GameFlowTest, ClearHashDuringASearch) {
 }
 
 TEST(GameEndTest, CodesAndSounds) {
-    TestSettings settings;
+    const GameOptions options = TestOptions();
     struct Case {
         const char *name;
         std::vector<std::pair<int, PieceCode>> pieces;
@@ -697,7 +706,7 @@ TEST(GameEndTest, CodesAndSounds) {
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        CGameFlow flow;
+        CGameFlow flow(options);
         CGame &game = flow.Game();
         Board board;
         board.fill(EMPTY);

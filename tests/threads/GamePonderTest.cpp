@@ -27,10 +27,11 @@ template <typename Condition> bool WaitFor(Condition condition) {
 // The engine ponders on its own copy while the user-interface thread commits the expected reply to the game; the
 // search then ends under the engine's depth limit and its answer is a legal move after that reply.
 TEST_F(GamePonderTest, PonderHitGivesALegalAnswer) {
-    settings.m_nOpBk = 0;
-    settings.m_nPond = 1;
-    settings.m_nLimM = 2 | 4;
-    settings.m_nLimD = 6;
+    options.engine.useBook = 0;
+    options.ponder = 1;
+    options.engine.levelMode = 2 | 4;
+    options.engine.depthLimit = 6;
+    ApplyOptions();
     game->header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
     ASSERT_TRUE(Commit(MakeMoveCode(Sq(7, 7), Sq(7, 4))));
     ASSERT_TRUE(Commit(MakeMoveCode(Sq(0, 7), Sq(2, 6))));

@@ -49,20 +49,20 @@ private:
     bool released = false;
 };
 
-CSettings SettingsForDepth(int depth) {
-    CSettings settings = TestSettings();
-    settings.m_nLimD = depth;
-    return settings;
+EngineOptions OptionsForDepth(int depth) {
+    EngineOptions options = TestOptions();
+    options.depthLimit = depth;
+    return options;
 }
 
 // A new table's pages are provided on a thread of their own while the engine already searches with it; a table
 // replaced, cleared or freed meanwhile stops that thread first.
 TEST(HashPrefault, SearchesWhileThePagesAreProvided) {
-    CSettings settings = TestSettings();
-    settings.m_nHSz = 256;
-    settings.m_nLimD = 3;
+    EngineOptions options = TestOptions();
+    options.hashMegabytes = 256;
+    options.depthLimit = 3;
     for (int round = 0; round < 2; ++round) {
-        auto engine = MakeEngine(settings);
+        auto engine = MakeEngine(options);
         engine->SetInitialPosition();
         EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
         EXPECT_EQ(engine->AllocHashTables(128), 128u);
@@ -77,7 +77,7 @@ TEST(HashPrefault, SearchesWhileThePagesAreProvided) {
 // slot beyond, so that it never waits for the system to provide a page. Once they are all provided it uses
 // the whole tables.
 TEST(HashPrefault, SearchUsesOnlyTheProvidedSlots) {
-    auto engine = MakeEngine(SettingsForDepth(5));
+    auto engine = MakeEngine(OptionsForDepth(5));
     HeldPageThread pages;
     engine->hashPagesHook = pages.Hook();
     ASSERT_EQ(engine->AllocHashTables(256), 256u);
@@ -119,7 +119,7 @@ TEST(HashPrefault, SearchUsesOnlyTheProvidedSlots) {
 // Freeing the tables stops the page thread and waits until it touches nothing more: the thread, held in a step
 // until it is asked to stop and then a little longer, still finds its table there, and it takes no step after.
 TEST(HashPrefault, FreeWaitsUntilThePageThreadHasStopped) {
-    auto engine = MakeEngine(SettingsForDepth(3));
+    auto engine = MakeEngine(OptionsForDepth(3));
     std::mutex mutex;
     std::condition_variable_any changed;
     bool held = false, stopped = false, freed = false, touchedBeforeFree = false;
@@ -169,10 +169,10 @@ TEST(HashPrefault, HeldThreadsProvideNothingUntilReleased) {
         ~Release() { CPageProvider::ReleaseThreads(); }
     } release;
     CPageProvider::HoldThreads();
-    auto engine = MakeEngine(SettingsForDepth(4));
+    auto engine = MakeEngine(OptionsForDepth(4));
     ASSERT_EQ(engine->AllocHashTables(256), 256u);
     // A table small enough to be provided at once does not wait.
-    auto small = MakeEngine(SettingsForDepth(4));
+    auto small = MakeEngine(OptionsForDepth(4));
     EXPECT_TRUE(small->HashTablesReady());
 
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
@@ -182,7 +182,7 @@ TEST(HashPrefault, HeldThreadsProvideNothingUntilReleased) {
     EXPECT_EQ(engine->HashReadyPairs(), 0u);
     EXPECT_TRUE(engine->hashPages.Providing());
 
-    auto freed = MakeEngine(SettingsForDepth(4));
+    auto freed = MakeEngine(OptionsForDepth(4));
     ASSERT_EQ(freed->AllocHashTables(128), 128u);
     freed->FreeHashTables();
     EXPECT_FALSE(freed->hashPages.Providing());

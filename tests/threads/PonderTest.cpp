@@ -57,10 +57,10 @@ class PonderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetGameClocks();
-        CSettings settings = TestSettings();
-        settings.m_nLimM = 6; // depth limit 3 once the search is the engine's own
-        settings.m_nLimD = 3;
-        engine = MakeEngine(settings);
+        EngineOptions options = TestOptions();
+        options.levelMode = 6; // depth limit 3 once the search is the engine's own
+        options.depthLimit = 3;
+        engine = MakeEngine(options);
     }
     void TearDown() override {
         if (thread.joinable()) {
@@ -120,9 +120,9 @@ bool SearchGoesOn(CEngine &engine, kes::EngineGate &gate) {
 TEST_F(PonderTest, AHitUnderATimeLimitStopsAtTheDeadlineOnTheTotalClock) {
     kes::EngineGate gate;
     engine->gate = &gate;
-    engine->settings.m_nLimM = 5;
-    engine->settings.m_nLimT = 10;
-    engine->settings.m_nIncT = 1;
+    engine->options.levelMode = 5;
+    engine->options.timeLimit = 10;
+    engine->options.includeTime = 1;
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
     StartPondering();
     ASSERT_TRUE(PonderSearchRuns());
@@ -174,7 +174,7 @@ TEST_F(PonderTest, AStopDuringTheGuessEndsTheStep) {
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
     kes::EngineGate gate;
     engine->gate = &gate;
-    engine->settings.m_nLimD = 9; // a guess of six iterations
+    engine->options.depthLimit = 9; // a guess of six iterations
     const uint32_t searchesBefore = engine->gameSearches;
     StartPondering();
     ASSERT_TRUE(WaitFor([this] { return engine->ponderState.load() == 2 && engine->searchRunning.load() == 1; }));

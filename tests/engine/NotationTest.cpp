@@ -1,6 +1,5 @@
-#include "game/Notation.h"
+#include "engine/Notation.h"
 
-#include "app/Settings.h"
 #include "engine/Position.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +24,8 @@ std::unique_ptr<CPosition> MakePosition(const std::array<std::string_view, 10> &
     return position;
 }
 
-std::string Text(const CPosition &position, MoveCode move, int system, int kind, const CSettings *user = nullptr) {
+std::string Text(const CPosition &position, MoveCode move, int system, int kind,
+                 const NotationOptions *user = nullptr) {
     const PieceCode piece = position.board[MoveFrom(move)];
     return CNotation::MoveToText(piece, move, GetNotationFlags(position, move), system, kind, user);
 }
@@ -165,35 +165,32 @@ TEST(Notation, ShortAlgebraicDisambiguatesByRankOnOneFileAndByFileOtherwise) {
 }
 
 TEST(Notation, UserSystemWritesItsOwnSymbolsWholeWithSystemZeroNumbers) {
-    CSettings user;
-    user.SetDefaults();
-    user.m_nNoSy = 5;
-    user.m_strS[CANNON] = "Pao";
-    user.m_strP = {"Qian", "Zhong", "Hou"};
-    user.m_strD = {"Jin", "Ping", "Tui"};
+    NotationOptions user;
+    user.system = 5;
+    user.pieceSymbols[CANNON] = "Pao";
+    user.positionMarkers = {"Qian", "Zhong", "Hou"};
+    user.movementMarkers = {"Jin", "Ping", "Tui"};
     CPosition position;
     EXPECT_EQ(Text(position, Move(Square(7, 7), Square(7, 4)), 5, 0, &user), "Pao2Ping5");
     EXPECT_EQ(Text(position, Move(Square(7, 7), Square(7, 4)), 9, 0, &user), "Pao2Ping5");
     EXPECT_EQ(Text(position, Move(Square(7, 7), Square(7, 4)), 5, NOTATION_ICCS, &user), "h2e2");
     EXPECT_EQ(FormatMove(user, position.board[Square(9, 4)], Move(Square(9, 4), Square(8, 4))), "G5Jin1");
     // The defaults: "R", "C", "K", "S", "B", "E", "G" and "+", "=", "-".
-    CSettings defaults;
-    defaults.SetDefaults();
-    defaults.m_nNoSy = 5;
+    NotationOptions defaults;
+    defaults.system = 5;
     EXPECT_EQ(FormatMove(defaults, position.board[Square(7, 7)], Move(Square(7, 7), Square(7, 4))), "C2=5");
 }
 
-TEST(Notation, FormatMoveFollowsTheSettingsKindAndSystem) {
-    CSettings settings;
-    settings.SetDefaults();
+TEST(Notation, FormatMoveFollowsTheOptionsKindAndSystem) {
+    NotationOptions notation;
     CPosition position;
     const PieceCode cannon = position.board[Square(7, 7)];
     const MoveCode move = Move(Square(7, 7), Square(7, 4));
-    EXPECT_EQ(FormatMove(cannon, move, NOTATION_AMBIGUOUS), "C2.5");
-    settings.m_nNota = NOTATION_SHORT_ALGEBRAIC;
-    settings.m_nNoSy = 2;
-    EXPECT_EQ(FormatMove(cannon, move, NOTATION_AMBIGUOUS), "Che2");
-    EXPECT_EQ(FormatMove(position.board[Square(9, 1)], Move(Square(9, 1), Square(7, 2))), "Nc2");
+    EXPECT_EQ(FormatMove(notation, cannon, move, NOTATION_AMBIGUOUS), "C2.5");
+    notation.kind = NOTATION_SHORT_ALGEBRAIC;
+    notation.system = 2;
+    EXPECT_EQ(FormatMove(notation, cannon, move, NOTATION_AMBIGUOUS), "Che2");
+    EXPECT_EQ(FormatMove(notation, position.board[Square(9, 1)], Move(Square(9, 1), Square(7, 2))), "Nc2");
 }
 
 TEST(Notation, ResultMarkersAndMovesWithoutAPiece) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/NotationOptions.h"
 #include "engine/Position.h"
 #include "engine/Types.h"
 
@@ -7,16 +8,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-class CSettings;
-
-// Notation kinds (setting "Nota").
-enum NotationKind : int {
-    NOTATION_STANDARD = 0,        // C2=5
-    NOTATION_SHORT_ALGEBRAIC = 1, // Che2
-    NOTATION_LONG_ALGEBRAIC = 2,  // Ch2e2
-    NOTATION_ICCS = 3,            // h2e2
-};
 
 // Symbol systems (setting "NoSy"): 0-4 built in, 5 and above the user's own.
 constexpr int SYMBOL_SYSTEM_COUNT = 5;
@@ -59,13 +50,12 @@ public:
     // The text of a move, or of a result marker. The user's system (5 and above) takes its pieces and markers
     // from `user` (system 0's texts when null) and its numbers and letters from system 0.
     static std::string MoveToText(PieceCode piece, MoveCode move, uint32_t flags, int system, int kind,
-                                  const CSettings *user);
+                                  const NotationOptions *user);
 };
 
-// A move in the kind ("Nota") and system ("NoSy") of the given settings; of g_pSettings in the first form
-// (the standard notation in system 0 when there is none).
-std::string FormatMove(PieceCode piece, MoveCode move, uint32_t flags = 0);
-std::string FormatMove(const CSettings &settings, PieceCode piece, MoveCode move, uint32_t flags = 0);
+// A move in the kind and symbol system of the options. Works on the options alone: the engine writes its report
+// with its own copy.
+std::string FormatMove(const NotationOptions &notation, PieceCode piece, MoveCode move, uint32_t flags = 0);
 
 // The notation flags of a move in a position, computed before the move is made; 0 for squares off the board.
 uint32_t GetNotationFlags(const CPosition &position, MoveCode move);

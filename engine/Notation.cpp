@@ -1,6 +1,4 @@
-#include "game/Notation.h"
-
-#include "app/Settings.h"
+#include "engine/Notation.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -39,13 +37,13 @@ int BuiltInSystem(int system) {
     return system >= 0 && system < SYMBOL_SYSTEM_COUNT ? system : 0;
 }
 
-std::string TokenText(int token, int system, const CSettings *user) {
+std::string TokenText(int token, int system, const NotationOptions *user) {
     if (token < 0 || token >= TOKEN_COUNT) return {};
     if (token >= 13) return SHARED_TOKENS[token - 13];
     if (system >= USER_SYMBOL_SYSTEM && user) {
-        if (token <= KING) return user->GetUserPieceSymbol(token);
-        if (token <= TOKEN_REAR) return user->GetUserPositionMarker(token - TOKEN_FRONT);
-        return user->GetUserMovementMarker(token - TOKEN_ADVANCE);
+        if (token <= KING) return user->pieceSymbols[static_cast<std::size_t>(token)];
+        if (token <= TOKEN_REAR) return user->positionMarkers[static_cast<std::size_t>(token - TOKEN_FRONT)];
+        return user->movementMarkers[static_cast<std::size_t>(token - TOKEN_ADVANCE)];
     }
     return SYMBOLS[token][BuiltInSystem(system)];
 }
@@ -126,7 +124,7 @@ int CNotation::StandardMoveParts(PieceCode piece, MoveCode move, uint32_t flags,
 }
 
 std::string CNotation::MoveToText(PieceCode piece, MoveCode move, uint32_t flags, int system, int kind,
-                                  const CSettings *user) {
+                                  const NotationOptions *user) {
     if ((move & 0x7F) >= 100) {
         switch (move) {
         case 101:
@@ -178,13 +176,8 @@ std::string CNotation::MoveToText(PieceCode piece, MoveCode move, uint32_t flags
     return text;
 }
 
-std::string FormatMove(PieceCode piece, MoveCode move, uint32_t flags) {
-    if (!g_pSettings) return CNotation::MoveToText(piece, move, flags, 0, NOTATION_STANDARD, nullptr);
-    return FormatMove(*g_pSettings, piece, move, flags);
-}
-
-std::string FormatMove(const CSettings &settings, PieceCode piece, MoveCode move, uint32_t flags) {
-    return CNotation::MoveToText(piece, move, flags, settings.m_nNoSy, settings.m_nNota, &settings);
+std::string FormatMove(const NotationOptions &notation, PieceCode piece, MoveCode move, uint32_t flags) {
+    return CNotation::MoveToText(piece, move, flags, notation.system, notation.kind, &notation);
 }
 
 uint32_t GetNotationFlags(const CPosition &position, MoveCode move) {
