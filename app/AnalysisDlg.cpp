@@ -1,6 +1,6 @@
 #include "app/AnalysisDlg.h"
 
-#include "app/Settings.h"
+#include "app/model/Settings.h"
 #include "game/AnalysisChoices.h"
 #include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"

@@ -1,7 +1,7 @@
 #include "app/ClockBar.h"
 
 #include "app/CommandIds.h"
-#include "app/Settings.h"
+#include "app/model/Settings.h"
 #include "draw/DrawRoutines.h"
 #include "game/Game.h"
 

@@ -1,6 +1,6 @@
 #include "app/DockArt.h"
 
-#include "app/Settings.h"
+#include "app/model/Settings.h"
 #include "draw/DrawRoutines.h"
 #include "game/Game.h"
 

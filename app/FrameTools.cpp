@@ -8,7 +8,7 @@
 #include "app/ModifyBar.h"
 #include "app/OptionSheet.h"
 #include "app/PlayerBar.h"
-#include "app/Settings.h"
+#include "app/model/Settings.h"
 #include "platform/wx/ScreenFit.h"
 
 #include <wx/aui/framemanager.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/GameOverText.h"
+#include "app/model/GameOverText.h"
 
 #include <wx/dialog.h>
 

@@ -2,8 +2,8 @@
 
 #include "app/CommandIds.h"
 #include "app/PaneBar.h"
-#include "app/PaneLayout.h"
-#include "app/Settings.h"
+#include "app/model/PaneLayout.h"
+#include "app/model/Settings.h"
 #include "controls/TextStatic.h"
 #include "draw/DrawRoutines.h"
 #include "game/Game.h"

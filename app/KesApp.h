@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Settings.h"
+#include "app/model/Settings.h"
 #include "platform/wx/MessageBox.h"
 
 #include <wx/app.h>

@@ -75,7 +75,7 @@ public:
     // The help window on a page of the help book ("Kesto.htb"); false, after telling the user, without the book.
     bool ShowHelp(const wxString &page = wxString());
     wxHtmlHelpController *HelpController() const { return help.get(); }
-    // Help by context (app/HelpContext.h): the book's topic for it, else the default topic. Over a modal dialog
+    // Help by context (app/model/HelpContext.h): the book's topic for it, else the default topic. Over a modal dialog
     // (the owner) the help is a modal dialog itself.
     bool WinHelp(int context, wxWindow *owner = nullptr);
     // The "Opening Book" window while it is open.

@@ -5,8 +5,8 @@
 
 #include "app/CommandIds.h"
 #include "app/KesDoc.h"
-#include "app/PaneLayout.h"
-#include "app/Settings.h"
+#include "app/model/PaneLayout.h"
+#include "app/model/Settings.h"
 #include "controls/RemarkDlg.h"
 #include "draw/DrawRoutines.h"
 #include "platform/wx/ScreenFit.h"

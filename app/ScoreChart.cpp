@@ -2,7 +2,7 @@
 
 #include "app/CommandIds.h"
 #include "app/PaneBar.h"
-#include "app/Settings.h"
+#include "app/model/Settings.h"
 #include "draw/DrawRoutines.h"
 #include "game/Game.h"
 

@@ -1,8 +1,8 @@
 #include "app/ThinkingBar.h"
 
 #include "app/CommandIds.h"
-#include "app/PaneLayout.h"
-#include "app/Settings.h"
+#include "app/model/PaneLayout.h"
+#include "app/model/Settings.h"
 #include "game/Game.h"
 
 CThinkingBar *g_pThinkingBar = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/PaneBar.h"
-#include "app/PaneLayout.h"
+#include "app/model/PaneLayout.h"
 #include "controls/IconStatic.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/TipsFile.h"
+#include "app/model/TipsFile.h"
 
 #include <wx/dialog.h>
 

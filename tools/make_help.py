@@ -160,7 +160,7 @@ def page(title, body):
     return f"<html><head><title>{title}</title></head>{STYLE}<h2>{title}</h2>{body}</font></body></html>\n"
 
 
-# Topic ids (app/HelpContext.h): a window or dialog has 0x20000 + its resource id, a command 0x10000 + its id,
+# Topic ids (app/model/HelpContext.h): a window or dialog has 0x20000 + its resource id, a command 0x10000 + its id,
 # a page no window owns one of 0x30001 on. Per page: its own id, then the windows and dialogs it documents
 # (title, anchor, id), each a contents entry under the page.
 WINDOW = 0x20000

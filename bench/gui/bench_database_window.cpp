@@ -6,11 +6,11 @@
 // them; and for each, the longest stretch in which the window's event loop did not run (a 10 ms timer records the
 // gaps between its ticks). Run by hand: xvfb-run -a build/bin/bench_database_window (not part of the tests).
 #include "app/CommandIds.h"
-#include "bench/CorpusGames.h"
 #include "app/KesApp.h"
 #include "app/KesDoc.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "app/model/Settings.h"
+#include "bench/CorpusGames.h"
 #include "database/DatabaseImport.h"
 #include "database/GameDatabase.h"
 #include "database/ui/DBMergeDlg.h"

@@ -1,5 +1,5 @@
-#include "app/EventSounds.h"
-#include "app/GameOverText.h"
+#include "app/model/EventSounds.h"
+#include "app/model/GameOverText.h"
 
 #include <gtest/gtest.h>
 

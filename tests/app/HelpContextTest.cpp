@@ -1,5 +1,5 @@
 // Help contexts to the help book's topic ids.
-#include "app/HelpContext.h"
+#include "app/model/HelpContext.h"
 
 #include <gtest/gtest.h>
 

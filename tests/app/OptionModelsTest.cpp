@@ -1,7 +1,7 @@
-#include "app/Settings.h"
-#include "controls/model/MaskEdit.h"
-#include "app/model/PlayerBarModel.h"
 #include "app/model/OptionModels.h"
+#include "app/model/PlayerBarModel.h"
+#include "app/model/Settings.h"
+#include "controls/model/MaskEdit.h"
 #include "platform/BinaryWriter.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The window-free parts of the panes: the thinking pane's rows, its titles, the game title texts, the move-list
 // pane's children, the first pane sizes and the check of a saved layout.
-#include "app/PaneLayout.h"
-#include "app/Settings.h"
+#include "app/model/PaneLayout.h"
+#include "app/model/Settings.h"
 #include "game/GameHeader.h"
 
 #include <gtest/gtest.h>

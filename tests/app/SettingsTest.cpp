@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "app/model/Settings.h"
 #include "platform/MemoryProfile.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/TipsFile.h"
+#include "app/model/TipsFile.h"
 
 #include "platform/MemoryProfile.h"
 

@@ -3,7 +3,7 @@
 // as that reader does (its tag table, its element tree, then its walk over the tree, which goes one level deeper
 // for each element whose text it takes), so that a text the check lets through never takes the reader deeper
 // than the bound.
-#include "app/HelpContext.h"
+#include "app/model/HelpContext.h"
 
 #include <algorithm>
 #include <cctype>

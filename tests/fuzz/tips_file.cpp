@@ -1,6 +1,6 @@
 // The tips reader on arbitrary bytes: it never reads past them, never takes more than the file holds, and a
 // file it accepts writes back to the same tips.
-#include "app/TipsFile.h"
+#include "app/model/TipsFile.h"
 
 #include <cstddef>
 #include <cstdint>

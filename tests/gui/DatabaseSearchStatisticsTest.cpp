@@ -6,7 +6,7 @@
 #include "app/KesApp.h"
 #include "app/KesDoc.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "app/model/Settings.h"
 #include "controls/RemarkEdit.h"
 #include "database/DatabaseImport.h"
 #include "database/GameDatabase.h"

@@ -4,7 +4,7 @@
 #include "app/KesApp.h"
 #include "app/KesDoc.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "app/model/Settings.h"
 #include "controls/LayoutAnchors.h"
 #include "controls/PrintRichEdit.h"
 #include "controls/RemarkEdit.h"

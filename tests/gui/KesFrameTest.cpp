@@ -6,7 +6,7 @@
 #include "app/KesDoc.h"
 #include "app/KesView.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "app/model/Settings.h"
 #include "draw/BoardDrawer.h"
 #include "engine/Engine.h"
 #include "engine/GameClock.h"

@@ -4,7 +4,7 @@
 #include "app/KesDoc.h"
 #include "app/MainFrame.h"
 #include "app/OpeningBookDlg.h"
-#include "app/Settings.h"
+#include "app/model/Settings.h"
 #include "game/GameFile.h"
 #include "platform/MemoryProfile.h"
 

@@ -3,15 +3,15 @@
 // inside the page.
 #include "app/OptionSheet.h"
 #include "app/PlayerBar.h"
-#include "app/Settings.h"
+#include "app/model/Settings.h"
 #include "database/GameDatabase.h"
 #include "database/ui/DBConvertOutDlg.h"
 #include "database/ui/DBSearchPage.h"
+#include "database/ui/DBSheet.h"
+#include "database/ui/DatabaseWindowHost.h"
 #include "database/ui/DateField.h"
 #include "database/ui/GameListCtrl.h"
 #include "database/ui/PreviewWnd.h"
-#include "database/ui/DBSheet.h"
-#include "database/ui/DatabaseWindowHost.h"
 #include "game/GameHeader.h"
 #include "platform/wx/ScreenFit.h"
 

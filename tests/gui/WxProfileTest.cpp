@@ -1,5 +1,5 @@
 #include "app/KesApp.h"
-#include "app/Settings.h"
+#include "app/model/Settings.h"
 #include "platform/MemoryProfile.h"
 #include "platform/wx/WxProfile.h"
 

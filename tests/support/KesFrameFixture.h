@@ -8,7 +8,7 @@
 #include "app/KesDoc.h"
 #include "app/KesView.h"
 #include "app/MainFrame.h"
-#include "app/Settings.h"
+#include "app/model/Settings.h"
 #include "draw/BoardDrawer.h"
 #include "platform/MemoryProfile.h"
 #include "platform/wx/MessageBox.h"

@@ -1,4 +1,4 @@
-#include "app/HelpContext.h"
+#include "app/model/HelpContext.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "app/model/Settings.h"
 
 #include <climits>
 #include <filesystem>

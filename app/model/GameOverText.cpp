@@ -1,4 +1,4 @@
-#include "app/GameOverText.h"
+#include "app/model/GameOverText.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/EventSounds.h"
+#include "app/model/EventSounds.h"
 
 #include <array>
 #include <system_error>

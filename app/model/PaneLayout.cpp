@@ -1,6 +1,6 @@
-#include "app/PaneLayout.h"
+#include "app/model/PaneLayout.h"
 
-#include "app/Settings.h"
+#include "app/model/Settings.h"
 #include "game/GameHeader.h"
 
 #include <algorithm>
