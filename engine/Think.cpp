@@ -80,7 +80,7 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
     ReportSearchStart();
     iterationScore = 20000;
     stopSearch = 0;
-    AgeHashTables();
+    hashTable.Age();
 
     // The book.
     int inBook = 0;

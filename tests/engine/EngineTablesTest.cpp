@@ -37,13 +37,13 @@ TEST(HashSizing, SettingsAreBroughtIntoAnAllocatableRange) {
 
 TEST(HashSizing, TablesHaveAnOddModulusOfHalfTheirEntries) {
     auto engine = MakeEngine(16);
-    EXPECT_EQ(engine->hashSizeMegabytes, 16u);
-    EXPECT_EQ(engine->ttModulus, 131071u);
+    EXPECT_EQ(engine->hashTable.Megabytes(), 16u);
+    EXPECT_EQ(engine->hashTable.Modulus(), 131071u);
     EXPECT_EQ(engine->AllocHashTables(1), 1u);
-    EXPECT_EQ(engine->ttModulus, 8191u);
+    EXPECT_EQ(engine->hashTable.Modulus(), 8191u);
     EXPECT_EQ(engine->AllocHashTables(0), 1u); // never below one MB
     EXPECT_EQ(engine->AllocHashTables(HASH_SIZE_LIMIT_MB * 4), HASH_SIZE_LIMIT_MB);
-    EXPECT_EQ(engine->ttModulus, (HASH_SIZE_LIMIT_MB << 13) - 1);
+    EXPECT_EQ(engine->hashTable.Modulus(), (HASH_SIZE_LIMIT_MB << 13) - 1);
     EXPECT_EQ(engine->evalCacheSize, EVAL_CACHE_SIZE);
     EXPECT_EQ(engine->evalCacheMask, EVAL_CACHE_MASK);
 }
@@ -54,7 +54,7 @@ TEST(HashSizing, SlotIndexIsTheKeyModuloTheModulus) {
     std::mt19937_64 random(16);
     for (uint32_t megabytes : {1u, 3u, 16u, 100u, HASH_SIZE_LIMIT_MB}) {
         ASSERT_EQ(engine->AllocHashTables(megabytes), megabytes);
-        const uint32_t modulus = engine->ttModulus;
+        const uint32_t modulus = engine->hashTable.Modulus();
         std::vector<PositionKey> keys = {0,
                                          1,
                                          modulus - 1,
@@ -66,10 +66,8 @@ TEST(HashSizing, SlotIndexIsTheKeyModuloTheModulus) {
                                          (0xFFFFFFFFull / modulus) * modulus - 1};
         for (int i = 0; i < 20000; ++i)
             keys.push_back(random());
-        for (PositionKey key : keys) {
-            engine->positionKey = key;
-            ASSERT_EQ(engine->HashIndex(), static_cast<uint32_t>(key) % modulus) << key << " " << modulus;
-        }
+        for (PositionKey key : keys)
+            ASSERT_EQ(engine->hashTable.Index(key), static_cast<uint32_t>(key) % modulus) << key << " " << modulus;
     }
 }
 
@@ -81,7 +79,7 @@ TEST(HashSizing, WithoutTablesTheEngineStoresAndFindsNothing) {
     EXPECT_EQ(engine->ProbeHashMove(), NO_MOVE);
     EXPECT_EQ(engine->HashSlot(false), nullptr);
     engine->ClearHashTables();
-    engine->AgeHashTables();
+    engine->hashTable.Age();
     EXPECT_NE(engine->Evaluate(-10000, 10000), 12345); // evaluates without a cache
 }
 
@@ -135,7 +133,7 @@ TEST_F(HashStore, DeeperEntryOfTheCurrentSearchBlocksTheStoreEntirely) {
     EXPECT_EQ(Primary(c).keyHigh, 2u);
     EXPECT_EQ(Secondary(c).keyHigh, 1u);
 
-    engine->AgeHashTables(); // a new search: earlier entries no longer block
+    engine->hashTable.Age(); // a new search: earlier entries no longer block
     Store(c, HASH_EXACT, 30, 3, m1);
     EXPECT_EQ(Primary(c).keyHigh, 3u);
     EXPECT_EQ(Secondary(c).keyHigh, 2u);
@@ -144,7 +142,7 @@ TEST_F(HashStore, DeeperEntryOfTheCurrentSearchBlocksTheStoreEntirely) {
 TEST_F(HashStore, MateScoresAreStoredAsDistancesForEveryBound) {
     const int mate = 9990;
     for (uint32_t bound : {HASH_EXACT, HASH_LOWER_BOUND, HASH_UPPER_BOUND}) {
-        engine->AgeHashTables();
+        engine->hashTable.Age();
         PositionKey key = KeyAt(11, bound);
         engine->ply = 5;
         Store(key, bound, 12, mate, m1);
@@ -169,7 +167,7 @@ TEST_F(HashStore, BoundDepthAndThreatBitsRoundTrip) {
     Store(key, HASH_LOWER_BOUND, 1206, 77, m2, 1);
     const HashEntry &e = Primary(key);
     EXPECT_EQ(e.depthFlags & HASH_DEPTH_MASK, 1206u);
-    EXPECT_TRUE(engine->IsCurrentSearchEntry(e));
+    EXPECT_TRUE(engine->hashTable.IsCurrentSearchEntry(e));
     EXPECT_EQ(e.depthFlags & HASH_BOUND_MASK, HASH_LOWER_BOUND);
     EXPECT_EQ(e.depthFlags & HASH_MATE_THREAT, HASH_MATE_THREAT);
     EXPECT_EQ(e.moveScore & MOVE_MASK, m2);
@@ -199,17 +197,17 @@ TEST_F(HashStore, ClearingEmptiesBothSlots) {
 
 // Every slot of both tables, the generation aside, and whether it is an entry of the current search.
 void ExpectSameTables(const CEngine &engine, const CEngine &reference, int search) {
-    ASSERT_EQ(engine.ttModulus, reference.ttModulus);
-    const std::size_t count = 2 * static_cast<std::size_t>(engine.ttModulus);
-    const std::pair<const HashEntry *, const HashEntry *> tables[] = {{engine.ttBlackSlots, reference.ttBlackSlots},
-                                                                      {engine.ttRedSlots, reference.ttRedSlots}};
+    ASSERT_EQ(engine.hashTable.Modulus(), reference.hashTable.Modulus());
+    const std::size_t count = 2 * static_cast<std::size_t>(engine.hashTable.Modulus());
+    const std::pair<const HashEntry *, const HashEntry *> tables[] = {{engine.hashTable.Slots(SIDE_BLACK), reference.hashTable.Slots(SIDE_BLACK)},
+                                                                      {engine.hashTable.Slots(SIDE_RED), reference.hashTable.Slots(SIDE_RED)}};
     for (const auto &[slots, referenceSlots] : tables) {
         for (std::size_t i = 0; i < count; ++i) {
             const HashEntry &e = slots[i];
             const HashEntry &r = referenceSlots[i];
             ASSERT_TRUE(e.keyLow == r.keyLow && e.keyHigh == r.keyHigh && e.moveScore == r.moveScore &&
                         (e.depthFlags & ~HASH_GENERATION_MASK) == (r.depthFlags & ~HASH_GENERATION_MASK) &&
-                        engine.IsCurrentSearchEntry(e) == reference.IsCurrentSearchEntry(r))
+                        engine.hashTable.IsCurrentSearchEntry(e) == reference.hashTable.IsCurrentSearchEntry(r))
                 << "search " << search << " slot " << i;
         }
     }
@@ -222,10 +220,10 @@ TEST(HashGenerations, TablesMatchAPassBeforeEverySearch) {
     CSettings settings = searchtest::TestSettings();
     settings.m_nLimD = 4;
     auto reference = searchtest::MakeEngine(settings);
-    reference->hashGenerationLimit = 1; // numbering starts again, with a pass, at every search
+    reference->hashTable.SetGenerationLimit(1); // numbering starts again, with a pass, at every search
     auto engine = searchtest::MakeEngine(settings);
     auto wrapping = searchtest::MakeEngine(settings);
-    wrapping->hashGenerationLimit = 3;
+    wrapping->hashTable.SetGenerationLimit(3);
     CEngine *const engines[] = {reference.get(), engine.get(), wrapping.get()};
     for (CEngine *e : engines)
         e->SetInitialPosition();
@@ -248,7 +246,7 @@ TEST(HashGenerations, TablesMatchAPassBeforeEverySearch) {
             std::swap(e->sideToMove, e->otherSide);
         }
     }
-    EXPECT_GT(engine->hashGeneration, 4u);
+    EXPECT_GT(engine->hashTable.Generation(), 4u);
 }
 
 // The pages of a new table are provided on another thread while the engine already uses the table as far as they
@@ -257,22 +255,22 @@ TEST(HashGenerations, TablesMatchAPassBeforeEverySearch) {
 TEST(HashGenerations, EntriesStoredWhileThePagesAreProvidedStay) {
     for (int round = 0; round < 3; ++round) {
         auto engine = MakeEngine(256);
-        const uint32_t modulus = engine->ttModulus;
+        const uint32_t modulus = engine->hashTable.Modulus();
         const uint32_t indexes[] = {7, modulus / 2, modulus / 3 * 2, modulus / 5 * 4, modulus - 1};
         auto key = [](uint32_t index) { return PositionKey(index + 1) << 32 | index; };
         // By index: stored where ready before the store, not stored where not ready after it.
         std::vector<std::pair<bool, bool>> readyAround;
         for (uint32_t index : indexes) {
             engine->positionKey = key(index);
-            const bool before = index < engine->HashReadyPairs();
+            const bool before = index < engine->hashTable.ReadyPairs();
             for (int side : {SIDE_BLACK, SIDE_RED}) {
                 engine->sideToMove = side;
                 engine->StoreHash(HASH_EXACT, 24, 5, MakeMoveCode(64, 67), 0);
             }
-            readyAround.emplace_back(before, index < engine->HashReadyPairs());
+            readyAround.emplace_back(before, index < engine->hashTable.ReadyPairs());
         }
-        engine->WaitForHashTables();
-        ASSERT_TRUE(engine->HashTablesReady());
+        engine->hashTable.Wait();
+        ASSERT_TRUE(engine->hashTable.Ready());
         for (std::size_t i = 0; i < std::size(indexes); ++i) {
             engine->positionKey = key(indexes[i]);
             for (int side : {SIDE_BLACK, SIDE_RED}) {
@@ -403,7 +401,7 @@ TEST(EngineObject, ConstructionWithoutSettingsUsesTheDefaultsAndLeavesNoGlobalBe
     ASSERT_EQ(g_pSettings, nullptr);
     auto engine = std::make_unique<CEngine>();
     EXPECT_EQ(g_pSettings, nullptr);
-    EXPECT_GE(engine->hashSizeMegabytes, 1u);
+    EXPECT_GE(engine->hashTable.Megabytes(), 1u);
     EXPECT_EQ(engine->settings.m_nHSz, 16);
     EXPECT_EQ(engine->reportLogName, "log.txt");
     EXPECT_EQ(engine->ply, 1u);
@@ -415,7 +413,7 @@ TEST(EngineObject, SnapshotIsACopyThatLaterChangesDoNotReach) {
     live.m_nHash = 0;
     live.m_nHSz = 2;
     auto engine = std::make_unique<CEngine>();
-    EXPECT_EQ(engine->hashSizeMegabytes, 2u);
+    EXPECT_EQ(engine->hashTable.Megabytes(), 2u);
     EXPECT_EQ(g_pSettings, &live);
     live.m_nLimD = 3;
     EXPECT_NE(engine->settings.m_nLimD, 3);
