@@ -72,8 +72,7 @@ void BM_PickerMoves(benchmark::State &state) {
         for (const auto &position : positions) {
             Load(*engine, *position);
             engine->hashMove[1] = NO_MOVE;
-            engine->killer1[1] = NO_MOVE;
-            engine->killer2[1] = NO_MOVE;
+            engine->killers.Set(1, NO_MOVE, NO_MOVE);
             bool inCheck = engine->IsInCheck(engine->sideToMove);
             int stage = 0;
             int index = 0;

@@ -45,13 +45,10 @@ CEngine::CEngine(const CSettings &settingsIn) : settings(settingsIn) {
     bestMoveCount = 0;
     predictedReplyCount = 0;
     InitRecognizers();
-    for (auto &table : historyScores)
-        table.fill(0);
-    lastRootEntry = -1;
+    historyTable.Clear();
     lastScore.fill(0);
     hashMove.fill(NO_MOVE);
-    killer1.fill(NO_MOVE);
-    killer2.fill(NO_MOVE);
+    killers.Clear();
     reportLogName = "log.txt";
 }
 
@@ -74,38 +71,13 @@ void CEngine::ClearSearchTables() {
                 .count()));
         bookRandomSeeded = true;
     }
-    for (auto &table : historyScores)
-        table.fill(0);
-    lastRootEntry = -1;
-    killer1.fill(NO_MOVE);
-    killer2.fill(NO_MOVE);
+    historyTable.Clear();
+    killers.Clear();
     pvLength.fill(0);
     for (auto &row : pvMoves)
         row.fill(0);
     lastScore.fill(0);
     rootScoreKeys.fill(0);
-}
-
-void CEngine::AgeHistory() {
-    if (lastRootEntry < 0) return;
-    int behind = lastRootEntry - currentEntry;
-    if (behind >= 0 && behind <= 2) {
-        for (auto &table : historyScores)
-            for (uint32_t &score : table)
-                score >>= 8;
-        lastRootEntry = currentEntry;
-    } else {
-        for (auto &table : historyScores)
-            table.fill(0);
-        lastRootEntry = -1;
-    }
-}
-
-void CEngine::AddHistoryScore(int side, MoveCode move, uint32_t amount) {
-    uint32_t index = move & MOVE_MASK;
-    if (index >= HISTORY_TABLE_SIZE) return;
-    uint32_t &score = historyScores[side == SIDE_RED ? 0 : 1][index];
-    score = score > UINT32_MAX - amount ? UINT32_MAX : score + amount;
 }
 
 uint32_t CEngine::AllocHashTables(uint32_t megabytes) {

@@ -3,6 +3,8 @@
 #include "app/Settings.h"
 #include "engine/EngineObserver.h"
 #include "engine/HashTable.h"
+#include "engine/HistoryTable.h"
+#include "engine/KillerTable.h"
 #include "engine/Position.h"
 #include "engine/ReportLog.h"
 #include "engine/SearchStats.h"
@@ -50,10 +52,6 @@ constexpr uint32_t SCORE_CACHE_MASK = 0x7FFF;
 
 // Scores of this magnitude or more are mate scores.
 constexpr int MATE_SCORE = 8001;
-// Per-ply tables of the search.
-constexpr int MAX_PLY = 200;
-// History scores are indexed by MoveCode, which stays below this.
-constexpr int HISTORY_TABLE_SIZE = 11520;
 // Room for every legal move of any position (at most 119 pieces' moves).
 constexpr int ROOT_MOVE_CAPACITY = 128;
 // 27 x code(other side) + code(side to move), the code being 9 x rooks + 3 x cannons + knights.
@@ -107,7 +105,6 @@ public:
     void ClearSearchTables();
     // Clears the transposition tables and blanks the thinking-pane lines.
     void ResetForNewGame();
-    void AgeHistory();
     // Allocates the transposition tables for `megabytes` (CHashTable::Allocate) and the evaluation caches;
     // answers the size in MB in use, 0 when not even the smallest table could be had (the engine then searches
     // without one). The caches are ready at once; the search uses the transposition tables as far as their pages
@@ -130,8 +127,6 @@ public:
     // blank, into `text`.
     int GetPrincipalVariationText(MoveCode *moves, std::string &text,
                                   const std::function<std::string(PieceCode, MoveCode)> &formatMove);
-    // Adds to the history score of a move of `side`, saturating instead of wrapping.
-    void AddHistoryScore(int side, MoveCode move, uint32_t amount);
 
     // Makes a move of the search: board, lists, counts, keys and history entry; `ply` + 1 and the side words
     // exchanged. False, with nothing changed, when the history is full or `ply` would pass the per-ply tables.
@@ -284,13 +279,8 @@ public:
     // The transposition tables.
     CHashTable hashTable;
     std::array<MoveCode, MAX_PLY> hashMove{};
-    // History scores by MoveCode: the first table for red movers, the second for black movers. (The position's
-    // own `history` is its record of plies.)
-    std::array<std::array<uint32_t, HISTORY_TABLE_SIZE>, 2> historyScores{};
-    // Root of the previous search; -1 when none.
-    int lastRootEntry = -1;
-    std::array<MoveCode, MAX_PLY> killer1{};
-    std::array<MoveCode, MAX_PLY> killer2{};
+    CHistoryTable historyTable;
+    CKillerTable killers;
     std::atomic<uint32_t> ponderState{0};
     std::atomic<uint32_t> expectedReply{NO_MOVE};
     std::atomic<uint32_t> expectedReplyPiece{EMPTY};

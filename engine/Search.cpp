@@ -108,11 +108,8 @@ void CEngine::UpdateVariation(MoveCode move) {
 }
 
 void CEngine::RewardQuietMove(MoveCode move, int depth) {
-    AddHistoryScore(sideToMove, move, static_cast<uint32_t>(depth * depth));
-    if (killer1[ply] != move) {
-        killer2[ply] = killer1[ply];
-        killer1[ply] = move;
-    }
+    historyTable.Add(sideToMove, move, static_cast<uint32_t>(depth * depth));
+    killers.Add(ply, move);
 }
 
 int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptureExtension) {

@@ -122,9 +122,8 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
 
     searchRunning = 1;
     awaitingFirstIteration = true;
-    AgeHistory();
-    killer1.fill(NO_MOVE);
-    killer2.fill(NO_MOVE);
+    historyTable.Age(currentEntry);
+    killers.Clear();
     pvLength.fill(0);
     for (auto &row : pvMoves)
         row.fill(0);

@@ -426,27 +426,27 @@ TEST(EngineObject, SnapshotIsACopyThatLaterChangesDoNotReach) {
 TEST(EngineObject, HistoryScoresSaturateAndAgeingFollowsTheRoot) {
     auto engine = MakeEngine();
     MoveCode move = MakeMoveCode(64, 67);
-    engine->AddHistoryScore(SIDE_RED, move, 0xFFFFFFF0u);
-    engine->AddHistoryScore(SIDE_RED, move, 0x100u);
-    EXPECT_EQ(engine->historyScores[0][move], 0xFFFFFFFFu);
-    EXPECT_EQ(engine->historyScores[1][move], 0u);
+    engine->historyTable.Add(SIDE_RED, move, 0xFFFFFFF0u);
+    engine->historyTable.Add(SIDE_RED, move, 0x100u);
+    EXPECT_EQ(engine->historyTable.Of(SIDE_RED)[move], 0xFFFFFFFFu);
+    EXPECT_EQ(engine->historyTable.Of(SIDE_BLACK)[move], 0u);
 
-    engine->AgeHistory(); // no earlier root: nothing happens
-    EXPECT_EQ(engine->historyScores[0][move], 0xFFFFFFFFu);
-    engine->lastRootEntry = engine->currentEntry;
-    engine->AgeHistory();
-    EXPECT_EQ(engine->historyScores[0][move], 0xFFFFFFu);
-    engine->lastRootEntry = engine->currentEntry + 5;
-    engine->AgeHistory();
-    EXPECT_EQ(engine->historyScores[0][move], 0u);
-    EXPECT_EQ(engine->lastRootEntry, -1);
+    engine->historyTable.Age(engine->currentEntry); // no earlier root: nothing happens
+    EXPECT_EQ(engine->historyTable.Of(SIDE_RED)[move], 0xFFFFFFFFu);
+    engine->historyTable.SetLastRootEntry(engine->currentEntry);
+    engine->historyTable.Age(engine->currentEntry);
+    EXPECT_EQ(engine->historyTable.Of(SIDE_RED)[move], 0xFFFFFFu);
+    engine->historyTable.SetLastRootEntry(engine->currentEntry + 5);
+    engine->historyTable.Age(engine->currentEntry);
+    EXPECT_EQ(engine->historyTable.Of(SIDE_RED)[move], 0u);
+    EXPECT_EQ(engine->historyTable.LastRootEntry(), -1);
 
-    engine->AddHistoryScore(SIDE_BLACK, move, 7);
-    engine->killer1[3] = move;
+    engine->historyTable.Add(SIDE_BLACK, move, 7);
+    engine->killers.Add(3, move);
     engine->pvLength[2] = 4;
     engine->ClearSearchTables();
-    EXPECT_EQ(engine->historyScores[1][move], 0u);
-    EXPECT_EQ(engine->killer1[3], NO_MOVE);
+    EXPECT_EQ(engine->historyTable.Of(SIDE_BLACK)[move], 0u);
+    EXPECT_EQ(engine->killers.First(3), NO_MOVE);
     EXPECT_EQ(engine->pvLength[2], 0u);
 }
 
