@@ -55,7 +55,7 @@ void BM_Evaluate(benchmark::State &state) {
     for (auto _ : state) {
         for (auto &engine : engines) {
             if (cold) // forget this position's structure score, so that it is computed again
-                engine->evalCache[static_cast<uint32_t>(engine->structureKey) & engine->evalCacheMask].keyLow ^= 1;
+                engine->evalCache.StructureSlot(engine->structureKey)->keyLow ^= 1;
             benchmark::DoNotOptimize(engine->Evaluate(-30000, 30000));
             ++calls;
         }

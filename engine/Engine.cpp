@@ -5,9 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
 
 namespace {
 
@@ -77,32 +74,18 @@ void CEngine::ClearSearchTables() {
     for (auto &row : pvMoves)
         row.fill(0);
     lastScore.fill(0);
-    rootScoreKeys.fill(0);
+    rootScores.Clear();
 }
 
 uint32_t CEngine::AllocHashTables(uint32_t megabytes) {
     FreeHashTables();
-    evalCache = AllocateZeroed<EvalCacheEntry>(EVAL_CACHE_SIZE + HASH_SPARE_ENTRIES);
-    evalCacheSize = evalCache ? EVAL_CACHE_SIZE : 0;
-    evalCacheMask = evalCache ? EVAL_CACHE_MASK : 0;
-    scoreCache = AllocateZeroed<ScoreCacheEntry>(SCORE_CACHE_SIZE);
-    // Every node reads the caches: they are provided now (a few MB).
-    if (evalCache) kes::PrefaultPages(evalCache.get(), (EVAL_CACHE_SIZE + HASH_SPARE_ENTRIES) * sizeof(EvalCacheEntry));
-    if (scoreCache) kes::PrefaultPages(scoreCache.get(), SCORE_CACHE_SIZE * sizeof(ScoreCacheEntry));
+    evalCache.Allocate();
     return hashTable.Allocate(megabytes);
-}
-
-void CEngine::ClearEvalCache() {
-    if (evalCache) std::memset(evalCache.get(), 0, static_cast<std::size_t>(evalCacheSize) * sizeof(EvalCacheEntry));
-    if (scoreCache) std::memset(scoreCache.get(), 0, SCORE_CACHE_SIZE * sizeof(ScoreCacheEntry));
 }
 
 void CEngine::FreeHashTables() {
     hashTable.Free();
-    evalCache.reset();
-    scoreCache.reset();
-    evalCacheSize = 0;
-    evalCacheMask = 0;
+    evalCache.Free();
 }
 
 int CEngine::GetPrincipalVariation(MoveCode *moves) {

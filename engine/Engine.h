@@ -2,11 +2,13 @@
 
 #include "app/Settings.h"
 #include "engine/EngineObserver.h"
+#include "engine/EvalCache.h"
 #include "engine/HashTable.h"
 #include "engine/HistoryTable.h"
 #include "engine/KillerTable.h"
 #include "engine/Position.h"
 #include "engine/ReportLog.h"
+#include "engine/RootScoreRecord.h"
 #include "engine/SearchStats.h"
 #include "platform/EngineGate.h"
 
@@ -22,33 +24,6 @@
 #include <thread>
 #include <type_traits>
 #include <utility>
-
-// One slot of the evaluation cache: the structure score under its StructureKey.
-struct EvalCacheEntry {
-    uint32_t keyLow;
-    uint32_t keyHigh;
-    uint32_t score;
-    uint32_t spare;
-};
-
-// One slot of the score cache: the evaluation of a position without the opening development score, as red's sum
-// minus black's, whole and as far as the lazy cut compares it with the window (the side to move only sets the
-// sign).
-struct ScoreCacheEntry {
-    uint64_t key;
-    int32_t beforeCut;
-    int32_t score;
-};
-
-static_assert(sizeof(ScoreCacheEntry) == 16 && std::is_trivial_v<ScoreCacheEntry>);
-static_assert(sizeof(EvalCacheEntry) == 16 && std::is_trivial_v<EvalCacheEntry>);
-
-constexpr uint32_t EVAL_CACHE_SIZE = 0x20000;
-constexpr uint32_t EVAL_CACHE_MASK = 0x1FFFF;
-// 512 KB: small enough to stay in the processor's second-level cache beside the search's other data. A larger
-// cache finds a few more positions but waits longer for memory on each probe (slower in time).
-constexpr uint32_t SCORE_CACHE_SIZE = 0x8000;
-constexpr uint32_t SCORE_CACHE_MASK = 0x7FFF;
 
 // Scores of this magnitude or more are mate scores.
 constexpr int MATE_SCORE = 8001;
@@ -111,7 +86,7 @@ public:
     // are provided, so that no search waits for the system.
     uint32_t AllocHashTables(uint32_t megabytes);
     void ClearHashTables() { hashTable.Clear(); }
-    void ClearEvalCache();
+    void ClearEvalCache() { evalCache.Clear(); }
     void FreeHashTables();
     // Stores the current position's entry (mate scores as distances from this node) and counts the store.
     void StoreHash(uint32_t bound, int depth, int score, MoveCode move, int mateThreat);
@@ -238,9 +213,6 @@ public:
     void ShowCurrentMove(PieceCode piece, MoveCode move, int number);
     void ShowPrincipalVariation(int firstEntry, int count);
     void ShowScore(int score);
-    void RememberRootScore(int score);
-    // The score of the last search for the side to move at an earlier position of the current line.
-    bool FindPreviousScore(int32_t &score) const;
     void ShowNodes(uint64_t nodes, uint32_t ticks);
     void ClearThinkingLines();
     void SpyShowMove(MoveCode expectedReply, MoveCode bestMove, MoveCode predictedReply);
@@ -264,18 +236,11 @@ public:
     std::array<MoveListEntry, ROOT_MOVE_CAPACITY> bookMoves{};
     // By side index (black 0, red 1).
     std::array<int32_t, 2> lastScore{};
-    // The completed score of each search by its root's history entry, with the root's position key (0: none):
-    // the previous score shown is the one found last on the game's current line, not on a line left.
-    std::array<int32_t, HISTORY_SIZE> rootScores{};
-    std::array<PositionKey, HISTORY_SIZE> rootScoreKeys{};
+    // The completed score of each search, for the thinking pane's previous score.
+    CRootScoreRecord rootScores;
     // 1 at the root, raised by every move made in the search.
     uint32_t ply = 1;
-    TablePointer<EvalCacheEntry> evalCache;
-    // Whole evaluations by ScoreCacheKey, so that a position met again is not evaluated again; null when the
-    // memory could not be had.
-    TablePointer<ScoreCacheEntry> scoreCache;
-    uint32_t evalCacheSize = 0;
-    uint32_t evalCacheMask = 0;
+    CEvalCache evalCache;
     // The transposition tables.
     CHashTable hashTable;
     std::array<MoveCode, MAX_PLY> hashMove{};
@@ -384,8 +349,7 @@ inline void CEngine::EnterNode(bool hashProbed) {
     std::swap(sideToMove, otherSide);
     // The node's hash slots and evaluation cache entry are read soon: start loading them now.
     if (hashProbed) hashTable.Prefetch(positionKey, sideToMove);
-    if (evalCache) __builtin_prefetch(&evalCache[static_cast<uint32_t>(structureKey) & evalCacheMask]);
-    if (scoreCache) __builtin_prefetch(&scoreCache[static_cast<uint32_t>(ScoreCacheKey()) & SCORE_CACHE_MASK]);
+    evalCache.Prefetch(structureKey, ScoreCacheKey());
 }
 
 inline void CEngine::PrefetchHashSlotsAfter(MoveCode move) const {

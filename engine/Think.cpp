@@ -228,7 +228,7 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
         choiceKind = 0;
     }
     lastScore[side] = completedScore;
-    RememberRootScore(completedScore);
+    rootScores.Remember(currentEntry, positionKey, completedScore);
     iterationScore = completedScore;
 
     if (!stopRequest) {

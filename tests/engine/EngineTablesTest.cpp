@@ -44,8 +44,8 @@ TEST(HashSizing, TablesHaveAnOddModulusOfHalfTheirEntries) {
     EXPECT_EQ(engine->AllocHashTables(0), 1u); // never below one MB
     EXPECT_EQ(engine->AllocHashTables(HASH_SIZE_LIMIT_MB * 4), HASH_SIZE_LIMIT_MB);
     EXPECT_EQ(engine->hashTable.Modulus(), (HASH_SIZE_LIMIT_MB << 13) - 1);
-    EXPECT_EQ(engine->evalCacheSize, EVAL_CACHE_SIZE);
-    EXPECT_EQ(engine->evalCacheMask, EVAL_CACHE_MASK);
+    EXPECT_EQ(engine->evalCache.StructureSize(), EVAL_CACHE_SIZE);
+    EXPECT_EQ(engine->evalCache.StructureMask(), EVAL_CACHE_MASK);
 }
 
 // The slot index is the low key word modulo the odd modulus, computed by multiplications: exact for every key.
@@ -199,8 +199,9 @@ TEST_F(HashStore, ClearingEmptiesBothSlots) {
 void ExpectSameTables(const CEngine &engine, const CEngine &reference, int search) {
     ASSERT_EQ(engine.hashTable.Modulus(), reference.hashTable.Modulus());
     const std::size_t count = 2 * static_cast<std::size_t>(engine.hashTable.Modulus());
-    const std::pair<const HashEntry *, const HashEntry *> tables[] = {{engine.hashTable.Slots(SIDE_BLACK), reference.hashTable.Slots(SIDE_BLACK)},
-                                                                      {engine.hashTable.Slots(SIDE_RED), reference.hashTable.Slots(SIDE_RED)}};
+    const std::pair<const HashEntry *, const HashEntry *> tables[] = {
+        {engine.hashTable.Slots(SIDE_BLACK), reference.hashTable.Slots(SIDE_BLACK)},
+        {engine.hashTable.Slots(SIDE_RED), reference.hashTable.Slots(SIDE_RED)}};
     for (const auto &[slots, referenceSlots] : tables) {
         for (std::size_t i = 0; i < count; ++i) {
             const HashEntry &e = slots[i];
@@ -360,8 +361,7 @@ TEST_F(PrincipalVariation, CycleStopsAtItsFirstRepeatedPositionAndNearTheHistory
     EXPECT_EQ(std::count(text.begin(), text.end(), ' '), 4) << text;
     // A line that comes back to a position inside it, not to the start, ends there too.
     engine->ClearHashTables();
-    Plant({MakeMoveCode(64, 67), MakeMoveCode(1, 20), MakeMoveCode(82, 65), MakeMoveCode(20, 1),
-           MakeMoveCode(65, 82)});
+    Plant({MakeMoveCode(64, 67), MakeMoveCode(1, 20), MakeMoveCode(82, 65), MakeMoveCode(20, 1), MakeMoveCode(65, 82)});
     EXPECT_EQ(engine->GetPrincipalVariation(moves.data()), 5) << "the fifth move comes back to the first position";
     EXPECT_EQ(moves[4], MakeMoveCode(65, 82));
     engine->ClearHashTables();
