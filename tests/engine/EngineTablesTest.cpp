@@ -195,6 +195,34 @@ TEST_F(HashStore, ClearingEmptiesBothSlots) {
     EXPECT_EQ(engine->ProbeHashMove(), NO_MOVE);
 }
 
+// A store answers what it did, which the engine counts as stores and replacements; a table without memory
+// stores nothing.
+TEST(HashTable, StoreAnswersWhetherItFilledReplacedOrLeftTheSlot) {
+    CHashTable table;
+    const MoveCode move = MakeMoveCode(64, 67);
+    EXPECT_EQ(table.Store(5, SIDE_RED, HASH_EXACT, 24, 1, move, 0), CHashTable::NOT_STORED);
+    ASSERT_EQ(table.Allocate(1), 1u);
+    const PositionKey a = PositionKey(1) << 32 | 5, b = PositionKey(2) << 32 | 5;
+    EXPECT_EQ(table.Store(a, SIDE_RED, HASH_EXACT, 24, 1, move, 0), CHashTable::STORED);
+    EXPECT_EQ(table.Store(a, SIDE_BLACK, HASH_EXACT, 24, 1, move, 0), CHashTable::STORED);
+    EXPECT_EQ(table.Store(b, SIDE_RED, HASH_EXACT, 12, 2, move, 0), CHashTable::NOT_STORED); // a is deeper
+    EXPECT_EQ(table.Store(b, SIDE_RED, HASH_EXACT, 36, 2, move, 0), CHashTable::REPLACED);
+    EXPECT_EQ(table.Slot(b, SIDE_RED, true)->keyHigh, 1u);
+    EXPECT_EQ(table.ProbeMove(a, SIDE_RED), move);
+
+    auto engine = MakeEngine();
+    engine->positionKey = a;
+    engine->StoreHash(HASH_EXACT, 24, 1, move, 0);
+    engine->positionKey = b;
+    engine->StoreHash(HASH_EXACT, 12, 2, move, 0);
+    engine->StoreHash(HASH_EXACT, 36, 2, move, 0);
+    EXPECT_EQ(engine->hashStores, 2u);
+    EXPECT_EQ(engine->hashReplacements, 1u);
+    table.Free();
+    EXPECT_EQ(table.Slot(a, SIDE_RED, false), nullptr);
+    EXPECT_EQ(table.Megabytes(), 0u);
+}
+
 // Every slot of both tables, the generation aside, and whether it is an entry of the current search.
 void ExpectSameTables(const CEngine &engine, const CEngine &reference, int search) {
     ASSERT_EQ(engine.hashTable.Modulus(), reference.hashTable.Modulus());
