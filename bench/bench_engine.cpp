@@ -52,7 +52,7 @@ void BM_Evaluate(benchmark::State &state) {
     for (auto _ : state) {
         for (auto &engine : engines) {
             if (cold) // forget this position's structure score, so that it is computed again
-                engine->evalCache[static_cast<uint32_t>(engine->structureKey) & engine->evalCacheMask].keyLow ^= 1;
+                engine->evalCache.StructureSlot(engine->structureKey)->keyLow ^= 1;
             benchmark::DoNotOptimize(engine->Evaluate(-30000, 30000));
             ++calls;
         }
@@ -69,8 +69,7 @@ void BM_PickerMoves(benchmark::State &state) {
         for (const auto &position : positions) {
             Load(*engine, *position);
             engine->hashMove[1] = NO_MOVE;
-            engine->killer1[1] = NO_MOVE;
-            engine->killer2[1] = NO_MOVE;
+            engine->killers.Set(1, NO_MOVE, NO_MOVE);
             bool inCheck = engine->IsInCheck(engine->sideToMove);
             int stage = 0;
             int index = 0;

@@ -26,7 +26,7 @@ uint64_t PinnedNodes(const SearchBenchPosition &position, uint32_t hashMegabytes
 void SearchToDepth(benchmark::State &state, const SearchBenchPosition &position, uint32_t hashMegabytes) {
     const EngineOptions options = SearchBenchOptions(hashMegabytes);
     auto engine = MakeSearchBenchEngine(options);
-    engine->WaitForHashTables();
+    engine->hashTable.Wait();
     uint64_t nodes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -49,7 +49,7 @@ void SearchToDepth(benchmark::State &state, const SearchBenchPosition &position,
 void AllPositions(benchmark::State &state, uint32_t hashMegabytes) {
     const EngineOptions options = SearchBenchOptions(hashMegabytes);
     auto engine = MakeSearchBenchEngine(options);
-    engine->WaitForHashTables();
+    engine->hashTable.Wait();
     uint64_t nodes = 0;
     for (auto _ : state) {
         for (const SearchBenchPosition &position : SEARCH_BENCH_POSITIONS) {
@@ -87,7 +87,7 @@ void FirstSearchOfNewTablePagesReady(benchmark::State &state) {
         auto engine = MakeSearchBenchEngine(options);
         engine->ResetForNewGame();
         startup += MillisecondsSince(start);
-        engine->WaitForHashTables();
+        engine->hashTable.Wait();
         SetUpSearchBench(*engine, position);
         std::this_thread::sleep_for(USER_PAUSE);
         start = std::chrono::steady_clock::now();
@@ -189,7 +189,7 @@ void FirstShortMoveOfNewTable(benchmark::State &state, uint32_t hashMegabytes) {
 void WarmShortMove(benchmark::State &state, uint32_t hashMegabytes) {
     const EngineOptions options = ShortMoveOptions(hashMegabytes);
     auto engine = MakeSearchBenchEngine(options);
-    engine->WaitForHashTables();
+    engine->hashTable.Wait();
     PrepareSearchBench(*engine, SEARCH_BENCH_POSITIONS[0]);
     PlayShortMove(*engine);
     std::vector<ShortMove> moves;
@@ -207,17 +207,17 @@ void WarmShortMove(benchmark::State &state, uint32_t hashMegabytes) {
 void SearchStartAfterSearchPagesReady(benchmark::State &state) {
     const EngineOptions options = SearchBenchOptions(SEARCH_BENCH_DEFAULT_HASH_MB);
     auto engine = MakeSearchBenchEngine(options);
-    engine->WaitForHashTables();
+    engine->hashTable.Wait();
     PrepareSearchBench(*engine, SEARCH_BENCH_POSITIONS[0]);
     engine->ComputeKeys();
     for (auto _ : state) {
-        if (engine->hashGeneration == engine->hashGenerationLimit) {
+        if (engine->hashTable.Generation() == engine->hashTable.GenerationLimit()) {
             state.PauseTiming();
             engine->ClearHashTables();
             state.ResumeTiming();
         }
         engine->StoreHash(HASH_EXACT, 12, 0, NO_MOVE, 0);
-        engine->AgeHashTables();
+        engine->hashTable.Age();
     }
 }
 BENCHMARK(SearchStartAfterSearchPagesReady)->Unit(benchmark::kMicrosecond);
@@ -227,13 +227,13 @@ BENCHMARK(SearchStartAfterSearchPagesReady)->Unit(benchmark::kMicrosecond);
 void AgeHashTablesFullPassPagesReady(benchmark::State &state) {
     const EngineOptions options = SearchBenchOptions(SEARCH_BENCH_DEFAULT_HASH_MB);
     auto engine = MakeSearchBenchEngine(options);
-    engine->WaitForHashTables();
+    engine->hashTable.Wait();
     PrepareSearchBench(*engine, SEARCH_BENCH_POSITIONS[0]);
     engine->ComputeKeys();
-    engine->hashGenerationLimit = 1; // every search start passes over the tables
+    engine->hashTable.SetGenerationLimit(1); // every search start passes over the tables
     for (auto _ : state) {
         engine->StoreHash(HASH_EXACT, 12, 0, NO_MOVE, 0);
-        engine->AgeHashTables();
+        engine->hashTable.Age();
     }
     state.counters["searches_per_pass"] = HASH_GENERATION_LIMIT;
 }

@@ -2,9 +2,13 @@
 
 #include "engine/EngineObserver.h"
 #include "engine/EngineOptions.h"
-#include "engine/PageProvider.h"
+#include "engine/EvalCache.h"
+#include "engine/HashTable.h"
+#include "engine/HistoryTable.h"
+#include "engine/KillerTable.h"
 #include "engine/Position.h"
 #include "engine/ReportLog.h"
+#include "engine/RootScoreRecord.h"
 #include "engine/SearchStats.h"
 #include "platform/EngineGate.h"
 
@@ -21,68 +25,8 @@
 #include <type_traits>
 #include <utility>
 
-// One slot of a transposition table (16 bytes).
-struct HashEntry {
-    uint32_t keyLow;
-    uint32_t keyHigh;
-    // Bits 0-13 the best move; bits 16-31 the score as a signed 16-bit number.
-    uint32_t moveScore;
-    // Bits 0-14 remaining depth, bits 16-17 bound, bit 18 mate threat, bits 19-31 the generation of the search
-    // that stored the entry (CEngine::hashGeneration).
-    uint32_t depthFlags;
-};
-
-// One slot of the evaluation cache: the structure score under its StructureKey.
-struct EvalCacheEntry {
-    uint32_t keyLow;
-    uint32_t keyHigh;
-    uint32_t score;
-    uint32_t spare;
-};
-
-// One slot of the score cache: the evaluation of a position without the opening development score, as red's sum
-// minus black's, whole and as far as the lazy cut compares it with the window (the side to move only sets the
-// sign).
-struct ScoreCacheEntry {
-    uint64_t key;
-    int32_t beforeCut;
-    int32_t score;
-};
-
-static_assert(sizeof(HashEntry) == 16 && std::is_trivial_v<HashEntry>);
-static_assert(sizeof(ScoreCacheEntry) == 16 && std::is_trivial_v<ScoreCacheEntry>);
-static_assert(sizeof(EvalCacheEntry) == 16 && std::is_trivial_v<EvalCacheEntry>);
-
-constexpr uint32_t HASH_DEPTH_MASK = 0x7FFF;
-constexpr uint32_t HASH_EXACT = 0x10000;
-constexpr uint32_t HASH_LOWER_BOUND = 0x20000;
-constexpr uint32_t HASH_UPPER_BOUND = 0x30000;
-constexpr uint32_t HASH_BOUND_MASK = 0x30000;
-constexpr uint32_t HASH_MATE_THREAT = 0x40000;
-constexpr int HASH_GENERATION_SHIFT = 19;
-constexpr uint32_t HASH_GENERATION_MASK = 0xFFF80000;
-// The searches number their entries' generations 1 to this; 0 is older than any search.
-constexpr uint32_t HASH_GENERATION_LIMIT = HASH_GENERATION_MASK >> HASH_GENERATION_SHIFT;
-// A position's primary and secondary slot lie side by side.
-constexpr std::size_t HASH_PAIR_BYTES = 2 * sizeof(HashEntry);
-// Allocated behind each table and never addressed.
-constexpr uint32_t HASH_SPARE_ENTRIES = 10;
-// The largest hash size in MB that the engine allocates, whatever the settings ask for.
-constexpr uint32_t HASH_SIZE_LIMIT_MB = 1024;
-
-constexpr uint32_t EVAL_CACHE_SIZE = 0x20000;
-constexpr uint32_t EVAL_CACHE_MASK = 0x1FFFF;
-// 512 KB: small enough to stay in the processor's second-level cache beside the search's other data. A larger
-// cache finds a few more positions but waits longer for memory on each probe (slower in time).
-constexpr uint32_t SCORE_CACHE_SIZE = 0x8000;
-constexpr uint32_t SCORE_CACHE_MASK = 0x7FFF;
-
 // Scores of this magnitude or more are mate scores.
 constexpr int MATE_SCORE = 8001;
-// Per-ply tables of the search.
-constexpr int MAX_PLY = 200;
-// History scores are indexed by MoveCode, which stays below this.
-constexpr int HISTORY_TABLE_SIZE = 11520;
 // Room for every legal move of any position (at most 119 pieces' moves).
 constexpr int ROOT_MOVE_CAPACITY = 128;
 // 27 x code(other side) + code(side to move), the code being 9 x rooks + 3 x cannons + knights.
@@ -103,12 +47,6 @@ enum ThinkResult : int {
     THINK_SEARCHED = 3,
     THINK_FORCED = 4,
 };
-
-// Frees a table allocated zero-filled with std::calloc (pages stay untouched until used).
-struct FreeTable {
-    void operator()(void *table) const;
-};
-template <typename T> using TablePointer = std::unique_ptr<T[], FreeTable>;
 
 // The deadline of a tournament game of the kind in the level mode bits, for a searcher who has used `used`
 // ticks with `pliesPlayed` plies in the history.
@@ -143,42 +81,21 @@ public:
     void ClearSearchTables();
     // Clears the transposition tables and blanks the thinking-pane lines.
     void ResetForNewGame();
-    void AgeHistory();
-    // Allocates the tables for `megabytes` (halved until the allocation succeeds); answers the size in MB in
-    // use, 0 when not even the smallest table could be had (the engine then searches without one). The caches
-    // and small tables are ready at once; the pages of large tables are provided on a thread of their own, and
-    // meanwhile the search uses the transposition tables only as far as their pages are provided (a position
-    // beyond is neither found nor stored), so that no search waits for the system.
+    // Allocates the transposition tables for `megabytes` (CHashTable::Allocate) and the evaluation caches;
+    // answers the size in MB in use, 0 when not even the smallest table could be had (the engine then searches
+    // without one). The caches are ready at once; the search uses the transposition tables as far as their pages
+    // are provided, so that no search waits for the system.
     uint32_t AllocHashTables(uint32_t megabytes);
-    // Waits until the tables' pages are provided.
-    void WaitForHashTables();
-    // Whether every slot of the transposition tables is in use.
-    bool HashTablesReady() const { return ttModulus == 0 || HashReadyPairs() == ttModulus; }
-    // Primary slots, from index 0, whose pages are provided (with their secondary slots).
-    uint32_t HashReadyPairs() const {
-        return static_cast<uint32_t>(std::min<std::size_t>(ttModulus, hashPages.ReadyBytes() / HASH_PAIR_BYTES));
-    }
-    void ClearHashTables();
-    void ClearEvalCache();
+    void ClearHashTables() { hashTable.Clear(); }
+    void ClearEvalCache() { evalCache.Clear(); }
     void FreeHashTables();
-    // At the start of a search: the entries stored so far become entries of earlier searches.
-    void AgeHashTables();
-    // Whether the entry was stored during the current search.
-    bool IsCurrentSearchEntry(const HashEntry &entry) const {
-        return entry.depthFlags >> HASH_GENERATION_SHIFT == hashGeneration;
-    }
+    // Stores the current position's entry (mate scores as distances from this node) and counts the store.
     void StoreHash(uint32_t bound, int depth, int score, MoveCode move, int mateThreat);
-    void SetHashMove(MoveCode move);
-    MoveCode ProbeHashMove() const;
+    void SetHashMove(MoveCode move) { hashTable.SetMove(positionKey, sideToMove, move); }
+    MoveCode ProbeHashMove() const { return hashTable.ProbeMove(positionKey, sideToMove); }
     // The primary or secondary slot of the current position in the table of the side to move; null when the
     // engine has no table or the slot's page is not provided yet.
-    HashEntry *HashSlot(bool secondary);
-    // The primary slot's index of the current position: the low 32 bits of its key modulo ttModulus.
-    uint32_t HashIndex() const { return HashIndexOf(positionKey); }
-    uint32_t HashIndexOf(PositionKey key) const {
-        const uint64_t low = static_cast<uint32_t>(key) * ttModulusInverse;
-        return static_cast<uint32_t>((static_cast<unsigned __int128>(low) * ttModulus) >> 64);
-    }
+    HashEntry *HashSlot(bool secondary) { return hashTable.Slot(positionKey, sideToMove, secondary); }
     // A stored score as the node at `ply` reads it (mate scores moved back by the distance from the root).
     int ScoreFromHash(int stored) const;
     int GetPrincipalVariation(MoveCode *moves);
@@ -186,8 +103,6 @@ public:
     // blank, into `text`.
     int GetPrincipalVariationText(MoveCode *moves, std::string &text,
                                   const std::function<std::string(PieceCode, MoveCode)> &formatMove);
-    // Adds to the history score of a move of `side`, saturating instead of wrapping.
-    void AddHistoryScore(int side, MoveCode move, uint32_t amount);
 
     // Makes a move of the search: board, lists, counts, keys and history entry; `ply` + 1 and the side words
     // exchanged. False, with nothing changed, when the history is full or `ply` would pass the per-ply tables.
@@ -202,9 +117,8 @@ public:
     void UnmakeNodeMove();
     // After a search move: `ply` + 1, the side words exchanged and the new node's table entries loaded ahead.
     void EnterNode(bool hashProbed);
-    // Start loading the hash slots of the position with `key` and `side` to move, or of the position after
-    // `move` (none unless a piece stands on its from-square here), whose key is worked out without making it.
-    void PrefetchHashSlots(int side, PositionKey key) const;
+    // Start loading the hash slots of the position after `move` (none unless a piece stands on its from-square
+    // here), whose key is worked out without making it.
     void PrefetchHashSlotsAfter(MoveCode move) const;
 
     // --- Move tables and generators ---
@@ -300,9 +214,6 @@ public:
     void ShowCurrentMove(PieceCode piece, MoveCode move, int number);
     void ShowPrincipalVariation(int firstEntry, int count);
     void ShowScore(int score);
-    void RememberRootScore(int score);
-    // The score of the last search for the side to move at an earlier position of the current line.
-    bool FindPreviousScore(int32_t &score) const;
     void ShowNodes(uint64_t nodes, uint32_t ticks);
     void ClearThinkingLines();
     void SpyShowMove(MoveCode expectedReply, MoveCode bestMove, MoveCode predictedReply);
@@ -326,47 +237,16 @@ public:
     std::array<MoveListEntry, ROOT_MOVE_CAPACITY> bookMoves{};
     // By side index (black 0, red 1).
     std::array<int32_t, 2> lastScore{};
-    // The completed score of each search by its root's history entry, with the root's position key (0: none):
-    // the previous score shown is the one found last on the game's current line, not on a line left.
-    std::array<int32_t, HISTORY_SIZE> rootScores{};
-    std::array<PositionKey, HISTORY_SIZE> rootScoreKeys{};
+    // The completed score of each search, for the thinking pane's previous score.
+    CRootScoreRecord rootScores;
     // 1 at the root, raised by every move made in the search.
     uint32_t ply = 1;
-    TablePointer<EvalCacheEntry> evalCache;
-    // Whole evaluations by ScoreCacheKey, so that a position met again is not evaluated again; null when the
-    // memory could not be had.
-    TablePointer<ScoreCacheEntry> scoreCache;
-    uint32_t evalCacheSize = 0;
-    uint32_t evalCacheMask = 0;
-    // No entry carries the current search's generation (the tables were cleared or aged and nothing stored
-    // since).
-    bool hashAged = true;
-    // Nothing was stored since the tables were allocated or cleared.
-    bool hashEmpty = true;
-    // The generation of the current search's entries, 1 to hashGenerationLimit; every entry's generation is at
-    // most this, so an entry of an earlier search has a smaller one.
-    uint32_t hashGeneration = 1;
-    // After this generation the tables are passed over once and numbering starts again at 1 (HASH_GENERATION_LIMIT;
-    // lower in tests).
-    uint32_t hashGenerationLimit = HASH_GENERATION_LIMIT;
-    // Primary slots per table; 0 when the engine has no table.
-    uint32_t ttModulus = 0;
-    // 2^64 / ttModulus rounded up: the remainder by ttModulus as two multiplications (see HashIndex).
-    uint64_t ttModulusInverse = 0;
+    CEvalCache evalCache;
+    // The transposition tables.
+    CHashTable hashTable;
     std::array<MoveCode, MAX_PLY> hashMove{};
-    TablePointer<HashEntry> ttBlack;
-    TablePointer<HashEntry> ttRed;
-    // The slots of ttBlack and ttRed from their first cache-line boundary on. A position's primary and secondary
-    // slot are neighbours there (2 x index and 2 x index + 1), so that one cache line holds both.
-    HashEntry *ttBlackSlots = nullptr;
-    HashEntry *ttRedSlots = nullptr;
-    // History scores by MoveCode: the first table for red movers, the second for black movers. (The position's
-    // own `history` is its record of plies.)
-    std::array<std::array<uint32_t, HISTORY_TABLE_SIZE>, 2> historyScores{};
-    // Root of the previous search; -1 when none.
-    int lastRootEntry = -1;
-    std::array<MoveCode, MAX_PLY> killer1{};
-    std::array<MoveCode, MAX_PLY> killer2{};
+    CHistoryTable historyTable;
+    CKillerTable killers;
     std::atomic<uint32_t> ponderState{0};
     std::atomic<uint32_t> expectedReply{NO_MOVE};
     std::atomic<uint32_t> expectedReplyPiece{EMPTY};
@@ -392,16 +272,9 @@ public:
 
     // The options as they stood when handed in (construction, or the start of a search).
     EngineOptions options;
-    // Hash size in MB actually in use.
-    uint32_t hashSizeMegabytes = 0;
     // The book choice's generator, seeded from the time on the first ClearSearchTables.
     std::mt19937 bookRandom;
     bool bookRandomSeeded = false;
-    // Provides the transposition tables' pages (AllocHashTables); FreeHashTables stops it before the tables go.
-    // Declared after the tables, so that it is also stopped before they are freed on destruction.
-    CPageProvider hashPages;
-    // Passed to the page provider by AllocHashTables (for tests).
-    CPageProvider::StepHook hashPagesHook;
     // Thinking-pane lines blanked for a tournament game: depth, current move, score, principal variation.
     std::array<bool, 4> linesBlanked{};
     // Receives the thinking-pane lines, board markers and caption texts; none when null.
@@ -419,15 +292,25 @@ public:
     bool stopClearedByOwner = false;
 };
 
-inline HashEntry *CEngine::HashSlot(bool secondary) {
-    // Without tables nothing is ready (and the index is 0).
-    const std::size_t index = HashIndex();
-    if (index * HASH_PAIR_BYTES >= hashPages.ReadyBytes()) return nullptr;
-    HashEntry *table = sideToMove == SIDE_RED ? ttRedSlots : ttBlackSlots;
-    return &table[2 * index + (secondary ? 1 : 0)];
+// Most moves of a node come from the last stage, which is short enough to stay inline in the search.
+inline void CEngine::StoreHash(uint32_t bound, int depth, int score, MoveCode move, int mateThreat) {
+    const int distance = static_cast<int>(ply) - 1;
+    if (score >= MATE_SCORE)
+        score += distance;
+    else if (score <= -MATE_SCORE)
+        score -= distance;
+    switch (hashTable.Store(positionKey, sideToMove, bound, depth, score, move, mateThreat)) {
+    case CHashTable::REPLACED:
+        ++hashReplacements;
+        [[fallthrough]];
+    case CHashTable::STORED:
+        ++hashStores;
+        break;
+    case CHashTable::NOT_STORED:
+        break;
+    }
 }
 
-// Most moves of a node come from the last stage, which is short enough to stay inline in the search.
 inline MoveCode CEngine::NextMove(int &stage, int &index) {
     return stage == PICK_REST ? NextRestMove(stage, index) : NextStagedMove(stage, index);
 }
@@ -465,16 +348,8 @@ inline void CEngine::EnterNode(bool hashProbed) {
     ++ply;
     std::swap(sideToMove, otherSide);
     // The node's hash slots and evaluation cache entry are read soon: start loading them now.
-    if (hashProbed) PrefetchHashSlots(sideToMove, positionKey);
-    if (evalCache) __builtin_prefetch(&evalCache[static_cast<uint32_t>(structureKey) & evalCacheMask]);
-    if (scoreCache) __builtin_prefetch(&scoreCache[static_cast<uint32_t>(ScoreCacheKey()) & SCORE_CACHE_MASK]);
-}
-
-inline void CEngine::PrefetchHashSlots(int side, PositionKey key) const {
-    const std::size_t index = HashIndexOf(key);
-    if (index * HASH_PAIR_BYTES >= hashPages.ReadyBytes()) return;
-    const HashEntry *table = side == SIDE_RED ? ttRedSlots : ttBlackSlots;
-    __builtin_prefetch(&table[2 * index]);
+    if (hashProbed) hashTable.Prefetch(positionKey, sideToMove);
+    evalCache.Prefetch(structureKey, ScoreCacheKey());
 }
 
 inline void CEngine::PrefetchHashSlotsAfter(MoveCode move) const {
@@ -484,7 +359,7 @@ inline void CEngine::PrefetchHashSlotsAfter(MoveCode move) const {
     const auto &moverKeys = ZOBRIST_KEYS[ZobristKind(board[from])];
     PositionKey key = positionKey ^ moverKeys[from] ^ moverKeys[to];
     if (board[to] != EMPTY) key ^= ZOBRIST_KEYS[ZobristKind(board[to])][to];
-    PrefetchHashSlots(otherSide, key);
+    hashTable.Prefetch(key, otherSide);
 }
 
 inline void CEngine::UnmakeSearchMove() {

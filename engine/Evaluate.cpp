@@ -73,8 +73,7 @@ int CEngine::Evaluate(int alpha, int beta) {
 
     uint32_t structure;
     ++evalProbes;
-    const EvalCacheEntry *cached =
-        evalCache ? &evalCache[static_cast<uint32_t>(structureKey) & evalCacheMask] : nullptr;
+    const EvalCacheEntry *cached = evalCache.StructureSlot(structureKey);
     if (cached && cached->keyLow == static_cast<uint32_t>(structureKey) &&
         cached->keyHigh == static_cast<uint32_t>(structureKey >> 32)) {
         ++evalHits;
@@ -86,8 +85,8 @@ int CEngine::Evaluate(int alpha, int beta) {
     // A position evaluated before, with either side to move and at any history length: its score and lazy-cut
     // difference without the development score, so the cut below is the one the evaluation makes against this
     // window.
-    const uint64_t scoreKey = scoreCache ? ScoreCacheKey() : 0;
-    ScoreCacheEntry *scored = scoreKey ? &scoreCache[static_cast<uint32_t>(scoreKey) & SCORE_CACHE_MASK] : nullptr;
+    const uint64_t scoreKey = evalCache.HasScores() ? ScoreCacheKey() : 0;
+    ScoreCacheEntry *scored = scoreKey ? evalCache.ScoreSlot(scoreKey) : nullptr;
     const bool lazyApplies = Majors(*this, them) > 0;
     const int lazyMargin = Count(*this, them, ROOK) ? 1400 : Count(*this, them, CANNON) ? 640 : 510;
     // Red's sum minus black's, before the lazy cut's terms and whole (the development score added below).
@@ -223,11 +222,10 @@ uint32_t CEngine::PositionalScore() {
         s -= 40;
 
     uint32_t word = (b * 4 | r) << 16 | (static_cast<uint32_t>(s) & 0xFFFF);
-    if (evalCache) {
-        EvalCacheEntry &entry = evalCache[static_cast<uint32_t>(structureKey) & evalCacheMask];
-        entry.keyLow = static_cast<uint32_t>(structureKey);
-        entry.keyHigh = static_cast<uint32_t>(structureKey >> 32);
-        entry.score = word;
+    if (EvalCacheEntry *entry = evalCache.StructureSlot(structureKey)) {
+        entry->keyLow = static_cast<uint32_t>(structureKey);
+        entry->keyHigh = static_cast<uint32_t>(structureKey >> 32);
+        entry->score = word;
         ++evalStores;
     }
     return word;

@@ -78,11 +78,11 @@ MoveCode CEngine::NextStagedMove(int &stage, int &index) {
             break;
         case STAGE_KILLER1:
             stage = STAGE_KILLER2;
-            if (killer1[ply] != hash && IsPseudoLegal(*this, killer1[ply])) return killer1[ply];
+            if (killers.First(ply) != hash && IsPseudoLegal(*this, killers.First(ply))) return killers.First(ply);
             break;
         case STAGE_KILLER2:
             stage = STAGE_QUIET;
-            if (killer2[ply] != hash && IsPseudoLegal(*this, killer2[ply])) return killer2[ply];
+            if (killers.Second(ply) != hash && IsPseudoLegal(*this, killers.Second(ply))) return killers.Second(ply);
             break;
         case STAGE_QUIET:
             if (GenerateQuietMoves() == 0 && index >= end) {
@@ -94,14 +94,14 @@ MoveCode CEngine::NextStagedMove(int &stage, int &index) {
         case STAGE_HISTORY1:
         case STAGE_HISTORY2:
         case STAGE_HISTORY3: {
-            const auto &scores = historyScores[sideToMove == SIDE_RED ? 0 : 1];
+            const auto &scores = historyTable.Of(sideToMove);
             int best = -1;
             uint32_t bestScore = 0;
             // The first pass takes the moves already tried out of the list (the killers of this ply do not
             // change while its moves are searched).
             const bool first = stage == STAGE_HISTORY1;
-            const MoveCode k1 = killer1[ply];
-            const MoveCode k2 = killer2[ply];
+            const MoveCode k1 = killers.First(ply);
+            const MoveCode k2 = killers.Second(ply);
             for (int i = index; i < end; ++i) {
                 const MoveListEntry entry = moveList[i];
                 if (entry == 0) continue;
@@ -149,9 +149,9 @@ MoveCode CEngine::PeekNextMove(int stage, int index) const {
     case STAGE_CAPTURES:
         if (index < 0) return NO_MOVE; // not generated yet
         if (index < listBounds[ply + 1] && moveList[index] >= GOOD_CAPTURE_THRESHOLD) return MoveOf(moveList[index]);
-        return killer1[ply];
+        return killers.First(ply);
     case STAGE_KILLER2:
-        return killer2[ply];
+        return killers.Second(ply);
     case STAGE_REST: {
         const int end = listBounds[ply + 1];
         while (index < end && moveList[index] == 0)

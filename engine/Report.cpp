@@ -93,25 +93,9 @@ void CEngine::ShowPrincipalVariation(int firstEntry, int count) {
 void CEngine::ShowScore(int score) {
     if (!paneReporting || !observer || !MayWriteLine(*this, BLANKED_SCORE, {THINKING_SCORE})) return;
     int32_t previous = 0;
-    observer->SetThinkingLine(THINKING_SCORE,
-                              FindPreviousScore(previous) ? ScoreLineText(score, previous) : ScoreLineText(score));
-}
-
-void CEngine::RememberRootScore(int score) {
-    if (currentEntry < 0 || currentEntry >= HISTORY_SIZE) return;
-    rootScores[static_cast<std::size_t>(currentEntry)] = score;
-    rootScoreKeys[static_cast<std::size_t>(currentEntry)] = positionKey;
-}
-
-bool CEngine::FindPreviousScore(int32_t &score) const {
-    for (int e = std::min(currentEntry, HISTORY_SIZE) - 2; e >= 0; e -= 2) {
-        const auto index = static_cast<std::size_t>(e);
-        if (rootScoreKeys[index] != 0 && rootScoreKeys[index] == history[index].positionKeyBefore) {
-            score = rootScores[index];
-            return true;
-        }
-    }
-    return false;
+    observer->SetThinkingLine(THINKING_SCORE, rootScores.FindPrevious(history, currentEntry, previous)
+                                                  ? ScoreLineText(score, previous)
+                                                  : ScoreLineText(score));
 }
 
 void CEngine::ShowNodes(uint64_t nodes, uint32_t ticks) {

@@ -108,11 +108,8 @@ void CEngine::UpdateVariation(MoveCode move) {
 }
 
 void CEngine::RewardQuietMove(MoveCode move, int depth) {
-    AddHistoryScore(sideToMove, move, static_cast<uint32_t>(depth * depth));
-    if (killer1[ply] != move) {
-        killer2[ply] = killer1[ply];
-        killer1[ply] = move;
-    }
+    historyTable.Add(sideToMove, move, static_cast<uint32_t>(depth * depth));
+    killers.Add(ply, move);
 }
 
 int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptureExtension) {
@@ -162,7 +159,7 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
 
     // The null move's child (the same key in the other side's table) and the hash move's child come first: their
     // slots load while this node gets ready.
-    if (allowNull && depth - reduction >= PLY_UNIT) PrefetchHashSlots(otherSide, positionKey);
+    if (allowNull && depth - reduction >= PLY_UNIT) hashTable.Prefetch(positionKey, otherSide);
     if (depth >= 2 * PLY_UNIT) PrefetchHashSlotsAfter(hashMove[ply]);
 
     if (material.all < 3) {
@@ -304,7 +301,7 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
             if (ply > 2 * iteration) extension /= 2;
         }
         const int childDepth = depth - PLY_UNIT + extension - cut;
-        if (frontier && childDepth >= PLY_UNIT) PrefetchHashSlots(sideToMove, positionKey);
+        if (frontier && childDepth >= PLY_UNIT) hashTable.Prefetch(positionKey, sideToMove);
 
         auto quiesce = [&](int a, int b) {
             if (ply > deepestPly) {

@@ -80,7 +80,7 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
     ReportSearchStart();
     iterationScore = 20000;
     stopSearch = 0;
-    AgeHashTables();
+    hashTable.Age();
 
     // The book.
     int inBook = 0;
@@ -122,9 +122,8 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
 
     searchRunning = 1;
     awaitingFirstIteration = true;
-    AgeHistory();
-    killer1.fill(NO_MOVE);
-    killer2.fill(NO_MOVE);
+    historyTable.Age(currentEntry);
+    killers.Clear();
     pvLength.fill(0);
     for (auto &row : pvMoves)
         row.fill(0);
@@ -229,7 +228,7 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
         choiceKind = 0;
     }
     lastScore[side] = completedScore;
-    RememberRootScore(completedScore);
+    rootScores.Remember(currentEntry, positionKey, completedScore);
     iterationScore = completedScore;
 
     if (!stopRequest) {

@@ -37,6 +37,8 @@ constexpr PieceCode PIECE_LOW_BITS = (1u << PIECE_SLOT_SHIFT) - 1;
 constexpr int HISTORY_SIZE = 1000;
 constexpr int MOVE_LIST_SIZE = 4095;
 constexpr int LIST_BOUND_COUNT = 201;
+// Per-ply tables of the search.
+constexpr int MAX_PLY = 200;
 
 // Indexed by side index * 7 + type.
 constexpr std::array<PieceCode, 14> PIECE_CODES = {

@@ -37,15 +37,15 @@ TEST(HashSizing, SettingsAreBroughtIntoAnAllocatableRange) {
 
 TEST(HashSizing, TablesHaveAnOddModulusOfHalfTheirEntries) {
     auto engine = MakeEngine(16);
-    EXPECT_EQ(engine->hashSizeMegabytes, 16u);
-    EXPECT_EQ(engine->ttModulus, 131071u);
+    EXPECT_EQ(engine->hashTable.Megabytes(), 16u);
+    EXPECT_EQ(engine->hashTable.Modulus(), 131071u);
     EXPECT_EQ(engine->AllocHashTables(1), 1u);
-    EXPECT_EQ(engine->ttModulus, 8191u);
+    EXPECT_EQ(engine->hashTable.Modulus(), 8191u);
     EXPECT_EQ(engine->AllocHashTables(0), 1u); // never below one MB
     EXPECT_EQ(engine->AllocHashTables(HASH_SIZE_LIMIT_MB * 4), HASH_SIZE_LIMIT_MB);
-    EXPECT_EQ(engine->ttModulus, (HASH_SIZE_LIMIT_MB << 13) - 1);
-    EXPECT_EQ(engine->evalCacheSize, EVAL_CACHE_SIZE);
-    EXPECT_EQ(engine->evalCacheMask, EVAL_CACHE_MASK);
+    EXPECT_EQ(engine->hashTable.Modulus(), (HASH_SIZE_LIMIT_MB << 13) - 1);
+    EXPECT_EQ(engine->evalCache.StructureSize(), EVAL_CACHE_SIZE);
+    EXPECT_EQ(engine->evalCache.StructureMask(), EVAL_CACHE_MASK);
 }
 
 // The slot index is the low key word modulo the odd modulus, computed by multiplications: exact for every key.
@@ -54,7 +54,7 @@ TEST(HashSizing, SlotIndexIsTheKeyModuloTheModulus) {
     std::mt19937_64 random(16);
     for (uint32_t megabytes : {1u, 3u, 16u, 100u, HASH_SIZE_LIMIT_MB}) {
         ASSERT_EQ(engine->AllocHashTables(megabytes), megabytes);
-        const uint32_t modulus = engine->ttModulus;
+        const uint32_t modulus = engine->hashTable.Modulus();
         std::vector<PositionKey> keys = {0,
                                          1,
                                          modulus - 1,
@@ -66,10 +66,8 @@ TEST(HashSizing, SlotIndexIsTheKeyModuloTheModulus) {
                                          (0xFFFFFFFFull / modulus) * modulus - 1};
         for (int i = 0; i < 20000; ++i)
             keys.push_back(random());
-        for (PositionKey key : keys) {
-            engine->positionKey = key;
-            ASSERT_EQ(engine->HashIndex(), static_cast<uint32_t>(key) % modulus) << key << " " << modulus;
-        }
+        for (PositionKey key : keys)
+            ASSERT_EQ(engine->hashTable.Index(key), static_cast<uint32_t>(key) % modulus) << key << " " << modulus;
     }
 }
 
@@ -81,7 +79,7 @@ TEST(HashSizing, WithoutTablesTheEngineStoresAndFindsNothing) {
     EXPECT_EQ(engine->ProbeHashMove(), NO_MOVE);
     EXPECT_EQ(engine->HashSlot(false), nullptr);
     engine->ClearHashTables();
-    engine->AgeHashTables();
+    engine->hashTable.Age();
     EXPECT_NE(engine->Evaluate(-10000, 10000), 12345); // evaluates without a cache
 }
 
@@ -135,7 +133,7 @@ TEST_F(HashStore, DeeperEntryOfTheCurrentSearchBlocksTheStoreEntirely) {
     EXPECT_EQ(Primary(c).keyHigh, 2u);
     EXPECT_EQ(Secondary(c).keyHigh, 1u);
 
-    engine->AgeHashTables(); // a new search: earlier entries no longer block
+    engine->hashTable.Age(); // a new search: earlier entries no longer block
     Store(c, HASH_EXACT, 30, 3, m1);
     EXPECT_EQ(Primary(c).keyHigh, 3u);
     EXPECT_EQ(Secondary(c).keyHigh, 2u);
@@ -144,7 +142,7 @@ TEST_F(HashStore, DeeperEntryOfTheCurrentSearchBlocksTheStoreEntirely) {
 TEST_F(HashStore, MateScoresAreStoredAsDistancesForEveryBound) {
     const int mate = 9990;
     for (uint32_t bound : {HASH_EXACT, HASH_LOWER_BOUND, HASH_UPPER_BOUND}) {
-        engine->AgeHashTables();
+        engine->hashTable.Age();
         PositionKey key = KeyAt(11, bound);
         engine->ply = 5;
         Store(key, bound, 12, mate, m1);
@@ -169,7 +167,7 @@ TEST_F(HashStore, BoundDepthAndThreatBitsRoundTrip) {
     Store(key, HASH_LOWER_BOUND, 1206, 77, m2, 1);
     const HashEntry &e = Primary(key);
     EXPECT_EQ(e.depthFlags & HASH_DEPTH_MASK, 1206u);
-    EXPECT_TRUE(engine->IsCurrentSearchEntry(e));
+    EXPECT_TRUE(engine->hashTable.IsCurrentSearchEntry(e));
     EXPECT_EQ(e.depthFlags & HASH_BOUND_MASK, HASH_LOWER_BOUND);
     EXPECT_EQ(e.depthFlags & HASH_MATE_THREAT, HASH_MATE_THREAT);
     EXPECT_EQ(e.moveScore & MOVE_MASK, m2);
@@ -197,19 +195,48 @@ TEST_F(HashStore, ClearingEmptiesBothSlots) {
     EXPECT_EQ(engine->ProbeHashMove(), NO_MOVE);
 }
 
+// A store answers what it did, which the engine counts as stores and replacements; a table without memory
+// stores nothing.
+TEST(HashTable, StoreAnswersWhetherItFilledReplacedOrLeftTheSlot) {
+    CHashTable table;
+    const MoveCode move = MakeMoveCode(64, 67);
+    EXPECT_EQ(table.Store(5, SIDE_RED, HASH_EXACT, 24, 1, move, 0), CHashTable::NOT_STORED);
+    ASSERT_EQ(table.Allocate(1), 1u);
+    const PositionKey a = PositionKey(1) << 32 | 5, b = PositionKey(2) << 32 | 5;
+    EXPECT_EQ(table.Store(a, SIDE_RED, HASH_EXACT, 24, 1, move, 0), CHashTable::STORED);
+    EXPECT_EQ(table.Store(a, SIDE_BLACK, HASH_EXACT, 24, 1, move, 0), CHashTable::STORED);
+    EXPECT_EQ(table.Store(b, SIDE_RED, HASH_EXACT, 12, 2, move, 0), CHashTable::NOT_STORED); // a is deeper
+    EXPECT_EQ(table.Store(b, SIDE_RED, HASH_EXACT, 36, 2, move, 0), CHashTable::REPLACED);
+    EXPECT_EQ(table.Slot(b, SIDE_RED, true)->keyHigh, 1u);
+    EXPECT_EQ(table.ProbeMove(a, SIDE_RED), move);
+
+    auto engine = MakeEngine();
+    engine->positionKey = a;
+    engine->StoreHash(HASH_EXACT, 24, 1, move, 0);
+    engine->positionKey = b;
+    engine->StoreHash(HASH_EXACT, 12, 2, move, 0);
+    engine->StoreHash(HASH_EXACT, 36, 2, move, 0);
+    EXPECT_EQ(engine->hashStores, 2u);
+    EXPECT_EQ(engine->hashReplacements, 1u);
+    table.Free();
+    EXPECT_EQ(table.Slot(a, SIDE_RED, false), nullptr);
+    EXPECT_EQ(table.Megabytes(), 0u);
+}
+
 // Every slot of both tables, the generation aside, and whether it is an entry of the current search.
 void ExpectSameTables(const CEngine &engine, const CEngine &reference, int search) {
-    ASSERT_EQ(engine.ttModulus, reference.ttModulus);
-    const std::size_t count = 2 * static_cast<std::size_t>(engine.ttModulus);
-    const std::pair<const HashEntry *, const HashEntry *> tables[] = {{engine.ttBlackSlots, reference.ttBlackSlots},
-                                                                      {engine.ttRedSlots, reference.ttRedSlots}};
+    ASSERT_EQ(engine.hashTable.Modulus(), reference.hashTable.Modulus());
+    const std::size_t count = 2 * static_cast<std::size_t>(engine.hashTable.Modulus());
+    const std::pair<const HashEntry *, const HashEntry *> tables[] = {
+        {engine.hashTable.Slots(SIDE_BLACK), reference.hashTable.Slots(SIDE_BLACK)},
+        {engine.hashTable.Slots(SIDE_RED), reference.hashTable.Slots(SIDE_RED)}};
     for (const auto &[slots, referenceSlots] : tables) {
         for (std::size_t i = 0; i < count; ++i) {
             const HashEntry &e = slots[i];
             const HashEntry &r = referenceSlots[i];
             ASSERT_TRUE(e.keyLow == r.keyLow && e.keyHigh == r.keyHigh && e.moveScore == r.moveScore &&
                         (e.depthFlags & ~HASH_GENERATION_MASK) == (r.depthFlags & ~HASH_GENERATION_MASK) &&
-                        engine.IsCurrentSearchEntry(e) == reference.IsCurrentSearchEntry(r))
+                        engine.hashTable.IsCurrentSearchEntry(e) == reference.hashTable.IsCurrentSearchEntry(r))
                 << "search " << search << " slot " << i;
         }
     }
@@ -222,10 +249,10 @@ TEST(HashGenerations, TablesMatchAPassBeforeEverySearch) {
     EngineOptions options = searchtest::TestOptions();
     options.depthLimit = 4;
     auto reference = searchtest::MakeEngine(options);
-    reference->hashGenerationLimit = 1; // numbering starts again, with a pass, at every search
+    reference->hashTable.SetGenerationLimit(1); // numbering starts again, with a pass, at every search
     auto engine = searchtest::MakeEngine(options);
     auto wrapping = searchtest::MakeEngine(options);
-    wrapping->hashGenerationLimit = 3;
+    wrapping->hashTable.SetGenerationLimit(3);
     CEngine *const engines[] = {reference.get(), engine.get(), wrapping.get()};
     for (CEngine *e : engines)
         e->SetInitialPosition();
@@ -248,7 +275,7 @@ TEST(HashGenerations, TablesMatchAPassBeforeEverySearch) {
             std::swap(e->sideToMove, e->otherSide);
         }
     }
-    EXPECT_GT(engine->hashGeneration, 4u);
+    EXPECT_GT(engine->hashTable.Generation(), 4u);
 }
 
 // The pages of a new table are provided on another thread while the engine already uses the table as far as they
@@ -257,22 +284,22 @@ TEST(HashGenerations, TablesMatchAPassBeforeEverySearch) {
 TEST(HashGenerations, EntriesStoredWhileThePagesAreProvidedStay) {
     for (int round = 0; round < 3; ++round) {
         auto engine = MakeEngine(256);
-        const uint32_t modulus = engine->ttModulus;
+        const uint32_t modulus = engine->hashTable.Modulus();
         const uint32_t indexes[] = {7, modulus / 2, modulus / 3 * 2, modulus / 5 * 4, modulus - 1};
         auto key = [](uint32_t index) { return PositionKey(index + 1) << 32 | index; };
         // By index: stored where ready before the store, not stored where not ready after it.
         std::vector<std::pair<bool, bool>> readyAround;
         for (uint32_t index : indexes) {
             engine->positionKey = key(index);
-            const bool before = index < engine->HashReadyPairs();
+            const bool before = index < engine->hashTable.ReadyPairs();
             for (int side : {SIDE_BLACK, SIDE_RED}) {
                 engine->sideToMove = side;
                 engine->StoreHash(HASH_EXACT, 24, 5, MakeMoveCode(64, 67), 0);
             }
-            readyAround.emplace_back(before, index < engine->HashReadyPairs());
+            readyAround.emplace_back(before, index < engine->hashTable.ReadyPairs());
         }
-        engine->WaitForHashTables();
-        ASSERT_TRUE(engine->HashTablesReady());
+        engine->hashTable.Wait();
+        ASSERT_TRUE(engine->hashTable.Ready());
         for (std::size_t i = 0; i < std::size(indexes); ++i) {
             engine->positionKey = key(indexes[i]);
             for (int side : {SIDE_BLACK, SIDE_RED}) {
@@ -362,8 +389,7 @@ TEST_F(PrincipalVariation, CycleStopsAtItsFirstRepeatedPositionAndNearTheHistory
     EXPECT_EQ(std::count(text.begin(), text.end(), ' '), 4) << text;
     // A line that comes back to a position inside it, not to the start, ends there too.
     engine->ClearHashTables();
-    Plant({MakeMoveCode(64, 67), MakeMoveCode(1, 20), MakeMoveCode(82, 65), MakeMoveCode(20, 1),
-           MakeMoveCode(65, 82)});
+    Plant({MakeMoveCode(64, 67), MakeMoveCode(1, 20), MakeMoveCode(82, 65), MakeMoveCode(20, 1), MakeMoveCode(65, 82)});
     EXPECT_EQ(engine->GetPrincipalVariation(moves.data()), 5) << "the fifth move comes back to the first position";
     EXPECT_EQ(moves[4], MakeMoveCode(65, 82));
     engine->ClearHashTables();
@@ -401,7 +427,7 @@ TEST(EngineObject, TwoEnginesWorkIndependently) {
 
 TEST(EngineObject, ConstructionWithoutOptionsUsesTheDefaults) {
     auto engine = std::make_unique<CEngine>();
-    EXPECT_GE(engine->hashSizeMegabytes, 1u);
+    EXPECT_GE(engine->hashTable.Megabytes(), 1u);
     EXPECT_EQ(engine->options.hashMegabytes, 16);
     EXPECT_EQ(engine->reportLogName, "log.txt");
     EXPECT_EQ(engine->ply, 1u);
@@ -412,7 +438,7 @@ TEST(EngineObject, OptionsAreACopyThatLaterChangesDoNotReach) {
     live.autoHash = 0;
     live.hashMegabytes = 2;
     auto engine = std::make_unique<CEngine>(live);
-    EXPECT_EQ(engine->hashSizeMegabytes, 2u);
+    EXPECT_EQ(engine->hashTable.Megabytes(), 2u);
     live.depthLimit = 3;
     EXPECT_NE(engine->options.depthLimit, 3);
     engine->SetOptions(live);
@@ -424,27 +450,27 @@ TEST(EngineObject, OptionsAreACopyThatLaterChangesDoNotReach) {
 TEST(EngineObject, HistoryScoresSaturateAndAgeingFollowsTheRoot) {
     auto engine = MakeEngine();
     MoveCode move = MakeMoveCode(64, 67);
-    engine->AddHistoryScore(SIDE_RED, move, 0xFFFFFFF0u);
-    engine->AddHistoryScore(SIDE_RED, move, 0x100u);
-    EXPECT_EQ(engine->historyScores[0][move], 0xFFFFFFFFu);
-    EXPECT_EQ(engine->historyScores[1][move], 0u);
+    engine->historyTable.Add(SIDE_RED, move, 0xFFFFFFF0u);
+    engine->historyTable.Add(SIDE_RED, move, 0x100u);
+    EXPECT_EQ(engine->historyTable.Of(SIDE_RED)[move], 0xFFFFFFFFu);
+    EXPECT_EQ(engine->historyTable.Of(SIDE_BLACK)[move], 0u);
 
-    engine->AgeHistory(); // no earlier root: nothing happens
-    EXPECT_EQ(engine->historyScores[0][move], 0xFFFFFFFFu);
-    engine->lastRootEntry = engine->currentEntry;
-    engine->AgeHistory();
-    EXPECT_EQ(engine->historyScores[0][move], 0xFFFFFFu);
-    engine->lastRootEntry = engine->currentEntry + 5;
-    engine->AgeHistory();
-    EXPECT_EQ(engine->historyScores[0][move], 0u);
-    EXPECT_EQ(engine->lastRootEntry, -1);
+    engine->historyTable.Age(engine->currentEntry); // no earlier root: nothing happens
+    EXPECT_EQ(engine->historyTable.Of(SIDE_RED)[move], 0xFFFFFFFFu);
+    engine->historyTable.SetLastRootEntry(engine->currentEntry);
+    engine->historyTable.Age(engine->currentEntry);
+    EXPECT_EQ(engine->historyTable.Of(SIDE_RED)[move], 0xFFFFFFu);
+    engine->historyTable.SetLastRootEntry(engine->currentEntry + 5);
+    engine->historyTable.Age(engine->currentEntry);
+    EXPECT_EQ(engine->historyTable.Of(SIDE_RED)[move], 0u);
+    EXPECT_EQ(engine->historyTable.LastRootEntry(), -1);
 
-    engine->AddHistoryScore(SIDE_BLACK, move, 7);
-    engine->killer1[3] = move;
+    engine->historyTable.Add(SIDE_BLACK, move, 7);
+    engine->killers.Add(3, move);
     engine->pvLength[2] = 4;
     engine->ClearSearchTables();
-    EXPECT_EQ(engine->historyScores[1][move], 0u);
-    EXPECT_EQ(engine->killer1[3], NO_MOVE);
+    EXPECT_EQ(engine->historyTable.Of(SIDE_BLACK)[move], 0u);
+    EXPECT_EQ(engine->killers.First(3), NO_MOVE);
     EXPECT_EQ(engine->pvLength[2], 0u);
 }
 

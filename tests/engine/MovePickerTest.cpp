@@ -13,8 +13,7 @@ uint64_t PickerPerft(CEngine &e, int depth) {
     if (depth == 0) return 1;
     bool inCheck = e.IsInCheck(e.sideToMove);
     e.hashMove[e.ply] = NO_MOVE;
-    e.killer1[e.ply] = NO_MOVE;
-    e.killer2[e.ply] = NO_MOVE;
+    e.killers.Set(e.ply, NO_MOVE, NO_MOVE);
     int stage = 0;
     int index = 0;
     uint64_t nodes = 0;
@@ -71,8 +70,7 @@ TEST(MovePicker, PerftAgreesWithTheRulesOverRandomGames) {
 // Walks one node's picker with the given hash move and killers; returns the moves in the order given.
 std::vector<MoveCode> Pick(CEngine &e, MoveCode hash, MoveCode killer1, MoveCode killer2) {
     e.hashMove[e.ply] = hash;
-    e.killer1[e.ply] = killer1;
-    e.killer2[e.ply] = killer2;
+    e.killers.Set(e.ply, killer1, killer2);
     bool inCheck = e.IsInCheck(e.sideToMove);
     int stage = 0;
     int index = 0;
@@ -103,9 +101,9 @@ TEST(MovePicker, FirstQuietMoveIsTheBestPositiveHistoryScore) {
     auto e = MakeEngine();
     MoveCode favourite = MakeMoveCode(89, 71);
     MoveCode second = MakeMoveCode(56, 47);
-    e->historyScores[0][favourite] = 500;
-    e->historyScores[0][second] = 300;
-    e->historyScores[1][MakeMoveCode(62, 53)] = 900; // black's table is not read for red
+    e->historyTable.Add(SIDE_RED, favourite, 500);
+    e->historyTable.Add(SIDE_RED, second, 300);
+    e->historyTable.Add(SIDE_BLACK, MakeMoveCode(62, 53), 900); // black's table is not read for red
     std::vector<MoveCode> moves = Pick(*e, NO_MOVE, NO_MOVE, NO_MOVE);
     ASSERT_EQ(moves.size(), 44u);
     EXPECT_EQ(moves[0], favourite);

@@ -69,7 +69,7 @@ TEST(HashPrefault, SearchesWhileThePagesAreProvided) {
         EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
         engine->ClearHashTables();
         EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
-        if (round == 0) engine->WaitForHashTables();
+        if (round == 0) engine->hashTable.Wait();
     }
 }
 
@@ -79,21 +79,21 @@ TEST(HashPrefault, SearchesWhileThePagesAreProvided) {
 TEST(HashPrefault, SearchUsesOnlyTheProvidedSlots) {
     auto engine = MakeEngine(OptionsForDepth(5));
     HeldPageThread pages;
-    engine->hashPagesHook = pages.Hook();
+    engine->hashTable.SetPagesHook(pages.Hook());
     ASSERT_EQ(engine->AllocHashTables(256), 256u);
     pages.WaitUntilHeld();
-    const std::size_t ready = engine->HashReadyPairs();
+    const std::size_t ready = engine->hashTable.ReadyPairs();
     EXPECT_EQ(ready * HASH_PAIR_BYTES, CPageProvider::STEP_BYTES);
-    ASSERT_LT(ready, engine->ttModulus);
-    EXPECT_FALSE(engine->HashTablesReady());
+    ASSERT_LT(ready, engine->hashTable.Modulus());
+    EXPECT_FALSE(engine->hashTable.Ready());
 
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
     ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
     EXPECT_NE(engine->chosenMove, NO_MOVE);
     EXPECT_EQ(engine->depthReached, 5u);
     EXPECT_GT(engine->hashStores, 0u);
-    const std::size_t slots = 2 * static_cast<std::size_t>(engine->ttModulus);
-    for (const HashEntry *table : {engine->ttBlackSlots, engine->ttRedSlots}) {
+    const std::size_t slots = 2 * static_cast<std::size_t>(engine->hashTable.Modulus());
+    for (const HashEntry *table : {engine->hashTable.Slots(SIDE_BLACK), engine->hashTable.Slots(SIDE_RED)}) {
         std::size_t used = 0;
         for (std::size_t i = 0; i < 2 * ready; ++i)
             used += table[i].keyLow != 0 || table[i].keyHigh != 0;
@@ -105,13 +105,13 @@ TEST(HashPrefault, SearchUsesOnlyTheProvidedSlots) {
     }
 
     pages.Release();
-    engine->WaitForHashTables();
-    EXPECT_TRUE(engine->HashTablesReady());
-    EXPECT_EQ(engine->HashReadyPairs(), engine->ttModulus);
+    engine->hashTable.Wait();
+    EXPECT_TRUE(engine->hashTable.Ready());
+    EXPECT_EQ(engine->hashTable.ReadyPairs(), engine->hashTable.Modulus());
     // The last primary slot is in use now.
-    engine->positionKey = engine->ttModulus - 1;
+    engine->positionKey = engine->hashTable.Modulus() - 1;
     engine->sideToMove = SIDE_RED;
-    ASSERT_EQ(engine->HashIndex(), engine->ttModulus - 1);
+    ASSERT_EQ(engine->hashTable.Index(engine->positionKey), engine->hashTable.Modulus() - 1);
     engine->StoreHash(HASH_EXACT, 24, 5, MakeMoveCode(64, 67), 0);
     EXPECT_EQ(engine->ProbeHashMove(), MakeMoveCode(64, 67));
 }
@@ -125,7 +125,7 @@ TEST(HashPrefault, FreeWaitsUntilThePageThreadHasStopped) {
     bool held = false, stopped = false, freed = false, touchedBeforeFree = false;
     int stepsAfterHold = 0;
     std::atomic<const HashEntry *> table{nullptr};
-    engine->hashPagesHook = [&](std::size_t, const std::stop_token &stop) {
+    engine->hashTable.SetPagesHook([&](std::size_t, const std::stop_token &stop) {
         std::unique_lock lock(mutex);
         if (held) {
             ++stepsAfterHold;
@@ -141,9 +141,9 @@ TEST(HashPrefault, FreeWaitsUntilThePageThreadHasStopped) {
         if (touchedBeforeFree) {
             EXPECT_EQ(table.load()->keyLow, 0u); // still the table's memory
         }
-    };
+    });
     ASSERT_EQ(engine->AllocHashTables(256), 256u);
-    table = engine->ttBlackSlots;
+    table = engine->hashTable.Slots(SIDE_BLACK);
     {
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return held; });
@@ -154,12 +154,12 @@ TEST(HashPrefault, FreeWaitsUntilThePageThreadHasStopped) {
         freed = true;
         changed.notify_all();
     }
-    EXPECT_FALSE(engine->hashPages.Providing());
+    EXPECT_FALSE(engine->hashTable.Providing());
     std::lock_guard lock(mutex);
     EXPECT_TRUE(stopped);
     EXPECT_TRUE(touchedBeforeFree);
     EXPECT_EQ(stepsAfterHold, 0);
-    EXPECT_EQ(engine->HashReadyPairs(), 0u);
+    EXPECT_EQ(engine->hashTable.ReadyPairs(), 0u);
 }
 
 // Kes holds the page threads while its window first shows: a table made meanwhile has nothing provided, the
@@ -173,23 +173,23 @@ TEST(HashPrefault, HeldThreadsProvideNothingUntilReleased) {
     ASSERT_EQ(engine->AllocHashTables(256), 256u);
     // A table small enough to be provided at once does not wait.
     auto small = MakeEngine(OptionsForDepth(4));
-    EXPECT_TRUE(small->HashTablesReady());
+    EXPECT_TRUE(small->hashTable.Ready());
 
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
     ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
     EXPECT_NE(engine->chosenMove, NO_MOVE);
     EXPECT_EQ(engine->hashStores, 0u);
-    EXPECT_EQ(engine->HashReadyPairs(), 0u);
-    EXPECT_TRUE(engine->hashPages.Providing());
+    EXPECT_EQ(engine->hashTable.ReadyPairs(), 0u);
+    EXPECT_TRUE(engine->hashTable.Providing());
 
     auto freed = MakeEngine(OptionsForDepth(4));
     ASSERT_EQ(freed->AllocHashTables(128), 128u);
     freed->FreeHashTables();
-    EXPECT_FALSE(freed->hashPages.Providing());
+    EXPECT_FALSE(freed->hashTable.Providing());
 
     CPageProvider::ReleaseThreads();
-    engine->WaitForHashTables();
-    EXPECT_TRUE(engine->HashTablesReady());
+    engine->hashTable.Wait();
+    EXPECT_TRUE(engine->hashTable.Ready());
 }
 
 } // namespace
