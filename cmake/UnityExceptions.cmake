@@ -1,0 +1,31 @@
+# The sources compiled on their own, outside the unity build: each has a file-local helper (in an anonymous
+# namespace) named like one of another source of its target, or a file-wide `using namespace`. In one
+# translation unit the two would clash, or worse, a call would quietly reach the other file's helper. Of each
+# such pair one source is listed; renaming the helper apart takes its file off the list.
+set(_core
+    platform/wx/ScreenFit.cpp
+    engine/OpeningBook.cpp engine/Recognizers.cpp engine/Search.cpp engine/SearchReport.cpp engine/Think.cpp
+    game/GameFile.cpp game/GameFlow.cpp game/GameHeader.cpp game/GameHeaderRecord.cpp game/GameInput.cpp
+    game/Notation.cpp game/ScoreChartLayout.cpp game/TextBatchReader.cpp game/TextGameSyntax.cpp
+    database/DatabaseTools.cpp database/GameList.cpp database/GameRecord.cpp database/PlayerStatistics.cpp
+    controls/TextGameEdit.cpp controls/model/MaskEdit.cpp
+    viewers/lumo/LumoFrame.cpp viewers/yaxo/YaxoFrame.cpp
+    app/GameOverText.cpp app/HelpContext.cpp app/KesView.cpp app/ModifyBar.cpp app/PaneBar.cpp app/PlayerBar.cpp
+    app/ReportBar.cpp app/ScoreChart.cpp app/ThinkingBar.cpp)
+set_source_files_properties(${_core} DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+
+if(KES_TESTS)
+    set(_tests
+        engine/LegalMovesTest.cpp engine/MoveGenTest.cpp engine/MoveRulesTest.cpp engine/NodeSearchTest.cpp
+        engine/RecognizerTest.cpp engine/SearchTest.cpp engine/ThinkTest.cpp
+        game/GameAnalysisTest.cpp game/GameFileReaderTest.cpp game/GameInputTest.cpp game/GameLoadTest.cpp
+        game/GameSearchTest.cpp game/GameTest.cpp game/GameTextTest.cpp game/GameTextWriterTest.cpp
+        game/MoveReadersTest.cpp game/ScoreChartLayoutTest.cpp
+        database/DatabaseSafetyTest.cpp database/GameDataFileTest.cpp database/PreviewPositionTest.cpp
+        viewers/SolvingLineTest.cpp viewers/ViewerGameTest.cpp
+        threads/GameFlowTest.cpp threads/PonderTest.cpp
+        gui/BoardEditorFrameTest.cpp gui/DatabaseWindowTest.cpp gui/GameEditTest.cpp gui/JobTest.cpp
+        gui/LumoFrameTest.cpp gui/OpeningBookDlgTest.cpp gui/PanesTest.cpp gui/YaxoFrameTest.cpp)
+    list(TRANSFORM _tests PREPEND "${CMAKE_SOURCE_DIR}/tests/")
+    set_source_files_properties(${_tests} DIRECTORY ${CMAKE_SOURCE_DIR}/tests PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endif()
