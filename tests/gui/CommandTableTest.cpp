@@ -13,21 +13,21 @@
 
 namespace {
 
-struct Window {
+struct ToyFrame {
     std::vector<int> ran;
     bool on = true;
 };
 
-const kes::Command<Window> TABLE[] = {
-    {10, [](Window &w, int id) { w.ran.push_back(id); }},
-    {kes::Command<Window>::Ids{20, 23}, [](Window &w, int id) { w.ran.push_back(id); },
-     [](Window &w, int) { return w.on; }},
-    {30, [](Window &w, int id) { w.ran.push_back(id); }, nullptr, [](Window &, int id) { return id == 30; }},
+const kes::Command<ToyFrame> TABLE[] = {
+    {10, [](ToyFrame &w, int id) { w.ran.push_back(id); }},
+    {kes::Command<ToyFrame>::Ids{20, 23}, [](ToyFrame &w, int id) { w.ran.push_back(id); },
+     [](ToyFrame &w, int) { return w.on; }},
+    {30, [](ToyFrame &w, int id) { w.ran.push_back(id); }, nullptr, [](ToyFrame &, int id) { return id == 30; }},
 };
 
 TEST(CommandTable, RowsRunWithTheChosenIdAndSetOnlyTheStatesTheyTest) {
-    const std::span<const kes::Command<Window>> table(TABLE);
-    Window window;
+    const std::span<const kes::Command<ToyFrame>> table(TABLE);
+    ToyFrame window;
     for (int id : {10, 20, 23, 30, 24, 19}) {
         wxCommandEvent event(wxEVT_MENU, id);
         event.Skip(false);
