@@ -24,8 +24,25 @@ const char *const CFrameTools::WRONG_BOARD_TEXT =
 
 namespace {
 
+// The editor's palette, its buttons and the drag from the palette: they do nothing outside the editor.
 bool IsEditorCommand(int id) {
-    return id >= ID_PALETTE_FIRST && id <= ID_EDIT_CANCEL;
+    return (id >= ID_PALETTE_FIRST && id <= ID_EDIT_CANCEL) || id == ID_START_DRAG;
+}
+
+// The piece of a palette entry: red rook .. red king, then blue rook .. blue king.
+PieceCode PaletteEntry(int id) {
+    const int index = id - ID_PALETTE_FIRST;
+    return MakePieceCode(index < 7 ? SIDE_RED : SIDE_BLACK, index % 7);
+}
+
+// The side of the Red and Blue player commands in the game header (1 red, 0 blue).
+int PlayerSide(int id) {
+    return id == ID_RED_KIND ? 1 : 0;
+}
+
+// The side to move that a turn button sets.
+int TurnSide(int id) {
+    return id == ID_EDIT_RED_TURN ? SIDE_RED : SIDE_BLACK;
 }
 
 // Commands that read the game's moves: they wait until the editor is left (New and Open leave it themselves).
@@ -190,177 +207,143 @@ void CFrameTools::OpenOptionSheet(int page) {
     flow.SettingsChanged();
 }
 
-void CFrameTools::OnCommand(wxCommandEvent &event) {
-    CGameFlow &flow = doc->Flow();
-    CGame &game = flow.Game();
-    const int id = event.GetId();
-    switch (id) {
-    case ID_OPTIONS:
-        OpenOptionSheet(-1);
-        return;
-    case ID_OPTION_PLAYERS:
-        OpenOptionSheet(PAGE_PLAYERS);
-        return;
-    case ID_OPTION_LEVEL:
-        OpenOptionSheet(PAGE_LEVEL);
-        return;
-    case ID_OPTION_GENERAL:
-        OpenOptionSheet(PAGE_GENERAL);
-        return;
-    case ID_OPTION_VIEW:
-        OpenOptionSheet(PAGE_VIEW);
-        return;
-    case ID_OPTION_ADVANCE:
-        OpenOptionSheet(PAGE_ADVANCE);
-        return;
-    case ID_VIEW_PLAYER_BAR: {
-        wxAuiPaneInfo &pane = aui.GetPane(playerBar);
-        pane.Show(!pane.IsShown());
-        aui.Update();
-        return;
-    }
-    case ID_RED_KIND:
-    case ID_BLUE_KIND: {
-        if (playerBar) playerBar->Commit();
-        const int side = id == ID_RED_KIND ? 1 : 0;
-        PlayerKind &kind = game.header.kind[side];
+// The commands of the option sheet, the Player Bar and the board editor, which the frame's own table never sees.
+std::span<const kes::Command<CFrameTools>> CFrameTools::Commands() {
+    using Tools = CFrameTools;
+    using Ids = kes::Command<Tools>::Ids;
+    // States shared by several rows.
+    const auto always = [](Tools &, int) { return true; };
+    const auto editing = [](Tools &t, int) { return t.IsEditing(); };
+    const auto canUndoEdit = [](Tools &t, int) { return t.IsEditing() && t.doc->Game().editSnapshotIndex > 0; };
+    const auto canRedoEdit = [](Tools &t, int) {
+        const CGame &game = t.doc->Game();
+        return t.IsEditing() && game.editSnapshotIndex < game.editLastSnapshot;
+    };
+    const auto togglePlayerKind = [](Tools &t, int id) {
+        if (t.playerBar) t.playerBar->Commit();
+        PlayerKind &kind = t.doc->Game().header.kind[PlayerSide(id)];
         kind = kind == PLAYER_ENGINE ? PLAYER_HUMAN : PLAYER_ENGINE;
-        doc->Modify(true);
-        view->RefreshGameTitle();
-        flow.PlayersChanged();
-        playerBar->Refill();
-        return;
-    }
-    case ID_REFILL_PLAYERS:
-        playerBar->Refill();
-        return;
-    case ID_MODIFY_BOARD:
-        if (!IsEditing())
-            EnterEditor();
-        else
-            LeaveEditor();
-        return;
-    default:
-        break;
-    }
+        t.doc->Modify(true);
+        t.view->RefreshGameTitle();
+        t.doc->Flow().PlayersChanged();
+        t.playerBar->Refill();
+    };
+    const auto isEngine = [](Tools &t, int id) { return t.doc->Game().header.kind[PlayerSide(id)] == PLAYER_ENGINE; };
+
+    static const kes::Command<Tools> table[] = {
+        // The option sheet, at the page shown last or at a page.
+        {ID_OPTIONS, [](Tools &t, int) { t.OpenOptionSheet(-1); }, always},
+        {ID_OPTION_PLAYERS, [](Tools &t, int) { t.OpenOptionSheet(PAGE_PLAYERS); }, always},
+        {ID_OPTION_LEVEL, [](Tools &t, int) { t.OpenOptionSheet(PAGE_LEVEL); }, always},
+        {ID_OPTION_GENERAL, [](Tools &t, int) { t.OpenOptionSheet(PAGE_GENERAL); }, always},
+        {ID_OPTION_VIEW, [](Tools &t, int) { t.OpenOptionSheet(PAGE_VIEW); }, always},
+        {ID_OPTION_ADVANCE, [](Tools &t, int) { t.OpenOptionSheet(PAGE_ADVANCE); }, always},
+
+        // The Player Bar.
+        {ID_VIEW_PLAYER_BAR,
+         [](Tools &t, int) {
+             wxAuiPaneInfo &pane = t.aui.GetPane(t.playerBar);
+             pane.Show(!pane.IsShown());
+             t.aui.Update();
+         },
+         nullptr, [](Tools &t, int) { return t.aui.GetPane(t.playerBar).IsShown(); }},
+        {ID_RED_KIND, togglePlayerKind, nullptr, isEngine},
+        {ID_BLUE_KIND, togglePlayerKind, nullptr, isEngine},
+        {ID_REFILL_PLAYERS, [](Tools &t, int) { t.playerBar->Refill(); }},
+
+        // The board editor: in and out, then the Modify bar's palette and buttons (run only while editing).
+        {ID_MODIFY_BOARD,
+         [](Tools &t, int) {
+             if (!t.IsEditing())
+                 t.EnterEditor();
+             else
+                 t.LeaveEditor();
+         },
+         nullptr, [](Tools &t, int) { return t.aui.GetPane(t.modifyBar).IsShown(); }},
+        {Ids{ID_PALETTE_FIRST, ID_PALETTE_LAST},
+         [](Tools &t, int id) {
+             if (t.doc->Game().CanAddPiece(PaletteEntry(id))) t.palettePiece = PaletteEntry(id);
+         },
+         [](Tools &t, int id) { return t.IsEditing() && t.doc->Game().CanAddPiece(PaletteEntry(id)); }},
+        {ID_START_DRAG,
+         [](Tools &t, int) {
+             if (t.palettePiece != EMPTY && t.doc->Game().CanAddPiece(t.palettePiece))
+                 t.view->BeginPaletteDrag(t.palettePiece);
+         }},
+        {ID_EDIT_INITIAL,
+         [](Tools &t, int) {
+             t.doc->Game().EditInitialPosition();
+             t.AfterEdit();
+         },
+         editing},
+        {ID_EDIT_CLEAR,
+         [](Tools &t, int) {
+             t.doc->Game().EditClearBoard();
+             t.AfterEdit();
+         },
+         editing},
+        {ID_EDIT_DELETE, [](Tools &, int) {}, editing},
+        {ID_EDIT_UNDO_EDIT,
+         [](Tools &t, int) {
+             t.doc->Game().EditUndo(1);
+             t.AfterEdit();
+         },
+         canUndoEdit},
+        {ID_EDIT_REDO_EDIT,
+         [](Tools &t, int) {
+             t.doc->Game().EditRedo(1);
+             t.AfterEdit();
+         },
+         canRedoEdit},
+        {ID_EDIT_FIRST,
+         [](Tools &t, int) {
+             CGame &game = t.doc->Game();
+             game.EditUndo(game.editSnapshotIndex);
+             t.AfterEdit();
+         },
+         canUndoEdit},
+        {ID_EDIT_LAST,
+         [](Tools &t, int) {
+             CGame &game = t.doc->Game();
+             game.EditGoTo(game.editLastSnapshot);
+             t.AfterEdit();
+         },
+         canRedoEdit},
+        {Ids{ID_EDIT_RED_TURN, ID_EDIT_BLUE_TURN},
+         [](Tools &t, int id) {
+             CGame &game = t.doc->Game();
+             game.savedSide = TurnSide(id);
+             // The view shows the side that will move.
+             game.sideToMove = game.savedSide;
+             game.otherSide = OtherSide(game.savedSide);
+             t.AfterEdit();
+         },
+         editing, [](Tools &t, int id) { return t.doc->Game().savedSide == TurnSide(id); }},
+        {ID_EDIT_LEGAL, [](Tools &t, int) { t.LeaveEditor(); },
+         [](Tools &t, int) { return t.IsEditing() && t.doc->Game().IsEditBoardValid(); }},
+        {ID_EDIT_CANCEL,
+         [](Tools &t, int) {
+             t.ShowModifyBar(false);
+             t.doc->Flow().CancelEdit();
+             t.view->Refresh(false);
+         },
+         editing},
+    };
+    return table;
+}
+
+void CFrameTools::OnCommand(wxCommandEvent &event) {
+    const int id = event.GetId();
+    // Commands that read the game's moves wait until the editor is left; the editor's own do nothing outside it.
     if (NeedsTheGame(id) && IsEditing()) return;
-    if (!IsEditorCommand(id) && id != ID_START_DRAG) {
-        event.Skip();
-        return;
-    }
-    if (!IsEditing()) return;
-    if (id >= ID_PALETTE_FIRST && id <= ID_PALETTE_LAST) {
-        const int index = id - ID_PALETTE_FIRST;
-        const PieceCode piece = MakePieceCode(index < 7 ? SIDE_RED : SIDE_BLACK, index % 7);
-        if (game.CanAddPiece(piece)) palettePiece = piece;
-        return;
-    }
-    switch (id) {
-    case ID_START_DRAG:
-        if (palettePiece != EMPTY && game.CanAddPiece(palettePiece)) view->BeginPaletteDrag(palettePiece);
-        return;
-    case ID_EDIT_INITIAL:
-        game.EditInitialPosition();
-        break;
-    case ID_EDIT_CLEAR:
-        game.EditClearBoard();
-        break;
-    case ID_EDIT_DELETE:
-        return;
-    case ID_EDIT_UNDO_EDIT:
-        game.EditUndo(1);
-        break;
-    case ID_EDIT_REDO_EDIT:
-        game.EditRedo(1);
-        break;
-    case ID_EDIT_FIRST:
-        game.EditUndo(game.editSnapshotIndex);
-        break;
-    case ID_EDIT_LAST:
-        game.EditGoTo(game.editLastSnapshot);
-        break;
-    case ID_EDIT_RED_TURN:
-    case ID_EDIT_BLUE_TURN:
-        game.savedSide = id == ID_EDIT_RED_TURN ? SIDE_RED : SIDE_BLACK;
-        // The view shows the side that will move.
-        game.sideToMove = game.savedSide;
-        game.otherSide = OtherSide(game.savedSide);
-        break;
-    case ID_EDIT_LEGAL:
-        LeaveEditor();
-        return;
-    case ID_EDIT_CANCEL:
-        ShowModifyBar(false);
-        flow.CancelEdit();
-        view->Refresh(false);
-        return;
-    default:
-        return;
-    }
-    AfterEdit();
+    if (IsEditorCommand(id) && !IsEditing()) return;
+    kes::RunCommand(Commands(), *this, event);
 }
 
 void CFrameTools::OnUpdate(wxUpdateUIEvent &event) {
-    const CGame &game = doc->Game();
-    const int id = event.GetId();
-    switch (id) {
-    case ID_OPTIONS:
-    case ID_OPTION_PLAYERS:
-    case ID_OPTION_LEVEL:
-    case ID_OPTION_GENERAL:
-    case ID_OPTION_VIEW:
-    case ID_OPTION_ADVANCE:
-        event.Enable(true);
-        return;
-    case ID_VIEW_PLAYER_BAR:
-        event.Check(aui.GetPane(playerBar).IsShown());
-        return;
-    case ID_MODIFY_BOARD:
-        event.Check(aui.GetPane(modifyBar).IsShown());
-        return;
-    case ID_RED_KIND:
-    case ID_BLUE_KIND:
-        event.Check(game.header.kind[id == ID_RED_KIND ? 1 : 0] == PLAYER_ENGINE);
-        return;
-    default:
-        break;
-    }
-    if (NeedsTheGame(id) && IsEditing()) {
+    if (NeedsTheGame(event.GetId()) && IsEditing()) {
         event.Enable(false);
         return;
     }
-    if (!IsEditorCommand(id)) {
-        event.Skip();
-        return;
-    }
-    const bool editing = IsEditing();
-    if (id >= ID_PALETTE_FIRST && id <= ID_PALETTE_LAST) {
-        const int index = id - ID_PALETTE_FIRST;
-        event.Enable(editing && game.CanAddPiece(MakePieceCode(index < 7 ? SIDE_RED : SIDE_BLACK, index % 7)));
-        return;
-    }
-    switch (id) {
-    case ID_EDIT_UNDO_EDIT:
-    case ID_EDIT_FIRST:
-        event.Enable(editing && game.editSnapshotIndex > 0);
-        break;
-    case ID_EDIT_REDO_EDIT:
-    case ID_EDIT_LAST:
-        event.Enable(editing && game.editSnapshotIndex < game.editLastSnapshot);
-        break;
-    case ID_EDIT_RED_TURN:
-        event.Enable(editing);
-        event.Check(game.savedSide == SIDE_RED);
-        break;
-    case ID_EDIT_BLUE_TURN:
-        event.Enable(editing);
-        event.Check(game.savedSide == SIDE_BLACK);
-        break;
-    case ID_EDIT_LEGAL:
-        event.Enable(editing && game.IsEditBoardValid());
-        break;
-    default:
-        event.Enable(editing);
-        break;
-    }
+    kes::UpdateCommand(Commands(), *this, event);
 }

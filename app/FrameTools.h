@@ -1,8 +1,11 @@
 #pragma once
 
 #include "engine/Types.h"
+#include "platform/wx/CommandTable.h"
 
 #include <wx/event.h>
+
+#include <span>
 
 class CKesDoc;
 class CKesView;
@@ -29,6 +32,9 @@ public:
     PieceCode PalettePiece() const { return palettePiece; }
     // Lays the Modify bar out for where it is docked (one row at the top or bottom, two columns elsewhere).
     void SyncModifyBarLayout();
+
+    // What each of these commands does and when it is enabled and ticked.
+    static std::span<const kes::Command<CFrameTools>> Commands();
 
     // The text of the "Wrong Board" message.
     static const char *const WRONG_BOARD_TEXT;

@@ -207,6 +207,32 @@ TEST_F(BoardEditorFrameTest, CancelAllChangesGivesBackTheGame) {
     EXPECT_EQ(Game().currentEntry, 3);
 }
 
+// Outside the editor the Modify bar's commands are off and, sent anyway (a key, a stray event), are taken and do
+// nothing: they never reach the frame's commands of the same game.
+TEST_F(BoardEditorFrameTest, ModifyBarCommandsDoNothingOutsideTheEditor) {
+    Game().header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+    Flow().PlayersChanged();
+    DragMove(64, 67);
+    Doc().Modify(false);
+    const Board board = Game().board;
+    const int savedSide = Game().savedSide;
+    for (int id : {Palette(SIDE_RED, ROOK), static_cast<int>(ID_START_DRAG), static_cast<int>(ID_EDIT_INITIAL),
+                   static_cast<int>(ID_EDIT_CLEAR), static_cast<int>(ID_EDIT_UNDO_EDIT),
+                   static_cast<int>(ID_EDIT_BLUE_TURN), static_cast<int>(ID_EDIT_LEGAL),
+                   static_cast<int>(ID_EDIT_CANCEL)}) {
+        if (id != ID_START_DRAG) {
+            EXPECT_FALSE(frame->IsCommandEnabled(id)) << id;
+        }
+        EXPECT_TRUE(frame->RunCommand(id)) << id;
+        EXPECT_EQ(Game().editMode, 0) << id;
+        EXPECT_EQ(Game().board, board) << id;
+        EXPECT_EQ(Game().savedSide, savedSide) << id;
+        EXPECT_EQ(Game().currentEntry, 1) << id;
+        EXPECT_FALSE(Doc().IsModified()) << id;
+    }
+    EXPECT_FALSE(ModifyPane().IsShown());
+}
+
 TEST_F(BoardEditorFrameTest, ModifyBarDocksAsOneRowAtTheTop) {
     frame->RunCommand(ID_MODIFY_BOARD);
     PumpFor(50);

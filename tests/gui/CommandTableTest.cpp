@@ -1,5 +1,6 @@
 // The frames' tables of commands: a row answers its ids only, runs with the id chosen, sets only the states it
 // tests, and no id of a frame is answered by two rows (the second would never run).
+#include "app/FrameTools.h"
 #include "app/MainFrame.h"
 #include "platform/wx/CommandTable.h"
 #include "viewers/lumo/LumoFrame.h"
@@ -77,8 +78,18 @@ template <class Frame> std::vector<int> SharedIds(std::span<const kes::Command<F
 
 TEST(CommandTable, EachIdOfAFrameHasOneRow) {
     EXPECT_EQ(SharedIds(CMainFrame::Commands()), std::vector<int>{});
+    EXPECT_EQ(SharedIds(CFrameTools::Commands()), std::vector<int>{});
     EXPECT_EQ(SharedIds(CLumoFrame::Commands()), std::vector<int>{});
     EXPECT_EQ(SharedIds(CYaxoFrame::Commands()), std::vector<int>{});
+}
+
+// Kes's frame tools are asked before the frame: a row of the frame for one of their ids would never run.
+TEST(CommandTable, KesFrameAndItsToolsAnswerDifferentIds) {
+    std::vector<int> shared;
+    for (const kes::Command<CFrameTools> &tool : CFrameTools::Commands())
+        for (int id = tool.first; id <= tool.last; ++id)
+            if (kes::FindCommand(CMainFrame::Commands(), id)) shared.push_back(id);
+    EXPECT_EQ(shared, std::vector<int>{});
 }
 
 } // namespace

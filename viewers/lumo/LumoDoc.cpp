@@ -17,9 +17,7 @@
 std::function<int(CDBSelectDlg &)> CLumoDoc::selectHook;
 
 CLumoDoc::CLumoDoc(kes::IProfile &profile, const std::string &documentsFolder) : profile(profile) {
-    path = LumoDefaultDatabasePath(documentsFolder);
-    GetDatabaseName();
-    database.SetPath(path);
+    database.SetPath(profile.GetString("DB", "Name", LumoDefaultDatabasePath(documentsFolder)));
 }
 
 CLumoDoc::~CLumoDoc() {
@@ -31,12 +29,8 @@ CLumoDoc::~CLumoDoc() {
     }
 }
 
-void CLumoDoc::GetDatabaseName() {
-    path = profile.GetString("DB", "Name", path);
-}
-
 void CLumoDoc::SaveDatabaseName() {
-    profile.WriteString("DB", "Name", path);
+    profile.WriteString("DB", "Name", DatabasePath());
 }
 
 void CLumoDoc::OnNewDocument() {
@@ -58,6 +52,7 @@ void CLumoDoc::RefreshMoveList(bool relayout) {
 void CLumoDoc::OnBrowseDatabase() {
     if (!databaseFrame) {
         // Kes may have changed the files since the last window: the indexes are read again.
+        const std::string path = DatabasePath();
         database.SetPath(path);
         if (!database.Open()) {
             // A database whose files are missing shows an empty list; one whose files are damaged says why.
@@ -82,18 +77,17 @@ void CLumoDoc::OnBrowseDatabase() {
 }
 
 void CLumoDoc::OnSelectDatabase() {
-    CDBSelectDlg dialog(window, path);
+    CDBSelectDlg dialog(window, DatabasePath());
     if ((selectHook ? selectHook(dialog) : kes::ShowModalOnScreen(dialog)) != wxID_OK) return;
     const std::string chosen = dialog.GetChosenPath();
-    if (chosen.empty() || chosen == path) return;
+    if (chosen.empty() || chosen == DatabasePath()) return;
     // The open window lists the old database from its indexes, and its workers read them: it closes first.
     if (databaseFrame) {
         databaseFrame->Close(true);
         databaseFrame = nullptr;
     }
-    path = chosen;
+    database.SetPath(chosen);
     SaveDatabaseName();
-    database.SetPath(path);
 }
 
 std::unique_ptr<IReplayPosition> CLumoDoc::MakePreviewPosition() {

@@ -20,8 +20,8 @@ class CLumoView;
 class CPropertyFrame;
 class wxWindow;
 
-// The database browser's document: its viewer game, the database path (kept in the profile) and the database
-// window, which it hosts: a game opened there is loaded into the viewer game.
+// The database browser's document: its viewer game, the database (whose path is kept in the profile) and the
+// database window, which it hosts: a game opened there is loaded into the viewer game.
 class CLumoDoc : public IDatabaseWindowHost {
 public:
     // The path: <documents>/VuverizUV/MasterGames.gdb (the bare name without a documents folder), then the
@@ -32,7 +32,7 @@ public:
     void SetView(CLumoView *v) { view = v; }
     void SetWindow(wxWindow *w) { window = w; }
     CViewerGame &Game() { return game; }
-    const std::string &DatabasePath() const { return path; }
+    const std::string &DatabasePath() const { return database.GetPath(); }
     CPropertyFrame *DatabaseFrame() const { return databaseFrame; }
     const std::string &Caption() const { return caption; }
     const LumoCaptionParts &CaptionParts() const { return captionParts; }
@@ -61,14 +61,12 @@ public:
     void DatabaseWindowClosed() override;
 
 private:
-    void GetDatabaseName();
     void SaveDatabaseName();
     void RefreshMoveList(bool relayout);
 
     kes::IProfile &profile;
     CGameDatabase database;
     CViewerGame game{ViewerProgram::Lumo};
-    std::string path;
     std::string caption;
     LumoCaptionParts captionParts;
     CLumoView *view = nullptr;
