@@ -4,14 +4,15 @@
 # such pair one source is listed; renaming the helper apart takes its file off the list.
 set(_core
     platform/wx/ScreenFit.cpp
-    engine/OpeningBook.cpp engine/Recognizers.cpp engine/Search.cpp engine/SearchReport.cpp engine/Think.cpp
+    engine/Notation.cpp engine/Recognizers.cpp engine/Search.cpp
     game/GameFile.cpp game/GameFlow.cpp game/GameHeader.cpp game/GameHeaderRecord.cpp game/GameInput.cpp
-    engine/Notation.cpp game/ScoreChartLayout.cpp game/TextBatchReader.cpp game/TextGameSyntax.cpp
+    game/ScoreChartLayout.cpp game/TextBatchReader.cpp game/TextGameSyntax.cpp
     database/DatabaseTools.cpp database/GameList.cpp database/GameRecord.cpp database/PlayerStatistics.cpp
     controls/TextGameEdit.cpp controls/model/MaskEdit.cpp
     viewers/lumo/LumoFrame.cpp viewers/yaxo/YaxoFrame.cpp
-    app/model/GameOverText.cpp app/model/HelpContext.cpp app/KesView.cpp app/ModifyBar.cpp app/PaneBar.cpp app/PlayerBar.cpp
-    app/ReportBar.cpp app/ScoreChart.cpp app/ThinkingBar.cpp)
+    app/model/GameOverText.cpp app/model/HelpContext.cpp
+    app/KesView.cpp app/ModifyBar.cpp app/PaneBar.cpp app/PlayerBar.cpp app/ReportBar.cpp app/ScoreChart.cpp
+    app/ThinkingBar.cpp)
 set_source_files_properties(${_core} DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
 if(KES_TESTS)
