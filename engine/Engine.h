@@ -10,19 +10,16 @@
 #include "engine/ReportLog.h"
 #include "engine/RootScoreRecord.h"
 #include "engine/SearchStats.h"
+#include "engine/TimeBudget.h"
 #include "platform/EngineGate.h"
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <random>
 #include <string>
-#include <thread>
-#include <type_traits>
 #include <utility>
 
 // Scores of this magnitude or more are mate scores.
@@ -32,25 +29,11 @@ constexpr int ROOT_MOVE_CAPACITY = 128;
 // 27 x code(other side) + code(side to move), the code being 9 x rooks + 3 x cannons + knights.
 constexpr int RECOGNIZER_COUNT = 729;
 
-enum SearchMode : uint32_t {
-    SEARCH_MOVE = 0,
-    SEARCH_PONDER = 1,
-    SEARCH_GUESS = 2,
-    SEARCH_ANALYSIS = 3,
-    SEARCH_ANALYSIS_ON_FLY = 4,
-    SEARCH_SOLUTION = 5,
-    SEARCH_OTHER_MOVE = 6,
-};
-
 enum ThinkResult : int {
     THINK_BOOK = 2,
     THINK_SEARCHED = 3,
     THINK_FORCED = 4,
 };
-
-// The deadline of a tournament game of the kind in the level mode bits, for a searcher who has used `used`
-// ticks with `pliesPlayed` plies in the history.
-uint32_t TournamentDeadline(int levelMode, uint32_t used, int pliesPlayed);
 
 // Hash size in MB for the "Hash" setting: total physical memory shifted right by 21, at least 1.
 uint32_t GetAutoHashSize();
@@ -59,8 +42,8 @@ uint32_t GetAutoHashSize();
 uint32_t ChooseHashSize(int autoSize, int sizeSetting, uint64_t physicalMemory);
 
 // The search object of Kesto: a private copy of the position to search, the per-search tables, the
-// transposition tables, the evaluation cache, the endgame recognizers, the ponder state and the control words
-// shared with the user-interface thread.
+// transposition tables, the evaluation cache, the endgame recognizers, the time budget, the ponder state and the
+// control words shared with the user-interface thread.
 class CEngine : public CPosition, public CSearchStats {
 public:
     // A recognizer: (alpha, beta, remaining depth, score out) -> 1 when it answers, 0 when it declines.
@@ -192,12 +175,14 @@ public:
     MoveCode NextRootMove(int &iterator);
     int SearchRoot(int alpha, int beta, int depth, uint32_t mode);
 
-    // --- Time budget and pondering ---
-    void SetTimeBudget();
+    // --- Stop test and pondering ---
     // The stop test: sets and returns `stopSearch` (time up + stop request + move-now request).
-    uint32_t StopTest(int inNodeSearch);
-    int IsLimitReached();
-    int IsDeadlinePassed();
+    uint32_t StopTest();
+    // Where the search stands towards the opponent's move, from the ponder words.
+    PonderPhase CurrentPonderPhase() const {
+        if (ponderState.load() != 1) return PonderPhase::NONE;
+        return actualReply.load() == NO_MOVE ? PonderPhase::PONDERING : PonderPhase::HIT;
+    }
     void StopAndWait();
     void ResetPonder();
     void Ponder();
@@ -256,9 +241,8 @@ public:
     std::atomic<uint32_t> stopRequest{0};
     std::atomic<uint32_t> moveNowRequest{0};
     std::atomic<uint32_t> searchRunning{0};
-    uint32_t searchMode = SEARCH_MOVE;
-    uint32_t deadline = 0;
-    uint32_t searcherSide = SIDE_RED;
+    // The kind of search, the searcher's side and the deadline.
+    CTimeBudget timeBudget;
     uint32_t stopSearch = 0;
     // Set while a search has not yet completed its first iteration: until then only a stop request ends it
     // (StopTest).

@@ -19,8 +19,8 @@ void CEngine::WriteReport(const std::string &line) {
 
 void CEngine::ReportSearchStart() {
     if (!options.log) return;
-    WriteReport(
-        SearchStartLineText(static_cast<uint32_t>(currentEntry), searcherSide == SIDE_RED, ponderState.load() == 1));
+    WriteReport(SearchStartLineText(static_cast<uint32_t>(currentEntry), timeBudget.SearcherSide() == SIDE_RED,
+                                    ponderState.load() == 1));
 }
 
 void CEngine::ReportPvLine(int firstEntry, int count, int iterationNumber, int score, uint32_t ticks, uint64_t nodes,
@@ -43,7 +43,8 @@ void CEngine::ReportSummary(int depth, int score, MoveCode move, uint32_t ticks,
 // In a tournament game (any mode but find-solution) the lines of depth, current move, score and principal
 // variation are blanked once instead of written. Answers true when the caller may write its line.
 static bool MayWriteLine(CEngine &engine, int blanked, std::initializer_list<ThinkingLine> lines) {
-    const bool tournament = (engine.options.levelMode & LEVEL_TOURNAMENT) && engine.searchMode != SEARCH_SOLUTION;
+    const bool tournament =
+        (engine.options.levelMode & LEVEL_TOURNAMENT) && engine.timeBudget.Mode() != SEARCH_SOLUTION;
     if (!tournament) {
         engine.linesBlanked[blanked] = false;
         return true;

@@ -122,7 +122,7 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
     // Bit 6 as well as bit 10: the counter starts again at every root move, and a root move's first thousand
     // nodes go untested otherwise.
     if (nodeCounter & (1024 | 64)) {
-        if (StopTest(1)) return alpha;
+        if (StopTest()) return alpha;
     } else if (nodeCounter > 500000) {
         nodeTotal += nodeCounter;
         nodeCounter = 0;

@@ -37,7 +37,7 @@ uint32_t Ticks(const CEngine &e) {
 } // namespace
 
 int CEngine::Think(uint32_t mode, MoveCode avoid) {
-    searchMode = mode;
+    timeBudget.SetMode(mode);
     const uint32_t levelLimit =
         (options.levelMode & LEVEL_DEPTH) ? static_cast<uint32_t>(std::max(options.depthLimit, 0)) : 100;
     uint32_t limit = 100;
@@ -73,9 +73,8 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
     pliesPlayed = static_cast<uint32_t>(currentEntry);
     maxIterations = limit;
     nodeCounter = 0;
-    searcherSide = static_cast<uint32_t>(sideToMove);
     ply = 1;
-    SetTimeBudget();
+    timeBudget.Start(sideToMove, currentEntry, options);
     listBounds[0] = listBounds[1] = listBounds[2] = 0;
     ReportSearchStart();
     iterationScore = 20000;
@@ -140,14 +139,14 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
     uint32_t completed = 0;
     int completedScore = score;
     while (iteration <= limit) {
-        if (StopTest(0)) break;
+        if (StopTest()) break;
         ShowDepth(static_cast<int>(iteration), static_cast<int>(deepestPly), static_cast<int>(maxIterations), 1);
 
         bool failedLow = false;
         bool failedHigh = false;
         bool searchedOnce = false;
         for (;;) {
-            if (StopTest(0)) break;
+            if (StopTest()) break;
             if (searchedOnce) {
                 // A re-search: the line so far, marked as not final.
                 const int first = currentEntry;
@@ -201,7 +200,7 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
             ++made;
         }
         ShowPrincipalVariation(first, made);
-        const bool final = StopTest(0) == 0;
+        const bool final = StopTest() == 0;
         nodeTotal += nodeCounter;
         nodeCounter = 0;
         ReportPvLine(first, made, static_cast<int>(iteration), score, Ticks(*this), nodeTotal, final);
@@ -213,7 +212,7 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
         if (pvLength[0] >= 2 && IsRealMove(pvMoves[0][1]) && predictedReplyCount < MAX_PLY)
             predictedReplyByIteration[predictedReplyCount++] = pvMoves[0][1];
 
-        if (StopTest(0)) break;
+        if (StopTest()) break;
         searchAlpha = score - ASPIRATION < -9999 ? -10000 : score - ASPIRATION;
         iterationScore = searchAlpha;
         searchBeta = std::min(score + ASPIRATION, 10000);
@@ -232,7 +231,7 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
     iterationScore = completedScore;
 
     if (!stopRequest) {
-        if (stopSearch || StopTest(0)) {
+        if (stopSearch || StopTest()) {
             ShowDepth(static_cast<int>(completed), static_cast<int>(deepestPly), static_cast<int>(maxIterations), 0);
             ShowCurrentMove(EMPTY, NO_MOVE, 0);
         }
@@ -345,7 +344,7 @@ int CEngine::SearchRoot(int alpha, int beta, int depth, uint32_t mode) {
         const MoveCode move = NextRootMove(iterator);
         if (move == NO_MOVE) break;
         if (stopSearch) return alpha;
-        if (StopTest(0)) break;
+        if (StopTest()) break;
         nodeTotal += nodeCounter;
         nodeCounter = 0;
         const uint64_t before = nodeTotal;
@@ -394,7 +393,7 @@ int CEngine::SearchRoot(int alpha, int beta, int depth, uint32_t mode) {
             if (score > alpha && score < beta) score = child(alpha, beta);
         }
         UnmakeSearchMove();
-        if (stopSearch || StopTest(0)) return alpha;
+        if (stopSearch || StopTest()) return alpha;
 
         if (score > alpha) {
             iterationScore = alpha;
@@ -416,7 +415,7 @@ int CEngine::SearchRoot(int alpha, int beta, int depth, uint32_t mode) {
         ShowNodes(nodeTotal, Ticks(*this));
         nodeCounts[index] = nodeTotal - before;
     }
-    if (stopSearch || StopTest(0)) return alpha;
+    if (stopSearch || StopTest()) return alpha;
 
     if (best != NO_MOVE) {
         if (board[MoveTo(best)] == EMPTY) RewardQuietMove(best, depth);

@@ -1,91 +1,12 @@
 #include "engine/Engine.h"
 
-#include "engine/GameClock.h"
-
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
-// The deadline of a search, the stop test, stopping from the user-interface thread, and pondering.
+// The stop test, stopping from the user-interface thread, and pondering.
 
-namespace {
-
-constexpr uint32_t NO_DEADLINE = 268435455; // 2^28 - 1
-
-// Ticks kept in hand before a time control, for committing the move.
-constexpr uint32_t CONTROL_MARGIN = 4;
-
-} // namespace
-
-uint32_t TournamentDeadline(int levelMode, uint32_t used, int pliesPlayed) {
-    // The tournament clocks: bullet 5 minutes, blitz 15 minutes, standard 40 moves in 2 hours, 20 more in
-    // 1 hour and the rest in 30 minutes (all in ticks). A budget never reaches past the next control.
-    uint32_t budget = 0;
-    uint32_t control = 0;
-    const int ownMoves = pliesPlayed / 2;
-    if (levelMode & LEVEL_BULLET) {
-        control = 600;
-        budget = used < 300 ? 16 : used < 450 ? 8 : 4;
-    } else if (levelMode & LEVEL_BLITZ) {
-        control = 1800;
-        budget = used < 900 ? 50 : used < 1350 ? 24 : 10;
-    } else if (levelMode & LEVEL_STANDARD) {
-        int movesToControl;
-        if (ownMoves < 40) {
-            control = 14400;
-            movesToControl = 40 - ownMoves;
-        } else if (ownMoves < 60) {
-            control = 21600;
-            movesToControl = 60 - ownMoves;
-        } else {
-            control = 25200;
-            movesToControl = 19; // the rest of the game in one period: spread it as over twenty moves
-        }
-        budget = used < control ? (control - used) / static_cast<uint32_t>(movesToControl + 1) : 0;
-    } else if (levelMode & LEVEL_FOURTH_KIND) {
-        // No time control: the budget as designed.
-        const int m = (pliesPlayed + 1) / 2;
-        if (used < 9000 && m + 2 < 40) return used + (9000 - used) / static_cast<uint32_t>(38 - m);
-        return used + 58;
-    } else {
-        return used;
-    }
-    const uint32_t room = used + CONTROL_MARGIN < control ? control - CONTROL_MARGIN - used : 1;
-    return used + std::max<uint32_t>(1, std::min(budget, room));
-}
-
-void CEngine::SetTimeBudget() {
-    const int mode = options.levelMode;
-    const uint32_t used = g_nClockSide[SideIndex(static_cast<int>(searcherSide))].load();
-    if (searchMode == SEARCH_ANALYSIS) {
-        // The players' clocks stand still while a game is analysed: the total clock measures the analysis.
-        deadline = g_nClockTotal.load() + static_cast<uint32_t>(options.analysisTime);
-        return;
-    }
-    if (!(mode & LEVEL_TOURNAMENT)) {
-        if ((mode & LEVEL_DEPTH) && !(mode & LEVEL_TIME))
-            deadline = NO_DEADLINE;
-        else
-            deadline = static_cast<uint32_t>(options.timeLimit) + (options.includeTime ? g_nClockTotal.load() : used);
-        return;
-    }
-    if (!(mode & (LEVEL_BULLET | LEVEL_BLITZ | LEVEL_STANDARD | LEVEL_FOURTH_KIND))) {
-        // A tournament game of no known kind: the time per move.
-        deadline = used + static_cast<uint32_t>(options.timeLimit);
-        return;
-    }
-    deadline = TournamentDeadline(mode, used, currentEntry);
-}
-
-// The clock a deadline is measured on: the searcher's own in a tournament game or without "IncT", else the
-// total clock.
-static uint32_t MeasuringClock(const CEngine &e) {
-    if ((e.options.levelMode & LEVEL_TOURNAMENT) || !e.options.includeTime)
-        return g_nClockSide[SideIndex(static_cast<int>(e.searcherSide))].load();
-    return g_nClockTotal.load();
-}
-
-uint32_t CEngine::StopTest(int inNodeSearch) {
+uint32_t CEngine::StopTest() {
     if (gate) gate->Hold(stopRequest);
     // A search has no move to give before its first iteration is complete: until then neither the clock nor a
     // move-now request ends it, only a stop request, which drops its result.
@@ -93,35 +14,9 @@ uint32_t CEngine::StopTest(int inNodeSearch) {
         stopSearch = stopRequest.load();
         return stopSearch;
     }
-    uint32_t timeUp = 0;
-    if (searchMode == SEARCH_ANALYSIS) {
-        // The time per analysed position holds inside the search, as a move's time does in play.
-        timeUp = options.analysisTimeLimited && g_nClockTotal.load() >= deadline;
-    } else if (searchMode == SEARCH_ANALYSIS_ON_FLY || searchMode == SEARCH_SOLUTION) {
-        timeUp = 0;
-    } else if (ponderState.load() != 1) {
-        timeUp = MeasuringClock(*this) >= deadline;
-    } else if (actualReply.load() != NO_MOVE) {
-        // The opponent played the expected reply: the search is the engine's own now.
-        if (inNodeSearch)
-            timeUp = IsLimitReached();
-        else if (options.levelMode & LEVEL_TIME)
-            timeUp = IsDeadlinePassed();
-        else
-            timeUp = static_cast<uint32_t>(options.depthLimit) < iteration;
-    }
+    const uint32_t timeUp = timeBudget.IsUp(options, CurrentPonderPhase(), iteration);
     stopSearch = timeUp + stopRequest.load() + moveNowRequest.load();
     return stopSearch;
-}
-
-int CEngine::IsLimitReached() {
-    if (searchMode == SEARCH_SOLUTION || !(options.levelMode & LEVEL_TIME))
-        return static_cast<uint32_t>(options.depthLimit) < iteration;
-    return IsDeadlinePassed();
-}
-
-int CEngine::IsDeadlinePassed() {
-    return MeasuringClock(*this) >= deadline;
 }
 
 void CEngine::StopAndWait() {

@@ -188,7 +188,7 @@ TEST_F(ThinkTest, TheFirstIterationAlwaysCompletes) {
                 if (moveNow)
                     engine->moveNowRequest = 1;
                 else
-                    g_nClockSide[1] = engine->deadline;
+                    g_nClockSide[1] = engine->timeBudget.Deadline();
             });
             engine->observer = &trigger;
             ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
@@ -211,7 +211,7 @@ TEST_F(ThinkTest, TimeUpInsideARootMoveStopsTheSearchSoon) {
     auto engine = MakeEngine(options);
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
     // The clock reaches the deadline as the first root move of the fifth iteration is made.
-    IterationTrigger trigger(*engine, THINKING_CURRENT, 5, [&] { g_nClockSide[0] = engine->deadline; });
+    IterationTrigger trigger(*engine, THINKING_CURRENT, 5, [&] { g_nClockSide[0] = engine->timeBudget.Deadline(); });
     engine->observer = &trigger;
     ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
     ASSERT_TRUE(trigger.done);
@@ -309,14 +309,12 @@ TEST_F(ThinkTest, TimeBudgetOfEveryKind) {
         options.includeTime = c.incT;
         options.timeLimit = 10;
         options.analysisTime = 3600;
-        auto engine = MakeEngine(options);
-        engine->currentEntry = c.plies;
-        engine->searcherSide = SIDE_RED;
-        engine->searchMode = c.mode;
+        CTimeBudget budget;
+        budget.SetMode(c.mode);
         g_nClockSide[1] = c.own;
         g_nClockTotal = c.total;
-        engine->SetTimeBudget();
-        EXPECT_EQ(engine->deadline, c.deadline) << c.name;
+        budget.Start(SIDE_RED, c.plies, options);
+        EXPECT_EQ(budget.Deadline(), c.deadline) << c.name;
     }
 }
 
@@ -326,52 +324,81 @@ TEST_F(ThinkTest, StopTestMeasuresTheRightClock) {
     options.timeLimit = 10;
     options.includeTime = 1;
     auto engine = MakeEngine(options);
-    engine->searcherSide = SIDE_RED;
-    engine->searchMode = SEARCH_MOVE;
+    engine->timeBudget.SetMode(SEARCH_MOVE);
     g_nClockTotal = 100;
-    engine->SetTimeBudget();
-    EXPECT_EQ(engine->deadline, 110u);
+    engine->timeBudget.Start(SIDE_RED, 0, engine->options);
+    EXPECT_EQ(engine->timeBudget.Deadline(), 110u);
     g_nClockTotal = 109;
-    EXPECT_EQ(engine->StopTest(1), 0u);
+    EXPECT_EQ(engine->StopTest(), 0u);
     g_nClockTotal = 110;
-    EXPECT_NE(engine->StopTest(1), 0u);
-    // Analysis on the fly and solution searches have no clock.
+    EXPECT_NE(engine->StopTest(), 0u);
+    // Analysis on the fly and solution searches have no clock; a move-now request still ends them.
     for (const uint32_t mode : {SEARCH_ANALYSIS_ON_FLY, SEARCH_SOLUTION}) {
-        engine->searchMode = mode;
-        EXPECT_EQ(engine->StopTest(1), 0u) << mode;
+        engine->timeBudget.SetMode(mode);
+        EXPECT_EQ(engine->StopTest(), 0u) << mode;
         engine->moveNowRequest = 1;
-        EXPECT_NE(engine->StopTest(1), 0u) << mode;
+        EXPECT_NE(engine->StopTest(), 0u) << mode;
         engine->moveNowRequest = 0;
     }
 
     // An analysis with its time limit stops inside the search once the total clock is at the deadline, whatever
     // the players' clocks say (they stand still); without the limit it has no clock.
-    engine->searchMode = SEARCH_ANALYSIS;
-    engine->options.analysisTimeLimited = 1;
-    engine->options.analysisTime = 2;
+    CTimeBudget budget;
+    budget.SetMode(SEARCH_ANALYSIS);
+    options.analysisTimeLimited = 1;
+    options.analysisTime = 2;
     g_nClockTotal = 200;
     g_nClockSide[1] = 5000;
-    engine->SetTimeBudget();
-    EXPECT_EQ(engine->deadline, 202u);
+    budget.Start(SIDE_RED, 0, options);
+    EXPECT_EQ(budget.Deadline(), 202u);
     g_nClockTotal = 201;
-    EXPECT_EQ(engine->StopTest(1), 0u);
-    EXPECT_EQ(engine->StopTest(0), 0u);
+    EXPECT_FALSE(budget.IsUp(options, PonderPhase::NONE, 1));
     g_nClockTotal = 202;
-    EXPECT_NE(engine->StopTest(1), 0u) << "in the node search";
-    EXPECT_NE(engine->StopTest(0), 0u) << "at the root";
-    engine->options.analysisTimeLimited = 0;
-    EXPECT_EQ(engine->StopTest(1), 0u);
+    EXPECT_TRUE(budget.IsUp(options, PonderPhase::NONE, 1));
+    options.analysisTimeLimited = 0;
+    EXPECT_FALSE(budget.IsUp(options, PonderPhase::NONE, 1));
 
     // In a tournament game the searcher's own clock counts.
-    engine->options.levelMode = 25;
-    engine->searchMode = SEARCH_MOVE;
+    options.levelMode = 25;
+    budget.SetMode(SEARCH_MOVE);
     g_nClockSide[1] = 320;
-    engine->SetTimeBudget();
+    budget.Start(SIDE_RED, 0, options);
     g_nClockTotal = 100000;
     g_nClockSide[1] = 327;
-    EXPECT_EQ(engine->StopTest(1), 0u);
+    EXPECT_FALSE(budget.IsUp(options, PonderPhase::NONE, 1));
     g_nClockSide[1] = 328;
-    EXPECT_NE(engine->StopTest(1), 0u);
+    EXPECT_TRUE(budget.IsUp(options, PonderPhase::NONE, 1));
+}
+
+// A ponder search has no clock until the opponent plays the expected reply; then it is the engine's own search,
+// ended by its deadline under a time limit, else by the depth limit.
+TEST_F(ThinkTest, APonderSearchMeetsItsLimitsOnlyAfterAHit) {
+    struct Case {
+        const char *name;
+        int levelMode;
+        PonderPhase phase;
+        uint32_t total, iteration;
+        bool up;
+    } cases[] = {
+        {"pondering, past the deadline", 5, PonderPhase::PONDERING, 110, 9, false},
+        {"hit, before the deadline", 5, PonderPhase::HIT, 109, 9, false},
+        {"hit, at the deadline", 5, PonderPhase::HIT, 110, 1, true},
+        {"hit, depth limit not passed", 6, PonderPhase::HIT, 110, 3, false},
+        {"hit, depth limit passed", 6, PonderPhase::HIT, 0, 4, true},
+    };
+    for (const Case &c : cases) {
+        EngineOptions options = TestOptions();
+        options.levelMode = c.levelMode;
+        options.timeLimit = 10;
+        options.depthLimit = 3;
+        options.includeTime = 1;
+        CTimeBudget budget;
+        budget.SetMode(SEARCH_PONDER);
+        g_nClockTotal = 100;
+        budget.Start(SIDE_RED, 0, options);
+        g_nClockTotal = c.total;
+        EXPECT_EQ(budget.IsUp(options, c.phase, c.iteration), c.up) << c.name;
+    }
 }
 
 TEST_F(ThinkTest, TournamentGamesBlankTheSearchLinesButNotTheNodes) {
@@ -380,7 +407,7 @@ TEST_F(ThinkTest, TournamentGamesBlankTheSearchLinesButNotTheNodes) {
     options.levelMode = 25;
     auto engine = MakeEngine(options);
     engine->observer = &observer;
-    engine->searchMode = SEARCH_MOVE;
+    engine->timeBudget.SetMode(SEARCH_MOVE);
     for (int i = 0; i < 3; ++i) {
         engine->ShowDepth(3, 7, 100, 1);
         engine->ShowScore(10);
@@ -394,10 +421,10 @@ TEST_F(ThinkTest, TournamentGamesBlankTheSearchLinesButNotTheNodes) {
     EXPECT_EQ(observer.writes[THINKING_NODES], 3);
 
     // The find-solution search writes its lines in a tournament game too; a normal game writes them again.
-    engine->searchMode = SEARCH_SOLUTION;
+    engine->timeBudget.SetMode(SEARCH_SOLUTION);
     engine->ShowDepth(3, 7, 100, 1);
     EXPECT_EQ(observer.lines[THINKING_DEPTH], "Depth: 2/7-->3");
-    engine->searchMode = SEARCH_MOVE;
+    engine->timeBudget.SetMode(SEARCH_MOVE);
     engine->options.levelMode = 6;
     engine->ShowDepth(3, 7, 8, 1);
     EXPECT_EQ(observer.lines[THINKING_DEPTH], "Depth: 3/7 of 8");
