@@ -1,6 +1,7 @@
 #include "platform/wx/ScreenFit.h"
 
 #include <wx/dialog.h>
+#include <wx/toplevel.h>
 #include <wx/timer.h>
 
 #include <algorithm>
@@ -41,6 +42,16 @@ struct Toolkit {
     int (*isModal)(void *) = reinterpret_cast<int (*)(void *)>(dlsym(RTLD_DEFAULT, "gtk_window_get_modal"));
     void *(*gdkWindow)(void *) = reinterpret_cast<void *(*)(void *)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
     void (*raise)(void *) = reinterpret_cast<void (*)(void *)>(dlsym(RTLD_DEFAULT, "gdk_window_raise"));
+    // GdkGeometry, of which only the largest size is set here.
+    struct Geometry {
+        int minWidth, minHeight, maxWidth, maxHeight, baseWidth, baseHeight, widthInc, heightInc;
+        double minAspect, maxAspect;
+        int gravity;
+    };
+    static constexpr int HINT_MAX_SIZE = 1 << 2;
+    void (*setGeometryHints)(void *, void *, Geometry *, int) =
+        reinterpret_cast<void (*)(void *, void *, Geometry *, int)>(dlsym(RTLD_DEFAULT,
+                                                                          "gtk_window_set_geometry_hints"));
 
     bool CanFit() const { return getSize && getPosition && resize && move; }
     bool CanList() const { return listToplevels && freeList && isVisible && isModal && gdkWindow && raise; }
@@ -51,13 +62,27 @@ const Toolkit &TheToolkit() {
     return toolkit;
 }
 
-void FitToolkitWindow(void *handle) {
+// A window that only the toolkit sizes never grows past the area: the file chooser takes a size of its own as it
+// first shows (and again when its style changes), which can be larger than a small screen, and that is then
+// held back by the toolkit itself, not left to a later fit that the busy first show can delay.
+void CapToolkitWindow(void *handle, const wxSize &area) {
+    const Toolkit &gtk = TheToolkit();
+    if (!handle || !gtk.setGeometryHints) return;
+    Toolkit::Geometry geometry{};
+    geometry.maxWidth = area.x;
+    geometry.maxHeight = area.y;
+    gtk.setGeometryHints(handle, nullptr, &geometry, Toolkit::HINT_MAX_SIZE);
+}
+
+// `cap`: a window of the toolkit alone, also held within the area from now on.
+void FitToolkitWindow(void *handle, bool cap = false) {
     const Toolkit &gtk = TheToolkit();
     if (!handle || !gtk.CanFit()) return;
     wxRect rect;
     gtk.getPosition(handle, &rect.x, &rect.y);
     gtk.getSize(handle, &rect.width, &rect.height);
     const wxRect area = WorkAreaAt(rect.GetPosition() + rect.GetSize() / 2);
+    if (cap) CapToolkitWindow(handle, area.GetSize());
     if (area.Contains(rect)) return;
     rect.width = std::min(rect.width, area.width);
     rect.height = std::min(rect.height, area.height);
@@ -90,7 +115,7 @@ bool FitNewToolkitModalWindows(const std::vector<void *> &before) {
     bool found = false;
     for (void *handle : ShownModalToolkitWindows()) {
         if (std::find(before.begin(), before.end(), handle) != before.end()) continue;
-        FitToolkitWindow(handle);
+        FitToolkitWindow(handle, true);
         if (void *window = gtk.gdkWindow(handle)) gtk.raise(window);
         found = true;
     }
@@ -122,6 +147,15 @@ int ShowModalOnScreen(wxDialog &dialog) {
             RaiseOpenDialogs();
             return wxID_CANCEL;
         }
+#ifdef __WXGTK__
+    // The toolkit's own dialogs (its file, folder and colour choosers) are no top-level windows of the program,
+    // whose size hints it would keep: these are held within the screen before they first show.
+    if (!wxTopLevelWindows.Find(&dialog)) {
+        const wxWindow *parent = dialog.GetParent();
+        const wxRect around = parent ? parent->GetScreenRect() : wxRect();
+        CapToolkitWindow(dialog.GetHandle(), WorkAreaAt(around.GetPosition() + around.GetSize() / 2).GetSize());
+    }
+#endif
     // Within the screen (the toolkit's file chooser can be larger than a small one), and above the main window,
     // also where the window manager put the main window over a dialog shown as the program started.
     dialog.CallAfter([&dialog] {

@@ -17,8 +17,10 @@
 #include <wx/timer.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -81,6 +83,30 @@ TEST_F(DialogPlacementTest, EveryModalDialogLiesOnASmallScreenWithItsButtons) {
         ASSERT_TRUE(frame->IsCommandEnabled(c.command)) << c.name;
         ExpectOnTheSmallScreen(c.name, VisitDialogs([&] { frame->RunCommand(c.command); }), c.dialogs);
     }
+}
+
+// The toolkit's file chooser takes a size of its own as it first shows, larger than a small screen. Where the
+// program is busy then (the first chooser of a session loads its icons, fonts and folder), work comes before
+// the program's idle time for a while: the chooser still never lies past the screen.
+TEST_F(DialogPlacementTest, AFileChooserShownWhileTheProgramIsBusyLiesOnASmallScreen) {
+    kes::g_workAreaHook = [] { return SMALL_SCREEN; };
+    ASSERT_TRUE(OpenFrame(SMALL_SCREEN.GetSize(), wxString(), SMALL_SCREEN.GetPosition()));
+    const auto start = std::chrono::steady_clock::now();
+    wxTimer busy;
+    busy.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        if (std::chrono::steady_clock::now() - start > std::chrono::milliseconds(800))
+            busy.Stop();
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    busy.Start(1);
+    const struct {
+        const char *name;
+        int command;
+    } cases[] = {{"Save As", ID_FILE_SAVE_AS}, {"Open", ID_FILE_OPEN}};
+    for (const auto &c : cases)
+        ExpectOnTheSmallScreen(c.name, VisitDialogs([&] { frame->RunCommand(c.command); }), 1);
+    busy.Stop();
 }
 
 // Without a window manager, nothing but the program changes the order of its windows.
