@@ -341,9 +341,10 @@ void CFrameTools::OnCommand(wxCommandEvent &event) {
 }
 
 void CFrameTools::OnUpdate(wxUpdateUIEvent &event) {
-    if (NeedsTheGame(event.GetId()) && IsEditing()) {
-        event.Enable(false);
-        return;
+    if (NeedsTheGame(event.GetId())) {
+        // Greyed in the editor and given back once it is left: the frame's own row may still grey it then.
+        event.Enable(!IsEditing());
+        if (IsEditing()) return;
     }
     kes::UpdateCommand(Commands(), *this, event);
 }

@@ -729,6 +729,8 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
     const auto computingMode = [](Frame &f, int id) { return f.doc->Game().computingMode == id - ID_COMPUTE_NORMAL; };
     const auto setComputingMode = [](Frame &f, int id) { f.doc->Flow().SetComputingMode(id - ID_COMPUTE_NORMAL); };
     const auto canUseDatabaseTools = [](Frame &f, int) { return f.doc->CanUseDatabaseTools(); };
+    // Commands that read the game's moves: greyed in the board editor (by CFrameTools), and given back here.
+    const auto notEditing = [](Frame &f, int) { return f.doc->Game().editMode == 0; };
     const auto chartMode = [](Frame &, int id) {
         return CurrentSettings().m_nChrtM == (id == ID_CHART_NONE ? 2 : id - ID_CHART_RED);
     };
@@ -751,11 +753,11 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
          }},
         {ID_TRY,
          [](Frame &f, int) { f.doc->FileOpen(kes::ToWx(kes::DataFilePath(SAMPLE_GAME_FILE_NAME).string())); }},
-        {ID_FILE_SAVE, [](Frame &f, int) { f.doc->Save(); }},
-        {ID_FILE_SAVE_AS, [](Frame &f, int) { f.doc->SaveAs(); }},
-        {ID_FILE_APPEND, [](Frame &f, int) { f.doc->AppendGame(); }},
-        {ID_FILE_PRINT, [](Frame &f, int) { f.doc->PrintGame(false); }},
-        {ID_FILE_PRINT_PREVIEW, [](Frame &f, int) { f.doc->PrintGame(true); }},
+        {ID_FILE_SAVE, [](Frame &f, int) { f.doc->Save(); }, notEditing},
+        {ID_FILE_SAVE_AS, [](Frame &f, int) { f.doc->SaveAs(); }, notEditing},
+        {ID_FILE_APPEND, [](Frame &f, int) { f.doc->AppendGame(); }, notEditing},
+        {ID_FILE_PRINT, [](Frame &f, int) { f.doc->PrintGame(false); }, notEditing},
+        {ID_FILE_PRINT_PREVIEW, [](Frame &f, int) { f.doc->PrintGame(true); }, notEditing},
         {ID_FILE_PRINT_SETUP,
          [](Frame &f, int) {
              wxPageSetupDialog dialog(&f);
@@ -788,7 +790,8 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
          [](Frame &f, int) {
              f.doc->CopyGame();
              f.AskClipboard();
-         }},
+         },
+         notEditing},
         {ID_EDIT_PASTE, [](Frame &f, int) { f.doc->PasteGame(); }, [](Frame &f, int) { return f.clipboardHasText; }},
         {ID_EDIT_REMARK,
          [](Frame &f, int) {
@@ -810,7 +813,7 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
          },
          hasCurrentMove},
         {ID_GAME_NOTE, [](Frame &f, int) { f.reportBar->ToggleNote(); }},
-        {ID_EDIT_TEXT_GAME, [](Frame &f, int) { f.doc->EditTextGame(); }},
+        {ID_EDIT_TEXT_GAME, [](Frame &f, int) { f.doc->EditTextGame(); }, notEditing},
 
         // Action
         {ID_COMPUTE_NORMAL, setComputingMode, nullptr, computingMode},

@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/aui/framemanager.h>
+#include <wx/menu.h>
 #include <wx/app.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -205,6 +206,33 @@ TEST_F(BoardEditorFrameTest, CancelAllChangesGivesBackTheGame) {
     EXPECT_FALSE(Doc().IsModified());
     frame->RunCommand(ID_EDIT_REDO);
     EXPECT_EQ(Game().currentEntry, 3);
+}
+
+// The commands that wait for the editor to be left are greyed in the menus while it is open, and are as they
+// were once it is left (by Cancel or by OK), not only when the program starts again.
+TEST_F(BoardEditorFrameTest, FileCommandsComeBackInTheMenusWhenTheEditorIsLeft) {
+    Game().header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+    Flow().PlayersChanged();
+    DragMove(64, 67);
+    wxMenuBar *menus = frame->GetMenuBar();
+    ASSERT_NE(menus, nullptr);
+    const int ids[] = {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_APPEND, ID_FILE_PRINT, ID_COMPUTE_ANALYSIS};
+    menus->UpdateMenus();
+    std::vector<bool> before;
+    for (int id : ids)
+        before.push_back(menus->IsEnabled(id));
+    EXPECT_TRUE(before[1]) << "Save As before the editor";
+    for (int leave : {static_cast<int>(ID_EDIT_CANCEL), static_cast<int>(ID_EDIT_LEGAL)}) {
+        frame->RunCommand(ID_MODIFY_BOARD);
+        menus->UpdateMenus();
+        for (int id : ids)
+            EXPECT_FALSE(menus->IsEnabled(id)) << id << " in the editor";
+        frame->RunCommand(leave);
+        ASSERT_EQ(Game().editMode, 0) << leave;
+        menus->UpdateMenus();
+        for (std::size_t i = 0; i < std::size(ids); ++i)
+            EXPECT_EQ(menus->IsEnabled(ids[i]), before[i]) << ids[i] << " after leaving the editor with " << leave;
+    }
 }
 
 // Outside the editor the Modify bar's commands are off and, sent anyway (a key, a stray event), are taken and do
