@@ -14,8 +14,4 @@ set(_core
     app/ReportBar.cpp app/ScoreChart.cpp app/ThinkingBar.cpp)
 set_source_files_properties(${_core} DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
-if(KES_TESTS)
-
-    list(TRANSFORM _tests PREPEND "${CMAKE_SOURCE_DIR}/tests/")
-    set_source_files_properties(${_tests} DIRECTORY ${CMAKE_SOURCE_DIR}/tests PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-endif()
+# The test sources have none: a test's file-local helper takes a name of its own, or lives once in tests/support/.
