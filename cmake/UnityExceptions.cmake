@@ -15,18 +15,4 @@ set(_core
     app/ThinkingBar.cpp)
 set_source_files_properties(${_core} DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 
-if(KES_TESTS)
-    set(_tests
-        engine/LegalMovesTest.cpp engine/MoveGenTest.cpp engine/MoveRulesTest.cpp engine/NodeSearchTest.cpp
-        engine/RecognizerTest.cpp engine/SearchTest.cpp engine/ThinkTest.cpp
-        game/GameAnalysisTest.cpp game/GameFileReaderTest.cpp game/GameInputTest.cpp game/GameLoadTest.cpp
-        game/GameSearchTest.cpp game/GameTest.cpp game/GameTextTest.cpp game/GameTextWriterTest.cpp
-        game/MoveReadersTest.cpp game/ScoreChartLayoutTest.cpp
-        database/DatabaseSafetyTest.cpp database/GameDataFileTest.cpp database/PreviewPositionTest.cpp
-        viewers/SolvingLineTest.cpp viewers/ViewerGameTest.cpp
-        threads/GameFlowTest.cpp threads/PonderTest.cpp
-        gui/BoardEditorFrameTest.cpp gui/DatabaseWindowTest.cpp gui/GameEditTest.cpp gui/JobTest.cpp
-        gui/LumoFrameTest.cpp gui/OpeningBookDlgTest.cpp gui/PanesTest.cpp gui/YaxoFrameTest.cpp)
-    list(TRANSFORM _tests PREPEND "${CMAKE_SOURCE_DIR}/tests/")
-    set_source_files_properties(${_tests} DIRECTORY ${CMAKE_SOURCE_DIR}/tests PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-endif()
+# The test sources have none: a test's file-local helper takes a name of its own, or lives once in tests/support/.

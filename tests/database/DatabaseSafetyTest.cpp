@@ -19,12 +19,12 @@ using namespace database_test;
 
 namespace {
 
-struct Database {
+struct SampleDatabase {
     ScratchFolder folder;
     std::string path = folder.File("games.gdb");
     CGameDatabase db;
 
-    explicit Database(int games = 0) {
+    explicit SampleDatabase(int games = 0) {
         db.SetPath(path);
         for (int k = 0; k < games; ++k)
             EXPECT_EQ(AddGameFileToDatabase(db, RandomGameFile(300 + k), 0), 1) << db.GetLastError();
@@ -76,7 +76,7 @@ TEST(DatabaseSafety, EmptyOrMissingIndexBesideStoredGamesIsAnError) {
         {"players index missing", 2, true}, {"events index emptied", 3, false}, {"events index missing", 3, true},
     };
     for (const auto &c : cases) {
-        Database d;
+        SampleDatabase d;
         for (uint32_t k = 0; k < 3; ++k)
             ASSERT_EQ(AddGameFileToDatabase(d.db, GameWithEvent(k), 0), 1);
         if (c.remove)
@@ -91,7 +91,7 @@ TEST(DatabaseSafety, EmptyOrMissingIndexBesideStoredGamesIsAnError) {
         EXPECT_EQ(db->WriteNote("note"), 0) << c.name;
         EXPECT_EQ(d.Files(), before) << c.name;
     }
-    Database fresh;
+    SampleDatabase fresh;
     ASSERT_EQ(fresh.db.Create(), 1);
     auto db = fresh.Reopen();
     EXPECT_EQ(db->Open(), 1) << db->GetLastError();
@@ -107,7 +107,7 @@ TEST(DatabaseSafety, CountsAgainstLengthsAndCheckWordsAgainstRecords) {
         WriteBytes(file, bytes);
     };
     for (int index : {1, 2, 3}) {
-        Database d;
+        SampleDatabase d;
         for (uint32_t k = 0; k < 3; ++k)
             ASSERT_EQ(AddGameFileToDatabase(d.db, GameWithEvent(k), 0), 1);
         patch(d.Index(index), 4, 2); // 3 entries stored, 2 counted
@@ -119,7 +119,7 @@ TEST(DatabaseSafety, CountsAgainstLengthsAndCheckWordsAgainstRecords) {
         EXPECT_EQ(d.Files(), before);
     }
 
-    Database d(3);
+    SampleDatabase d(3);
     const int32_t second = d.db.games.entries[1].recordId;
     patch(d.Index(1), 8 + 37 * 0 + 16, uint8_t(second)); // game 1 now names game 2's record
     auto db = d.Reopen();
@@ -138,7 +138,7 @@ TEST(DatabaseSafety, CountsAgainstLengthsAndCheckWordsAgainstRecords) {
 // A save that fails takes back what it would have stored: the game is not added, no new player or event
 // stays in the files, and a later save does not write it after all.
 TEST(DatabaseSafety, FailedSaveLeavesMemoryAndFilesAgreeing) {
-    Database d;
+    SampleDatabase d;
     ASSERT_EQ(AddGameFileToDatabase(d.db, GameWithEvent(1), 0), 1);
     const auto before = d.Files();
     // The save fails inside the change: a batch holds the lock, so the blocked file is not read again first.
@@ -194,7 +194,7 @@ TEST(DatabaseSafety, ImportCountsGamesThatCannotBeStored) {
         text += GameWithEvent(k).GetWxfText() + "\n\n";
     WriteText(games.Path() / "games.txt", text);
 
-    Database d(1);
+    SampleDatabase d(1);
     ImportCounters counters;
     std::atomic<int> stop{0};
     std::string status;
@@ -235,7 +235,7 @@ TEST(DatabaseSafety, ImportCountsGamesThatCannotBeStored) {
 TEST(DatabaseSafety, KillDuringBatchLosesOnlyTheLastGames) {
     constexpr int GAMES = 200;
     {
-        Database d;
+        SampleDatabase d;
         d.db.BeginBatch();
         const int interval = d.db.BatchSaveInterval();
         for (int k = 0; k < GAMES; ++k)
@@ -280,7 +280,7 @@ TEST(DatabaseSafety, RecordsTheReaderRefusesAreNotStored) {
          }},
         {"cut inside a move", [&](auto &b) { b.erase(b.begin() + std::ptrdiff_t(firstMove) + 1, b.end()); }},
     };
-    Database d(1);
+    SampleDatabase d(1);
     for (const Case &c : cases) {
         std::vector<uint8_t> bytes = encoded.bytes;
         c.damage(bytes);
@@ -292,7 +292,7 @@ TEST(DatabaseSafety, RecordsTheReaderRefusesAreNotStored) {
 }
 
 TEST(DatabaseSafety, MergeRefusesTheDatabaseItself) {
-    Database d(3);
+    SampleDatabase d(3);
     std::atomic<int> stop{0};
     std::string status;
     EXPECT_EQ(MergeDatabase(d.db, d.path, false, stop, [&](const std::string &line) { status = line; }), 0);
@@ -304,7 +304,7 @@ TEST(DatabaseSafety, MergeRefusesTheDatabaseItself) {
 // Index files are named from the file name's first dot, as other programs name them; two data files whose
 // names share that base ("games.gdb", "games.old.gdb") share index files, so neither is changed or created.
 TEST(DatabaseSafety, DataFilesSharingIndexFilesAreReadButNotChanged) {
-    Database d(2);
+    SampleDatabase d(2);
     fs::copy_file(d.path, d.folder.File("games.old.gdb"));
     const auto before = d.Files();
     for (const std::string &path : {d.path, d.folder.File("games.old.gdb")}) {
@@ -348,17 +348,19 @@ TEST(DatabaseSafety, NameLookupsFollowAddsAndTakeBacks) {
 TEST(DatabaseSafety, DamagedDatabaseSaysWhyAndGetsNothing) {
     const struct {
         const char *name;
-        std::function<void(Database &)> damage;
+        std::function<void(SampleDatabase &)> damage;
         const char *reason; // empty: the database can be changed
     } cases[] = {
-        {"sound", [](Database &) {}, ""},
-        {"new", [](Database &d) { fs::remove_all(d.folder.Path()), fs::create_directories(d.folder.Path()); }, ""},
-        {"no data file", [](Database &d) { fs::remove(d.path); }, "data file is missing"},
-        {"index cut", [](Database &d) { fs::resize_file(d.Index(1), fs::file_size(d.Index(1)) - 10); }, "damaged"},
-        {"index lost", [](Database &d) { fs::remove(d.Index(1)); }, "empty or missing"},
+        {"sound", [](SampleDatabase &) {}, ""},
+        {"new", [](SampleDatabase &d) { fs::remove_all(d.folder.Path()), fs::create_directories(d.folder.Path()); },
+         ""},
+        {"no data file", [](SampleDatabase &d) { fs::remove(d.path); }, "data file is missing"},
+        {"index cut", [](SampleDatabase &d) { fs::resize_file(d.Index(1), fs::file_size(d.Index(1)) - 10); },
+         "damaged"},
+        {"index lost", [](SampleDatabase &d) { fs::remove(d.Index(1)); }, "empty or missing"},
     };
     for (const auto &c : cases) {
-        Database d(2);
+        SampleDatabase d(2);
         c.damage(d);
         const bool existed = fs::exists(d.path);
         auto db = d.Reopen();
@@ -382,7 +384,7 @@ TEST(DatabaseSafety, ImportReportsANoteTooLargeToStore) {
     ScratchFolder games;
     WriteText(games.Path() / "games.txt", GameWithEvent(1).GetWxfText() + "\n\n");
     WriteText(games.Path() / "dbnote.rtf", std::string(60000, 'n'));
-    Database d;
+    SampleDatabase d;
     ImportCounters counters;
     std::atomic<int> stop{0};
     std::string status;

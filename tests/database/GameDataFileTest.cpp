@@ -1,3 +1,4 @@
+#include "DatabaseTestSupport.h"
 #include "database/GameDataFile.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using database_test::FileBytes;
+
 constexpr uint32_t ONE_SLOT = 0x3FFFFFF;
 constexpr uint32_t LAST = 0x1FFFFFF;
 constexpr uint32_t FIRST = 1u << 25;
@@ -24,11 +27,6 @@ std::vector<uint8_t> Pattern(std::size_t length, int seed) {
     for (std::size_t i = 0; i < length; ++i)
         bytes[i] = static_cast<uint8_t>((i * 31 + seed * 7 + i / 256) & 0xFF);
     return bytes;
-}
-
-std::vector<uint8_t> FileBytes(const fs::path &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 uint32_t ReadU32At(const fs::path &path, uint64_t offset) {

@@ -28,8 +28,8 @@ struct FixtureGame {
     bool marked = false;
 };
 
-const std::vector<std::string> CANNON = {"h2e2", "h9g7", "h0g2", "i9h9", "i0h0"};
-const std::vector<std::string> PAWN = {"c3c4", "g6g5", "b0c2", "h9g7"};
+const std::vector<std::string> CANNON_LINE = {"h2e2", "h9g7", "h0g2", "i9h9", "i0h0"};
+const std::vector<std::string> PAWN_LINE = {"c3c4", "g6g5", "b0c2", "h9g7"};
 
 class Statistics : public ::testing::Test {
 protected:
@@ -64,11 +64,11 @@ protected:
 
 TEST_F(Statistics, GoldenReport) {
     Build({
-        {ANN, "Bob", 3, PackDate(2001, 5, 12), CANNON},
-        {"Bob", ANN, 3, PackDate(1999, 11, 2), PAWN},
+        {ANN, "Bob", 3, PackDate(2001, 5, 12), CANNON_LINE},
+        {"Bob", ANN, 3, PackDate(1999, 11, 2), PAWN_LINE},
         {"Cid", ANN, 1, 0, {"h2e2", "h9g7", "h0g2"}},
-        {"Dan", "Bob", 5, PackDate(2001, 5, 1), CANNON},
-        {ANN, "Cid", 3, PackDate(2002, 1, 1), CANNON, true},
+        {"Dan", "Bob", 5, PackDate(2001, 5, 1), CANNON_LINE},
+        {ANN, "Cid", 3, PackDate(2002, 1, 1), CANNON_LINE, true},
     });
     // The players index spells a name one way; a row whose first player equals the name only ignoring case
     // is counted with Ann as red (the side by the match that selects the games): a red loss is her loss.
@@ -130,7 +130,7 @@ TEST_F(Statistics, PiecesCountedAtEveryPositionOfEitherSide) {
 }
 
 TEST_F(Statistics, NamesAreEscapedAndHeadingsBold) {
-    Build({{ANN, "Bob", 3, 0, CANNON}});
+    Build({{ANN, "Bob", 3, 0, CANNON_LINE}});
     CPlayerStatistics statistics;
     ASSERT_TRUE(CollectStatistics(database, rows, ANN, statistics, {}));
     const kes::RichDocument document = statistics.Report(ANN, false);
@@ -168,7 +168,7 @@ TEST_F(Statistics, EdgeCases) {
 }
 
 TEST_F(Statistics, NumbersInTheCLocaleAndStop) {
-    Build({{"A", "B", 3, 0, CANNON}, {"B", "A", 1, 0, CANNON}, {"A", "C", 1, 0, CANNON}});
+    Build({{"A", "B", 3, 0, CANNON_LINE}, {"B", "A", 1, 0, CANNON_LINE}, {"A", "C", 1, 0, CANNON_LINE}});
     const char *old = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = old ? old : "C";
     const bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
@@ -185,7 +185,7 @@ TEST_F(Statistics, NumbersInTheCLocaleAndStop) {
 TEST_F(Statistics, ElevenOpponentsEachBeatenOnce) {
     std::vector<FixtureGame> games;
     for (int i = 0; i < 11; ++i)
-        games.push_back({"Ann", "Opp " + std::to_string(i), 3, 0, CANNON});
+        games.push_back({"Ann", "Opp " + std::to_string(i), 3, 0, CANNON_LINE});
     Build(games);
     const std::string report = ReportText("Ann", false);
     EXPECT_NE(report.find("\t\t10) Opp 9: lost 1 games of 1 (100.00%)\n"), std::string::npos) << report;

@@ -34,7 +34,8 @@ PositionState StateOf(const CPosition &position) {
 
 // A record written byte by byte: an empty header block, an optional start board, then what `moves` writes
 // after the 224 byte (the caller ends it).
-std::vector<uint8_t> Record(const std::function<void(kes::BinaryWriter &)> &moves, const Board *start = nullptr) {
+std::vector<uint8_t> PreviewRecord(const std::function<void(kes::BinaryWriter &)> &moves,
+                                   const Board *start = nullptr) {
     kes::BinaryWriter w;
     w.WriteU32(0);
     w.WriteU32(0);
@@ -93,17 +94,17 @@ TEST(PreviewPosition, RecordTable) {
         Outcome outcome;
         int plies;
     };
-    std::vector<uint8_t> longHeader = Record([](kes::BinaryWriter &w) { End(w); });
+    std::vector<uint8_t> longHeader = PreviewRecord([](kes::BinaryWriter &w) { End(w); });
     longHeader[10] = 0xFF; // the header block's length runs past the record
     Board noKings{};
     noKings.fill(EMPTY);
     noKings[81] = MakePieceCode(SIDE_RED, ROOK);
-    std::vector<uint8_t> notARecord = Record([](kes::BinaryWriter &w) { End(w); });
+    std::vector<uint8_t> notARecord = PreviewRecord([](kes::BinaryWriter &w) { End(w); });
     notARecord[8] = 7;
     const Case cases[] = {
-        {"two plies", Record([](kes::BinaryWriter &w) { RookShuffle(w, 2), End(w); }), READ, 2},
-        {"no moves", Record([](kes::BinaryWriter &w) { End(w); }), READ, 0},
-        {"remark and comment tags between the moves", Record([](kes::BinaryWriter &w) {
+        {"two plies", PreviewRecord([](kes::BinaryWriter &w) { RookShuffle(w, 2), End(w); }), READ, 2},
+        {"no moves", PreviewRecord([](kes::BinaryWriter &w) { End(w); }), READ, 0},
+        {"remark and comment tags between the moves", PreviewRecord([](kes::BinaryWriter &w) {
              Move(w, 81, 72);
              w.WriteU8(GameRecord::TAG_REMARK), w.WriteU32(3);
              w.WriteU8(GameRecord::TAG_COMMENT), w.WriteZString("a comment");
@@ -113,17 +114,17 @@ TEST(PreviewPosition, RecordTable) {
              End(w);
          }),
          READ, 3},
-        {"a square above 89 ends the moves", Record([](kes::BinaryWriter &w) {
+        {"a square above 89 ends the moves", PreviewRecord([](kes::BinaryWriter &w) {
              RookShuffle(w, 3);
              Move(w, 95, 10);
              RookShuffle(w, 2);
              End(w);
          }),
          READ, 3},
-        {"no end tag", Record([](kes::BinaryWriter &w) { RookShuffle(w, 5); }), READ, 5},
-        {"a move cut by the end", Record([](kes::BinaryWriter &w) { RookShuffle(w, 2), w.WriteU8(81); }), DAMAGED_MOVES,
-         2},
-        {"a comment without its terminator", Record([](kes::BinaryWriter &w) {
+        {"no end tag", PreviewRecord([](kes::BinaryWriter &w) { RookShuffle(w, 5); }), READ, 5},
+        {"a move cut by the end", PreviewRecord([](kes::BinaryWriter &w) { RookShuffle(w, 2), w.WriteU8(81); }),
+         DAMAGED_MOVES, 2},
+        {"a comment without its terminator", PreviewRecord([](kes::BinaryWriter &w) {
              RookShuffle(w, 2);
              w.WriteU8(GameRecord::TAG_COMMENT);
              w.WriteBytes(reinterpret_cast<const uint8_t *>("unterminated"), 12);
@@ -131,13 +132,14 @@ TEST(PreviewPosition, RecordTable) {
          DAMAGED_MOVES, 2},
         {"a header block longer than the record", longHeader, REFUSED, 0},
         {"not a game record", notARecord, REFUSED, 0},
-        {"a move from an empty square", Record([](kes::BinaryWriter &w) { RookShuffle(w, 1), Move(w, 40, 31), End(w); }),
-         DAMAGED_MOVES, 1},
-        {"1200 moves", Record([](kes::BinaryWriter &w) { RookShuffle(w, 1200), End(w); }), DAMAGED_MOVES,
+        {"a move from an empty square",
+         PreviewRecord([](kes::BinaryWriter &w) { RookShuffle(w, 1), Move(w, 40, 31), End(w); }), DAMAGED_MOVES, 1},
+        {"1200 moves", PreviewRecord([](kes::BinaryWriter &w) { RookShuffle(w, 1200), End(w); }), DAMAGED_MOVES,
          HISTORY_SIZE},
-        {"a set-up board", Record([](kes::BinaryWriter &w) { Move(w, 81, 0), Move(w, 4, 13), End(w); }, &setUp),
+        {"a set-up board", PreviewRecord([](kes::BinaryWriter &w) { Move(w, 81, 0), Move(w, 4, 13), End(w); }, &setUp),
          READ, 2},
-        {"a set-up board that is no position", Record([](kes::BinaryWriter &w) { End(w); }, &noKings), REFUSED, 0},
+        {"a set-up board that is no position", PreviewRecord([](kes::BinaryWriter &w) { End(w); }, &noKings), REFUSED,
+         0},
         {"empty", {}, REFUSED, 0},
     };
     for (const Case &c : cases) {
@@ -173,7 +175,7 @@ TEST(PreviewPosition, SetUpBoardRebuildsListsCountsAndKeys) {
     setUp[84] = MakePieceCode(SIDE_RED, KING);
     setUp[81] = MakePieceCode(SIDE_RED, ROOK);
     auto preview = NewPreview();
-    ASSERT_TRUE(preview->LoadRecord(Record([](kes::BinaryWriter &w) { Move(w, 81, 0), End(w); }, &setUp)))
+    ASSERT_TRUE(preview->LoadRecord(PreviewRecord([](kes::BinaryWriter &w) { Move(w, 81, 0), End(w); }, &setUp)))
         << preview->LoadError();
     EXPECT_EQ(preview->PieceCount(SIDE_RED, ROOK), 1u);
     EXPECT_EQ(preview->PieceCount(SIDE_RED, PAWN), 0u);
@@ -229,7 +231,7 @@ TEST(PreviewPosition, StepsEqualAFreshReplay) {
 // A result marker in the history is stepped over without touching the board.
 TEST(PreviewPosition, ResultMarkerIsSteppedOver) {
     auto preview = NewPreview();
-    ASSERT_TRUE(preview->LoadRecord(Record([](kes::BinaryWriter &w) { RookShuffle(w, 2), End(w); })));
+    ASSERT_TRUE(preview->LoadRecord(PreviewRecord([](kes::BinaryWriter &w) { RookShuffle(w, 2), End(w); })));
     preview->history[2].move = 101;
     preview->lastEntry = 3;
     const PositionState before = StateOf(*preview);

@@ -1,6 +1,7 @@
 #include "engine/OpeningBook.h"
 #include "engine/Position.h"
 #include "engine/PositionKeys.h"
+#include "tests/support/BoardSquares.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,6 @@
 #include <vector>
 
 namespace {
-
-MoveCode M(int from, int to) {
-    return MakeMoveCode(from, to);
-}
 
 // A book holding the given keys for the given sides.
 COpeningBook BookOf(std::vector<std::pair<PositionKey, uint16_t>> keys) {
@@ -43,7 +40,7 @@ std::vector<MoveCode> BookMoves(CPosition &position, int mirror, const COpeningB
     return std::vector<MoveCode>(position.moveList.begin(), position.moveList.begin() + count);
 }
 
-void Play(CPosition &position, const std::vector<MoveCode> &moves) {
+void PlayLine(CPosition &position, const std::vector<MoveCode> &moves) {
     for (MoveCode move : moves) {
         ASSERT_TRUE(position.MakeMove(move));
         position.lastEntry = position.currentEntry;
@@ -74,10 +71,10 @@ TEST(BookMoves, PieceGoingBackIsDroppedFromTheFourthPly) {
     COpeningBook book = BookOf({{earlyBack, BOOK_FOR_RED}, {lateBack, BOOK_FOR_RED}, {lateOther, BOOK_FOR_RED}});
 
     CPosition first;
-    Play(first, early);
+    PlayLine(first, early);
     EXPECT_EQ(BookMoves(first, 0, book), std::vector<MoveCode>{M(67, 64)});
     CPosition second;
-    Play(second, late);
+    PlayLine(second, late);
     EXPECT_EQ(BookMoves(second, 0, book), std::vector<MoveCode>{M(67, 65)});
 }
 
@@ -92,9 +89,9 @@ TEST(BookMoves, ThirdOccurrenceIsDropped) {
                                    M(80, 89), M(11, 2), M(89, 80), M(2, 11), M(80, 89), M(11, 2)};
     COpeningBook book = BookOf({{KeyAfter(position, {M(81, 72)}), BOOK_FOR_RED}});
     EXPECT_EQ(BookMoves(position, 0, book), std::vector<MoveCode>{M(81, 72)});
-    Play(position, cycle);
+    PlayLine(position, cycle);
     EXPECT_EQ(BookMoves(position, 0, book), std::vector<MoveCode>{M(81, 72)});
-    Play(position, cycle);
+    PlayLine(position, cycle);
     EXPECT_TRUE(BookMoves(position, 0, book).empty());
 }
 

@@ -248,10 +248,10 @@ void ExpectSameTables(const CEngine &engine, const CEngine &reference, int searc
 TEST(HashGenerations, TablesMatchAPassBeforeEverySearch) {
     EngineOptions options = searchtest::TestOptions();
     options.depthLimit = 4;
-    auto reference = searchtest::MakeEngine(options);
+    auto reference = searchtest::MakeSearchEngine(options);
     reference->hashTable.SetGenerationLimit(1); // numbering starts again, with a pass, at every search
-    auto engine = searchtest::MakeEngine(options);
-    auto wrapping = searchtest::MakeEngine(options);
+    auto engine = searchtest::MakeSearchEngine(options);
+    auto wrapping = searchtest::MakeSearchEngine(options);
     wrapping->hashTable.SetGenerationLimit(3);
     CEngine *const engines[] = {reference.get(), engine.get(), wrapping.get()};
     for (CEngine *e : engines)

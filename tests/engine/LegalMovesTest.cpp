@@ -1,4 +1,5 @@
 #include "engine/Position.h"
+#include "tests/support/BoardSquares.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +36,6 @@ std::vector<MoveCode> Repeat(const std::vector<MoveCode> &cycle, int times) {
     for (int i = 0; i < times; ++i)
         moves.insert(moves.end(), cycle.begin(), cycle.end());
     return moves;
-}
-
-MoveCode M(int from, int to) {
-    return MakeMoveCode(from, to);
 }
 
 // Red rook shuffle; neither side in check.

@@ -11,7 +11,7 @@ using namespace engine_test;
 
 namespace {
 
-std::vector<MoveListEntry> ListOf(const CEngine &e) {
+std::vector<MoveListEntry> EntriesOf(const CEngine &e) {
     return {e.moveList.begin() + e.listBounds[e.ply], e.moveList.begin() + e.listBounds[e.ply + 1]};
 }
 
@@ -29,7 +29,7 @@ int ScoreOf(MoveListEntry entry) {
 TEST(MoveGenerators, InitialQuietMovesComeInTableOrderWithTheirScores) {
     auto e = MakeEngine();
     EXPECT_EQ(e->GenerateCaptures(), 2);
-    std::vector<MoveListEntry> captures = ListOf(*e);
+    std::vector<MoveListEntry> captures = EntriesOf(*e);
     // Cannons take the knights over their screens; a knight is worth less than a cannon, so the exchange scores
     // them: the defending rook takes back (600 - 650).
     ASSERT_EQ(captures.size(), 2u);
@@ -37,7 +37,7 @@ TEST(MoveGenerators, InitialQuietMovesComeInTableOrderWithTheirScores) {
     EXPECT_EQ(captures[1] & MOVE_MASK, MakeMoveCode(70, 7));
     EXPECT_EQ(ScoreOf(captures[0]), 2048 - 50);
     EXPECT_EQ(e->GenerateQuietMoves(), 42);
-    std::vector<MoveListEntry> all = ListOf(*e);
+    std::vector<MoveListEntry> all = EntriesOf(*e);
     ASSERT_EQ(all.size(), 44u);
     const std::vector<std::pair<MoveCode, int>> first = {{MakeMoveCode(81, 72), 4096 + 131},
                                                          {MakeMoveCode(81, 63), 4096 + 130},
@@ -64,7 +64,7 @@ protected:
     std::vector<MoveListEntry> Captures(const std::array<std::string_view, 10> &rows, int side) {
         EXPECT_TRUE(SetUpBoard(*e, BoardFromRows(rows), side));
         e->GenerateCaptures();
-        return ListOf(*e);
+        return EntriesOf(*e);
     }
     MoveListEntry Find(const std::vector<MoveListEntry> &list, int from, int to) {
         for (MoveListEntry entry : list)
@@ -80,7 +80,7 @@ TEST_F(CaptureCases, RecaptureOnTheLastMovesSquareComesFirst) {
     ASSERT_TRUE(SetUpBoard(*e, BoardFromRows(rows), SIDE_BLACK));
     ASSERT_TRUE(e->MakeSearchMove(MakeMoveCode(31, 40))); // black's pawn arrives where the red knight reaches
     e->GenerateCaptures();
-    std::vector<MoveListEntry> list = ListOf(*e);
+    std::vector<MoveListEntry> list = EntriesOf(*e);
     MoveListEntry recapture = Find(list, 59, 40);
     ASSERT_NE(recapture, 0u);
     EXPECT_NE(recapture & 0x80000000u, 0u);
@@ -119,7 +119,7 @@ TEST_F(CaptureCases, EvasionsFromARookCheckBlockCaptureOrStepAside) {
     ASSERT_TRUE(e->IsInCheck(SIDE_RED));
     e->GenerateEvasions();
     std::set<MoveCode> moves;
-    for (MoveListEntry entry : ListOf(*e))
+    for (MoveListEntry entry : EntriesOf(*e))
         moves.insert(entry & MOVE_MASK);
     std::set<MoveCode> expected = {MakeMoveCode(54, 58), MakeMoveCode(65, 67), MakeMoveCode(84, 76),
                                    MakeMoveCode(86, 76), MakeMoveCode(85, 76) /* no: still on the file */};
@@ -157,13 +157,13 @@ TEST(MoveGenerators, AgreeWithTheRulesOverRandomGames) {
         if (e->IsInCheck(side)) {
             ++evasionPositions;
             e->GenerateEvasions();
-            EXPECT_EQ(MovesOf(ListOf(*e)), evasions);
+            EXPECT_EQ(MovesOf(EntriesOf(*e)), evasions);
         }
         int captures = e->GenerateCaptures();
-        for (MoveListEntry entry : ListOf(*e))
+        for (MoveListEntry entry : EntriesOf(*e))
             EXPECT_TRUE(e->board[MoveTo(entry & MOVE_MASK)] != EMPTY);
         e->GenerateQuietMoves();
-        std::vector<MoveListEntry> all = ListOf(*e);
+        std::vector<MoveListEntry> all = EntriesOf(*e);
         for (std::size_t i = captures; i < all.size(); ++i)
             EXPECT_EQ(e->board[MoveTo(all[i] & MOVE_MASK)], EMPTY);
         ASSERT_EQ(MovesOf(all), expected);

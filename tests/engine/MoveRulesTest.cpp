@@ -12,7 +12,7 @@ namespace {
 using Moves = std::vector<std::pair<int, int>>;
 
 // Position from ten rows of letters as in INITIAL_BOARD; red to move unless told otherwise.
-CPosition PositionFrom(const std::array<std::string_view, 10> &rows, int side = SIDE_RED) {
+CPosition SetUpPosition(const std::array<std::string_view, 10> &rows, int side = SIDE_RED) {
     CPosition position;
     position.sideToMove = side;
     position.otherSide = OtherSide(side);
@@ -160,7 +160,7 @@ TEST(MoveRules, SinglePieceMoveOrders) {
          {{45, 48}, {45, 18}, {45, 54}, {45, 63}, {45, 72}, {45, 81}}},
     };
     for (const Case &c : cases) {
-        CPosition position = PositionFrom(c.rows, c.side);
+        CPosition position = SetUpPosition(c.rows, c.side);
         EXPECT_EQ(PseudoMovesFrom(position, c.side, c.from), c.expected) << c.name;
     }
 }
@@ -173,7 +173,7 @@ TEST(MoveRules, KnightOnTheBackRank) {
 }
 
 // Random positions reached by legal play, for the agreement tests.
-std::vector<CPosition> RandomGamePositions(unsigned seed, int games, int plies) {
+std::vector<CPosition> RandomPlayedPositions(unsigned seed, int games, int plies) {
     std::vector<CPosition> positions;
     std::mt19937 random(seed);
     for (int game = 0; game < games; ++game) {
@@ -190,7 +190,7 @@ std::vector<CPosition> RandomGamePositions(unsigned seed, int games, int plies) 
 }
 
 const std::vector<CPosition> &SamplePositions() {
-    static const std::vector<CPosition> positions = RandomGamePositions(99, 60, 160);
+    static const std::vector<CPosition> positions = RandomPlayedPositions(99, 60, 160);
     return positions;
 }
 
@@ -358,7 +358,7 @@ TEST(MoveRules, CheckTable) {
          false},
     };
     for (const Case &c : cases) {
-        CPosition position = PositionFrom(c.rows);
+        CPosition position = SetUpPosition(c.rows);
         EXPECT_EQ(position.IsInCheck(SIDE_BLACK), c.blackInCheck) << c.name;
         EXPECT_EQ(position.IsInCheck(SIDE_RED), c.redInCheck) << c.name;
     }
@@ -379,8 +379,8 @@ TEST(MoveRules, KingsFacingIsInvalidSetupButStillCheck) {
 
 TEST(MoveRules, UncrossedPawnBesideCountsAsAttacker) {
     // Black pawn on 31 (row 3, not crossed); square 32 beside it holds a red rook.
-    CPosition position = PositionFrom({"...k.....", ".........", ".........", "....pR...", ".........", ".........",
-                                       ".........", ".........", ".........", ".....K..."});
+    CPosition position = SetUpPosition({"...k.....", ".........", ".........", "....pR...", ".........", ".........",
+                                        ".........", ".........", ".........", ".....K..."});
     EXPECT_TRUE(position.IsSquareAttacked(32, SIDE_BLACK));
     EXPECT_FALSE(position.IsPseudoLegalMove(31, 32, SIDE_BLACK));
 }
@@ -397,8 +397,8 @@ TEST(MoveRules, NoKingMeansNoCheck) {
 TEST(MoveRules, FastCheckSkipsUnrelatedMoves) {
     // A rook gives check along the column, but the move that is tested (a pawn far away) touches no line of the
     // king, so the fast test answers false without looking.
-    CPosition position = PositionFrom({"....k....", ".........", ".........", ".........", ".........", ".........",
-                                       "P...R....", ".........", ".........", "...K....."});
+    CPosition position = SetUpPosition({"....k....", ".........", ".........", ".........", ".........", ".........",
+                                        "P...R....", ".........", ".........", "...K....."});
     ASSERT_TRUE(position.IsInCheck(SIDE_BLACK));
     position.MakeMove(MakeMoveCode(54, 45));
     EXPECT_FALSE(position.IsKingAttackedAfterMove(54, 45, SIDE_BLACK));

@@ -1,6 +1,7 @@
 // The node search and the quiescence search called directly: the null move's conditions, the scores of a
 // node without a move, the repetition rules and the quiescence answers.
 #include "SearchTestSupport.h"
+#include "tests/support/BoardSquares.h"
 
 #include <gtest/gtest.h>
 
@@ -8,13 +9,9 @@ using namespace searchtest;
 
 namespace {
 
-constexpr int Square(int row, int column) {
-    return row * 9 + column;
-}
-
 // An engine with a board and `side` to move, ready for a direct call of Search or Quiesce at ply 1.
 std::unique_ptr<CEngine> EngineAt(const std::array<std::string_view, 10> &rows, int side) {
-    auto engine = MakeEngine();
+    auto engine = MakeSearchEngine();
     SetBoard(*engine, rows, side);
     return engine;
 }
@@ -41,7 +38,7 @@ void Prepare(CEngine &engine) {
 void AddEntry(CEngine &engine, int checkFlags, PositionKey keyBefore = 0) {
     HistoryEntry &entry = engine.history[engine.currentEntry];
     entry = HistoryEntry{};
-    entry.move = MakeMoveCode(Square(5, 8), Square(5, 7));
+    entry.move = MakeMoveCode(Sq(5, 8), Sq(5, 7));
     entry.movingPiece = MakePieceCode(OtherSide(engine.sideToMove), ROOK);
     entry.capturedPiece = EMPTY;
     entry.checkFlags = checkFlags;
@@ -56,7 +53,7 @@ uint32_t NodesOf(CEngine &engine, int alpha, int beta, int depth, int allowNull)
 }
 
 // The key of the position after a move (repetition keys ignore the side to move).
-PositionKey KeyAfter(CEngine &engine, MoveCode move) {
+PositionKey SearchKeyAfter(CEngine &engine, MoveCode move) {
     Prepare(engine);
     EXPECT_TRUE(engine.MakeSearchMove(move));
     const PositionKey key = engine.positionKey;
@@ -128,10 +125,10 @@ TEST(NodeSearch, NoMoveScoresAMateAtTheNode) {
 // A quiet move that makes a position occur a third time since the last capture is not searched: with red's
 // only move so removed, red has no move.
 TEST(NodeSearch, QuietMoveRepeatingTwiceIsNotSearched) {
-    const MoveCode step = MakeMoveCode(Square(6, 0), Square(5, 0));
+    const MoveCode step = MakeMoveCode(Sq(6, 0), Sq(5, 0));
     for (int earlier : {0, 1, 2}) {
         auto engine = EngineAt(RED_PAWN_ONLY, SIDE_RED);
-        const PositionKey after = KeyAfter(*engine, step);
+        const PositionKey after = SearchKeyAfter(*engine, step);
         for (int k = 0; k < earlier; ++k)
             AddEntry(*engine, 10, after);
         AddEntry(*engine, 10);
@@ -149,10 +146,10 @@ TEST(NodeSearch, QuietMoveRepeatingTwiceIsNotSearched) {
 TEST(NodeSearch, CheckingMoveRepeatingOnceIsNotSearched) {
     const std::array<std::string_view, 10> rows = {"n...k....", "R........", ".........", ".........", "..p.....R",
                                                    ".........", ".........", ".........", ".........", "...K....."};
-    const MoveCode mate = MakeMoveCode(Square(4, 8), Square(0, 8));
+    const MoveCode mate = MakeMoveCode(Sq(4, 8), Sq(0, 8));
     for (bool repeated : {false, true}) {
         auto engine = EngineAt(rows, SIDE_RED);
-        if (repeated) AddEntry(*engine, 10, KeyAfter(*engine, mate));
+        if (repeated) AddEntry(*engine, 10, SearchKeyAfter(*engine, mate));
         Prepare(*engine);
         const int score = engine->Search(-10000, 10000, 24, 1, 0);
         if (repeated) {

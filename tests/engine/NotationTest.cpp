@@ -1,20 +1,13 @@
 #include "engine/Notation.h"
 
 #include "engine/Position.h"
+#include "tests/support/BoardSquares.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
-
-constexpr int Square(int row, int column) {
-    return row * 9 + column;
-}
-
-MoveCode Move(int from, int to) {
-    return MakeMoveCode(from, to);
-}
 
 // A position from ten rows of letters (as INITIAL_BOARD), red to move.
 std::unique_ptr<CPosition> MakePosition(const std::array<std::string_view, 10> &rows) {
@@ -34,7 +27,7 @@ std::string Text(const CPosition &position, MoveCode move, int system, int kind,
 
 TEST(Notation, CentralCannonInEveryKindAndSystem) {
     CPosition position;
-    const MoveCode move = Move(Square(7, 7), Square(7, 4));
+    const MoveCode move = M(Sq(7, 7), Sq(7, 4));
     EXPECT_EQ(GetNotationFlags(position, move), NOTATION_AMBIGUOUS);
     const struct {
         int system, kind;
@@ -62,23 +55,23 @@ TEST(Notation, StandardMovesOfBothSidesCountFilesFromTheirOwnRight) {
         int from, to, system;
         const char *text;
     } cases[] = {
-        {Square(9, 1), Square(7, 2), 0, "H8+7"}, // knight: target file, never a distance
-        {Square(9, 1), Square(7, 2), 2, "N8+7"},
-        {Square(9, 0), Square(8, 0), 0, "R9+1"}, // rook: distance
-        {Square(9, 4), Square(8, 4), 0, "K5+1"}, // king forward by one
-        {Square(9, 4), Square(8, 4), 2, "G5+1"},
-        {Square(9, 4), Square(8, 4), 3, "Tg5.1"},
-        {Square(9, 4), Square(8, 4), 4, "T5.1"},
-        {Square(9, 2), Square(7, 4), 0, "E7+5"}, // elephant: target file
-        {Square(9, 2), Square(7, 4), 4, "V7.5"},
-        {Square(9, 3), Square(8, 4), 0, "A6+5"}, // advisor: target file
-        {Square(6, 0), Square(5, 0), 0, "P9+1"},
-        {Square(2, 1), Square(2, 4), 0, "C2.5"}, // black cannon: files from black's right
-        {Square(0, 1), Square(2, 2), 0, "H2+3"}, // black knight advances to a larger row
-        {Square(0, 0), Square(1, 0), 1, "R1+1"},
+        {Sq(9, 1), Sq(7, 2), 0, "H8+7"}, // knight: target file, never a distance
+        {Sq(9, 1), Sq(7, 2), 2, "N8+7"},
+        {Sq(9, 0), Sq(8, 0), 0, "R9+1"}, // rook: distance
+        {Sq(9, 4), Sq(8, 4), 0, "K5+1"}, // king forward by one
+        {Sq(9, 4), Sq(8, 4), 2, "G5+1"},
+        {Sq(9, 4), Sq(8, 4), 3, "Tg5.1"},
+        {Sq(9, 4), Sq(8, 4), 4, "T5.1"},
+        {Sq(9, 2), Sq(7, 4), 0, "E7+5"}, // elephant: target file
+        {Sq(9, 2), Sq(7, 4), 4, "V7.5"},
+        {Sq(9, 3), Sq(8, 4), 0, "A6+5"}, // advisor: target file
+        {Sq(6, 0), Sq(5, 0), 0, "P9+1"},
+        {Sq(2, 1), Sq(2, 4), 0, "C2.5"}, // black cannon: files from black's right
+        {Sq(0, 1), Sq(2, 2), 0, "H2+3"}, // black knight advances to a larger row
+        {Sq(0, 0), Sq(1, 0), 1, "R1+1"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Text(position, Move(c.from, c.to), c.system, NOTATION_STANDARD), c.text) << c.text;
+        EXPECT_EQ(Text(position, M(c.from, c.to), c.system, NOTATION_STANDARD), c.text) << c.text;
 }
 
 TEST(Notation, RetreatsAndSidewaysMoves) {
@@ -94,12 +87,12 @@ TEST(Notation, RetreatsAndSidewaysMoves) {
         "...KA....",
         ".........",
     });
-    EXPECT_EQ(Text(*position, Move(Square(5, 4), Square(9, 4)), 0, 0), "R5-4");
-    EXPECT_EQ(Text(*position, Move(Square(5, 4), Square(5, 0)), 0, 0), "R5.9");
-    EXPECT_EQ(Text(*position, Move(Square(5, 4), Square(5, 0)), 3, 0), "X5-9");
-    EXPECT_EQ(Text(*position, Move(Square(8, 4), Square(9, 5)), 0, 0), "A5-4");
-    EXPECT_EQ(Text(*position, Move(Square(7, 2), Square(9, 1)), 0, 0), "H7-8");
-    EXPECT_EQ(Text(*position, Move(Square(8, 3), Square(9, 3)), 3, 0), "Tg6/1");
+    EXPECT_EQ(Text(*position, M(Sq(5, 4), Sq(9, 4)), 0, 0), "R5-4");
+    EXPECT_EQ(Text(*position, M(Sq(5, 4), Sq(5, 0)), 0, 0), "R5.9");
+    EXPECT_EQ(Text(*position, M(Sq(5, 4), Sq(5, 0)), 3, 0), "X5-9");
+    EXPECT_EQ(Text(*position, M(Sq(8, 4), Sq(9, 5)), 0, 0), "A5-4");
+    EXPECT_EQ(Text(*position, M(Sq(7, 2), Sq(9, 1)), 0, 0), "H7-8");
+    EXPECT_EQ(Text(*position, M(Sq(8, 3), Sq(9, 3)), 3, 0), "Tg6/1");
 }
 
 TEST(Notation, LikePiecesOnOneFileGetPositionMarkers) {
@@ -115,9 +108,9 @@ TEST(Notation, LikePiecesOnOneFileGetPositionMarkers) {
         ".........",
         "....K....",
     });
-    const MoveCode front = Move(Square(2, 4), Square(1, 4));
-    const MoveCode middle = Move(Square(3, 4), Square(3, 3));
-    const MoveCode rear = Move(Square(5, 4), Square(5, 3));
+    const MoveCode front = M(Sq(2, 4), Sq(1, 4));
+    const MoveCode middle = M(Sq(3, 4), Sq(3, 3));
+    const MoveCode rear = M(Sq(5, 4), Sq(5, 3));
     EXPECT_EQ(GetNotationFlags(*position, front), NOTATION_FRONT);
     EXPECT_EQ(GetNotationFlags(*position, middle), NOTATION_MIDDLE);
     EXPECT_EQ(GetNotationFlags(*position, rear), NOTATION_REAR);
@@ -131,10 +124,10 @@ TEST(Notation, LikePiecesOnOneFileGetPositionMarkers) {
     // For black the front pawn is the one nearer row 9.
     position->sideToMove = SIDE_BLACK;
     position->otherSide = SIDE_RED;
-    EXPECT_EQ(GetNotationFlags(*position, Move(Square(7, 4), Square(8, 4))), NOTATION_FRONT);
-    EXPECT_EQ(GetNotationFlags(*position, Move(Square(4, 4), Square(4, 3))), NOTATION_REAR);
-    EXPECT_EQ(Text(*position, Move(Square(7, 4), Square(8, 4)), 0, 0), "P++1");
-    EXPECT_EQ(Text(*position, Move(Square(4, 4), Square(4, 3)), 0, 0), "P-.4");
+    EXPECT_EQ(GetNotationFlags(*position, M(Sq(7, 4), Sq(8, 4))), NOTATION_FRONT);
+    EXPECT_EQ(GetNotationFlags(*position, M(Sq(4, 4), Sq(4, 3))), NOTATION_REAR);
+    EXPECT_EQ(Text(*position, M(Sq(7, 4), Sq(8, 4)), 0, 0), "P++1");
+    EXPECT_EQ(Text(*position, M(Sq(4, 4), Sq(4, 3)), 0, 0), "P-.4");
 }
 
 TEST(Notation, ShortAlgebraicDisambiguatesByRankOnOneFileAndByFileOtherwise) {
@@ -150,15 +143,15 @@ TEST(Notation, ShortAlgebraicDisambiguatesByRankOnOneFileAndByFileOtherwise) {
         "....A....",
         "RN.K.....",
     });
-    const MoveCode sameFile = Move(Square(9, 0), Square(8, 0));
+    const MoveCode sameFile = M(Sq(9, 0), Sq(8, 0));
     EXPECT_EQ(GetNotationFlags(*position, sameFile), NOTATION_REAR | NOTATION_AMBIGUOUS | NOTATION_SAME_FILE);
     EXPECT_EQ(Text(*position, sameFile, 0, NOTATION_SHORT_ALGEBRAIC), "R0a1");
     EXPECT_EQ(Text(*position, sameFile, 0, NOTATION_STANDARD), "R-+1");
-    const MoveCode otherFile = Move(Square(9, 1), Square(7, 2));
+    const MoveCode otherFile = M(Sq(9, 1), Sq(7, 2));
     EXPECT_EQ(GetNotationFlags(*position, otherFile), NOTATION_AMBIGUOUS);
     EXPECT_EQ(Text(*position, otherFile, 0, NOTATION_SHORT_ALGEBRAIC), "Hbc2");
     EXPECT_EQ(Text(*position, otherFile, 0, NOTATION_LONG_ALGEBRAIC), "Hb0c2");
-    const MoveCode alone = Move(Square(6, 0), Square(6, 4));
+    const MoveCode alone = M(Sq(6, 0), Sq(6, 4));
     EXPECT_EQ(GetNotationFlags(*position, alone), NOTATION_FRONT);
     EXPECT_EQ(Text(*position, alone, 0, NOTATION_SHORT_ALGEBRAIC), "Re3");
     EXPECT_EQ(Text(*position, alone, 0, NOTATION_STANDARD), "R+.5");
@@ -171,26 +164,26 @@ TEST(Notation, UserSystemWritesItsOwnSymbolsWholeWithSystemZeroNumbers) {
     user.positionMarkers = {"Qian", "Zhong", "Hou"};
     user.movementMarkers = {"Jin", "Ping", "Tui"};
     CPosition position;
-    EXPECT_EQ(Text(position, Move(Square(7, 7), Square(7, 4)), 5, 0, &user), "Pao2Ping5");
-    EXPECT_EQ(Text(position, Move(Square(7, 7), Square(7, 4)), 9, 0, &user), "Pao2Ping5");
-    EXPECT_EQ(Text(position, Move(Square(7, 7), Square(7, 4)), 5, NOTATION_ICCS, &user), "h2e2");
-    EXPECT_EQ(FormatMove(user, position.board[Square(9, 4)], Move(Square(9, 4), Square(8, 4))), "G5Jin1");
+    EXPECT_EQ(Text(position, M(Sq(7, 7), Sq(7, 4)), 5, 0, &user), "Pao2Ping5");
+    EXPECT_EQ(Text(position, M(Sq(7, 7), Sq(7, 4)), 9, 0, &user), "Pao2Ping5");
+    EXPECT_EQ(Text(position, M(Sq(7, 7), Sq(7, 4)), 5, NOTATION_ICCS, &user), "h2e2");
+    EXPECT_EQ(FormatMove(user, position.board[Sq(9, 4)], M(Sq(9, 4), Sq(8, 4))), "G5Jin1");
     // The defaults: "R", "C", "K", "S", "B", "E", "G" and "+", "=", "-".
     NotationOptions defaults;
     defaults.system = 5;
-    EXPECT_EQ(FormatMove(defaults, position.board[Square(7, 7)], Move(Square(7, 7), Square(7, 4))), "C2=5");
+    EXPECT_EQ(FormatMove(defaults, position.board[Sq(7, 7)], M(Sq(7, 7), Sq(7, 4))), "C2=5");
 }
 
 TEST(Notation, FormatMoveFollowsTheOptionsKindAndSystem) {
     NotationOptions notation;
     CPosition position;
-    const PieceCode cannon = position.board[Square(7, 7)];
-    const MoveCode move = Move(Square(7, 7), Square(7, 4));
+    const PieceCode cannon = position.board[Sq(7, 7)];
+    const MoveCode move = M(Sq(7, 7), Sq(7, 4));
     EXPECT_EQ(FormatMove(notation, cannon, move, NOTATION_AMBIGUOUS), "C2.5");
     notation.kind = NOTATION_SHORT_ALGEBRAIC;
     notation.system = 2;
     EXPECT_EQ(FormatMove(notation, cannon, move, NOTATION_AMBIGUOUS), "Che2");
-    EXPECT_EQ(FormatMove(notation, position.board[Square(9, 1)], Move(Square(9, 1), Square(7, 2))), "Nc2");
+    EXPECT_EQ(FormatMove(notation, position.board[Sq(9, 1)], M(Sq(9, 1), Sq(7, 2))), "Nc2");
 }
 
 TEST(Notation, ResultMarkersAndMovesWithoutAPiece) {

@@ -1,4 +1,5 @@
 #include "SearchTestSupport.h"
+#include "tests/support/BoardSquares.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +8,6 @@
 using namespace searchtest;
 
 namespace {
-
-constexpr int Square(int row, int column) {
-    return row * 9 + column;
-}
 
 // The fewest moves within `moves` in which the side to move mates, by full-width search over legal moves
 // (the repetition rules aside); 0 when there is none. For small endgame fixtures only.
@@ -122,7 +119,7 @@ const MateCase MATE_CASES[] = {
 
 TEST(SearchMates, FixturesHaveNoShorterMate) {
     for (const MateCase &c : MATE_CASES) {
-        auto engine = MakeEngine();
+        auto engine = MakeSearchEngine();
         SetBoard(*engine, c.rows, c.side);
         const int shorter = std::min(c.moves - 1, c.fullWidthUpTo);
         if (shorter > 0) {
@@ -140,7 +137,7 @@ TEST(SearchMates, EngineFindsTheMateWithItsScore) {
     for (const MateCase &c : MATE_CASES) {
         EngineOptions options = TestOptions();
         options.depthLimit = 2 * c.moves + 1;
-        auto engine = MakeEngine(options);
+        auto engine = MakeSearchEngine(options);
         SetBoard(*engine, c.rows, c.side);
         const int result = engine->Think(SEARCH_MOVE, NO_MOVE);
         EXPECT_EQ(result, THINK_SEARCHED) << c.name;
@@ -169,7 +166,7 @@ TEST(SearchBounds, NearlyFullHistoryIsSearchedWithinIt) {
     for (int played : {HISTORY_SIZE - 40, HISTORY_SIZE - 3, HISTORY_SIZE - 2}) {
         EngineOptions options = TestOptions();
         options.depthLimit = 6;
-        auto engine = MakeEngine(options);
+        auto engine = MakeSearchEngine(options);
         // Fill the history with knight moves back and forth, which leave the position as it was.
         const MoveCode out = MakeMoveCode(82, 65), back = MakeMoveCode(65, 82);
         const MoveCode outBlack = MakeMoveCode(1, 20), backBlack = MakeMoveCode(20, 1);

@@ -6,9 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
+#include <string_view>
 
 namespace searchtest {
+
+// A quiet middle game, for a search of a few plies (a test sets the side to move).
+inline const std::array<std::string_view, 10> MIDDLE_GAME = {
+    "r.eakae.r", ".........", ".cn....c.", "p.p.p.p.p", ".........",
+    "..P......", "P...P.P.P", ".C..C.N..", ".........", "R.EAKAE.R",
+};
 
 // Options for tests: no log, no book, a depth limit, the smallest hash table.
 inline EngineOptions TestOptions() {
@@ -22,7 +30,7 @@ inline EngineOptions TestOptions() {
     return options;
 }
 
-inline std::unique_ptr<CEngine> MakeEngine(const EngineOptions &options = TestOptions()) {
+inline std::unique_ptr<CEngine> MakeSearchEngine(const EngineOptions &options = TestOptions()) {
     auto engine = std::make_unique<CEngine>(options);
     engine->ClearSearchTables();
     return engine;

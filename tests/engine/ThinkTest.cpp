@@ -4,6 +4,7 @@
 #include "engine/ReportLog.h"
 #include "engine/SearchReport.h"
 #include "engine/Notation.h"
+#include "tests/support/BoardSquares.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,6 @@
 using namespace searchtest;
 
 namespace {
-
-MoveCode Move(int from, int to) {
-    return MakeMoveCode(from, to);
-}
 
 // Black to move with exactly one legal move: the pawn on 81 steps to 82 (the king can go nowhere).
 const std::array<std::string_view, 10> ONE_MOVE = {
@@ -37,12 +34,6 @@ const std::array<std::string_view, 10> MATE_IN_ONE = {
     "....k....", "R........", ".........", ".........", "........R",
     ".........", ".........", ".........", ".........", "...K.....",
 };
-// A quiet middle game for limited searches.
-const std::array<std::string_view, 10> MIDDLE_GAME = {
-    "r.eakae.r", ".........", ".cn....c.", "p.p.p.p.p", ".........",
-    "..P......", "P...P.P.P", ".C..C.N..", ".........", "R.EAKAE.R",
-};
-
 class RecordingObserver : public IEngineObserver {
 public:
     void SetThinkingLine(ThinkingLine line, const std::string &text) override {
@@ -89,18 +80,18 @@ protected:
 } // namespace
 
 TEST_F(ThinkTest, OneLegalMoveIsPlayedAtOnceExceptWhenPondering) {
-    auto engine = MakeEngine();
+    auto engine = MakeSearchEngine();
     SetBoard(*engine, ONE_MOVE, SIDE_BLACK);
     EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_FORCED);
-    EXPECT_EQ(engine->chosenMove, Move(81, 82));
+    EXPECT_EQ(engine->chosenMove, M(81, 82));
     EXPECT_EQ(engine->searchRunning.load(), 0u);
 
     EXPECT_EQ(engine->Think(SEARCH_PONDER, NO_MOVE), THINK_SEARCHED);
-    EXPECT_EQ(engine->chosenMove, Move(81, 82));
+    EXPECT_EQ(engine->chosenMove, M(81, 82));
 }
 
 TEST_F(ThinkTest, NoLegalMoveGivesNoMove) {
-    auto engine = MakeEngine();
+    auto engine = MakeSearchEngine();
     SetBoard(*engine, NO_MOVE_BOARD, SIDE_BLACK);
     for (uint32_t mode : {SEARCH_MOVE, SEARCH_PONDER, SEARCH_SOLUTION}) {
         EXPECT_EQ(engine->Think(mode, NO_MOVE), THINK_FORCED) << mode;
@@ -133,14 +124,14 @@ TEST_F(ThinkTest, IterationLimitOfEachMode) {
         options.analysisDepth = 2;
         options.analysisTimeLimited = c.analysisTimeOn;
         options.analysisTime = 0;
-        auto engine = MakeEngine(options);
+        auto engine = MakeSearchEngine(options);
         SetBoard(*engine, MATE_IN_ONE, SIDE_RED);
         EXPECT_EQ(engine->Think(c.mode, NO_MOVE), THINK_SEARCHED) << c.mode;
         EXPECT_EQ(engine->maxIterations, c.limit) << c.mode << " " << c.levelMode;
         // A time that is up at once still lets the first iteration complete: a search gives no move without one.
         const uint32_t expectedDepth = c.limit < 100 ? c.limit : (c.levelMode == 5 || c.analysisTimeOn) ? 1 : 5;
         EXPECT_EQ(engine->depthReached, expectedDepth) << c.mode << " " << c.levelMode;
-        EXPECT_EQ(engine->chosenMove, Move(44, 8)) << c.mode << " " << c.levelMode;
+        EXPECT_EQ(engine->chosenMove, M(44, 8)) << c.mode << " " << c.levelMode;
     }
 }
 
@@ -180,7 +171,7 @@ TEST_F(ThinkTest, TheFirstIterationAlwaysCompletes) {
         options.levelMode = LEVEL_NORMAL | LEVEL_TIME;
         options.timeLimit = 10;
         options.includeTime = 0;
-        auto engine = MakeEngine(options);
+        auto engine = MakeSearchEngine(options);
         SetBoard(*engine, MATE_IN_ONE, SIDE_RED);
         for (const uint32_t iteration : {1u, 2u}) {
             ResetGameClocks();
@@ -194,7 +185,7 @@ TEST_F(ThinkTest, TheFirstIterationAlwaysCompletes) {
             ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
             ASSERT_TRUE(trigger.done);
             EXPECT_EQ(engine->depthReached, 1u) << moveNow << " " << iteration;
-            EXPECT_EQ(engine->chosenMove, Move(44, 8)) << moveNow << " " << iteration;
+            EXPECT_EQ(engine->chosenMove, M(44, 8)) << moveNow << " " << iteration;
             engine->observer = nullptr;
         }
     }
@@ -208,7 +199,7 @@ TEST_F(ThinkTest, TimeUpInsideARootMoveStopsTheSearchSoon) {
     options.timeLimit = 10;
     options.includeTime = 0;
     options.hashMegabytes = 16;
-    auto engine = MakeEngine(options);
+    auto engine = MakeSearchEngine(options);
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
     // The clock reaches the deadline as the first root move of the fifth iteration is made.
     IterationTrigger trigger(*engine, THINKING_CURRENT, 5, [&] { g_nClockSide[0] = engine->timeBudget.Deadline(); });
@@ -221,15 +212,15 @@ TEST_F(ThinkTest, TimeUpInsideARootMoveStopsTheSearchSoon) {
 }
 
 TEST_F(ThinkTest, BookChoice) {
-    const MoveCode knight = Move(82, 65), knightMirror = Move(88, 69);
-    const MoveCode pawn = Move(60, 51), pawnMirror = Move(56, 47);
+    const MoveCode knight = M(82, 65), knightMirror = M(88, 69);
+    const MoveCode pawn = M(60, 51), pawnMirror = M(56, 47);
     LoadBook({{knight, 3}, {pawn, 5}});
     EngineOptions options = TestOptions();
     options.useBook = 1;
 
     // Without random choice: the first book move in generation order.
     options.bookRandom = 0;
-    auto engine = MakeEngine(options);
+    auto engine = MakeSearchEngine(options);
     EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_BOOK);
     EXPECT_EQ(engine->chosenMove, knight);
     EXPECT_EQ(engine->choiceKind, 2);
@@ -243,7 +234,7 @@ TEST_F(ThinkTest, BookChoice) {
     // With random choice by weight: only the best-weighted moves.
     options.bookRandom = 1;
     options.bookWeighted = 1;
-    engine = MakeEngine(options);
+    engine = MakeSearchEngine(options);
     for (int i = 0; i < 8; ++i) {
         engine->SetInitialPosition();
         EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_BOOK);
@@ -265,7 +256,7 @@ TEST_F(ThinkTest, BookChoice) {
 TEST_F(ThinkTest, MoveToAvoidIsNotSearched) {
     EngineOptions options = TestOptions();
     options.depthLimit = 1;
-    auto engine = MakeEngine(options);
+    auto engine = MakeSearchEngine(options);
     SetBoard(*engine, MATE_IN_ONE, SIDE_RED);
     ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
     const MoveCode mate = engine->chosenMove;
@@ -323,7 +314,7 @@ TEST_F(ThinkTest, StopTestMeasuresTheRightClock) {
     options.levelMode = 5;
     options.timeLimit = 10;
     options.includeTime = 1;
-    auto engine = MakeEngine(options);
+    auto engine = MakeSearchEngine(options);
     engine->timeBudget.SetMode(SEARCH_MOVE);
     g_nClockTotal = 100;
     engine->timeBudget.Start(SIDE_RED, 0, engine->options);
@@ -405,7 +396,7 @@ TEST_F(ThinkTest, TournamentGamesBlankTheSearchLinesButNotTheNodes) {
     RecordingObserver observer;
     EngineOptions options = TestOptions();
     options.levelMode = 25;
-    auto engine = MakeEngine(options);
+    auto engine = MakeSearchEngine(options);
     engine->observer = &observer;
     engine->timeBudget.SetMode(SEARCH_MOVE);
     for (int i = 0; i < 3; ++i) {
@@ -436,7 +427,7 @@ TEST_F(ThinkTest, SearchFillsTheThinkingPaneAndTheCoachHint) {
     options.depthLimit = 3;
     options.coach = 1;
     options.spy = 1;
-    auto engine = MakeEngine(options);
+    auto engine = MakeSearchEngine(options);
     engine->observer = &observer;
     SetBoard(*engine, MATE_IN_ONE, SIDE_RED);
     ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
@@ -454,7 +445,7 @@ TEST_F(ThinkTest, ThePreviousScoreIsOfTheGamesLineNotOfALineLeft) {
     RecordingObserver observer;
     EngineOptions options = TestOptions();
     options.depthLimit = 2;
-    auto engine = MakeEngine(options);
+    auto engine = MakeSearchEngine(options);
     engine->observer = &observer;
     SetBoard(*engine, MIDDLE_GAME, SIDE_RED);
     const auto bracket = [&] {
@@ -527,7 +518,7 @@ protected:
     }
     std::unique_ptr<CEngine> LoggingEngine(EngineOptions options) {
         options.log = 1;
-        auto engine = MakeEngine(options);
+        auto engine = MakeSearchEngine(options);
         engine->reportLog = log.get();
         return engine;
     }
@@ -575,7 +566,7 @@ TEST_F(LogTest, ForcedBookAndInterruptedSearches) {
     SetBoard(*engine, ONE_MOVE, SIDE_BLACK);
     engine->Think(SEARCH_MOVE, NO_MOVE);
 
-    LoadBook({{Move(82, 65), 3}});
+    LoadBook({{M(82, 65), 3}});
     options.useBook = 1;
     options.bookRandom = 0;
     options.log = 1;
@@ -606,7 +597,7 @@ TEST_F(LogTest, ForcedBookAndInterruptedSearches) {
 TEST_F(ThinkTest, MoreThanEightyRootMovesAreAllKept) {
     EngineOptions options = TestOptions();
     options.depthLimit = 2;
-    auto engine = MakeEngine(options);
+    auto engine = MakeSearchEngine(options);
     SetBoard(*engine,
              {".....k...", "P........", "..N.....P", "....P....", "...C.....", ".R.......", ".......R.", ".....C...",
               "......N..", "....K...."},

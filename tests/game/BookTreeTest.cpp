@@ -5,6 +5,7 @@
 #include "game/BookTree.h"
 #include "engine/Notation.h"
 #include "platform/BinaryWriter.h"
+#include "tests/support/BoardSquares.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,6 @@
 #include <map>
 
 namespace {
-
-constexpr MoveCode M(int from, int to) {
-    return MakeMoveCode(from, to);
-}
 
 // Central cannon, answered by either horse (the first line goes one move deeper); and a pawn opening.
 const std::vector<std::vector<MoveCode>> BOOK_LINES = {

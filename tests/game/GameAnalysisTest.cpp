@@ -16,10 +16,6 @@
 
 namespace {
 
-constexpr MoveCode M(int from, int to) {
-    return static_cast<MoveCode>(from << 7 | to);
-}
-
 // Six plies of a central-cannon opening.
 const MoveCode GAME_MOVES[] = {M(70, 67), M(1, 20), M(82, 65), M(0, 1), M(88, 71), M(25, 22)};
 

@@ -2,6 +2,7 @@
 // positions, batches and malformed files.
 #include "GameFileSupport.h"
 #include "game/TextBatchReader.h"
+#include "tests/support/BoardSquares.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,6 @@
 using namespace gamefile_test;
 
 namespace {
-
-constexpr int Sq(int row, int column) {
-    return row * 9 + column;
-}
-constexpr MoveCode M(int fromRow, int fromColumn, int toRow, int toColumn) {
-    return MakeMoveCode(Sq(fromRow, fromColumn), Sq(toRow, toColumn));
-}
 
 // The opening C2.5 H8+7 H2+3 R9.8 as moves.
 const std::vector<MoveCode> OPENING = {M(7, 7, 7, 4), M(0, 7, 2, 6), M(9, 7, 7, 6), M(0, 8, 0, 7)};

@@ -47,7 +47,7 @@ void ExpectSamePosition(const CGame &game, const CPosition &expected, int step) 
     ASSERT_EQ(game.structureKey, recomputed.structureKey) << "step " << step;
 }
 
-std::vector<MoveCode> LegalMoves(CGame &game) {
+std::vector<MoveCode> LegalGameMoves(CGame &game) {
     std::vector<MoveCode> moves;
     game.GenerateLegalMoves(game.sideToMove, 1, 0);
     for (int index = game.listBounds[1]; index < game.listBounds[2]; ++index)
@@ -84,7 +84,7 @@ TEST_F(GameTest, MakeTakeBackAndReplayAgreeWithAFreshReplay) {
             const int roll = static_cast<int>(random() % 100);
             const int current = game->currentEntry;
             if (roll < 55) {
-                const auto moves = LegalMoves(*game);
+                const auto moves = LegalGameMoves(*game);
                 if (moves.empty()) break;
                 const MoveCode move = moves[random() % moves.size()];
                 ASSERT_TRUE(Commit(move));

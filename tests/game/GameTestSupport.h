@@ -4,6 +4,7 @@
 #include "game/BoardSurface.h"
 #include "game/Game.h"
 #include "game/GameUi.h"
+#include "tests/support/BoardSquares.h"
 
 #include <gtest/gtest.h>
 
@@ -66,10 +67,6 @@ inline BoardPoint PointOf(int square) {
 }
 
 constexpr BoardPoint OFF_BOARD_POINT = {-5, 3};
-
-constexpr int Sq(int row, int column) {
-    return row * BOARD_COLUMNS + column;
-}
 
 // A game with options of its own: a test changes `options` and hands them to the game with ApplyOptions.
 struct GameFixtureBase {

@@ -1,16 +1,12 @@
 // The writers of the text game format, byte for byte.
 #include "GameFileSupport.h"
-
+#include "tests/support/BoardSquares.h"
 
 #include <gtest/gtest.h>
 
 using namespace gamefile_test;
 
 namespace {
-
-constexpr int Sq(int row, int column) {
-    return row * 9 + column;
-}
 
 Board KingsAndRooks() {
     Board board{};

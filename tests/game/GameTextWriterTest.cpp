@@ -31,7 +31,7 @@ struct GameTextFixture : GameFixtureBase, ::testing::Test {
 };
 
 // Checks that `loaded` holds the same game as `saved`.
-void ExpectSameGame(const CGame &saved, const CGame &loaded, const std::string &what) {
+void ExpectSameLoadedGame(const CGame &saved, const CGame &loaded, const std::string &what) {
     ASSERT_EQ(loaded.lastEntry, saved.lastEntry) << what;
     for (int i = 0; i < saved.lastEntry; ++i) {
         ASSERT_EQ(loaded.history[i].move, saved.history[i].move) << what << " ply " << i;
@@ -81,9 +81,9 @@ TEST_F(GameTextFixture, EveryKindAndSystemReadsBack) {
                 std::string error;
                 ASSERT_EQ(other.game->LoadGameText(text, 0, error), 1) << error << "\n" << text;
                 EXPECT_EQ(other.ui.questions, 0) << "no parse errors\n" << text;
-                ExpectSameGame(*game, *other.game,
-                               "kind " + std::to_string(kind) + " system " + std::to_string(system) + " round " +
-                                   std::to_string(round));
+                ExpectSameLoadedGame(*game, *other.game,
+                                     "kind " + std::to_string(kind) + " system " + std::to_string(system) + " round " +
+                                         std::to_string(round));
                 if (HasFailure()) return;
             }
         }
@@ -123,7 +123,7 @@ TEST_F(GameTextFixture, HeaderTextsWithTheFormatsWordsReadBack) {
                 std::string error;
                 ASSERT_EQ(other.game->LoadGameText(text, 0, error), 1) << error << "\n" << what;
                 EXPECT_EQ(other.ui.questions, 0) << "no parse errors\n" << what;
-                ExpectSameGame(*game, *other.game, what);
+                ExpectSameLoadedGame(*game, *other.game, what);
                 gamefile_test::ExpectSameHeader(game->header, other.game->header, what);
                 other.game->SetOptions(options);
                 EXPECT_EQ(other.game->GetSetupText(), game->GetSetupText()) << what;

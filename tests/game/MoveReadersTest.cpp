@@ -1,19 +1,13 @@
 // The move readers of every notation on hand-made boards: the square each token names, and the tokens that
 // name no square on the board.
 #include "GameFileSupport.h"
+#include "tests/support/BoardSquares.h"
 
 #include <gtest/gtest.h>
 
 using namespace gamefile_test;
 
 namespace {
-
-constexpr int Sq(int row, int column) {
-    return row * 9 + column;
-}
-constexpr MoveCode M(int fromRow, int fromColumn, int toRow, int toColumn) {
-    return MakeMoveCode(Sq(fromRow, fromColumn), Sq(toRow, toColumn));
-}
 
 // A board from ten rows of letters (upper case red, lower case black; "." empty); kings where the rows put them.
 Board BoardOf(const std::array<std::string_view, 10> &rows) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-ChartInput Input(int width, int height) {
+ChartInput ChartInputOf(int width, int height) {
     ChartInput input;
     input.client = {0, 0, width, height};
     return input;
@@ -33,37 +33,37 @@ bool HasLabel(const ChartLayout &c, const std::string &text) {
 
 TEST(ScoreChartLayout, TooSmallDrawsNothing) {
     for (const auto &[w, h] : std::vector<std::pair<int, int>>{{29, 200}, {200, 29}, {0, 0}}) {
-        ChartInput input = Input(w, h);
+        ChartInput input = ChartInputOf(w, h);
         input.plies = RedScores({100, 200});
         EXPECT_FALSE(LayoutScoreChart(input).visible) << w << "x" << h;
     }
-    EXPECT_TRUE(LayoutScoreChart(Input(30, 30)).visible);
+    EXPECT_TRUE(LayoutScoreChart(ChartInputOf(30, 30)).visible);
 }
 
 TEST(ScoreChartLayout, PlotRectangle) {
-    ChartLayout c = LayoutScoreChart(Input(400, 300));
+    ChartLayout c = LayoutScoreChart(ChartInputOf(400, 300));
     EXPECT_EQ(c.plot, (ListRect{30, 4, 396, 280}));
-    c = LayoutScoreChart(Input(50, 35));
+    c = LayoutScoreChart(ChartInputOf(50, 35));
     EXPECT_EQ(c.plot, (ListRect{20, 0, 50, 20}));
 }
 
 // The empty and flat charts divide by nothing: only the empty axes with "0", "move" and "score".
 TEST(ScoreChartLayout, EmptyFlatAndTournamentChartsShowEmptyAxes) {
     std::vector<ChartInput> inputs;
-    inputs.push_back(Input(400, 300)); // no plies
-    ChartInput flat = Input(400, 300);
+    inputs.push_back(ChartInputOf(400, 300)); // no plies
+    ChartInput flat = ChartInputOf(400, 300);
     flat.plies = RedScores({0, 0, 0}); // every score 0: top == bottom
     inputs.push_back(flat);
-    ChartInput unscored = Input(400, 300);
+    ChartInput unscored = ChartInputOf(400, 300);
     unscored.plies = RedScores({20000, 20000});
     inputs.push_back(unscored);
-    ChartInput tournament = Input(400, 300);
+    ChartInput tournament = ChartInputOf(400, 300);
     tournament.plies = RedScores({300, -200});
     tournament.plies[0].analysisMark = 2;
     tournament.pies = true;
     tournament.tournament = true;
     inputs.push_back(tournament);
-    ChartInput none = Input(400, 300);
+    ChartInput none = ChartInputOf(400, 300);
     none.plies = RedScores({300, -200});
     none.chartMode = 2;
     inputs.push_back(none);
@@ -90,7 +90,7 @@ TEST(ScoreChartLayout, RangeAndStep) {
         {{-3000, 2000}, 2000, -3000, 2000}, {{-50}, 0, -100, 50},   {{9000}, 9000, 0, 2000},
     };
     for (const auto &c : cases) {
-        ChartInput input = Input(400, 300);
+        ChartInput input = ChartInputOf(400, 300);
         input.plies = RedScores(c.scores);
         const ChartLayout layout = LayoutScoreChart(input);
         EXPECT_EQ(layout.top, c.top) << c.scores[0];
@@ -101,7 +101,7 @@ TEST(ScoreChartLayout, RangeAndStep) {
 }
 
 TEST(ScoreChartLayout, ScoreLineBreaksAtMissingScoresAndRingsTheCurrentMove) {
-    ChartInput input = Input(400, 300);
+    ChartInput input = ChartInputOf(400, 300);
     input.plies = RedScores({100, 20000, 200, 300});
     input.currentPly = 5; // after black's third ply: red's third (ply 4) is the one before
     const ChartLayout c = LayoutScoreChart(input);
@@ -127,7 +127,7 @@ TEST(ScoreChartLayout, ScoreLineBreaksAtMissingScoresAndRingsTheCurrentMove) {
 }
 
 TEST(ScoreChartLayout, MateBand) {
-    ChartInput input = Input(400, 300);
+    ChartInput input = ChartInputOf(400, 300);
     input.plies = RedScores({9000});
     ChartLayout c = LayoutScoreChart(input);
     ASSERT_TRUE(c.hasMateBand);
@@ -144,7 +144,7 @@ TEST(ScoreChartLayout, MateBand) {
 
 TEST(ScoreChartLayout, GuessPies) {
     // Red: 7 judged, 4 matched; black: none judged.
-    ChartInput input = Input(400, 300);
+    ChartInput input = ChartInputOf(400, 300);
     input.pies = true;
     input.chartMode = 2;
     for (int i = 0; i < 7; ++i) {
@@ -185,7 +185,7 @@ TEST(ScoreChartLayout, PieRectangles) {
 }
 
 TEST(ScoreChartLayout, GridLinesAndLabels) {
-    ChartInput input = Input(400, 300);
+    ChartInput input = ChartInputOf(400, 300);
     std::vector<int> scores(12, 100);
     scores[3] = -100;
     input.plies = RedScores(scores);

@@ -39,10 +39,6 @@ namespace {
 using guitest::PumpFor;
 using guitest::PumpUntil;
 
-void SaveScreenshot(wxWindow *window, const std::string &name) {
-    EXPECT_TRUE(guitest::SaveScreenshot(window, name)) << name;
-}
-
 void Click(wxWindow *control) {
     wxCommandEvent event(wxEVT_BUTTON, control->GetId());
     event.SetEventObject(control);
@@ -161,7 +157,7 @@ TEST_F(AnalysisTest, AnalysisFromTheMenuRunsToTheEnd) {
         auto &dialog = dynamic_cast<CAnalysisDlg &>(shownDialog);
         shown = true;
         dialog.Show();
-        SaveScreenshot(&dialog, "analysis-dialog.png");
+        guitest::ExpectScreenshot(&dialog, "analysis-dialog.png");
         dialog.FileNameBox()->ChangeValue(wxString::FromUTF8(file.string()));
         Click(dialog.FindWindow(wxID_OK));
         dialog.Hide();
@@ -194,7 +190,7 @@ TEST_F(AnalysisTest, AnalysisFromTheMenuRunsToTheEnd) {
         remarked += Game().plyRecords[ply].remark != 0;
     }
     EXPECT_GT(remarked, 0) << "random moves draw some remarks";
-    SaveScreenshot(frame, "analysis-run.png");
+    guitest::ExpectScreenshot(frame, "analysis-run.png");
     EXPECT_TRUE(frame->GetDocument()->IsModified());
 }
 

@@ -53,10 +53,6 @@ using guitest::PumpFor;
 using guitest::PumpUntil;
 
 // What the screen shows of a window, saved as a PNG.
-void SaveScreenshot(wxWindow *window, const std::string &name) {
-    EXPECT_TRUE(guitest::SaveScreenArea(window, name)) << name;
-}
-
 COptSheet *FindOptionSheet() {
     for (wxWindow *window : wxTopLevelWindows)
         if (auto *sheet = dynamic_cast<COptSheet *>(window); sheet && sheet->IsShown()) return sheet;
@@ -143,7 +139,7 @@ TEST_F(BoardEditorFrameTest, SetUpAPositionWithTheModifyBarAndPlayFromIt) {
     EXPECT_EQ(Game().board[40] & PIECE_LOW_BITS, MakePieceCode(SIDE_RED, ROOK));
     EXPECT_EQ(Game().dragging, 0);
     EXPECT_FALSE(frame->IsCommandEnabled(Palette(SIDE_RED, ROOK)));
-    SaveScreenshot(frame, "modify-bar-left.png");
+    guitest::ExpectScreenArea(frame, "modify-bar-left.png");
 
     // The black king off the board: leaving is refused with "Wrong Board".
     Mouse(wxEVT_LEFT_DOWN, CellCentre(4));
@@ -270,7 +266,7 @@ TEST_F(BoardEditorFrameTest, ModifyBarDocksAsOneRowAtTheTop) {
     PumpFor(100);
     EXPECT_EQ(Bar().Columns(), Bar().ButtonCount());
     EXPECT_GT(Bar().GetSize().x, Bar().GetSize().y * 10);
-    SaveScreenshot(frame, "modify-bar-top.png");
+    guitest::ExpectScreenArea(frame, "modify-bar-top.png");
     ModifyPane().Left();
     frame->Aui().Update();
     PumpFor(100);
@@ -324,7 +320,7 @@ TEST_F(BoardEditorFrameTest, PlayerBarNamesThePlayersAndHandsASideToTheEngine) {
     ASSERT_GE(name->GetCount(), 1u);
     EXPECT_EQ(kes::FromWx(name->GetString(0)), "Ada");
     EXPECT_TRUE(Players().Combo(2)->HasFocus()) << "Enter moves on to the rating";
-    SaveScreenshot(&Players(), "player-bar.png");
+    guitest::ExpectScreenArea(&Players(), "player-bar.png");
 
     // The document's refill shows the header's players.
     Game().header.name[0] = "Bo";
@@ -381,7 +377,7 @@ TEST_F(BoardEditorFrameTest, EveryWayIntoTheOptionSheetOpensItsPage) {
         WhenSheetShows([&](COptSheet &sheet) {
             shown = sheet.CurrentPage();
             if (shown >= 0 && shown < OPTION_PAGE_COUNT && way.page == shown && std::string(way.name).rfind("Option ", 0) == 0)
-                SaveScreenshot(&sheet, shots[shown]);
+                guitest::ExpectScreenArea(&sheet, shots[shown]);
             sheet.EndModal(wxID_CANCEL);
         });
         way.open();

@@ -51,13 +51,9 @@ namespace {
 using guitest::PumpFor;
 using guitest::PumpUntil;
 
-void SaveScreenshot(wxWindow *window, const std::string &name) {
-    EXPECT_TRUE(guitest::SaveScreenshot(window, name)) << name;
-}
-
 // The corpus imported once per run, with dates on some games and a note; each test works on a copy of its
 // files.
-const guitest::CorpusDatabase &Corpus() {
+const guitest::CorpusDatabase &NotedCorpus() {
     static const guitest::CorpusDatabase corpus({}, "\nThe master games.\n{braces} and a tab:\there, caf\xC3\xA9");
     return corpus;
 }
@@ -65,9 +61,9 @@ const guitest::CorpusDatabase &Corpus() {
 class DatabaseWindowTest : public guitest::DatabaseFrameFixture {
 protected:
     void SetUp() override {
-        if (Corpus().path.empty()) GTEST_SKIP() << "no corpus database: " << Corpus().why;
+        if (NotedCorpus().path.empty()) GTEST_SKIP() << "no corpus database: " << NotedCorpus().why;
         DatabaseFrameFixture::SetUp();
-        OpenOnCopyOf(Corpus());
+        OpenOnCopyOf(NotedCorpus());
     }
     void TearDown() override {
         CDBPropertyPage1::SetFillStepHook({});
@@ -104,12 +100,12 @@ TEST_F(DatabaseWindowTest, BrowseSortJumpMarkOpenAndStoreBack) {
     EXPECT_EQ(Doc().DatabaseFrame()->GetTitle(), "Game database - [" + path + "]");
 
     // The list, the count and the summary.
-    const int games = Corpus().games;
+    const int games = NotedCorpus().games;
     ASSERT_EQ(List()->GetItemCount(), games);
     EXPECT_EQ(Page()->CountText(), RecordCountText(games));
     EXPECT_EQ(Page()->StatusText(), "");
     const int players = Doc().Database().players.Count();
-    EXPECT_EQ(Sheet()->Summary(), SummaryText(games, players, Corpus().earliest, Corpus().latest));
+    EXPECT_EQ(Sheet()->Summary(), SummaryText(games, players, NotedCorpus().earliest, NotedCorpus().latest));
     EXPECT_NE(Sheet()->Summary().Find("From date:\t"), wxNOT_FOUND);
 
     // Header clicks: the ID numerically, both ways; then the red player by name ignoring case.
@@ -168,7 +164,7 @@ TEST_F(DatabaseWindowTest, BrowseSortJumpMarkOpenAndStoreBack) {
         Preview()->RunCommand(CPreviewWnd::CMD_BACK);
     Preview()->RunCommand(CPreviewWnd::CMD_FLIP);
     EXPECT_TRUE(Preview()->IsFlipped());
-    SaveScreenshot(Doc().DatabaseFrame(), "database-window.png");
+    guitest::ExpectScreenshot(Doc().DatabaseFrame(), "database-window.png");
 
     // "Preview" off: a white box crossed by its diagonals in place of the board, until it is on again.
     const auto whiteShare = [&] {
@@ -483,14 +479,14 @@ TEST_F(DatabaseWindowTest, AnotherProgramChangesTheListedDatabase) {
     EXPECT_EQ(List()->SelectedRow(), -1);
     ASSERT_TRUE(PumpUntil([&] { return !Page()->IsFilling(); }, 20000));
     expectRowsMatchTheFiles();
-    SaveScreenshot(Doc().DatabaseFrame(), "database-window-read-again.png");
+    guitest::ExpectScreenshot(Doc().DatabaseFrame(), "database-window-read-again.png");
 }
 
 // Another program purges the game in the preview: without a click, the window reads the database again, the
 // preview shows no game, and the list and its counts are those of the files.
 TEST_F(DatabaseWindowTest, ThePreviewAndTheCountsFollowAPurgeByAnotherProgram) {
     ASSERT_TRUE(Browse());
-    const int games = Corpus().games;
+    const int games = NotedCorpus().games;
     const int players = Doc().Database().players.Count();
     List()->SelectRow(List()->Model().FindByGameIndex(5));
     ASSERT_EQ(Preview()->GameIndex(), 5);
@@ -511,7 +507,7 @@ TEST_F(DatabaseWindowTest, ThePreviewAndTheCountsFollowAPurgeByAnotherProgram) {
     EXPECT_EQ(Sheet()->Summary().BeforeFirst('\n'), wxString::Format("Total games:\t%d", games - 2));
     EXPECT_EQ(Doc().Database().players.Count(), players);
     EXPECT_NE(Page()->StatusText().Find("Another program changed the database"), wxNOT_FOUND) << Page()->StatusText();
-    SaveScreenshot(Doc().DatabaseFrame(), "database-window-after-a-purge.png");
+    guitest::ExpectScreenshot(Doc().DatabaseFrame(), "database-window-after-a-purge.png");
 
     // Open has no game to hand over until one is chosen; then the preview shows it.
     Sheet()->RunCommand(ID_DB_OPEN);
@@ -615,7 +611,7 @@ TEST_F(DatabaseWindowTest, ClosingDuringASlowFill) {
     EXPECT_EQ(Doc().DatabaseFrame(), nullptr);
     // The worker stopped at its next test and nothing came after.
     EXPECT_LE(steps, stepsAtClose + 1);
-    EXPECT_LT(steps, Corpus().games);
+    EXPECT_LT(steps, NotedCorpus().games);
 }
 
 TEST_F(DatabaseWindowTest, ADamagedRecordShowsWhyAndIsNotOpened) {
@@ -634,7 +630,7 @@ TEST_F(DatabaseWindowTest, ADamagedRecordShowsWhyAndIsNotOpened) {
     EXPECT_NE(messages[0].Find("Could not read game 4"), wxNOT_FOUND);
     EXPECT_EQ(Doc().Game().lastEntry, pliesBefore);
     EXPECT_EQ(Doc().Flow().handOffIndex, -1);
-    SaveScreenshot(Doc().DatabaseFrame(), "database-window-damaged.png");
+    guitest::ExpectScreenshot(Doc().DatabaseFrame(), "database-window-damaged.png");
 }
 
 TEST_F(DatabaseWindowTest, ThePreviewShowsTheSmallChineseSetScaledToLargeCells) {
@@ -724,7 +720,7 @@ TEST_F(DatabaseWindowTest, NoteDialog) {
     ASSERT_TRUE(dialog.Editor()->GetStyle(text.Find("Master games") + 2, bold));
     EXPECT_EQ(bold.GetFontWeight(), wxFONTWEIGHT_BOLD);
     dialog.Show();
-    SaveScreenshot(&dialog, "database-note.png");
+    guitest::ExpectScreenshot(&dialog, "database-note.png");
     dialog.Hide();
 }
 

@@ -48,10 +48,6 @@ const char *const FORTY_PLIES = "FORMAT\tICCS\nSTART{\n"
 using guitest::PumpFor;
 using guitest::PumpUntil;
 
-void SaveScreenshot(wxWindow *window, const std::string &name) {
-    EXPECT_TRUE(guitest::SaveScreenshot(window, name)) << name;
-}
-
 // The styles the control shows agree with a colouring of its whole text.
 void ExpectColouredWhole(CTextGameEdit &edit) {
     ASSERT_TRUE(PumpUntil([&] { return !edit.IsColouringPending(); }, 30000));
@@ -391,12 +387,12 @@ TEST_F(GameEditTest, Screenshots) {
     dialog.SetGameText(text);
     dialog.Show();
     ExpectColouredWhole(*dialog.Editor());
-    SaveScreenshot(&dialog, "game-edit-coloured.png");
+    guitest::ExpectScreenshot(&dialog, "game-edit-coloured.png");
     auto *syntax = dynamic_cast<wxCheckBox *>(dialog.FindWindow(CGameEditDlg::IDC_SYNTAX));
     syntax->SetValue(false);
     wxCommandEvent toggle(wxEVT_CHECKBOX, CGameEditDlg::IDC_SYNTAX);
     dialog.GetEventHandler()->ProcessEvent(toggle);
-    SaveScreenshot(&dialog, "game-edit-plain.png");
+    guitest::ExpectScreenshot(&dialog, "game-edit-plain.png");
     syntax->SetValue(true);
     dialog.GetEventHandler()->ProcessEvent(toggle);
     CTextGameEdit &edit = *dialog.Editor();
@@ -407,7 +403,7 @@ TEST_F(GameEditTest, Screenshots) {
     ExpectColouredWhole(edit);
     dialog.SetClientSize(dialog.GetClientSize() + wxSize(100, 160));
     edit.ShowPosition(static_cast<long>(text.find("START{")));
-    SaveScreenshot(&dialog, "game-edit-board.png");
+    guitest::ExpectScreenshot(&dialog, "game-edit-board.png");
 }
 
 TEST_F(GameEditTest, AppendTwiceGivesTwoGames) {
@@ -478,7 +474,7 @@ TEST_F(GameEditTest, PrintPreviewShowsTheGameText) {
             dark += image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 300;
     EXPECT_GT(dark, 300);
     image.SaveFile(guitest::ArtefactPath("print-preview-page.png"), wxBITMAP_TYPE_PNG);
-    SaveScreenshot(previewFrame, "print-preview.png");
+    guitest::ExpectScreenshot(previewFrame, "print-preview.png");
     previewFrame->Close(true);
     PumpFor(50);
 }

@@ -21,7 +21,7 @@ public:
     kes::Job job{this};
 };
 
-void PumpUntil(const std::function<bool()> &ready) {
+void PumpUntilReady(const std::function<bool()> &ready) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (!ready() && std::chrono::steady_clock::now() < end) {
         wxTheApp->ProcessPendingEvents();
@@ -40,7 +40,7 @@ TEST(Job, ResultsReachTheWindowThroughItsEventQueue) {
                 ctx.Post([dialog, i] { dialog->status->SetLabel(wxString::Format("game %d", i)); });
         },
         [&] { ++count; });
-    PumpUntil([&] { return !dialog->job.IsRunning(); });
+    PumpUntilReady([&] { return !dialog->job.IsRunning(); });
     EXPECT_EQ(dialog->status->GetLabel(), "game 3");
     EXPECT_EQ(count, 1);
     dialog->Destroy();

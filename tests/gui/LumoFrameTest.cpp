@@ -50,7 +50,7 @@ using namespace guitest;
 namespace {
 
 // A database of the first `count` corpus games, the first with a comment.
-int MakeDatabase(const std::string &path, std::size_t count, std::string &why) {
+int MakeCorpusDatabase(const std::string &path, std::size_t count, std::string &why) {
     std::vector<CGameFile> files = CorpusGameFiles(why);
     if (files.empty()) return 0;
     CGameDatabase database;
@@ -72,7 +72,7 @@ protected:
         first = folder.File("First.gdb");
         second = folder.File("Second.gdb");
         std::string why;
-        if (MakeDatabase(first, 12, why) != 12 || MakeDatabase(second, 5, why) != 5)
+        if (MakeCorpusDatabase(first, 12, why) != 12 || MakeCorpusDatabase(second, 5, why) != 5)
             GTEST_SKIP() << "no corpus database: " << why;
         viewers::g_messageBoxHook = [this](const wxString &text, const wxString &, long) {
             messages.push_back(text);
@@ -363,7 +363,7 @@ TEST_F(LumoFrameTest, BrowsingAgainReadsTheFilesAgain) {
     EXPECT_TRUE(messages.empty()) << "missing files are no error";
     Doc().DatabaseFrame()->Close(true);
     PumpFor(20);
-    ASSERT_EQ(MakeDatabase(later, 3, why), 3);
+    ASSERT_EQ(MakeCorpusDatabase(later, 3, why), 3);
     ASSERT_TRUE(Browse());
     EXPECT_EQ(Sheet()->AllGamesPage()->GameList()->GetItemCount(), 3);
 }
@@ -483,7 +483,7 @@ TEST_F(LumoFrameTest, OpeningMatchOfTheGameOnLumosBoard) {
     const std::size_t count = std::min<std::size_t>(files.size(), 80);
     files.resize(count);
     const std::string many = folder.File("Many.gdb");
-    ASSERT_EQ(MakeDatabase(many, count, why), int(count));
+    ASSERT_EQ(MakeCorpusDatabase(many, count, why), int(count));
     ASSERT_TRUE(SwitchTo(many));
     CDBPropertyPage2 *page = FindPage<CDBPropertyPage2>("Search");
     ASSERT_NE(page, nullptr);

@@ -25,10 +25,6 @@ namespace {
 
 using guitest::PumpUntil;
 
-void SaveScreenshot(wxWindow *window, const std::string &name) {
-    EXPECT_TRUE(guitest::SaveScreenshot(window, name)) << name;
-}
-
 class OpeningBookDlgTest : public guitest::KesFrameFixture {
 protected:
     OpeningBookDlgTest() { settings.m_nPond = 0; }
@@ -131,7 +127,7 @@ TEST_F(OpeningBookDlgTest, SelectedLinePreviewAndSteps) {
     dialog.StepFirst();
     for (int i = 0; i < std::min(length, 5); ++i)
         dialog.StepForward();
-    SaveScreenshot(&dialog, "opening-book-dialog.png");
+    guitest::ExpectScreenshot(&dialog, "opening-book-dialog.png");
 }
 
 TEST_F(OpeningBookDlgTest, BranchesAndExpandAll) {

@@ -44,10 +44,6 @@ using guitest::PumpFor;
 using guitest::PumpUntil;
 
 // The display over the frame: floating panes and dialogs included.
-void SaveScreenshot(wxWindow *window, const std::string &name) {
-    EXPECT_TRUE(guitest::SaveScreenArea(window, name)) << name;
-}
-
 wxImage RenderList(CMoveListCtrl &list) {
     wxBitmap bitmap(list.GetClientSize());
     {
@@ -204,7 +200,7 @@ TEST_F(PanesTest, FirstStartFillsTheScreenAndTheThinkingPaneIsReadable) {
         const wxFont font(wxFontInfo(10).FaceName("Arial"));
         thinking.Static(THINKING_D)->GetTextExtent("C8+1", &lineWidth, &lineHeight, nullptr, nullptr, &font);
         EXPECT_GE(thinking.Static(THINKING_D)->GetSize().y, 2 * lineHeight) << name << ": the variation";
-        SaveScreenshot(frame, "first-start-" + name + ".png");
+        guitest::ExpectScreenArea(frame, "first-start-" + name + ".png");
         CloseFrame();
     }
     CMainFrame::s_workArea = nullptr;
@@ -230,7 +226,7 @@ TEST_F(PanesTest, TheVariationKeepsTwoWholeLinesBesideTheScoreChart) {
         EXPECT_GE(box, 2 * line) << name << ": two lines of the variation";
         EXPECT_EQ(box % line, 0) << name << ": no line cut";
         EXPECT_LE(thinking.Static(THINKING_D)->GetRect().GetBottom(), thinking.GetClientSize().y) << name;
-        SaveScreenshot(frame, "score-and-thinking-" + name + ".png");
+        guitest::ExpectScreenArea(frame, "score-and-thinking-" + name + ".png");
         CloseFrame();
     }
     CMainFrame::s_workArea = nullptr;
@@ -312,7 +308,7 @@ TEST_F(PanesTest, EngineGameFillsTheThinkingPaneAndTheMoveList) {
         << highlight.Green() << " " << highlight.Blue() << " size " << image.GetWidth();
     const wxRect first = list.PlyRect(0);
     EXPECT_FALSE(isHighlight(first.GetRight() - 1, first.y + first.height / 2));
-    SaveScreenshot(frame, "panes-engine-game.png");
+    guitest::ExpectScreenArea(frame, "panes-engine-game.png");
 
     // A double click on the third ply goes to the position after it.
     const wxRect third = list.PlyRect(2);
@@ -380,7 +376,7 @@ TEST_F(PanesTest, EngineGameFillsTheThinkingPaneAndTheMoveList) {
     move.SetPosition(commented.GetPosition() + wxSize(2, 2));
     list.GetEventHandler()->ProcessEvent(move);
     EXPECT_EQ(list.DataTip()->Text(), "A fine move");
-    SaveScreenshot(frame, "panes-remark.png");
+    guitest::ExpectScreenArea(frame, "panes-remark.png");
 }
 
 TEST_F(PanesTest, ColumnStylesAndNotationCommands) {
@@ -394,7 +390,7 @@ TEST_F(PanesTest, ColumnStylesAndNotationCommands) {
         ASSERT_EQ(list.Layout().rects.size(), 6u);
     }
     frame->RunCommand(ID_COLUMN_FIRST + 0);
-    SaveScreenshot(frame, "panes-list-flowing.png");
+    guitest::ExpectScreenArea(frame, "panes-list-flowing.png");
     frame->RunCommand(ID_COLUMN_FIRST + 3);
     EXPECT_EQ(list.Layout().totalRows, 3);
     const std::string before = list.Texts()[0];
@@ -422,7 +418,7 @@ TEST_F(PanesTest, GameNoteSurvivesSaveAndReopen) {
     const std::string path = TempFile("note.ccf");
     ASSERT_TRUE(Doc().SaveFile(path));
     EXPECT_EQ(Game().GetHeader().comment, "Played in the park");
-    SaveScreenshot(frame, "panes-note.png");
+    guitest::ExpectScreenArea(frame, "panes-note.png");
     // A new game empties the note; opening the file brings it back.
     ASSERT_TRUE(Doc().FileNew());
     EXPECT_EQ(report.NoteEdit()->GetValue(), "");
@@ -465,7 +461,7 @@ TEST_F(PanesTest, LayoutIsKeptInTheProfile) {
     EXPECT_TRUE(frame->IsCommandChecked(ID_PANE_FLOAT));
     EXPECT_FALSE(frame->IsCommandEnabled(ID_PANE_FLOAT) && !CPaneBar::ContextPane());
     const wxPoint floatingAt = Pane(thinking).floating_pos;
-    SaveScreenshot(frame, "panes-moved.png");
+    guitest::ExpectScreenArea(frame, "panes-moved.png");
     Close();
     EXPECT_NE(profile.GetString("WinState", "Layout", ""), "");
 
@@ -524,7 +520,7 @@ TEST_F(PanesTest, AFloatingPaneDocksAgain) {
         EXPECT_EQ(Pane(clock).dock_direction, c.direction) << c.how;
         EXPECT_TRUE(clock->IsShownOnScreen()) << c.how;
     }
-    SaveScreenshot(frame, "panes-docked-again.png");
+    guitest::ExpectScreenArea(frame, "panes-docked-again.png");
 }
 
 // The caption above a floating pane's window is the toolkit's own where no window manager draws one: a double
@@ -581,14 +577,14 @@ TEST_F(PanesTest, CaptionTextAndTexture) {
     EXPECT_TRUE(Pane(frame->GetReportBar()).HasCaption());
     EXPECT_FALSE(Pane(frame->GetReportBar()).HasGripper());
     EnginePlays(4);
-    SaveScreenshot(frame, "panes-all-four.png");
+    guitest::ExpectScreenArea(frame, "panes-all-four.png");
     settings.m_nBgBm = 3;
     ApplySettings();
     frame->RepaintPanes();
-    SaveScreenshot(frame, "panes-all-four-textured.png");
+    guitest::ExpectScreenArea(frame, "panes-all-four-textured.png");
     frame->RunCommand(ID_CAPTION_TEXT);
     EXPECT_FALSE(Pane(frame->GetReportBar()).HasCaption());
-    SaveScreenshot(frame, "panes-textured-grippers.png");
+    guitest::ExpectScreenArea(frame, "panes-textured-grippers.png");
 }
 
 // Analysis on the fly judges every move made; the chart shows the guess pies with the scores.
@@ -643,7 +639,7 @@ TEST_F(PanesTest, ScoreChartWithGuessPiesAfterAnalysisOnFly) {
     EXPECT_FALSE(chart.pies.empty());
     EXPECT_EQ(Pane(frame->GetScoreChartBar()).IsShown(), true);
     frame->GetScoreChartBar()->SetPaneSize(wxSize(420, 300));
-    SaveScreenshot(frame, "panes-score-chart.png");
+    guitest::ExpectScreenArea(frame, "panes-score-chart.png");
     // The chart commands.
     frame->RunCommand(ID_CHART_NONE);
     EXPECT_EQ(settings.m_nChrtM, 2);
@@ -662,7 +658,7 @@ TEST(RemarkDialog, ShowsTheMoveAndGivesTheChoice) {
     EXPECT_EQ(dialog.CommentEdit()->GetValue(), "Sharp");
     dialog.Show();
     PumpFor(100);
-    SaveScreenshot(&dialog, "remark-dialog.png");
+    guitest::ExpectScreenArea(&dialog, "remark-dialog.png");
     dialog.RemarkButton(0)->SetValue(true);
     RemarkCode remark = -1;
     std::string comment;

@@ -43,4 +43,14 @@ private:
     std::thread watcher; // last: starts once the members above exist
 };
 
+// Waits up to ten seconds for a condition that another thread makes true; false when it did not come.
+template <typename Condition> bool WaitFor(Condition condition) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 } // namespace kes::test

@@ -1,6 +1,8 @@
 #pragma once
 
 // Helpers of the GUI tests: pumping events while waiting, and screenshots into build/gui-artefacts/.
+#include <gtest/gtest.h>
+
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -133,6 +135,15 @@ inline bool SaveScreenArea(wxWindow *window, const std::string &name) {
     const std::string path = ArtefactPath(name);
     const wxRect rect = window->GetScreenRect();
     return ReadScreenToPng(rect, path) || BlitScreenToPng(rect, path);
+}
+
+// The two above as checks of the test: a screenshot that could not be saved fails it.
+inline void ExpectScreenshot(wxWindow *window, const std::string &name) {
+    EXPECT_TRUE(SaveScreenshot(window, name)) << name;
+}
+
+inline void ExpectScreenArea(wxWindow *window, const std::string &name) {
+    EXPECT_TRUE(SaveScreenArea(window, name)) << name;
 }
 
 } // namespace guitest

@@ -38,7 +38,7 @@ GameOptions AnalysisOptions() {
     return options;
 }
 
-struct QueueView : IGameFlowView {
+struct AnalysisQueueView : IGameFlowView {
     std::mutex mutex;
     std::condition_variable posted;
     std::deque<std::function<void()>> tasks;
@@ -125,7 +125,7 @@ protected:
     void ApplyOptions() { flow.SetOptions(options); }
 
     GameOptions options = AnalysisOptions();
-    QueueView view;
+    AnalysisQueueView view;
     CGameFlow flow{options};
     std::vector<MoveCode> moves;
     std::filesystem::path file;

@@ -24,7 +24,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-GameOptions TestOptions() {
+GameOptions FlowTestOptions() {
     GameOptions options;
     options.engine.autoHash = 0;
     options.engine.hashMegabytes = 1;
@@ -121,7 +121,7 @@ protected:
     bool EngineRunning() { return flow.IsJobRunning(); }
     void ApplyOptions() { flow.SetOptions(options); }
 
-    GameOptions options = TestOptions();
+    GameOptions options = FlowTestOptions();
     QueueView view;
     CGameFlow flow{options};
 };
@@ -326,7 +326,7 @@ protected:
         }
     }
 
-    GameOptions options = TestOptions();
+    GameOptions options = FlowTestOptions();
 };
 
 TEST_F(PonderHandOverStress, QuitWhilePonderingAlwaysEnds) {
@@ -658,7 +658,7 @@ TEST_F(GameFlowTest, ClearHashDuringASearch) {
 }
 
 TEST(GameEndTest, CodesAndSounds) {
-    const GameOptions options = TestOptions();
+    const GameOptions options = FlowTestOptions();
     struct Case {
         const char *name;
         std::vector<std::pair<int, PieceCode>> pieces;

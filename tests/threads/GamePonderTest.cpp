@@ -1,4 +1,5 @@
 #include "tests/game/GameTestSupport.h"
+#include "tests/support/Deadline.h"
 
 #include "engine/Engine.h"
 #include "game/Game.h"
@@ -12,15 +13,7 @@ namespace {
 
 class GamePonderTest : public ::testing::Test, public GameFixtureBase {};
 
-// Waits up to a few seconds for a condition that another thread makes true.
-template <typename Condition> bool WaitFor(Condition condition) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > until) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
+using kes::test::WaitFor;
 
 } // namespace
 

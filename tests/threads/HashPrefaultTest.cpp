@@ -14,12 +14,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A quiet middle game for a search of a few plies.
-const std::array<std::string_view, 10> MIDDLE_GAME = {
-    "r.eakae.r", ".........", ".cn....c.", "p.p.p.p.p", ".........",
-    "..P......", "P...P.P.P", ".C..C.N..", ".........", "R.EAKAE.R",
-};
-
 // Holds the page thread after its first step, until released or stopped.
 class HeldPageThread {
 public:
@@ -62,7 +56,7 @@ TEST(HashPrefault, SearchesWhileThePagesAreProvided) {
     options.hashMegabytes = 256;
     options.depthLimit = 3;
     for (int round = 0; round < 2; ++round) {
-        auto engine = MakeEngine(options);
+        auto engine = MakeSearchEngine(options);
         engine->SetInitialPosition();
         EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
         EXPECT_EQ(engine->AllocHashTables(128), 128u);
@@ -77,7 +71,7 @@ TEST(HashPrefault, SearchesWhileThePagesAreProvided) {
 // slot beyond, so that it never waits for the system to provide a page. Once they are all provided it uses
 // the whole tables.
 TEST(HashPrefault, SearchUsesOnlyTheProvidedSlots) {
-    auto engine = MakeEngine(OptionsForDepth(5));
+    auto engine = MakeSearchEngine(OptionsForDepth(5));
     HeldPageThread pages;
     engine->hashTable.SetPagesHook(pages.Hook());
     ASSERT_EQ(engine->AllocHashTables(256), 256u);
@@ -119,7 +113,7 @@ TEST(HashPrefault, SearchUsesOnlyTheProvidedSlots) {
 // Freeing the tables stops the page thread and waits until it touches nothing more: the thread, held in a step
 // until it is asked to stop and then a little longer, still finds its table there, and it takes no step after.
 TEST(HashPrefault, FreeWaitsUntilThePageThreadHasStopped) {
-    auto engine = MakeEngine(OptionsForDepth(3));
+    auto engine = MakeSearchEngine(OptionsForDepth(3));
     std::mutex mutex;
     std::condition_variable_any changed;
     bool held = false, stopped = false, freed = false, touchedBeforeFree = false;
@@ -169,10 +163,10 @@ TEST(HashPrefault, HeldThreadsProvideNothingUntilReleased) {
         ~Release() { CPageProvider::ReleaseThreads(); }
     } release;
     CPageProvider::HoldThreads();
-    auto engine = MakeEngine(OptionsForDepth(4));
+    auto engine = MakeSearchEngine(OptionsForDepth(4));
     ASSERT_EQ(engine->AllocHashTables(256), 256u);
     // A table small enough to be provided at once does not wait.
-    auto small = MakeEngine(OptionsForDepth(4));
+    auto small = MakeSearchEngine(OptionsForDepth(4));
     EXPECT_TRUE(small->hashTable.Ready());
 
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
@@ -182,7 +176,7 @@ TEST(HashPrefault, HeldThreadsProvideNothingUntilReleased) {
     EXPECT_EQ(engine->hashTable.ReadyPairs(), 0u);
     EXPECT_TRUE(engine->hashTable.Providing());
 
-    auto freed = MakeEngine(OptionsForDepth(4));
+    auto freed = MakeSearchEngine(OptionsForDepth(4));
     ASSERT_EQ(freed->AllocHashTables(128), 128u);
     freed->FreeHashTables();
     EXPECT_FALSE(freed->hashTable.Providing());

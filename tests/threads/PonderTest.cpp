@@ -1,4 +1,5 @@
 #include "../engine/SearchTestSupport.h"
+#include "tests/support/Deadline.h"
 
 #include "platform/EngineGate.h"
 
@@ -12,26 +13,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Black (the human) to move in a quiet middle game; the engine plays red.
-const std::array<std::string_view, 10> MIDDLE_GAME = {
-    "r.eakae.r", ".........", ".cn....c.", "p.p.p.p.p", ".........",
-    "..P......", "P...P.P.P", ".C..C.N..", ".........", "R.EAKAE.R",
-};
 // Black to move with one legal move, the pawn from 81 to 82; red has a rook and a cannon to think with.
 const std::array<std::string_view, 10> ONE_REPLY = {
     "...k.....", "........R", ".........", ".........", ".........",
     ".........", ".........", ".......C.", ".........", "p...K....",
 };
 
-// Waits until the condition holds; fails the test after ten seconds.
-template <typename Condition> bool WaitFor(Condition condition) {
-    const auto end = std::chrono::steady_clock::now() + 10s;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(1ms);
-    }
-    return true;
-}
+using kes::test::WaitFor;
 
 // The human's legal moves, from a copy so that the engine's own lists stay untouched.
 std::vector<MoveCode> LegalMoves(const CPosition &position) {
@@ -60,7 +48,7 @@ protected:
         EngineOptions options = TestOptions();
         options.levelMode = 6; // depth limit 3 once the search is the engine's own
         options.depthLimit = 3;
-        engine = MakeEngine(options);
+        engine = MakeSearchEngine(options);
     }
     void TearDown() override {
         if (thread.joinable()) {

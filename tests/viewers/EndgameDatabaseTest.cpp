@@ -1,6 +1,7 @@
 #include "platform/FileIo.h"
 #include "viewers/EndgameDatabase.h"
 #include "viewers/ViewerGame.h"
+#include "tests/support/PieceCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,6 @@
 #include <memory>
 
 namespace {
-
-constexpr uint32_t R(int type) {
-    return SIDE_RED | type;
-}
-constexpr uint32_t B(int type) {
-    return SIDE_BLACK | type;
-}
 
 std::vector<uint8_t> SmallFile(std::vector<EndgameDbEntry> entries) {
     return WriteEndgameDatabase(entries);

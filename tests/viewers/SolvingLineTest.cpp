@@ -1,4 +1,5 @@
 #include "viewers/ViewerGame.h"
+#include "tests/support/PieceCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +7,6 @@
 #include <memory>
 
 namespace {
-
-constexpr uint32_t R(int type) {
-    return SIDE_RED | type;
-}
 
 std::unique_ptr<CViewerGame> GameWithShippedTable() {
     auto game = std::make_unique<CViewerGame>();

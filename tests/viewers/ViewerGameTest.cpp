@@ -1,6 +1,7 @@
 #include "engine/Position.h"
 #include "engine/PositionKeys.h"
 #include "viewers/ViewerGame.h"
+#include "tests/support/PieceCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -78,13 +79,6 @@ public:
     uint32_t dragged = EMPTY;
     bool ended = false;
 };
-
-constexpr uint32_t R(int type) {
-    return SIDE_RED | type;
-}
-constexpr uint32_t B(int type) {
-    return SIDE_BLACK | type;
-}
 
 } // namespace
 
