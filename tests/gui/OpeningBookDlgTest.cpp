@@ -15,6 +15,8 @@
 #include <wx/app.h>
 #include <wx/utils.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <thread>
@@ -41,6 +43,7 @@ protected:
         ASSERT_TRUE(OpenFrame(wxSize(1000, 760)));
     }
     void TearDown() override {
+        releaseBuild = true;
         g_bookBuildStepHook = nullptr;
         KesFrameFixture::TearDown();
         std::filesystem::current_path(previousFolder);
@@ -54,18 +57,30 @@ protected:
         return *Dialog();
     }
 
+    // A build whose steps wait until the test lets it go on: a running build is seen however fast it is and
+    // however long the window's thread is held by other events.
+    void HoldTheBuild() {
+        g_bookBuildStepHook = [this] {
+            while (!releaseBuild)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+    }
+
     std::filesystem::path previousFolder;
     std::filesystem::path folder;
+    std::atomic<bool> releaseBuild{false};
 };
 
 } // namespace
 
 TEST_F(OpeningBookDlgTest, OpensWithTheWaitingTextThenTheTotals) {
+    HoldTheBuild();
     frame->RunCommand(ID_OPEN_BOOK_TREE);
     ASSERT_TRUE(Dialog());
     ASSERT_TRUE(PumpUntil([&] { return Dialog()->IsBuilding(); }, 30000));
     EXPECT_TRUE(Dialog()->MoveLineText().StartsWith("Wait. Building Opening Tree...")) << Dialog()->MoveLineText();
     EXPECT_TRUE(Dialog()->TotalText(0).empty());
+    releaseBuild = true;
     ASSERT_TRUE(PumpUntil([&] { return !Dialog()->IsBuilding(); }, 60000));
     const CBookTreeModel &model = Dialog()->Model();
     EXPECT_GT(model.Node(0).children.size(), 1u);
