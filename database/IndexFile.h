@@ -26,6 +26,7 @@ public:
         EntriesReplaced();
         lastError.clear();
         if (!CDatabaseFile::Create()) return Fail("Cannot create the index file \"" + path + "\".");
+        contentHash = ContentHash({});
         state = STATE_LOAD_TRIED | STATE_LOADED | STATE_CREATE_TRIED;
         return 1;
     }
@@ -46,6 +47,7 @@ public:
         lastError.clear();
         state |= STATE_LOAD_TRIED;
         blank = true;
+        contentHash = ContentHash({});
         if (!FileExists(path)) {
             state = STATE_LOAD_TRIED | STATE_LOADED;
             return 1;
@@ -54,6 +56,7 @@ public:
         std::string error;
         if (!kes::ReadFileBytes(path, bytes, error)) return Fail(error);
         blank = bytes.empty();
+        contentHash = ContentHash(bytes);
         // A file just made by Create is empty: an empty index.
         if (!bytes.empty() && !Parse(bytes)) {
             entries.clear();
@@ -66,20 +69,51 @@ public:
     }
 
     // Writes the magic, the count and every entry; 1/0.
-    int Save() {
-        if ((state & STATE_LOAD_TRIED) && !(state & STATE_LOADED))
-            return Fail("The index file \"" + path + "\" could not be read, so it is not written over.");
-        state |= STATE_CREATE_TRIED;
+    int Save() { return SaveBytes(Serialize()); }
+
+    // The file's bytes for the entries in memory.
+    std::vector<uint8_t> Serialize() const {
         kes::BinaryWriter out;
         out.WriteU32(MAGIC);
         out.WriteI32(static_cast<int32_t>(entries.size()));
         for (const Entry &entry : entries)
             entry.Write(out);
+        return out.Data();
+    }
+    // Replaces the file by the bytes (Serialize's); 1/0.
+    int SaveBytes(const std::vector<uint8_t> &bytes) {
+        if ((state & STATE_LOAD_TRIED) && !(state & STATE_LOADED))
+            return Fail("The index file \"" + path + "\" could not be read, so it is not written over.");
+        state |= STATE_CREATE_TRIED;
         std::string error;
-        if (!kes::WriteFileAtomically(path, out.Data(), error)) return Fail(error);
+        if (!kes::WriteFileAtomically(path, bytes, error)) return Fail(error);
+        contentHash = ContentHash(bytes);
         state = STATE_LOAD_TRIED | STATE_LOADED | STATE_CREATE_TRIED;
         return 1;
     }
+
+    // The hash that ties an index file's content to its data file (FNV-1a of the bytes; a missing file counts as
+    // an empty one). Bits that an entry names as IGNORED_BY_TIE (a mark for deletion) do not count.
+    static uint32_t ContentHash(const std::vector<uint8_t> &bytes) {
+        uint32_t hash = 0x811C9DC5u;
+        const auto add = [&hash](uint8_t byte) { hash = (hash ^ byte) * 0x01000193u; };
+        std::size_t i = 0;
+        if constexpr (requires { Entry::IGNORED_BY_TIE; }) {
+            constexpr std::size_t HEAD = 8;
+            for (; i < bytes.size() && i < HEAD; ++i)
+                add(bytes[i]);
+            for (; i + Entry::MIN_DISK_SIZE <= bytes.size(); i += Entry::MIN_DISK_SIZE) {
+                for (std::size_t k = 0; k + 1 < Entry::MIN_DISK_SIZE; ++k)
+                    add(bytes[i + k]);
+                add(bytes[i + Entry::MIN_DISK_SIZE - 1] & uint8_t(~Entry::IGNORED_BY_TIE));
+            }
+        }
+        for (; i < bytes.size(); ++i)
+            add(bytes[i]);
+        return hash;
+    }
+    // The ContentHash of the file as it was last read or written.
+    uint32_t LoadedHash() const { return contentHash; }
 
     bool IsLoaded() const { return (state & STATE_LOADED) != 0; }
     // True when the last load found no file, or an empty one (as Create makes): an empty index that is
@@ -133,4 +167,5 @@ private:
 
     std::string lastError;
     bool blank = false;
+    uint32_t contentHash = ContentHash({});
 };
