@@ -42,8 +42,7 @@ void CKesDoc::DatabaseSelect() {
     }
     if (isNew ? database.Create() : database.Open()) {
         if (const std::string foreign = database.ForeignIndexReason(); !foreign.empty())
-            KesMessageBox("The database " + kes::ToWx(chosen) + " cannot be changed now.\n" + kes::ToWx(foreign),
-                          "Kesto", wxOK | wxICON_WARNING, frame);
+            KesMessageBox(kes::ToWx(foreign), "Kesto", wxOK | wxICON_WARNING, frame);
         return;
     }
     KesMessageBox((isNew ? "Could not make the database " : "Could not open the database ") + kes::ToWx(chosen) +

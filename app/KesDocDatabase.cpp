@@ -40,9 +40,7 @@ void CKesDoc::BrowseDatabase() {
     if (!databaseFrame) {
         // Index files that may not be the data file's own are listed as they are, but nothing is changed.
         if (const std::string foreign = database.ForeignIndexReason(); !foreign.empty())
-            KesMessageBox("The database " + kes::ToWx(database.GetPath()) +
-                              " is shown, but it cannot be changed now.\n" + kes::ToWx(foreign),
-                          "Kesto", wxOK | wxICON_WARNING, frame);
+            KesMessageBox(kes::ToWx(foreign), "Kesto", wxOK | wxICON_WARNING, frame);
         databaseFrame = new CPropertyFrame(frame, *this);
         databaseFrame->Centre();
     }

@@ -6,13 +6,13 @@
 #include "platform/RegularFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <unordered_set>
-
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -367,7 +367,12 @@ int CGameDatabase::CheckWritable() {
     // The indexes are replaced through new files beside them.
     const fs::path folder = fs::path(IndexBase(GetPath())).has_parent_path() ? fs::path(IndexBase(GetPath())).parent_path()
                                                                             : fs::path(".");
-    const std::string probePath = games.GetPath() + ".tmp" + std::to_string(::getpid()) + "-0";
+    // Named as the index saves name their temporary files, so a probe left by a killed program goes with theirs.
+    static std::atomic<unsigned> probes{0};
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    const std::string probePath = games.GetPath() + ".tmp" +
+                                  std::to_string(static_cast<unsigned long long>(stamp) % 1000000007ull) + "-" +
+                                  std::to_string(probes.fetch_add(1));
     {
         kes::RegularFile probe;
         std::string why;

@@ -5,7 +5,10 @@
 #include "platform/BinaryWriter.h"
 #include "platform/FileIo.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -92,25 +95,40 @@ public:
         return 1;
     }
 
-    // The hash that ties an index file's content to its data file (FNV-1a of the bytes; a missing file counts as
-    // an empty one). Bits that an entry names as IGNORED_BY_TIE (a mark for deletion) do not count.
+    // The hash that ties an index file's content to its data file (a missing file counts as an empty one), taken
+    // eight bytes at a time. Bits that an entry names as IGNORED_BY_TIE in its last byte (a mark for deletion) do
+    // not count.
     static uint32_t ContentHash(const std::vector<uint8_t> &bytes) {
-        uint32_t hash = 0x811C9DC5u;
-        const auto add = [&hash](uint8_t byte) { hash = (hash ^ byte) * 0x01000193u; };
-        std::size_t i = 0;
-        if constexpr (requires { Entry::IGNORED_BY_TIE; }) {
-            constexpr std::size_t HEAD = 8;
-            for (; i < bytes.size() && i < HEAD; ++i)
-                add(bytes[i]);
-            for (; i + Entry::MIN_DISK_SIZE <= bytes.size(); i += Entry::MIN_DISK_SIZE) {
-                for (std::size_t k = 0; k + 1 < Entry::MIN_DISK_SIZE; ++k)
-                    add(bytes[i + k]);
-                add(bytes[i + Entry::MIN_DISK_SIZE - 1] & uint8_t(~Entry::IGNORED_BY_TIE));
+        uint64_t hash = 0xCBF29CE484222325ull ^ bytes.size();
+        const auto add = [&hash](const uint8_t *data, std::size_t count) {
+            std::size_t i = 0;
+            for (; i + 8 <= count; i += 8) {
+                uint64_t word;
+                std::memcpy(&word, data + i, 8);
+                hash = (hash ^ word) * 0x100000001B3ull;
+                hash ^= hash >> 29;
             }
+            for (; i < count; ++i)
+                hash = (hash ^ data[i]) * 0x100000001B3ull;
+        };
+        if constexpr (requires { Entry::IGNORED_BY_TIE; }) {
+            // The entries start behind the 8 bytes of magic and count; they are hashed in pieces of whole entries,
+            // each with its last byte masked.
+            const std::size_t head = std::min<std::size_t>(8, bytes.size());
+            add(bytes.data(), head);
+            std::array<uint8_t, Entry::MIN_DISK_SIZE * 8 * 32> piece;
+            for (std::size_t at = head; at < bytes.size();) {
+                const std::size_t count = std::min(piece.size(), bytes.size() - at);
+                std::memcpy(piece.data(), bytes.data() + at, count);
+                for (std::size_t k = Entry::MIN_DISK_SIZE - 1; k < count; k += Entry::MIN_DISK_SIZE)
+                    piece[k] &= uint8_t(~Entry::IGNORED_BY_TIE);
+                add(piece.data(), count);
+                at += count;
+            }
+        } else {
+            add(bytes.data(), bytes.size());
         }
-        for (; i < bytes.size(); ++i)
-            add(bytes[i]);
-        return hash;
+        return static_cast<uint32_t>(hash ^ (hash >> 32));
     }
     // The ContentHash of the file as it was last read or written.
     uint32_t LoadedHash() const { return contentHash; }

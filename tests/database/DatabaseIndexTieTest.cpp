@@ -225,3 +225,31 @@ TEST(DatabaseIndexTie, DefaultDatabaseMakesItsFolderWhenFirstWritten) {
     EXPECT_EQ(made.Create(), 1) << made.GetLastError();
     CGameDatabase::SetDefaultPath("");
 }
+
+// A mark for deletion may be written into the games index in place: the index stays the data file's own. Any
+// other byte changed behind the data file's back makes it another.
+TEST(DatabaseIndexTie, OnlyAMarkWrittenInPlaceKeepsTheTie) {
+    const struct {
+        const char *name;
+        std::size_t offset; // into the games index file
+        uint8_t bits;       // toggled
+        bool own;
+    } cases[] = {
+        {"mark of the second game", 8 + 37 * 1 + 36, GameIndexEntry::FLAG_MARKED, true},
+        {"note flag of the second game", 8 + 37 * 1 + 36, GameIndexEntry::FLAG_NOTE, false},
+        {"record id of the first game", 8 + 16, 1, false},
+        {"date of the third game", 8 + 37 * 2 + 12, 1, false},
+    };
+    for (const auto &c : cases) {
+        Files f;
+        const std::string path = f.Path("games");
+        AddGames(path, 100, 3);
+        std::vector<uint8_t> bytes = FileBytes(Files::Index(path, 1));
+        bytes.at(c.offset) ^= c.bits;
+        WriteBytes(Files::Index(path, 1), bytes);
+        CGameDatabase db;
+        db.SetPath(path);
+        db.Open();
+        EXPECT_EQ(db.ForeignIndexReason().empty(), c.own) << c.name << ": " << db.ForeignIndexReason();
+    }
+}

@@ -62,9 +62,7 @@ void CLumoDoc::OnBrowseDatabase() {
             database.players.Close();
             database.events.Close();
         } else if (!database.ForeignIndexReason().empty()) {
-            viewers::MessageBox(kes::ToWx("The database " + path + " is shown as its index files list it.\n" +
-                                          database.ForeignIndexReason()),
-                                "Pelk", wxOK | wxICON_WARNING, window);
+            viewers::MessageBox(kes::ToWx(database.ForeignIndexReason()), "Pelk", wxOK | wxICON_WARNING, window);
         }
         databaseFrame = new CPropertyFrame(window, *this);
         // The browser's sheet has Open, Note and Close only.
