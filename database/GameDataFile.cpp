@@ -336,7 +336,8 @@ bool CGameDataFile::ReadIndexTie(const std::string &dataPath, IndexTie &tie) {
 }
 
 bool CGameDataFile::WriteIndexTie(const IndexTie &tie) {
-    if (!FileExists(path) || !ReadHeader() || !CanWrite()) return false;
+    if (!FileExists(path)) return Fail("The database file " + Quoted(path) + " does not exist.");
+    if (!ReadHeader() || !CanWrite()) return false;
     kes::BinaryWriter out;
     out.WriteU32(TIE_TAG);
     for (uint32_t hash : tie.current)
