@@ -13,6 +13,9 @@
 
 #include <functional>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace database_test;
 
 namespace {
@@ -252,4 +255,55 @@ TEST(DatabaseIndexTie, OnlyAMarkWrittenInPlaceKeepsTheTie) {
         db.Open();
         EXPECT_EQ(db.ForeignIndexReason().empty(), c.own) << c.name << ": " << db.ForeignIndexReason();
     }
+}
+
+// A folder in which no file can be made (the index saves replace their files through new ones beside them): every
+// change fails before it writes anything. Root may write anywhere, so the changes run as another user then.
+TEST(DatabaseIndexTie, FolderThatTakesNoNewFileChangesNothing) {
+    Files f;
+    const fs::path folder = f.folder.Path() / "db";
+    fs::create_directories(folder);
+    const std::string path = (folder / "games.gdb").string();
+    AddGames(path, 100, 4);
+    {
+        CGameDatabase db;
+        db.SetPath(path);
+        ASSERT_EQ(db.SetMarked(1, true), 1);
+    }
+    const uid_t nobody = 65534;
+    if (::geteuid() == 0) {
+        // The other user reaches the folder through the test's temporary folders.
+        const fs::path top = fs::temp_directory_path().parent_path();
+        for (fs::path up = f.folder.Path(); up != top && up.has_relative_path(); up = up.parent_path())
+            fs::permissions(up, fs::perms::others_exec, fs::perm_options::add);
+        for (const auto &entry : fs::recursive_directory_iterator(f.folder.Path()))
+            ASSERT_EQ(::chown(entry.path().c_str(), nobody, nobody), 0);
+        ASSERT_EQ(::chown(f.folder.Path().c_str(), nobody, nobody), 0);
+    }
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const auto before = Bytes(path);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) std::_Exit(100);
+        int failures = 0;
+        const auto refused = [&](int result, const CGameDatabase &db) {
+            failures += result == 0 && db.GetLastError().find("no file can be made in its folder") != std::string::npos
+                            ? 0
+                            : 1;
+        };
+        CGameDatabase db;
+        db.SetPath(path);
+        refused(AddGameFileToDatabase(db, RandomGameFile(9), 0), db);
+        refused(db.SetMarked(0, true), db);
+        refused(db.PurgeMarkedGames(), db);
+        refused(db.WriteNote("note"), db);
+        std::_Exit(failures);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "changes that were not refused as they should be";
+    EXPECT_EQ(Bytes(path), before);
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
 }
