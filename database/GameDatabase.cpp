@@ -339,8 +339,8 @@ void CGameDatabase::CheckIndexTie(const CGameDataFile::IndexTie *before) {
     }
     const std::size_t unnamed = std::size_t(std::count(named.begin(), named.end(), false));
     if (strangers == 0 && unnamed == 0) return;
-    foreignReason = "The games index \"" + games.GetPath() + "\" does not match the data file \"" + GetPath() + "\": " +
-                    std::to_string(strangers) + " of its entries name no record of it, and " +
+    foreignReason = "The games index \"" + games.GetPath() + "\" does not match the data file \"" + GetPath() +
+                    "\": " + std::to_string(strangers) + " of its entries name no record of it, and " +
                     std::to_string(unnamed) + " of its records are not listed. The index may be another database's " +
                     "or an older copy. The games it lists are shown, but nothing is changed or deleted in the "
                     "database until its own index files are back.";
@@ -365,8 +365,8 @@ int CGameDatabase::CheckWritable() {
                         "\" cannot be written (" + why + "). Nothing was changed.");
     }
     // The indexes are replaced through new files beside them.
-    const fs::path folder = fs::path(IndexBase(GetPath())).has_parent_path() ? fs::path(IndexBase(GetPath())).parent_path()
-                                                                            : fs::path(".");
+    const fs::path folder =
+        fs::path(IndexBase(GetPath())).has_parent_path() ? fs::path(IndexBase(GetPath())).parent_path() : fs::path(".");
     // Named as the index saves name their temporary files, so a probe left by a killed program goes with theirs.
     static std::atomic<unsigned> probes{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();

@@ -12,7 +12,6 @@
 #include "viewers/ui/ViewerBoard.h"
 #include "viewers/ui/ViewerFrame.h"
 
-
 std::function<int(CDBSelectDlg &)> CLumoDoc::selectHook;
 
 CLumoDoc::CLumoDoc(kes::IProfile &profile, const std::string &documentsFolder) : profile(profile) {
