@@ -151,13 +151,17 @@ bool WriteFileAtomically(const std::filesystem::path &path, std::span<const uint
             return false;
         }
     }
+    return CommitReplacement(temp, target, error);
+}
+
+bool CommitReplacement(const std::filesystem::path &temp, const ReplaceTarget &target, std::string &error) {
     if (target.exists) KeepOwnerAndPermissions(temp, target.file);
     std::error_code ec;
     std::filesystem::rename(temp, target.file, ec);
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);
-        error = "Cannot replace " + path.string() + ": " + ec.message();
+        error = "Cannot replace " + target.file.string() + ": " + ec.message();
         return false;
     }
     return true;

@@ -44,6 +44,9 @@ ReplaceTarget FindReplaceTarget(const std::filesystem::path &path);
 // replaced file keeps its permissions (and, where the system allows, its owner); a new one gets the usual
 // permissions of a new file. On failure the old file is left whole and the temporary one removed.
 bool WriteFileAtomically(const std::filesystem::path &path, std::span<const uint8_t> bytes, std::string &error);
+// The last step of a replace written by its caller: `temp`, complete beside target.file, takes the old file's
+// permissions and owner and is renamed over it (or becomes it). On failure `temp` is removed.
+bool CommitReplacement(const std::filesystem::path &temp, const ReplaceTarget &target, std::string &error);
 
 } // namespace kes
 
