@@ -328,7 +328,16 @@ TEST_F(DocumentSaveTest, AGameMovedInItsFileSinceOpenIsNotGuessedAt) {
 
 namespace {
 
-enum class OnDisk { UNCHANGED, OTHER_PROGRAM_APPENDED, KES_APPENDED, SYMBOLIC_LINK, READ_ONLY, CR_LF };
+// CR_LF_KES_APPENDED: a CR LF file that Kes appended to, as KES_APPENDED.
+enum class OnDisk {
+    UNCHANGED,
+    OTHER_PROGRAM_APPENDED,
+    KES_APPENDED,
+    SYMBOLIC_LINK,
+    READ_ONLY,
+    CR_LF,
+    CR_LF_KES_APPENDED
+};
 
 std::string WithCrLf(const std::string &text) {
     std::string out;
@@ -360,12 +369,14 @@ TEST_F(DocumentSaveTest, EverySaveKeepsTheGamesItsFileHeld) {
         {0, OnDisk::SYMBOLIC_LINK, {"mine 3"}},
         {0, OnDisk::READ_ONLY, {"one 2"}},
         {0, OnDisk::CR_LF, {"mine 3"}},
+        {0, OnDisk::CR_LF_KES_APPENDED, {"one 2", "mine 4"}},
         {2, OnDisk::UNCHANGED, {"one 2", "mine 3", "three 1"}},
         {2, OnDisk::OTHER_PROGRAM_APPENDED, {"one 2", "mine 3", "three 1", "x 1", "y 1"}},
         {2, OnDisk::KES_APPENDED, {"one 2", "two 2", "three 1", "mine 4"}},
         {2, OnDisk::SYMBOLIC_LINK, {"one 2", "mine 3", "three 1"}},
         {2, OnDisk::READ_ONLY, {"one 2", "two 2", "three 1"}},
         {2, OnDisk::CR_LF, {"one 2", "mine 3", "three 1"}},
+        {2, OnDisk::CR_LF_KES_APPENDED, {"one 2", "two 2", "three 1", "mine 4"}},
     };
     const struct Folder {
         std::filesystem::path path =
@@ -385,7 +396,8 @@ TEST_F(DocumentSaveTest, EverySaveKeepsTheGamesItsFileHeld) {
         // The file the games are in: the path itself, or the file a link in another folder names.
         std::filesystem::path real = path;
         std::string text = row.chosen == 0 ? GAME_ONE + "\n" : THREE_GAMES + "\n";
-        if (row.disk == OnDisk::CR_LF) text = WithCrLf(text);
+        const bool crLf = row.disk == OnDisk::CR_LF || row.disk == OnDisk::CR_LF_KES_APPENDED;
+        if (crLf) text = WithCrLf(text);
         if (row.disk == OnDisk::SYMBOLIC_LINK) {
             std::filesystem::create_directories(folder / "real");
             real = folder / "real" / "kept.ccf";
@@ -406,6 +418,7 @@ TEST_F(DocumentSaveTest, EverySaveKeepsTheGamesItsFileHeld) {
             std::ofstream(path, std::ios::binary | std::ios::app) << others;
             break;
         case OnDisk::KES_APPENDED:
+        case OnDisk::CR_LF_KES_APPENDED:
             // File > Append into the document's own file, then one more move (black's rook a9-a8).
             ASSERT_TRUE(Doc().AppendGameToFile(path.string())) << what;
             ASSERT_TRUE(Game().MakeMove(MakeMoveCode(0, 9), 0)) << what;
@@ -443,7 +456,7 @@ TEST_F(DocumentSaveTest, EverySaveKeepsTheGamesItsFileHeld) {
         EXPECT_EQ(ModeOf(real), readOnly ? 0444u : 0640u) << what;
         EXPECT_EQ(std::filesystem::is_symlink(path), row.disk == OnDisk::SYMBOLIC_LINK) << what;
         // The file's own line ends: no bare line feed in a CR LF file.
-        if (row.disk == OnDisk::CR_LF) {
+        if (crLf) {
             for (std::size_t i = after.find('\n'); i != std::string::npos; i = after.find('\n', i + 1))
                 ASSERT_TRUE(i > 0 && after[i - 1] == '\r') << what << " bare LF at " << i << "\n" << after;
         }
