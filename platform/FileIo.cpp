@@ -105,6 +105,21 @@ ReplaceTarget FindReplaceTarget(const std::filesystem::path &path) {
 
 namespace {
 
+// A new file of its own; while it replaces a file, readable by its owner alone until it takes that file's
+// permissions, so the content of a private file is never open to others in between.
+std::FILE *CreateTemporary(const std::filesystem::path &temp, bool replacing) {
+#if defined(__unix__) || defined(__APPLE__)
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
+    if (fd < 0) return nullptr;
+    std::FILE *file = ::fdopen(fd, "wb");
+    if (!file) ::close(fd);
+    return file;
+#else
+    (void)replacing;
+    return std::fopen(temp.string().c_str(), "wbx");
+#endif
+}
+
 // The replacement takes the old file's permissions, and its owner where the system lets it (root does; another
 // user keeps his own files' owner anyway).
 void KeepOwnerAndPermissions(const std::filesystem::path &temp, const std::filesystem::path &old) {
@@ -132,7 +147,7 @@ bool WriteFileAtomically(const std::filesystem::path &path, std::span<const uint
     }
     const std::filesystem::path temp = TemporaryBeside(target.file);
     {
-        FilePtr file(std::fopen(temp.string().c_str(), "wbx"));
+        FilePtr file(CreateTemporary(temp, target.exists));
         if (!file) {
             error = "Cannot create " + temp.string() + ": " + std::strerror(errno);
             return false;

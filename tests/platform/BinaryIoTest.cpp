@@ -251,6 +251,10 @@ TEST_F(AtomicWrite, ReplaceWritesThroughLinksAndKeepsPermissions) {
     ASSERT_TRUE(kes::WriteFileAtomically(dir_ / "dangling", Bytes({7}), error)) << error;
     EXPECT_TRUE(fs::is_symlink(dir_ / "dangling"));
     EXPECT_TRUE(fs::is_regular_file(dir_ / "real" / "new.dat"));
+    // A new file gets the permissions of any new file, not the private ones a replacement is written with.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(ModeOf(dir_ / "real" / "new.dat"), 0666u & ~unsigned(mask));
 }
 
 // What may not be replaced is refused before anything is written, with the path given named: a read-only file
