@@ -348,37 +348,31 @@ void CGameDatabase::CheckIndexTie(const CGameDataFile::IndexTie *before) {
 
 int CGameDatabase::CheckWritable() {
     if (writableChecked) return 1;
-    constexpr fs::perms WRITE = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    const auto refuse = [this](const std::string &why) {
+        return Fail("The database \"" + GetPath() + "\" cannot be changed: " + why + ". Nothing was changed.");
+    };
+    // The same rule as the replace of a file: a link is followed, a file without write permission is read-only
+    // (also for root), and only a regular file is written.
     for (const std::string &file : {data.GetPath(), games.GetPath(), players.GetPath(), events.GetPath()}) {
-        std::error_code error;
-        const fs::file_status status = fs::status(file, error);
-        if (!fs::exists(status)) continue;
-        std::string why;
-        if (fs::is_regular_file(status) && (status.permissions() & WRITE) == fs::perms::none) {
-            why = "it is read-only";
-        } else {
-            kes::RegularFile probe;
-            if (!probe.Open(file, kes::RegularFile::Mode::ReadWrite, why) && why.empty()) why = "it cannot be opened";
-        }
-        if (!why.empty())
-            return Fail("The database \"" + GetPath() + "\" cannot be changed: the file \"" + file +
-                        "\" cannot be written (" + why + "). Nothing was changed.");
+        const kes::ReplaceTarget target = kes::FindReplaceTarget(file);
+        if (target.readOnly) return refuse("the file \"" + file + "\" cannot be written (it is read-only)");
+        if (!target.Replaceable()) return refuse(target.error);
     }
-    // The indexes are replaced through new files beside them.
-    const fs::path folder =
-        fs::path(IndexBase(GetPath())).has_parent_path() ? fs::path(IndexBase(GetPath())).parent_path() : fs::path(".");
-    // Named as the index saves name their temporary files, so a probe left by a killed program goes with theirs.
+    // The indexes are replaced through new files beside them, named as those are, so that a probe left by a killed
+    // program goes with their leftovers.
+    const fs::path games1 = kes::FindReplaceTarget(games.GetPath()).file;
+    const fs::path folder = games1.has_parent_path() ? games1.parent_path() : fs::path(".");
     static std::atomic<unsigned> probes{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    const std::string probePath = games.GetPath() + ".tmp" +
+    const std::string probePath = games1.string() + ".tmp" +
                                   std::to_string(static_cast<unsigned long long>(stamp) % 1000000007ull) + "-" +
                                   std::to_string(probes.fetch_add(1));
     {
         kes::RegularFile probe;
         std::string why;
         if (!probe.Open(probePath, kes::RegularFile::Mode::ReadWriteCreate, why))
-            return Fail("The database \"" + GetPath() + "\" cannot be changed: no file can be made in its folder \"" +
-                        folder.string() + "\"" + (why.empty() ? "" : " (" + why + ")") + ". Nothing was changed.");
+            return refuse("no file can be made in its folder \"" + folder.string() + "\"" +
+                          (why.empty() ? "" : " (" + why + ")"));
     }
     std::error_code ignored;
     fs::remove(probePath, ignored);
