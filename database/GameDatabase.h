@@ -220,7 +220,8 @@ private:
     std::string MissingDataFile() const;
     void FreeOrphanRecords();
     int LoadIndexes();
-    int CheckLoadedIndexes();
+    // `tie` is the data file's tie as it was before the indexes were read, or null when it holds none.
+    int CheckLoadedIndexes(const CGameDataFile::IndexTie *tie);
     // Records why the indexes may not be the data file's own; `before` is the tie as it was before they were read.
     void CheckIndexTie(const CGameDataFile::IndexTie *before);
     // Every file a change may write can be written, and the folder takes new files: else 0 with the reason, before

@@ -161,6 +161,62 @@ TEST(DatabaseIndexTie, IndexesOfASaveCutShortAreTheDatabasesOwn) {
     EXPECT_EQ(ReadableGames(path), 10);
 }
 
+// A program killed while it adds the first games of a new database (before its first save) leaves their records
+// beside empty or missing indexes that the data file names as its own: the database opens, and a purge frees those
+// records, after which it takes games again. An empty games index that the data file does not name stays damaged.
+TEST(DatabaseIndexTie, FirstGamesOfAKilledProgramLeaveTheDatabaseItsOwn) {
+    const struct {
+        const char *name;
+        bool made;   // the files were made first (Select/New), else the first add makes them
+        bool untied; // the data file keeps no tie (a database of an earlier program)
+    } cases[] = {
+        {"made by the first add", false, false},
+        {"made by New", true, false},
+        {"made by New, no tie", true, true},
+    };
+    for (const auto &c : cases) {
+        Files f;
+        const std::string path = f.Path("games");
+        if (c.made) {
+            CGameDatabase db;
+            db.SetPath(path);
+            ASSERT_EQ(db.Create(), 1) << c.name << ": " << db.GetLastError();
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            CGameDatabase db;
+            db.SetPath(path);
+            if (!db.BeginBatch()) std::_Exit(100);
+            for (uint32_t k = 0; k < 5; ++k)
+                if (AddGameFileToDatabase(db, RandomGameFile(100 + k), 0) != 1) std::_Exit(101);
+            std::_Exit(0); // killed: no save
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name;
+        if (c.untied) Untie(path);
+
+        CGameDatabase db;
+        db.SetPath(path);
+        if (c.untied) {
+            EXPECT_EQ(db.Open(), 0) << c.name;
+            EXPECT_NE(db.GetLastError().find("restored"), std::string::npos) << c.name << ": " << db.GetLastError();
+            EXPECT_EQ(db.PurgeMarkedGames(), 0) << c.name;
+            EXPECT_EQ(db.data.RecordIds().size(), 5u) << c.name;
+            continue;
+        }
+        ASSERT_EQ(db.Open(), 1) << c.name << ": " << db.GetLastError();
+        EXPECT_EQ(db.ForeignIndexReason(), "") << c.name;
+        EXPECT_EQ(db.GetGameCount(), 0) << c.name;
+        EXPECT_EQ(db.data.RecordIds().size(), 5u) << c.name;
+        EXPECT_EQ(db.PurgeMarkedGames(), 0) << c.name;
+        EXPECT_EQ(db.GetLastError(), "") << c.name;
+        EXPECT_EQ(db.data.RecordIds().size(), 0u) << c.name;
+        EXPECT_EQ(AddGameFileToDatabase(db, RandomGameFile(7), 0), 1) << c.name << ": " << db.GetLastError();
+        EXPECT_EQ(ReadableGames(path), 1) << c.name;
+    }
+}
+
 // Every change fails before it writes anything when one of the database's files cannot be written (a read-only
 // file, also for root), and says which.
 TEST(DatabaseIndexTie, ChangesWithAReadOnlyFileChangeNothing) {
