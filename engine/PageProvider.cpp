@@ -8,11 +8,26 @@
 #include <mutex>
 #include <system_error>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 std::mutex holdMutex;
 std::condition_variable_any holdReleased;
 bool threadsHeld = false;
+
+// A little below the usual priority: the search and the windows come first, yet on a busy machine the thread is
+// done within seconds (at the lowest priority it took half a minute there, at the usual one it delayed the
+// engine's replies by a few milliseconds more).
+void LowerThreadPriority() {
+#ifdef __linux__
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+#endif
+}
 
 // Provides the bytes from `offset` to `bytes` of each block, a step at a time.
 void Provide(const std::vector<void *> &blocks, std::size_t offset, std::size_t bytes, std::atomic<std::size_t> &ready,
@@ -40,6 +55,7 @@ void CPageProvider::Start(std::vector<void *> blocks, std::size_t bytes, StepHoo
     try {
         thread = std::jthread(
             [this, blocks = std::move(blocks), atOnce, bytes, hook = std::move(hook)](std::stop_token stop) {
+                LowerThreadPriority();
                 {
                     std::unique_lock lock(holdMutex);
                     holdReleased.wait(lock, stop, [] { return !threadsHeld; });

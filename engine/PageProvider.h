@@ -11,8 +11,7 @@
 // fronts first and in step, and tells how many bytes from each block's start are provided. A user of the blocks
 // keeps to that front, so it never waits for the system to provide a page: the first AT_ONCE_BYTES of the blocks
 // in all are provided at once, the rest on a thread of its own while the user goes on. The thread touches the
-// pages (TouchPages), so nothing else in the process waits for it, and it runs at the usual priority, so that it
-// is done within a second or so on a busy machine too (at the lowest it took half a minute there).
+// pages (TouchPages), so nothing else in the process waits for it, however long it waits for the processor.
 class CPageProvider {
 public:
     // Called after each step of the providing thread with the bytes provided from each block's start, before the
