@@ -134,6 +134,7 @@ public:
     CGameDatabase &Database() override;
     void OpenGame(int gameIndex) override;
     void ShowError(const std::string &text) override;
+    bool DatabaseUnreadable(const std::string &why) override;
     void ShowHelp() override;
     void DatabaseWindowClosed() override;
     BoardGame CurrentBoardGame() override;

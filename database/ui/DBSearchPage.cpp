@@ -152,7 +152,7 @@ void CDBPropertyPage2::DatabaseChanged() {
     job->Stop();
     RestoreButtons();
     statusText->SetLabel("");
-    list->SetRows({});
+    list->SetRows(GameListRows());
     countText->SetLabel("of");
     FillChoices();
 }
@@ -241,7 +241,7 @@ void CDBPropertyPage2::Search(bool fromResult) {
     pressed->SetLabel("Stop searching");
     (fromResult ? allButton : resultButton)->Disable();
     if (!fromResult) {
-        list->SetRows({});
+        list->SetRows(GameListRows());
         list->ClearSort();
     }
     const SearchCriteria criteria = ReadCriteria();
@@ -264,7 +264,7 @@ void CDBPropertyPage2::Search(bool fromResult) {
     // The worker copies the rows it is handed (the window's own stay shared, not copied on its thread) and, for
     // the opening match, reads the database through its own files.
     const CGameListModel &searched = fromResult ? list->Model() : sheet->AllGamesPage()->GameList()->Model();
-    std::shared_ptr<const std::vector<GameListRow>> rows = searched.SharedRows();
+    std::shared_ptr<const GameListRows> rows = searched.SharedRows();
     searchedSortColumn = searched.SortColumn();
     searchedSortAscending = searched.SortAscending();
     const std::string path = sheet->Database().GetPath();
@@ -286,7 +286,7 @@ void CDBPropertyPage2::Search(bool fromResult) {
         }
         const FoundCountProgress progress(context, statusText);
         auto result = std::make_shared<SearchResult>(RunSearch(
-            std::vector<GameListRow>(*rows), fromResult, criteria, match.get(), database.get(),
+            *rows, fromResult, criteria, match.get(), database.get(),
             [&] {
                 if (stepHook) stepHook();
                 return context.IsCancelled();
@@ -301,7 +301,7 @@ void CDBPropertyPage2::SearchDone(std::shared_ptr<SearchResult> result) {
     list->SetRows(std::move(result->rows));
     // A result of all games keeps their list's order, unless the user sorted this list meanwhile: its header
     // shows that sort.
-    if (!fromResultRunning && list->Model().SortColumn() < 0 && searchedSortColumn >= 0)
+    if (!fromResultRunning && list->SortColumn() < 0 && searchedSortColumn >= 0)
         list->SetSortedBy(searchedSortColumn, searchedSortAscending);
     countText->SetLabel(wxString::Format("Total: %d", list->Model().Count()));
     statusText->SetLabel("");
@@ -310,5 +310,7 @@ void CDBPropertyPage2::SearchDone(std::shared_ptr<SearchResult> result) {
 }
 
 void CDBPropertyPage2::JumpToRecord() {
-    list->JumpToRecord(recordEdit->GetValue());
+    JumpToTypedRecord(*list, *recordEdit, *statusText, shownProblem,
+                      IsSearching() ? wxString("The search is not done yet: try again when it is.") : wxString());
+    Layout();
 }

@@ -257,7 +257,9 @@ TEST_F(DatabaseWindowTest, ThePreviewFollowsThePageInFront) {
     Sheet()->AddPage(second, "Second");
     auto *plain = new CDBPage(Sheet()->Pages());
     Sheet()->AddPage(plain, "Plain");
-    std::vector<GameListRow> rows(List()->Model().Rows().begin() + 5, List()->Model().Rows().begin() + 8);
+    GameListRows rows;
+    rows.names = List()->Model().Rows().names;
+    rows.items.assign(List()->Model().Rows().begin() + 5, List()->Model().Rows().begin() + 8);
     second->list->SetRows(rows);
     EXPECT_EQ(Preview()->GameIndex(), -1);
 
@@ -455,7 +457,7 @@ TEST_F(DatabaseWindowTest, AnotherProgramChangesTheListedDatabase) {
             const int gameIndex = List()->Model().Row(row).gameIndex;
             const GameListRow expected = FormatGameRow(source, gameIndex, 0);
             for (int column : {COLUMN_RED, COLUMN_BLACK, COLUMN_LENGTH})
-                EXPECT_EQ(List()->Model().Text(row, column), expected.texts[std::size_t(column)]) << row;
+                EXPECT_EQ(List()->Model().Text(row, column), RowText(*source.names, expected, column)) << row;
         }
     };
     List()->SelectRow(List()->Model().FindByGameIndex(3));

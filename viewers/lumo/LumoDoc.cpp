@@ -51,20 +51,8 @@ void CLumoDoc::RefreshMoveList(bool relayout) {
 
 void CLumoDoc::OnBrowseDatabase() {
     if (!databaseFrame) {
-        // Kes may have changed the files since the last window: the indexes are read again.
-        const std::string path = DatabasePath();
-        database.SetPath(path);
-        if (!database.Open()) {
-            // A database whose files are missing shows an empty list; one whose files are damaged says why.
-            std::error_code error;
-            if (std::filesystem::exists(path, error))
-                ShowError("Could not open the database " + path + ".\n" + database.GetLastError());
-            // Nothing of what was read before the failure is listed or counted: the window shows an empty database.
-            database.Close();
-            database.games.Close();
-            database.players.Close();
-            database.events.Close();
-        }
+        // Kes may have changed the files since the last window: then the window's worker reads them again; a
+        // database read and unchanged is listed at once.
         databaseFrame = new CPropertyFrame(window, *this);
         // The browser's sheet has Open, Note and Close only.
         if (wxWindow *help = databaseFrame->FindWindow(ID_DB_HELP)) help->Hide();
@@ -74,6 +62,19 @@ void CLumoDoc::OnBrowseDatabase() {
     if (!databaseFrame->IsShown()) databaseFrame->Show();
     if (databaseFrame->IsIconized()) databaseFrame->Iconize(false);
     databaseFrame->Raise();
+}
+
+bool CLumoDoc::DatabaseUnreadable(const std::string &why) {
+    // A database whose files are missing shows an empty list; one whose files are damaged says why.
+    std::error_code error;
+    if (std::filesystem::exists(DatabasePath(), error))
+        ShowError("Could not open the database " + DatabasePath() + ".\n" + why);
+    // Nothing of what was read before the failure is listed or counted: the window shows an empty database.
+    database.Close();
+    database.games.Close();
+    database.players.Close();
+    database.events.Close();
+    return true;
 }
 
 void CLumoDoc::OnSelectDatabase() {
