@@ -21,6 +21,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace {
 
 std::function<void()> &SearchStepHook() {
@@ -46,7 +48,10 @@ CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), s
     player->SetSource([this] { return sheet->PlayerChoices(true); });
     red = new wxCheckBox(this, ID_SEARCH_RED, "Red");
     blue = new wxCheckBox(this, ID_SEARCH_BLUE, "Blue");
-    event = new wxListBox(this, ID_SEARCH_EVENT, wxDefaultPosition, wxSize(FromDIP(170), FromDIP(64)), 0, nullptr,
+    // Five lines high from the start: a shorter list has no room for its scroll bars when the window is first laid
+    // out, and the toolkit complains of it.
+    event = new wxListBox(this, ID_SEARCH_EVENT, wxDefaultPosition,
+                          wxSize(FromDIP(170), std::max(FromDIP(90), 5 * GetCharHeight() + FromDIP(8))), 0, nullptr,
                           wxLB_SINGLE | wxLB_HSCROLL);
     win = new wxCheckBox(this, ID_SEARCH_WIN, "Win");
     draw = new wxCheckBox(this, ID_SEARCH_DRAW, "Draw");
