@@ -150,6 +150,7 @@ CDBPropertyPage2::~CDBPropertyPage2() {
 
 void CDBPropertyPage2::StopJobs() {
     if (job) job->Stop();
+    list->StopSort();
 }
 
 void CDBPropertyPage2::DatabaseChanged() {

@@ -146,6 +146,7 @@ CDBPropertyPage1::~CDBPropertyPage1() {
 
 void CDBPropertyPage1::StopJobs() {
     if (job) job->Stop();
+    list->StopSort();
 }
 
 bool CDBPropertyPage1::IsFilling() const {

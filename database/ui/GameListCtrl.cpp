@@ -246,6 +246,10 @@ void CGameListCtrl::ClickColumn(int column) {
     SortRows();
 }
 
+void CGameListCtrl::StopSort() {
+    sortJob->Stop();
+}
+
 bool CGameListCtrl::IsSorting() const {
     return sortJob->IsRunning();
 }
@@ -318,7 +322,7 @@ wxString CGameListCtrl::RecordProblem(const wxString &typed) const {
     if (model.FindById(kes::FromWx(text)) >= 0) return {};
     if (model.Count() == 0) return "The list has no records.";
     const int largest = model.LargestId();
-    const wxString range = wxString::Format("the records are numbered from 1 to %d", largest);
+    const wxString range = wxString::Format("enter 1 to %d", largest);
     if (text.empty()) return "Enter a record number: " + range + ".";
     // Digits without a sign or leading zeros name a record, whether or not it exists.
     const bool digits = text.find_first_not_of("0123456789") == wxString::npos && (text == "0" || text[0] != '0');

@@ -42,6 +42,8 @@ public:
     int SortColumn() const { return wantedColumn; }
     bool SortAscending() const { return wantedAscending; }
     bool IsSorting() const;
+    // The window is closing: a sort under way stops, and nothing of it comes back.
+    void StopSort();
     // Forgets the sort and removes the header's sort arrow.
     void ClearSort();
     // The rows are in this sort already (taken from a list sorted so): the header shows it and new rows follow it.
