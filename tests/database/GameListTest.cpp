@@ -331,6 +331,46 @@ TEST(GameList, NoteAsRichText) {
         EXPECT_EQ(NoteToRtf(c.note), c.rtf) << c.name;
 }
 
+// What another object read of the files is taken in place of reading them, while the files are as it read them.
+TEST(GameList, IndexesReadElsewhereAreTakenOnlyWhileTheFilesAreAsRead) {
+    ScratchFolder folder;
+    const std::string path = folder.File("Taken.gdb");
+    CGameDatabase writer;
+    writer.SetPath(path);
+    ASSERT_TRUE(writer.Create());
+    for (uint32_t seed = 1; seed <= 3; ++seed)
+        ASSERT_TRUE(AddGameFileToDatabase(writer, RandomGameFile(seed), 0)) << writer.GetLastError();
+
+    CGameDatabase window;
+    window.SetPath(path);
+    CGameDatabase reader;
+    reader.SetPath(path);
+    ASSERT_TRUE(reader.Open());
+    const unsigned generation = window.Generation();
+    ASSERT_TRUE(window.TakeIndexesFrom(reader));
+    EXPECT_EQ(window.GetGameCount(), 3);
+    EXPECT_EQ(window.players.Count(), writer.players.Count());
+    EXPECT_GT(window.Generation(), generation);
+    EXPECT_FALSE(window.ChangedOnDisk());
+    CGameFile file;
+    EXPECT_TRUE(window.ReadGame(2, file)) << window.GetLastError();
+
+    // Read, then the files change: what was read is not taken, and the window's object stays as it was.
+    CGameDatabase stale;
+    stale.SetPath(path);
+    ASSERT_TRUE(stale.Open());
+    ASSERT_TRUE(AddGameFileToDatabase(writer, RandomGameFile(4), 0));
+    EXPECT_FALSE(window.TakeIndexesFrom(stale));
+    EXPECT_EQ(window.GetGameCount(), 3);
+    EXPECT_TRUE(window.ChangedOnDisk());
+
+    // Another database's reader is never taken.
+    CGameDatabase other;
+    other.SetPath(folder.File("Other.gdb"));
+    ASSERT_TRUE(other.Create());
+    EXPECT_FALSE(window.TakeIndexesFrom(other));
+}
+
 TEST(GameList, MarkTwiceAndOnAnIndexThatCannotBeWritten) {
     ScratchFolder folder;
     const std::string path = folder.File("Marks.gdb");
