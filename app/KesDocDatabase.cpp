@@ -32,9 +32,13 @@ void CKesDoc::BrowseDatabase() {
     if (!databaseFrame) {
         // A new window lists the database as it is now, also when another program changed it since it was read.
         // A large one still to be read is read by the window's worker while the window shows.
-        if (CDBSheet::ReadsAtOnce(database) && !CDBSheet::ReadAtOnce(database)) {
-            DatabaseUnreadable(database.GetLastError());
-            return;
+        if (CDBSheet::ReadsAtOnce(database)) {
+            if (!CDBSheet::ReadAtOnce(database)) {
+                DatabaseUnreadable(database.GetLastError());
+                return;
+            }
+            // Index files that may not be the data file's own are listed as they are, but nothing is changed.
+            if (const std::string foreign = database.ForeignIndexReason(); !foreign.empty()) ShowWarning(foreign);
         }
         databaseFrame = new CPropertyFrame(frame, *this);
         databaseFrame->Centre();
@@ -78,6 +82,10 @@ void CKesDoc::SaveGameToDatabase() {
     KesMessageBox(stored.replaced ? "The current game is re-stored succesfully to database!"
                                   : "The current game is added succesfully to database!",
                   "Kesto", wxOK | wxICON_INFORMATION, frame);
+}
+
+void CKesDoc::ShowWarning(const std::string &text) {
+    KesMessageBox(kes::ToWx(text), "Kesto", wxOK | wxICON_WARNING, frame);
 }
 
 bool CKesDoc::DatabaseUnreadable(const std::string &why) {

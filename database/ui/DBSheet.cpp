@@ -346,6 +346,13 @@ int CDBSheet::ReadAtOnce(CGameDatabase &database) {
     return database.Open();
 }
 
+void CDBSheet::WarnOfForeignIndexes() {
+    // Index files that may not be the data file's own are listed as they are, but nothing is changed: the user is
+    // told once the window shows. (A database read at once is the host's to warn of, before the window shows.)
+    const std::string foreign = Database().ForeignIndexReason();
+    if (!foreign.empty()) CallAfter([this, foreign] { host.ShowWarning(foreign); });
+}
+
 bool CDBSheet::IsReading() const {
     return readJob && readJob->IsRunning();
 }
@@ -392,6 +399,7 @@ void CDBSheet::ReadDone(std::shared_ptr<ReadResult> result) {
                 if (auto *page = dynamic_cast<CDBPage *>(pages->GetPage(i)); page && page != allGames)
                     page->DatabaseChanged();
             allGames->ShowFill(std::move(result->fill), result->players, stamp);
+            WarnOfForeignIndexes();
             return;
         }
         // The files changed while they were read: they are read again.

@@ -165,6 +165,7 @@ private:
     void OnButton(wxCommandEvent &event);
     void ListPagesAnew();
     void ReadDatabase();
+    void WarnOfForeignIndexes();
     struct ReadResult;
     void ReadDone(std::shared_ptr<ReadResult> result);
 

@@ -12,8 +12,6 @@
 #include "viewers/ui/ViewerBoard.h"
 #include "viewers/ui/ViewerFrame.h"
 
-#include <filesystem>
-
 std::function<int(CDBSelectDlg &)> CLumoDoc::selectHook;
 
 CLumoDoc::CLumoDoc(kes::IProfile &profile, const std::string &documentsFolder) : profile(profile) {
@@ -51,8 +49,10 @@ void CLumoDoc::RefreshMoveList(bool relayout) {
 
 void CLumoDoc::OnBrowseDatabase() {
     if (!databaseFrame) {
-        // Kes may have changed the files since the last window: then the window's worker reads them again; a
-        // database read and unchanged is listed at once.
+        // Kes may have changed the files since the last window: they are read again, a large database by the
+        // window's worker. Index files that may not be the data file's own are listed, but nothing is changed.
+        if (CDBSheet::ReadsAtOnce(database) && CDBSheet::ReadAtOnce(database) && !database.ForeignIndexReason().empty())
+            ShowWarning(database.ForeignIndexReason());
         databaseFrame = new CPropertyFrame(window, *this);
         // The browser's sheet has Open, Note and Close only.
         if (wxWindow *help = databaseFrame->FindWindow(ID_DB_HELP)) help->Hide();
@@ -64,11 +64,13 @@ void CLumoDoc::OnBrowseDatabase() {
     databaseFrame->Raise();
 }
 
+void CLumoDoc::ShowWarning(const std::string &text) {
+    viewers::MessageBox(kes::ToWx(text), "Pelk", wxOK | wxICON_WARNING, window);
+}
+
 bool CLumoDoc::DatabaseUnreadable(const std::string &why) {
-    // A database whose files are missing shows an empty list; one whose files are damaged says why.
-    std::error_code error;
-    if (std::filesystem::exists(DatabasePath(), error))
-        ShowError("Could not open the database " + DatabasePath() + ".\n" + why);
+    // A database that does not exist yet, or whose files are damaged, says why and shows an empty list.
+    ShowError("Could not open the database " + DatabasePath() + ".\n" + why);
     // Nothing of what was read before the failure is listed or counted: the window shows an empty database.
     database.Close();
     database.games.Close();
