@@ -355,6 +355,15 @@ TEST(GameList, IndexesReadElsewhereAreTakenOnlyWhileTheFilesAreAsRead) {
     CGameFile file;
     EXPECT_TRUE(window.ReadGame(2, file)) << window.GetLastError();
 
+    // A change through what was taken keeps the indexes tied to the data file.
+    ASSERT_TRUE(window.SetMarked(1, true)) << window.GetLastError();
+    CGameDatabase check;
+    check.SetPath(path);
+    ASSERT_TRUE(check.Open());
+    EXPECT_EQ(check.ForeignIndexReason(), "");
+    EXPECT_TRUE(check.games.entries[1].IsMarked());
+    ASSERT_TRUE(window.SetMarked(1, false)) << window.GetLastError();
+
     // Read, then the files change: what was read is not taken, and the window's object stays as it was.
     CGameDatabase stale;
     stale.SetPath(path);
@@ -368,7 +377,22 @@ TEST(GameList, IndexesReadElsewhereAreTakenOnlyWhileTheFilesAreAsRead) {
     CGameDatabase other;
     other.SetPath(folder.File("Other.gdb"));
     ASSERT_TRUE(other.Create());
+    ASSERT_TRUE(AddGameFileToDatabase(other, RandomGameFile(9), 0));
     EXPECT_FALSE(window.TakeIndexesFrom(other));
+
+    // A games index of another database, read elsewhere: the window's object knows it for foreign, and changes
+    // nothing through it.
+    fs::copy_file(CGameDatabase::IndexPath(other.GetPath(), 1), CGameDatabase::IndexPath(path, 1),
+                  fs::copy_options::overwrite_existing);
+    CGameDatabase foreignReader;
+    foreignReader.SetPath(path);
+    ASSERT_TRUE(foreignReader.Open());
+    ASSERT_NE(foreignReader.ForeignIndexReason(), "");
+    CGameDatabase taking;
+    taking.SetPath(path);
+    ASSERT_TRUE(taking.TakeIndexesFrom(foreignReader));
+    EXPECT_EQ(taking.ForeignIndexReason(), foreignReader.ForeignIndexReason());
+    EXPECT_FALSE(taking.SetMarked(0, true));
 }
 
 TEST(GameList, MarkTwiceAndOnAnIndexThatCannotBeWritten) {
