@@ -228,6 +228,21 @@ int CGameDatabase::Reload() {
     return Open();
 }
 
+int CGameDatabase::TakeIndexesFrom(CGameDatabase &reader) {
+    if (reader.GetPath() != GetPath() || !reader.stampValid || writeDepth > 0 || inBatch) return 0;
+    if (!reader.games.IsLoaded() || !reader.players.IsLoaded() || !reader.events.IsLoaded()) return 0;
+    if (ReadDiskStamp() != reader.loadedStamp) return 0;
+    ForgetFiles();
+    games.TakeLoaded(reader.games);
+    players.TakeLoaded(reader.players);
+    events.TakeLoaded(reader.events);
+    loadedStamp = reader.loadedStamp;
+    stampValid = true;
+    // What the reader found of the indexes' tie to the data file holds for them here.
+    foreignReason = reader.foreignReason;
+    return Open();
+}
+
 int CGameDatabase::ChangedByOtherProgram() {
     Open();
     return Fail("The database \"" + GetPath() +

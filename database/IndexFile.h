@@ -146,6 +146,18 @@ public:
         return Fail(message);
     }
     int Count() const { return static_cast<int>(entries.size()); }
+    // Takes what another object loaded from the same file (its entries and its state), as if this one had
+    // loaded it; the other is left without entries.
+    void TakeLoaded(CIndexFile &other) {
+        entries.swap(other.entries);
+        other.entries.clear();
+        state = other.state;
+        blank = other.blank;
+        lastError = other.lastError;
+        contentHash = other.contentHash;
+        EntriesReplaced();
+        other.EntriesReplaced();
+    }
     // Why the last load or save failed.
     const std::string &GetLastError() const { return lastError; }
 
