@@ -67,6 +67,6 @@ void CKesDoc::DatabasePurge() {
         // The purge wrote through its own database object: the document's one reads the files again when used.
         SetDatabasePath(path);
     }
-    const PurgeReport report = PurgeReportText(marked, outcome.deleted, path, outcome.stopped);
+    const PurgeReport report = PurgeReportText(marked, outcome, path);
     KesMessageBox(kes::ToWx(report.text), "Kesto", wxOK | (report.error ? wxICON_ERROR : wxICON_INFORMATION), frame);
 }

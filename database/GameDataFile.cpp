@@ -506,3 +506,75 @@ int CGameDataFile::DeleteRecord(uint32_t id) {
     firstFreeHint = std::min<uint64_t>(firstFreeHint, slots.front());
     return 1;
 }
+
+int CGameDataFile::DeleteRecords(std::span<const uint32_t> ids, const DeleteStep &step) {
+    if (!OpenOrCreate()) return 0;
+    lastError.clear();
+    if (!CanWrite()) return 0;
+    const int total = static_cast<int>(ids.size());
+    if (step && !step(0, total)) return 0;
+    // How many chains run into each slot (2 standing for more): a slot of a record that two chains run into
+    // is shared, and the record keeps it.
+    const std::size_t slotCount = pages.size() * SLOTS_PER_BLOCK;
+    std::vector<uint8_t> pointers(slotCount, 0);
+    for (const DirectoryPage &page : pages)
+        for (uint32_t entry : page.entries)
+            if (entry != 0 && !(entry & LAST_SLOT) && (entry & NEXT_MASK) < slotCount) {
+                uint8_t &count = pointers[entry & NEXT_MASK];
+                count = static_cast<uint8_t>(std::min(count + 1, 2));
+            }
+
+    std::vector<bool> dirty(pages.size(), false);
+    uint64_t lowestFreed = firstFreeHint;
+    int freed = 0;
+    int freedOnDisk = 0;
+    const auto writeDirty = [&] {
+        for (std::size_t block = 0; block < pages.size(); ++block) {
+            if (!dirty[block]) continue;
+            if (!WriteDirectoryPage(pages[block])) {
+                // Memory goes back to what the file holds; the records not freed on disk stay as they were.
+                const std::string error = lastError;
+                LoadDirectory();
+                lastError = error;
+                return false;
+            }
+            dirty[block] = false;
+        }
+        firstFreeHint = std::min<uint64_t>(firstFreeHint, lowestFreed);
+        freedOnDisk = freed;
+        return true;
+    };
+
+    constexpr int WRITE_EVERY = 4096;
+    std::vector<uint32_t> slots;
+    std::string kept;
+    for (int done = 0; done < total; ++done) {
+        if (!WalkChain(ids[std::size_t(done)], slots)) {
+            kept = lastError;
+            continue;
+        }
+        const auto shared = std::find_if(slots.begin() + 1, slots.end(), [&](uint32_t s) { return pointers[s] > 1; });
+        if (shared != slots.end()) {
+            kept = "The database file " + Quoted(path) + " is damaged: slot " + std::to_string(*shared) +
+                   " belongs to the record at slot " + std::to_string(slots.front()) +
+                   " and is also chained from another slot.";
+            continue;
+        }
+        for (uint32_t s : slots) {
+            const uint32_t entry = Entry(s);
+            if (!(entry & LAST_SLOT)) --pointers[entry & NEXT_MASK];
+            Entry(s) = 0;
+            dirty[s / SLOTS_PER_BLOCK] = true;
+        }
+        lowestFreed = std::min<uint64_t>(lowestFreed, slots.front());
+        ++freed;
+        if ((done + 1) % WRITE_EVERY == 0 && done + 1 < total) {
+            if (!writeDirty()) return freedOnDisk;
+            if (step && !step(done + 1, total)) return freed;
+        }
+    }
+    if (!writeDirty()) return freedOnDisk;
+    if (step) step(total, total);
+    lastError = kept;
+    return freed;
+}

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -52,9 +53,19 @@ public:
     int CountSlots(uint32_t id);
     // True when the file can be read and holds at least one record.
     bool HoldsRecords();
+    // The number of slots the loaded directory covers (every record id lies below it).
+    std::size_t SlotCount() const { return pages.size() * SLOTS_PER_BLOCK; }
     // The id of every record, in slot order; empty when the file cannot be read.
     std::vector<uint32_t> RecordIds();
     int DeleteRecord(uint32_t id);
+    // Frees many records at once, in time linear in the file's directory and the records freed: the slots that
+    // chains point to are counted once, not looked for per record. A record whose chain is damaged or shares a
+    // slot with another chain is kept, as DeleteRecord keeps it. The changed directory pages are written every
+    // few records; `step`, when given, is told the records done of all after each write, and a false answer
+    // ends the freeing there (the records done are freed on disk). The number of records freed; a page that
+    // cannot be written ends it too, with the directory read again so that memory agrees with the file.
+    using DeleteStep = std::function<bool(int done, int total)>;
+    int DeleteRecords(std::span<const uint32_t> ids, const DeleteStep &step = {});
 
     // Why the last operation failed; empty after a success.
     const std::string &GetLastError() const { return lastError; }

@@ -8,7 +8,6 @@
 #include <cctype>
 #include <filesystem>
 #include <memory>
-#include <unordered_set>
 
 namespace fs = std::filesystem;
 
@@ -358,10 +357,9 @@ int CGameDatabase::SaveBatch() {
     unsavedRecords.clear();
     changesSinceSave = 0;
     batchChanged = false;
-    const std::vector<int32_t> frees = std::move(pendingFrees);
+    std::vector<int32_t> frees = std::move(pendingFrees);
     pendingFrees.clear();
-    for (int32_t id : frees)
-        FreeRecord(id);
+    FreeUnnamedRecords(std::move(frees));
     return 1;
 }
 
@@ -373,9 +371,7 @@ void CGameDatabase::RollBackBatch() {
     events.entries.resize(std::min(events.entries.size(), savedNames.events));
     ForgetDuplicates();
     RestoreNameIndexes();
-    for (int32_t id : unsavedRecords) {
-        if (id >= 0) data.DeleteRecord(static_cast<uint32_t>(id));
-    }
+    FreeUnnamedRecords(std::move(unsavedRecords));
     unsavedRecords.clear();
     pendingFrees.clear();
     changesSinceSave = 0;
@@ -400,8 +396,8 @@ bool CGameDatabase::IsRecordReferenced(int32_t recordId) const {
                        [recordId](const GameIndexEntry &entry) { return entry.recordId == recordId; });
 }
 
-void CGameDatabase::FreeRecord(int32_t recordId, bool checkReferences) {
-    if (recordId < 0 || (checkReferences && IsRecordReferenced(recordId))) return;
+void CGameDatabase::FreeRecord(int32_t recordId) {
+    if (recordId < 0 || IsRecordReferenced(recordId)) return;
     // Inside a batch the files may still name the record until the next save.
     if (inBatch && changesSinceSave > 0) {
         pendingFrees.push_back(recordId);
@@ -714,8 +710,11 @@ int CGameDatabase::SetMarked(int i, bool marked) {
     entry.flags = marked ? (old | GameIndexEntry::FLAG_MARKED) : (old & ~GameIndexEntry::FLAG_MARKED);
     if (entry.flags == old) return 1;
     if (inBatch) return SaveIndexes();
-    if (games.Save()) return 1;
-    games.entries[i].flags = old;
+    // The one byte of the entry, not the whole index: a mark costs the same however many games there are, and
+    // a kill leaves the index with the mark or without it.
+    const uint8_t flags = entry.flags;
+    entry.flags = old;
+    if (games.WriteFlags(i, flags)) return 1;
     return Fail(games.GetLastError());
 }
 
@@ -725,8 +724,10 @@ int CGameDatabase::CountMarkedGames() {
                                           [](const GameIndexEntry &entry) { return entry.IsMarked(); }));
 }
 
-int CGameDatabase::PurgeMarkedGames(const PurgeStep &step, bool *stopped) {
-    if (stopped) *stopped = false;
+int CGameDatabase::PurgeMarkedGames(const PurgeStep &step, PurgeResult *result) {
+    PurgeResult local;
+    PurgeResult &outcome = result ? *result : local;
+    outcome = {};
     WriteScope scope(*this);
     if (!scope) return 0;
     if (!LoadForChange()) return 0;
@@ -734,59 +735,79 @@ int CGameDatabase::PurgeMarkedGames(const PurgeStep &step, bool *stopped) {
     // are the records freed, so a failure leaves at worst unreachable slots, never an entry naming freed ones.
     // An entry whose chain is damaged is kept. Until the index is saved the purge may stop, changing nothing.
     std::vector<GameIndexEntry> kept;
-    std::vector<int32_t> freed;
+    std::vector<int32_t> removed;
     kept.reserve(games.entries.size());
     const int total = GetGameCount();
     for (int i = 0; i < total; ++i) {
-        if (step && i % 256 == 0 && !step(i, total)) {
-            if (stopped) *stopped = true;
+        if (step && i % 256 == 0 && !step(PurgeStage::Checking, i, total)) {
+            outcome.stopped = true;
             return 0;
         }
         const GameIndexEntry &entry = games.entries[std::size_t(i)];
         if (entry.IsMarked() && entry.recordId >= 0 && data.CountSlots(static_cast<uint32_t>(entry.recordId)) > 0)
-            freed.push_back(entry.recordId);
+            removed.push_back(entry.recordId);
         else
             kept.push_back(entry);
     }
-    if (step && !step(total, total)) {
-        if (stopped) *stopped = true;
+    if (step && !step(PurgeStage::Checking, total, total)) {
+        outcome.stopped = true;
         return 0;
     }
-    if (freed.empty()) {
-        FreeOrphanRecords();
-        return 0;
+    if (!removed.empty()) {
+        std::vector<GameIndexEntry> old = std::move(games.entries);
+        games.entries = std::move(kept);
+        ForgetDuplicates();
+        if (!games.Save()) {
+            const std::string error = games.GetLastError();
+            games.entries = std::move(old);
+            return Fail(error);
+        }
     }
-    std::vector<GameIndexEntry> old = std::move(games.entries);
-    games.entries = std::move(kept);
-    ForgetDuplicates();
-    if (!games.Save()) {
-        const std::string error = games.GetLastError();
-        games.entries = std::move(old);
-        return Fail(error);
-    }
-    // A record that a kept entry still names (a copy sharing it) stays; the others are freed, each looked up
-    // once in the kept records rather than in every entry.
-    std::unordered_set<int32_t> named;
-    named.reserve(games.entries.size());
-    for (const GameIndexEntry &entry : games.entries)
-        named.insert(entry.recordId);
-    // A stop while the records are freed ends the freeing: the games are gone from the index already, and the
-    // records left are freed as records no entry names by the next purge.
-    for (std::size_t i = 0; i < freed.size(); ++i) {
-        if (step && i % 64 == 0 && !step(total, total)) return static_cast<int>(freed.size());
-        if (named.count(freed[i]) == 0) FreeRecord(freed[i], false);
-    }
-    FreeOrphanRecords();
-    return static_cast<int>(freed.size());
+    outcome.removed = static_cast<int>(removed.size());
+    // Then the records: those of the games removed that no kept entry names (a copy may share one), and those
+    // that no entry names at all (left by a program killed while it changed the database). A stop here ends
+    // the freeing: the games are gone from the index already, and the next purge frees the records left.
+    const std::vector<bool> named = NamedRecords();
+    std::vector<uint32_t> ofRemoved;
+    for (int32_t id : removed)
+        if (!named[std::size_t(id)]) ofRemoved.push_back(static_cast<uint32_t>(id));
+    std::sort(ofRemoved.begin(), ofRemoved.end());
+    ofRemoved.erase(std::unique(ofRemoved.begin(), ofRemoved.end()), ofRemoved.end());
+    std::vector<uint32_t> leftBehind;
+    for (uint32_t id : data.RecordIds())
+        if (!named[id] && !std::binary_search(ofRemoved.begin(), ofRemoved.end(), id)) leftBehind.push_back(id);
+    const int records = static_cast<int>(ofRemoved.size() + leftBehind.size());
+    const auto freeing = [&](int base) -> CGameDataFile::DeleteStep {
+        if (!step) return {};
+        return [&, base](int done, int) {
+            if (step(PurgeStage::Freeing, base + done, records)) return true;
+            outcome.freeingStopped = true;
+            return false;
+        };
+    };
+    if (!ofRemoved.empty()) data.DeleteRecords(ofRemoved, freeing(0));
+    if (!outcome.freeingStopped && !leftBehind.empty())
+        outcome.leftBehind = data.DeleteRecords(leftBehind, freeing(static_cast<int>(ofRemoved.size())));
+    return outcome.removed;
 }
 
-// Records that no entry names: what a program killed while it added games had written since its last save.
-void CGameDatabase::FreeOrphanRecords() {
-    std::unordered_set<int32_t> named;
+std::vector<bool> CGameDatabase::NamedRecords() const {
+    std::vector<bool> named(data.SlotCount(), false);
     for (const GameIndexEntry &entry : games.entries)
-        named.insert(entry.recordId);
-    for (uint32_t id : data.RecordIds())
-        if (named.count(static_cast<int32_t>(id)) == 0) data.DeleteRecord(id);
+        if (entry.recordId >= 0 && std::size_t(entry.recordId) < named.size()) named[std::size_t(entry.recordId)] = true;
+    return named;
+}
+
+void CGameDatabase::FreeUnnamedRecords(std::vector<int32_t> ids) {
+    if (ids.empty() || !data.Open()) return;
+    const std::vector<bool> named = NamedRecords();
+    std::vector<uint32_t> unnamed;
+    for (int32_t id : ids)
+        if (id >= 0 && std::size_t(id) < named.size() && !named[std::size_t(id)])
+            unnamed.push_back(static_cast<uint32_t>(id));
+    std::sort(unnamed.begin(), unnamed.end());
+    unnamed.erase(std::unique(unnamed.begin(), unnamed.end()), unnamed.end());
+    if (!unnamed.empty()) data.DeleteRecords(unnamed);
 }
 
 int CGameDatabase::BeginBatch() {

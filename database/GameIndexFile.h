@@ -48,4 +48,10 @@ struct GameIndexEntry {
 };
 
 // The games index: every game, and the database note, in database order.
-class CGameIndexFile : public CIndexFile<GameIndexEntry> {};
+class CGameIndexFile : public CIndexFile<GameIndexEntry> {
+public:
+    // Changes the flags of entry i in the file itself, one byte where the entry lies, and then in memory; the
+    // rest of the file is left as it is. Refused (0, nothing written) unless the file holds exactly the entries
+    // in memory up to the flags being changed: an index that another program has rewritten is not patched.
+    int WriteFlags(int i, uint8_t flags);
+};

@@ -13,8 +13,9 @@
 class wxStaticText;
 
 // "Purge all deleted games" while it runs: the purge of the database's marked games on a worker, its progress in
-// a status line and a Cancel button that stops it while the games are checked (then nothing is deleted). The
-// dialog ends by itself when the purge is done; Outcome() then tells what happened.
+// a status line through both stages and a Cancel button that stops it: while the games are checked nothing is
+// deleted; while their space is freed the games are deleted and the next purge frees the rest. The dialog ends
+// by itself when the purge is done; Outcome() then tells what happened.
 class CDBPurgeDlg : public wxDialog {
 public:
     // `marked`: the marked games counted before (below 1: only the records no entry names are freed).

@@ -423,7 +423,7 @@ TEST_F(DatabaseToolDialogs, PurgeRunsOnAWorkerAndCancelDeletesNothing) {
         EXPECT_EQ(dialog.Outcome().stopped, cancel);
         EXPECT_EQ(dialog.Outcome().deleted, cancel ? 0 : 3);
         EXPECT_EQ(GameCount(current), cancel ? 12 : 9);
-        EXPECT_EQ(PurgeReportText(3, dialog.Outcome().deleted, current, dialog.Outcome().stopped).text,
+        EXPECT_EQ(PurgeReportText(3, dialog.Outcome(), current).text,
                   cancel ? "Purge stopped by Cancel: no game was deleted." : "Delete sucessfully all games masked as delete!");
     }
 }
