@@ -11,8 +11,12 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -38,6 +42,147 @@ std::string LowerCopy(std::string text) {
         c = AsciiLower(c);
     return text;
 }
+
+// A game as the import takes it: what was read of it, checked and encoded, so that storing it needs the database
+// alone. Made by the thread that reads a text database while the import stores the games before it.
+struct PreparedGame {
+    int order = 0;
+    // The check that failed (the game is reported, not stored), or nullptr.
+    const char *error = nullptr;
+    // No moves from the standard setup: neither stored nor an error.
+    bool empty = false;
+    // Why the game could not be encoded, when it could not.
+    std::string encodeError;
+    EncodedGame encoded;
+    // The header as a report line names it: red, the result letter, black, the event and the date.
+    std::string red;
+    char resultLetter = ' ';
+    std::string black;
+    std::string event;
+    std::string date;
+};
+
+// The checks every game passes before it is stored; the error text, or nullptr.
+const char *Check(const CGameFile &file) {
+    if (file.errorCount > 0) return ERROR_CONVERTING;
+    if (!IsEventYearConsistent(file.header)) return ERROR_EVENT_YEAR;
+    return nullptr;
+}
+
+PreparedGame Prepare(const CGameFile &file, int order) {
+    PreparedGame game;
+    game.order = order;
+    const CGameHeader &header = file.header;
+    game.red = header.name[1];
+    game.resultLetter = header.GetResultLetter();
+    game.black = header.name[0];
+    game.event = header.event;
+    game.date = FormatDate(header.date);
+    game.error = Check(file);
+    if (game.error) return game;
+    game.empty = file.moveCount <= 0 && IsInitialBoard(file.board);
+    if (game.empty) return game;
+    if (!EncodeGameFile(file, game.encoded, game.encodeError) && game.encodeError.empty())
+        game.encodeError = "The game cannot be encoded.";
+    return game;
+}
+
+// Games on their way from the reading thread to the import, a few at a time, at most a few batches ahead: the
+// memory of a text import stays bounded whatever the file's size.
+class PreparedQueue {
+public:
+    static constexpr std::size_t BATCH = 64;
+    static constexpr std::size_t BATCHES_AHEAD = 4;
+
+    // Reading thread: false when the import takes no more games.
+    bool Push(std::vector<PreparedGame> batch) {
+        std::unique_lock lock(mutex);
+        room.wait(lock, [&] { return abandoned || batches.size() < BATCHES_AHEAD; });
+        if (abandoned) return false;
+        batches.push_back(std::move(batch));
+        ready.notify_one();
+        return true;
+    }
+    // Reading thread: no game follows; `why` is the reader's error, empty when the file was read to its end.
+    void Finish(std::string why) {
+        std::lock_guard lock(mutex);
+        finished = true;
+        error = std::move(why);
+        ready.notify_one();
+    }
+    // Import: the next games; false when none is left.
+    bool Pop(std::vector<PreparedGame> &batch) {
+        std::unique_lock lock(mutex);
+        ready.wait(lock, [&] { return finished || !batches.empty(); });
+        if (batches.empty()) return false;
+        batch = std::move(batches.front());
+        batches.pop_front();
+        room.notify_one();
+        return true;
+    }
+    // Import: stops taking games; the reading thread ends at its next game.
+    void Abandon() {
+        std::lock_guard lock(mutex);
+        abandoned = true;
+        room.notify_one();
+    }
+    bool IsAbandoned() {
+        std::lock_guard lock(mutex);
+        return abandoned;
+    }
+    std::string Error() {
+        std::lock_guard lock(mutex);
+        return error;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::condition_variable room;
+    std::deque<std::vector<PreparedGame>> batches;
+    bool finished = false;
+    bool abandoned = false;
+    std::string error;
+};
+
+// Reads the games of a text database on a thread of its own into the queue, from construction until the file
+// ends or the import abandons the queue; the destructor abandons it and waits for the thread.
+class BatchReadingThread {
+public:
+    BatchReadingThread(CTextBatchReader &reader, PreparedQueue &queue, const std::atomic<int> &stop)
+        : queue(queue), thread([&reader, &queue, &stop] { Run(reader, queue, stop); }) {}
+    ~BatchReadingThread() {
+        queue.Abandon();
+        thread.join();
+    }
+    BatchReadingThread(const BatchReadingThread &) = delete;
+    BatchReadingThread &operator=(const BatchReadingThread &) = delete;
+
+private:
+    static void Run(CTextBatchReader &reader, PreparedQueue &queue, const std::atomic<int> &stop) {
+        std::string why;
+        try {
+            auto file = std::make_unique<CGameFile>();
+            std::vector<PreparedGame> batch;
+            int order = 0;
+            while (stop.load() == 0 && !queue.IsAbandoned() && reader.Next(*file)) {
+                batch.push_back(Prepare(*file, ++order));
+                if (batch.size() == PreparedQueue::BATCH) {
+                    if (!queue.Push(std::move(batch))) return;
+                    batch.clear();
+                }
+            }
+            why = reader.GetError();
+            if (!batch.empty() && !queue.Push(std::move(batch))) return;
+        } catch (const std::exception &e) {
+            why = std::string("The file cannot be read on: ") + e.what() + ".";
+        }
+        queue.Finish(why);
+    }
+
+    PreparedQueue &queue;
+    std::thread thread;
+};
 
 class FolderImporter {
 public:
@@ -88,42 +233,32 @@ private:
     }
 
     // A game that was read but cannot be taken: reported in the log.
-    void Report(const char *error, const std::string &path, int order, const CGameFile &file) {
+    void Report(const char *error, const std::string &path, const PreparedGame &game) {
         if (!options.log) return;
-        const CGameHeader &header = file.header;
-        const std::string line = Format("%s\n\tFile:\t\t%s\n\tGame order:\t%d\n\t%s(%c)%s, %s, %s)", error,
-                                        path.c_str(), order, header.name[1].c_str(), header.GetResultLetter(),
-                                        header.name[0].c_str(), header.event.c_str(), FormatDate(header.date).c_str());
+        const std::string line =
+            Format("%s\n\tFile:\t\t%s\n\tGame order:\t%d\n\t%s(%c)%s, %s, %s)", error, path.c_str(), game.order,
+                   game.red.c_str(), game.resultLetter, game.black.c_str(), game.event.c_str(), game.date.c_str());
         options.log->Write(line, options.logOn, options.logAppend);
     }
 
-    // The checks every game passes before it is stored; the error text, or nullptr.
-    static const char *Check(const CGameFile &file) {
-        if (file.errorCount > 0) return ERROR_CONVERTING;
-        if (!IsEventYearConsistent(file.header)) return ERROR_EVENT_YEAR;
-        return nullptr;
-    }
-
-    // Checks and stores one game; the counters follow the database, which takes the games since its last
-    // save back when a save fails.
-    void Take(const CGameFile &file, const std::string &path, int order) {
-        if (const char *error = Check(file)) {
+    // Stores one game that passed its checks; the counters follow the database, which takes the games since its
+    // last save back when a save fails.
+    void Take(const PreparedGame &game, const std::string &path) {
+        if (game.error) {
             ++counters.gamesWithErrors;
-            Report(error, path, order, file);
+            Report(game.error, path, game);
             return;
         }
         // A game without moves from the standard setup is not stored, and is no error.
-        if (file.moveCount <= 0 && IsInitialBoard(file.board)) return;
+        if (game.empty) return;
         ++offered;
-        EncodedGame encoded;
-        std::string why;
-        if (!EncodeGameFile(file, encoded, why)) {
-            NotStored(why, path, order, file);
-        } else if (!database.AddEncodedGame(encoded, options.discardDuplicates, -1)) {
+        if (!game.encodeError.empty()) {
+            NotStored(game.encodeError, path, game);
+        } else if (!database.AddEncodedGame(game.encoded, options.discardDuplicates, -1)) {
             if (database.LastAddWasDuplicate())
                 ++counters.gamesDuplicate;
             else
-                NotStored(database.GetLastError(), path, order, file);
+                NotStored(database.GetLastError(), path, game);
         }
         Recount();
     }
@@ -139,10 +274,10 @@ private:
                                options.logOn, options.logAppend);
     }
 
-    void NotStored(const std::string &why, const std::string &path, int order, const CGameFile &file) {
+    void NotStored(const std::string &why, const std::string &path, const PreparedGame &game) {
         counters.error = why;
         const std::string text = "ERROR: GAME COULD NOT BE STORED: " + why;
-        Report(text.c_str(), path, order, file);
+        Report(text.c_str(), path, game);
     }
 
 public:
@@ -159,36 +294,47 @@ private:
         CGameFile file;
         // Game 0: a text file named ".hlv" that holds several games never asks which one.
         if (const GameFileResult loaded = file.Load(path, 0, false))
-            Take(file, path, 1);
+            Take(Prepare(file, 1), path);
         else
             Skipped(path, loaded.error.empty() ? "The file holds no game." : loaded.error);
         Status(Format("Total file: %6d\tTotal games: %6d\tAdded games: %6d\tElapse time: %s\nCurrent file: %s",
                       counters.filesSeen, counters.gamesSeen, counters.gamesAdded, Elapsed().c_str(), path.c_str()));
     }
 
+    // The games are read, checked and encoded on a thread of their own while the games before them are stored.
     void ImportBatch(const std::string &path) {
         CTextBatchReader reader;
         if (const GameFileResult opened = reader.Open(path); !opened) {
             Skipped(path, opened.error);
             return;
         }
-        CGameFile file;
+        PreparedQueue queue;
         int order = 0;
-        while (true) {
-            if (Stopped()) {
-                counters.stopped = true;
-                return;
+        {
+            BatchReadingThread reading(reader, queue, stop);
+            std::vector<PreparedGame> batch;
+            while (queue.Pop(batch)) {
+                for (const PreparedGame &game : batch) {
+                    if (Stopped()) {
+                        counters.stopped = true;
+                        return;
+                    }
+                    order = game.order;
+                    ++counters.gamesSeen;
+                    Take(game, path);
+                    Status(Format(
+                        "Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nCurrent file: %s",
+                        counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
+                        Elapsed().c_str(), path.c_str()));
+                }
             }
-            if (!reader.Next(file)) break;
-            ++order;
-            ++counters.gamesSeen;
-            Take(file, path, order);
-            Status(Format("Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nCurrent file: %s",
-                          counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
-                          Elapsed().c_str(), path.c_str()));
         }
-        if (!reader.GetError().empty())
-            Skipped(path, reader.GetError() + Format(" The file is read up to its game %d.", order));
+        if (Stopped()) {
+            counters.stopped = true;
+            return;
+        }
+        if (const std::string why = queue.Error(); !why.empty())
+            Skipped(path, why + Format(" The file is read up to its game %d.", order));
     }
 
     CGameDatabase &database;

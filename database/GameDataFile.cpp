@@ -78,6 +78,9 @@ int CGameDataFile::Create() {
 }
 
 void CGameDataFile::Close() {
+    deferred = false;
+    dirtyPages.clear();
+    writer.Close();
     reader.Close();
     ForgetReadAhead();
     pages.clear();
@@ -183,12 +186,13 @@ bool CGameDataFile::ReadDirectoryPage(uint32_t block, DirectoryPage &page) {
 
 bool CGameDataFile::WriteDirectoryPage(const DirectoryPage &page) {
     uint64_t size = 0;
-    if (!GetFileSize(path, size) || size < PageOffset(page.block))
+    if (!FileSize(size) || size < PageOffset(page.block))
         return Fail("The database file " + Quoted(path) + " is shorter than its directory.");
-    kes::BinaryWriter out;
-    for (uint32_t entry : page.entries)
-        out.WriteU32(entry);
-    if (!WriteFileAt(PageOffset(page.block), out.Data().data(), out.Size()))
+    std::array<uint8_t, PAGE_SIZE> bytes;
+    for (std::size_t i = 0; i < page.entries.size(); ++i)
+        for (std::size_t k = 0; k < 4; ++k)
+            bytes[4 * i + k] = static_cast<uint8_t>(page.entries[i] >> (8 * k));
+    if (!WriteFileAt(PageOffset(page.block), bytes.data(), bytes.size()))
         return Fail("Cannot write to the database file " + Quoted(path) + WriteReason() + ".");
     return true;
 }
@@ -206,7 +210,48 @@ int CGameDataFile::LoadDirectory() {
 bool CGameDataFile::WriteFileAt(uint64_t offset, const void *data, std::size_t count) {
     ForgetReadAhead();
     writeReason.clear();
-    return WriteAt(path, offset, data, count, writeReason);
+    if (!writer.IsOpen()) return WriteAt(path, offset, data, count, writeReason);
+    errno = 0;
+    if (!writer.WriteAt(offset, data, count)) {
+        writeReason = errno != 0 ? std::strerror(errno) : "the file cannot be written";
+        return false;
+    }
+    writerSize = std::max(writerSize, offset + count);
+    return true;
+}
+
+bool CGameDataFile::FileSize(uint64_t &size) const {
+    if (!writer.IsOpen()) return GetFileSize(path, size);
+    size = writerSize;
+    return true;
+}
+
+void CGameDataFile::DeferDirectory() {
+    if (deferred || !(state & STATE_LOADED)) return;
+    std::string why;
+    if (!writer.Open(path, kes::RegularFile::Mode::ReadWrite, why) || !writer.Size(writerSize)) {
+        writer.Close();
+        return;
+    }
+    deferred = true;
+    dirtyPages.assign(pages.size(), false);
+}
+
+bool CGameDataFile::FlushDirectory() {
+    if (!deferred) return true;
+    deferred = false;
+    bool ok = true;
+    for (std::size_t block = 0; ok && block < dirtyPages.size() && block < pages.size(); ++block)
+        if (dirtyPages[block]) ok = WriteDirectoryPage(pages[block]);
+    dirtyPages.clear();
+    writer.Close();
+    if (!ok) {
+        // Memory goes back to what the file holds.
+        const std::string error = lastError;
+        LoadDirectory();
+        lastError = error;
+    }
+    return ok;
 }
 
 std::string CGameDataFile::WriteReason() const {
@@ -258,12 +303,15 @@ bool CGameDataFile::WriteSlots(uint32_t slot, const uint8_t *bytes, int count) {
     if (count <= 0) return false;
     const uint64_t offset = SlotOffset(slot);
     uint64_t size = 0;
-    if (!GetFileSize(path, size)) return Fail("Cannot write to the database file " + Quoted(path) + ".");
+    if (!FileSize(size)) return Fail("Cannot write to the database file " + Quoted(path) + ".");
     if (size < offset) {
         kes::RegularFile file;
         std::string why;
-        if (!file.Open(path, kes::RegularFile::Mode::ReadWrite, why) || !file.Resize(offset))
+        kes::RegularFile &extended = writer.IsOpen() ? writer : file;
+        if ((!extended.IsOpen() && !extended.Open(path, kes::RegularFile::Mode::ReadWrite, why)) ||
+            !extended.Resize(offset))
             return Fail("Cannot extend the database file " + Quoted(path) + (why.empty() ? "" : ": " + why) + ".");
+        if (writer.IsOpen()) writerSize = offset;
     }
     if (!WriteFileAt(offset, bytes, std::size_t(count) * SLOT_SIZE))
         return Fail("Cannot write to the database file " + Quoted(path) + WriteReason() + ".");
@@ -280,6 +328,7 @@ int64_t CGameDataFile::AppendPage() {
     page.block = static_cast<uint32_t>(pages.size());
     if (!WriteDirectoryPage(page)) return -1;
     pages.push_back(page);
+    if (deferred) dirtyPages.push_back(false);
     return static_cast<int64_t>(first);
 }
 
@@ -414,6 +463,12 @@ int32_t CGameDataFile::WriteRecord(const uint8_t *bytes, std::size_t length) {
     for (uint32_t s : slots) {
         if (blocks.empty() || blocks.back() != s / SLOTS_PER_BLOCK) blocks.push_back(s / SLOTS_PER_BLOCK);
     }
+    if (deferred) {
+        for (uint32_t block : blocks)
+            dirtyPages[block] = true;
+        firstFreeHint = uint64_t(slots.front()) + 1;
+        return static_cast<int32_t>(slots.front());
+    }
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         if (!WriteDirectoryPage(pages[blocks[i]])) {
             // Leave the directory as it was, on disk as far as it was changed, and in memory.
@@ -525,6 +580,8 @@ int CGameDataFile::DeleteRecords(std::span<const uint32_t> ids, const DeleteStep
             }
 
     std::vector<bool> dirty(pages.size(), false);
+    // The entries freed since the last write of the pages, with what they held.
+    std::vector<std::pair<uint32_t, uint32_t>> unwritten;
     uint64_t lowestFreed = firstFreeHint;
     int freed = 0;
     int freedOnDisk = 0;
@@ -532,14 +589,20 @@ int CGameDataFile::DeleteRecords(std::span<const uint32_t> ids, const DeleteStep
         for (std::size_t block = 0; block < pages.size(); ++block) {
             if (!dirty[block]) continue;
             if (!WriteDirectoryPage(pages[block])) {
-                // Memory goes back to what the file holds; the records not freed on disk stay as they were.
+                // The records freed since the last write are kept: their entries go back in memory and in the
+                // pages written meanwhile (a slot that stays free on disk is written as used by the next write of
+                // its page: at worst space left unused, never a record's slot given away).
                 const std::string error = lastError;
-                LoadDirectory();
+                for (const auto &[slot, entry] : unwritten)
+                    Entry(slot) = entry;
+                for (std::size_t b = 0; b < block; ++b)
+                    if (dirty[b]) WriteDirectoryPage(pages[b]);
                 lastError = error;
                 return false;
             }
-            dirty[block] = false;
         }
+        std::fill(dirty.begin(), dirty.end(), false);
+        unwritten.clear();
         firstFreeHint = std::min<uint64_t>(firstFreeHint, lowestFreed);
         freedOnDisk = freed;
         return true;
@@ -563,6 +626,7 @@ int CGameDataFile::DeleteRecords(std::span<const uint32_t> ids, const DeleteStep
         for (uint32_t s : slots) {
             const uint32_t entry = Entry(s);
             if (!(entry & LAST_SLOT)) --pointers[entry & NEXT_MASK];
+            unwritten.emplace_back(s, entry);
             Entry(s) = 0;
             dirty[s / SLOTS_PER_BLOCK] = true;
         }

@@ -13,9 +13,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A batch saves after this many changes at least (in a large database after a share of its games).
-constexpr int BATCH_SAVE_CHANGES = 64;
-constexpr int BATCH_SAVE_SHARE = 32;
+// A batch saves after this many changes at least (in a large database after a share of its games). A save
+// writes the indexes whole and waits for the disk, so saves as often as every 64 games took most of the time of
+// a large import; 1,000 games are a moment's work to import again.
+constexpr int BATCH_SAVE_CHANGES = 1000;
+constexpr int BATCH_SAVE_SHARE = 8;
 
 // The low byte of a check word, sign-extended.
 int32_t CheckByte(uint8_t byte) {
@@ -208,9 +210,11 @@ int CGameDatabase::SetPath(const std::string &newPath) {
     duplicates.clear();
     duplicatesValid = false;
     inBatch = false;
+    batchReady = false;
     batchChanged = false;
     changesSinceSave = 0;
-    savedGames.clear();
+    savedCount = 0;
+    changedSinceSave.clear();
     unsavedRecords.clear();
     pendingFrees.clear();
     sharingChecked = false;
@@ -287,12 +291,18 @@ int CGameDatabase::Open() {
 
 int CGameDatabase::LoadForChange() {
     lastError.clear();
+    // Inside a batch the lock is held throughout: what was checked for its first change holds for the rest.
+    if (batchReady) return 1;
     if (const std::string other = FindDataFileSharingIndexes(); !other.empty())
         return Fail("The database \"" + GetPath() + "\" shares its index files with \"" + other +
                     "\", so it is not changed. Rename one of them so that their names differ before the first dot.");
     if (!LoadIndexes()) return 0;
     if (const std::string missing = MissingDataFile(); !missing.empty()) return Fail(missing);
     if (!data.OpenOrCreate()) return Fail(data.GetLastError());
+    if (inBatch) {
+        data.DeferDirectory();
+        batchReady = true;
+    }
     return 1;
 }
 
@@ -348,11 +358,20 @@ int CGameDatabase::BatchSaveInterval() const {
 }
 
 int CGameDatabase::SaveBatch() {
-    if (!SaveIndexesNow()) {
+    // The data file's directory first: a saved index never names slots that the file holds free.
+    const bool deferred = data.IsDirectoryDeferred();
+    if (!data.FlushDirectory()) {
+        Fail(data.GetLastError());
         RollBackBatch();
         return 0;
     }
-    savedGames = games.entries;
+    if (!SaveIndexesNow()) {
+        RollBackBatch();
+        if (deferred) data.DeferDirectory();
+        return 0;
+    }
+    savedCount = games.entries.size();
+    changedSinceSave.clear();
     savedNames = MarkNameLists();
     unsavedRecords.clear();
     changesSinceSave = 0;
@@ -360,13 +379,17 @@ int CGameDatabase::SaveBatch() {
     std::vector<int32_t> frees = std::move(pendingFrees);
     pendingFrees.clear();
     FreeUnnamedRecords(std::move(frees));
+    if (deferred) data.DeferDirectory();
     return 1;
 }
 
 // Memory goes back to what the files hold; the records written since then are freed again.
 void CGameDatabase::RollBackBatch() {
     const std::string error = lastError;
-    games.entries = savedGames;
+    games.entries.resize(std::min(games.entries.size(), savedCount));
+    for (auto change = changedSinceSave.rbegin(); change != changedSinceSave.rend(); ++change)
+        games.entries[change->first] = change->second;
+    changedSinceSave.clear();
     players.entries.resize(std::min(players.entries.size(), savedNames.players));
     events.entries.resize(std::min(events.entries.size(), savedNames.events));
     ForgetDuplicates();
@@ -389,6 +412,10 @@ bool CGameDatabase::IsDuplicate(const GameIndexEntry &entry, const GameIndexEntr
     const auto found = duplicates.find(entry.DuplicateKey());
     if (found == duplicates.end()) return false;
     return found->second > (replaced && replaced->IsDuplicateOf(entry) ? 1 : 0);
+}
+
+void CGameDatabase::NoteBatchChange(int index) {
+    if (inBatch && std::size_t(index) < savedCount) changedSinceSave.emplace_back(std::size_t(index), games.entries[index]);
 }
 
 bool CGameDatabase::IsRecordReferenced(int32_t recordId) const {
@@ -504,6 +531,7 @@ int CGameDatabase::Add(const uint8_t *record, std::size_t length, int openingInd
     }
 
     const GameIndexEntry old = games.entries[replaceIndex];
+    NoteBatchChange(replaceIndex);
     games.entries[replaceIndex] = entry;
     ForgetDuplicates();
     if (inBatch) {
@@ -707,13 +735,15 @@ int CGameDatabase::SetMarked(int i, bool marked) {
     if (i < 0 || i >= GetGameCount()) return Fail("There is no game " + std::to_string(i + 1) + ".");
     GameIndexEntry &entry = games.entries[i];
     const uint8_t old = entry.flags;
-    entry.flags = marked ? (old | GameIndexEntry::FLAG_MARKED) : (old & ~GameIndexEntry::FLAG_MARKED);
-    if (entry.flags == old) return 1;
-    if (inBatch) return SaveIndexes();
+    const uint8_t flags = marked ? (old | GameIndexEntry::FLAG_MARKED) : (old & ~GameIndexEntry::FLAG_MARKED);
+    if (flags == old) return 1;
+    if (inBatch) {
+        NoteBatchChange(i);
+        entry.flags = flags;
+        return SaveIndexes();
+    }
     // The one byte of the entry, not the whole index: a mark costs the same however many games there are, and
     // a kill leaves the index with the mark or without it.
-    const uint8_t flags = entry.flags;
-    entry.flags = old;
     if (games.WriteFlags(i, flags)) return 1;
     return Fail(games.GetLastError());
 }
@@ -815,9 +845,11 @@ int CGameDatabase::BeginBatch() {
     if (!AcquireWrite()) return 0;
     LoadIndexes();
     inBatch = true;
+    batchReady = false;
     batchChanged = false;
     changesSinceSave = 0;
-    savedGames = games.entries;
+    savedCount = games.entries.size();
+    changedSinceSave.clear();
     savedNames = MarkNameLists();
     unsavedRecords.clear();
     pendingFrees.clear();
@@ -826,10 +858,12 @@ int CGameDatabase::BeginBatch() {
 
 int CGameDatabase::EndBatch() {
     if (!inBatch) return 1;
-    const int result = batchChanged ? SaveBatch() : 1;
+    int result = batchChanged ? SaveBatch() : 1;
+    if (!data.FlushDirectory()) result = Fail(data.GetLastError());
     inBatch = false;
+    batchReady = false;
     changesSinceSave = 0;
-    savedGames = {};
+    changedSinceSave.clear();
     unsavedRecords.clear();
     pendingFrees.clear();
     ReleaseWrite();
@@ -840,8 +874,11 @@ CGameDatabase::BatchScope::~BatchScope() {
     try {
         End();
     } catch (...) {
-        // Left by an exception that a failed save must not replace; the lock goes with the batch either way.
+        // Left by an exception that a failed save must not replace; the lock goes with the batch either way, and
+        // what memory holds beyond the files is forgotten.
         database.inBatch = false;
+        database.batchReady = false;
+        database.ForgetFiles();
         database.ReleaseWrite();
     }
 }

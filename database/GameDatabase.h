@@ -180,7 +180,7 @@ public:
         CGameDatabase &database;
         bool begun;
     };
-    // The number of changes after which a batch saves: a few games, or in a large database a small share of
+    // The number of changes after which a batch saves: a thousand games, or in a large database an eighth of
     // its games, so that saving costs a fixed share of the import however large the database grows.
     int BatchSaveInterval() const;
     // Whether the last AddGame or CopyGameFrom failed only because the game is already in the database.
@@ -242,6 +242,8 @@ private:
     bool IsDuplicate(const GameIndexEntry &entry, const GameIndexEntry *replaced = nullptr);
     void ForgetDuplicates() { duplicatesValid = false; }
     bool IsRecordReferenced(int32_t recordId) const;
+    // Inside a batch: keeps what entry `index` holds before it is changed, for a save that fails.
+    void NoteBatchChange(int index);
     // The lengths of the player and event lists before a game's names are added to them.
     struct NameListMark {
         std::size_t players = 0;
@@ -258,10 +260,14 @@ private:
     std::unordered_map<DuplicateKey, int, DuplicateKeyHash> duplicates;
     bool duplicatesValid = false;
     bool inBatch = false;
+    // The batch's first change has checked the files and opened the data file for the batch's writes.
+    bool batchReady = false;
     bool batchChanged = false;
     int changesSinceSave = 0;
-    // The indexes as the files hold them since the batch's last save, and the records written since then.
-    std::vector<GameIndexEntry> savedGames;
+    // The indexes as the files hold them since the batch's last save: the games index's count then, and the
+    // entries changed since (their index and what they held), and the records written since then.
+    std::size_t savedCount = 0;
+    std::vector<std::pair<std::size_t, GameIndexEntry>> changedSinceSave;
     NameListMark savedNames;
     std::vector<int32_t> unsavedRecords;
     std::vector<int32_t> pendingFrees;

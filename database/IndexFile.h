@@ -71,6 +71,7 @@ public:
             return Fail("The index file \"" + path + "\" could not be read, so it is not written over.");
         state |= STATE_CREATE_TRIED;
         kes::BinaryWriter out;
+        out.Reserve(8 + entries.size() * Entry::MIN_DISK_SIZE);
         out.WriteU32(MAGIC);
         out.WriteI32(static_cast<int32_t>(entries.size()));
         for (const Entry &entry : entries)
