@@ -241,7 +241,7 @@ PurgeOutcome PurgeDatabase(CGameDatabase &database, int marked, const std::atomi
             if (stop.load()) return false;
             Show(status, Format(stage == CGameDatabase::PurgeStage::Checking ? "Checking games: %d of %d" : freeing,
                                 done, total));
-            return true;
+            return stop.load() == 0;
         },
         &result);
     outcome.deleted = marked >= 1 ? deleted : 0;

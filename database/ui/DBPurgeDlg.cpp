@@ -10,14 +10,14 @@
 
 namespace {
 
-std::function<void()> &StepHook() {
-    static std::function<void()> hook;
+std::function<void(const std::string &)> &StepHook() {
+    static std::function<void(const std::string &)> hook;
     return hook;
 }
 
 } // namespace
 
-void CDBPurgeDlg::SetStepHook(std::function<void()> hook) {
+void CDBPurgeDlg::SetStepHook(std::function<void(const std::string &status)> hook) {
     StepHook() = std::move(hook);
 }
 
@@ -53,7 +53,7 @@ void CDBPurgeDlg::Start() {
             CGameDatabase database;
             database.SetPath(path);
             const PurgeOutcome result = PurgeDatabase(database, marked, *stopFlag, [&](const std::string &text) {
-                if (hook) hook();
+                if (hook) hook(text);
                 throttle->Offer(text);
             });
             throttle->Flush();

@@ -30,8 +30,8 @@ public:
     wxString GetStatusText() const;
     // Cancel: asks the worker to stop.
     void StopWork();
-    // Tests: called by the worker at each step of the check, to make a purge slow.
-    static void SetStepHook(std::function<void()> hook);
+    // Tests: called by the worker with the status text of each step, to make a purge slow or hold it in a stage.
+    static void SetStepHook(std::function<void(const std::string &status)> hook);
 
 private:
     void OnCancel(wxCommandEvent &event);
