@@ -495,8 +495,9 @@ int RunRole(const std::string &role) {
         if (role == "import") {
             ok = db.Create() && MILLION.AddTo(db) == MILLION.games;
         } else if (role == "import-text") {
+            // As the dialog offers it: duplicates discarded.
             ImportOptions options;
-            options.discardDuplicates = false;
+            options.discardDuplicates = true;
             ImportCounters counters;
             const std::atomic<int> never{0};
             ok = ImportFolder(db, Env("KES_BENCH_FOLDER"), options, counters, never) && counters.error.empty();
@@ -580,7 +581,7 @@ void BM_Import1M(benchmark::State &state) {
 BENCHMARK(BM_Import1M)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The million-game database exported as text files of 100,000 games each (made once in the build folder),
-// imported into a new database as "Convert from" does it, every game kept.
+// imported into a new database as "Convert from" does it, duplicates discarded.
 void BM_ImportText1M(benchmark::State &state) {
     const std::string source = MILLION.Path();
     if (source.empty()) {

@@ -41,15 +41,6 @@ bool IsIndexLeftover(const std::string &name, const std::string &indexName) {
 
 } // namespace
 
-std::size_t CGameDatabase::DuplicateKeyHash::operator()(const DuplicateKey &key) const {
-    uint64_t hash = 0xCBF29CE484222325ull;
-    for (uint32_t word : key) {
-        hash ^= word;
-        hash *= 0x100000001B3ull;
-    }
-    return static_cast<std::size_t>(hash ^ (hash >> 32));
-}
-
 // Holds the database's lock for one change.
 class CGameDatabase::WriteScope {
 public:
@@ -207,8 +198,7 @@ int CGameDatabase::ChangedByOtherProgram() {
 int CGameDatabase::SetPath(const std::string &newPath) {
     CDatabaseFile::SetPath(newPath);
     lastError.clear();
-    duplicates.clear();
-    duplicatesValid = false;
+    ForgetDuplicates();
     inBatch = false;
     batchReady = false;
     batchChanged = false;
@@ -404,14 +394,10 @@ void CGameDatabase::RollBackBatch() {
 
 bool CGameDatabase::IsDuplicate(const GameIndexEntry &entry, const GameIndexEntry *replaced) {
     if (!duplicatesValid) {
-        duplicates.clear();
-        for (const GameIndexEntry &stored : games.entries)
-            ++duplicates[stored.DuplicateKey()];
+        duplicates.Build(games.entries);
         duplicatesValid = true;
     }
-    const auto found = duplicates.find(entry.DuplicateKey());
-    if (found == duplicates.end()) return false;
-    return found->second > (replaced && replaced->IsDuplicateOf(entry) ? 1 : 0);
+    return duplicates.Count(games.entries, entry.DuplicateKey()) > (replaced && replaced->IsDuplicateOf(entry) ? 1 : 0);
 }
 
 void CGameDatabase::NoteBatchChange(int index) {
@@ -444,7 +430,7 @@ int CGameDatabase::RollBackNames(const NameListMark &mark, const std::string &me
 
 int CGameDatabase::AppendEntry(const GameIndexEntry &entry, const NameListMark &mark) {
     games.entries.push_back(entry);
-    if (duplicatesValid) ++duplicates[entry.DuplicateKey()];
+    if (duplicatesValid) duplicates.Add(games.entries, games.entries.size() - 1);
     if (inBatch) {
         // A failed save has taken the whole batch back to its last save.
         unsavedRecords.push_back(entry.recordId);

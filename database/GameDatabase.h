@@ -15,7 +15,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class CGameFile;
@@ -208,10 +207,6 @@ private:
     void ForgetFiles();
     int ChangedByOtherProgram();
 
-    using DuplicateKey = std::array<uint32_t, 8>;
-    struct DuplicateKeyHash {
-        std::size_t operator()(const DuplicateKey &key) const;
-    };
 
     int Add(const uint8_t *record, std::size_t length, int openingIndex, uint32_t firstTwoMovesKey, int checkDuplicates,
             const Replacement &replacement, bool checkReadable);
@@ -240,7 +235,10 @@ private:
     int ReadRecordBytes(int32_t id, std::vector<uint8_t> &buffer);
     // Whether another entry (not `replaced`, when given) holds the same game.
     bool IsDuplicate(const GameIndexEntry &entry, const GameIndexEntry *replaced = nullptr);
-    void ForgetDuplicates() { duplicatesValid = false; }
+    void ForgetDuplicates() {
+        duplicates.Clear();
+        duplicatesValid = false;
+    }
     bool IsRecordReferenced(int32_t recordId) const;
     // Inside a batch: keeps what entry `index` holds before it is changed, for a save that fails.
     void NoteBatchChange(int index);
@@ -257,7 +255,7 @@ private:
     void FreeRecord(int32_t recordId);
     int Fail(const std::string &message);
 
-    std::unordered_map<DuplicateKey, int, DuplicateKeyHash> duplicates;
+    CDuplicateTable duplicates;
     bool duplicatesValid = false;
     bool inBatch = false;
     // The batch's first change has checked the files and opened the data file for the batch's writes.

@@ -79,3 +79,56 @@ int CGameIndexFile::WriteFlags(int i, uint8_t flags) {
     entries[std::size_t(i)].flags = flags;
     return 1;
 }
+
+void CDuplicateTable::Clear() {
+    slots = {};
+    used = 0;
+}
+
+uint64_t CDuplicateTable::Hash(const std::array<uint32_t, 8> &key) {
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (uint32_t word : key) {
+        hash ^= word;
+        hash *= 0x100000001B3ull;
+    }
+    return hash ^ (hash >> 29);
+}
+
+void CDuplicateTable::Build(const std::vector<GameIndexEntry> &entries) {
+    std::size_t size = 16;
+    while (size < 2 * entries.size() + 2)
+        size *= 2;
+    slots.assign(size, 0);
+    used = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        Insert(entries, static_cast<uint32_t>(i));
+}
+
+void CDuplicateTable::Add(const std::vector<GameIndexEntry> &entries, std::size_t index) {
+    if (2 * (used + 1) > slots.size()) {
+        // Grows by building anew, with the new entry among the others.
+        Build(entries);
+        return;
+    }
+    Insert(entries, static_cast<uint32_t>(index));
+}
+
+void CDuplicateTable::Insert(const std::vector<GameIndexEntry> &entries, uint32_t index) {
+    const std::size_t mask = slots.size() - 1;
+    std::size_t slot = Hash(entries[index].DuplicateKey()) & mask;
+    while (slots[slot] != 0)
+        slot = (slot + 1) & mask;
+    slots[slot] = index + 1;
+    ++used;
+}
+
+int CDuplicateTable::Count(const std::vector<GameIndexEntry> &entries, const std::array<uint32_t, 8> &key) const {
+    if (slots.empty()) return 0;
+    const std::size_t mask = slots.size() - 1;
+    int count = 0;
+    for (std::size_t slot = Hash(key) & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
+        const std::size_t index = slots[slot] - 1;
+        if (index < entries.size() && entries[index].DuplicateKey() == key) ++count;
+    }
+    return count;
+}

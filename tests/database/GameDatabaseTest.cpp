@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <tuple>
 
@@ -287,6 +288,34 @@ TEST(GameDatabase, MarkWritesTheEntryInPlace) {
         EXPECT_EQ(FileBytes(index), c.file) << c.what;
         EXPECT_TRUE(t.db.games.entries[1].IsMarked()) << c.what;
     }
+}
+
+// The duplicate table counts the entries of each key, as they are added one by one (the table growing) and when
+// built at once, entries with equal keys included; a key no entry holds counts 0.
+TEST(GameDatabase, DuplicateTableCountsEveryKey) {
+    std::vector<GameIndexEntry> entries;
+    CDuplicateTable added;
+    added.Build(entries);
+    for (int i = 0; i < 1000; ++i) {
+        GameIndexEntry entry;
+        entry.redId = i % 37;
+        entry.date = uint32_t(i % 5);
+        entry.recordId = i; // not part of the key
+        entries.push_back(entry);
+        added.Add(entries, entries.size() - 1);
+    }
+    CDuplicateTable built;
+    built.Build(entries);
+    for (int red = 0; red < 38; ++red)
+        for (uint32_t date = 0; date < 5; ++date) {
+            GameIndexEntry probe;
+            probe.redId = red;
+            probe.date = date;
+            const auto expected = std::count_if(entries.begin(), entries.end(),
+                                                [&](const GameIndexEntry &e) { return e.IsDuplicateOf(probe); });
+            EXPECT_EQ(added.Count(entries, probe.DuplicateKey()), expected) << red << " " << date;
+            EXPECT_EQ(built.Count(entries, probe.DuplicateKey()), expected) << red << " " << date;
+        }
 }
 
 TEST(GameDatabase, Notes) {
