@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -87,15 +88,26 @@ PreparedGame Prepare(const CGameFile &file, int order) {
     return game;
 }
 
-// Games on their way from the reading thread to the import, a few at a time, at most a few batches ahead: the
-// memory of a text import stays bounded whatever the file's size.
-class PreparedQueue {
+// What the reading thread tells the import, in the order of the walk: a file begins (a single ".hlv" game or a
+// text of games), a game of it, a file that cannot be read (its reason), or the rest of a text that cannot be read.
+struct ImportItem {
+    enum class Kind { File, Game, Skipped, Unread };
+    Kind kind = Kind::Game;
+    std::string path;
+    bool singleGame = false;
+    std::string why;
+    PreparedGame game;
+};
+
+// Items on their way from the reading thread to the import, a few at a time and at most a few batches ahead: the
+// memory of an import stays bounded whatever the size of its files.
+class ImportQueue {
 public:
     static constexpr std::size_t BATCH = 64;
     static constexpr std::size_t BATCHES_AHEAD = 4;
 
-    // Reading thread: false when the import takes no more games.
-    bool Push(std::vector<PreparedGame> batch) {
+    // Reading thread: false when the import takes no more.
+    bool Push(std::vector<ImportItem> batch) {
         std::unique_lock lock(mutex);
         room.wait(lock, [&] { return abandoned || batches.size() < BATCHES_AHEAD; });
         if (abandoned) return false;
@@ -103,15 +115,14 @@ public:
         ready.notify_one();
         return true;
     }
-    // Reading thread: no game follows; `why` is the reader's error, empty when the file was read to its end.
-    void Finish(std::string why) {
+    // Reading thread: nothing follows.
+    void Finish() {
         std::lock_guard lock(mutex);
         finished = true;
-        error = std::move(why);
         ready.notify_one();
     }
-    // Import: the next games; false when none is left.
-    bool Pop(std::vector<PreparedGame> &batch) {
+    // Import: the next items; false when none is left.
+    bool Pop(std::vector<ImportItem> &batch) {
         std::unique_lock lock(mutex);
         ready.wait(lock, [&] { return finished || !batches.empty(); });
         if (batches.empty()) return false;
@@ -120,7 +131,7 @@ public:
         room.notify_one();
         return true;
     }
-    // Import: stops taking games; the reading thread ends at its next game.
+    // Import: takes no more; the reading thread ends at its next item.
     void Abandon() {
         std::lock_guard lock(mutex);
         abandoned = true;
@@ -130,57 +141,133 @@ public:
         std::lock_guard lock(mutex);
         return abandoned;
     }
-    std::string Error() {
-        std::lock_guard lock(mutex);
-        return error;
-    }
 
 private:
     std::mutex mutex;
     std::condition_variable ready;
     std::condition_variable room;
-    std::deque<std::vector<PreparedGame>> batches;
+    std::deque<std::vector<ImportItem>> batches;
     bool finished = false;
     bool abandoned = false;
-    std::string error;
 };
 
-// Reads the games of a text database on a thread of its own into the queue, from construction until the file
-// ends or the import abandons the queue; the destructor abandons it and waits for the thread.
-class BatchReadingThread {
+// Walks the folder on a thread of its own, from construction until the walk ends, the stop flag is raised or the
+// import abandons the queue, and reads, checks and encodes the games of its files into the queue, while the
+// import stores the games before them. The destructor abandons the queue and waits for the thread.
+class ReadingThread {
 public:
-    BatchReadingThread(CTextBatchReader &reader, PreparedQueue &queue, const std::atomic<int> &stop)
-        : queue(queue), thread([&reader, &queue, &stop] { Run(reader, queue, stop); }) {}
-    ~BatchReadingThread() {
+    ReadingThread(const fs::path &root, bool includeSubfolders, ImportQueue &queue, const std::atomic<int> &stop)
+        : includeSubfolders(includeSubfolders), queue(queue), stop(stop), thread([this, root] { Run(root); }) {}
+    ~ReadingThread() {
         queue.Abandon();
         thread.join();
     }
-    BatchReadingThread(const BatchReadingThread &) = delete;
-    BatchReadingThread &operator=(const BatchReadingThread &) = delete;
+    ReadingThread(const ReadingThread &) = delete;
+    ReadingThread &operator=(const ReadingThread &) = delete;
 
 private:
-    static void Run(CTextBatchReader &reader, PreparedQueue &queue, const std::atomic<int> &stop) {
-        std::string why;
-        try {
-            auto file = std::make_unique<CGameFile>();
-            std::vector<PreparedGame> batch;
-            int order = 0;
-            while (stop.load() == 0 && !queue.IsAbandoned() && reader.Next(*file)) {
-                batch.push_back(Prepare(*file, ++order));
-                if (batch.size() == PreparedQueue::BATCH) {
-                    if (!queue.Push(std::move(batch))) return;
-                    batch.clear();
-                }
-            }
-            why = reader.GetError();
-            if (!batch.empty() && !queue.Push(std::move(batch))) return;
-        } catch (const std::exception &e) {
-            why = std::string("The file cannot be read on: ") + e.what() + ".";
-        }
-        queue.Finish(why);
+    bool GoOn() { return stop.load() == 0 && !queue.IsAbandoned(); }
+
+    bool Send(ImportItem item) {
+        batch.push_back(std::move(item));
+        if (batch.size() < ImportQueue::BATCH) return true;
+        return Flush();
+    }
+    bool Flush() {
+        if (batch.empty()) return true;
+        const bool taken = queue.Push(std::move(batch));
+        batch.clear();
+        return taken;
     }
 
-    PreparedQueue &queue;
+    void Run(const fs::path &root) {
+        try {
+            if (Walk(root)) Flush();
+        } catch (const std::exception &e) {
+            // What was read is stored; the rest of the folder is told as not read.
+            ImportItem item;
+            item.kind = ImportItem::Kind::Unread;
+            item.path = root.string();
+            item.why = std::string("The folder cannot be read on: ") + e.what() + ".";
+            if (Send(std::move(item))) Flush();
+        }
+        queue.Finish();
+    }
+
+    // False when the walk ends early.
+    bool Walk(const fs::path &folder) {
+        std::error_code error;
+        std::vector<fs::directory_entry> entries;
+        for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
+             !error && it != end; it.increment(error))
+            entries.push_back(*it);
+        std::sort(entries.begin(), entries.end(),
+                  [](const fs::directory_entry &a, const fs::directory_entry &b) { return a.path() < b.path(); });
+        for (const fs::directory_entry &entry : entries) {
+            if (!GoOn()) return false;
+            // A link may lead out of the folder, or round in a circle: links are not followed.
+            if (entry.is_symlink(error)) continue;
+            if (entry.is_directory(error)) {
+                if (includeSubfolders && !Walk(entry.path())) return false;
+                continue;
+            }
+            if (!entry.is_regular_file(error)) continue;
+            const std::string path = entry.path().string();
+            const std::string lower = LowerCopy(path);
+            if (std::none_of(GAME_FILE_TYPES.begin(), GAME_FILE_TYPES.end(),
+                             [&](const char *type) { return lower.find(type) != std::string::npos; }))
+                continue;
+            const bool single = lower.find(".hlv") != std::string::npos;
+            ImportItem begin;
+            begin.kind = ImportItem::Kind::File;
+            begin.path = path;
+            begin.singleGame = single;
+            if (!Send(std::move(begin))) return false;
+            if (!(single ? ReadSingleGame(path) : ReadBatch(path))) return false;
+        }
+        return true;
+    }
+
+    bool ReadSingleGame(const std::string &path) {
+        // Game 0: a text file named ".hlv" that holds several games never asks which one.
+        ImportItem item;
+        if (const GameFileResult loaded = file->Load(path, 0, false)) {
+            item.game = Prepare(*file, 1);
+        } else {
+            item.kind = ImportItem::Kind::Skipped;
+            item.why = loaded.error.empty() ? "The file holds no game." : loaded.error;
+        }
+        return Send(std::move(item));
+    }
+
+    bool ReadBatch(const std::string &path) {
+        CTextBatchReader reader;
+        if (const GameFileResult opened = reader.Open(path); !opened) {
+            ImportItem item;
+            item.kind = ImportItem::Kind::Skipped;
+            item.why = opened.error;
+            return Send(std::move(item));
+        }
+        int order = 0;
+        while (GoOn() && reader.Next(*file)) {
+            ImportItem item;
+            item.game = Prepare(*file, ++order);
+            if (!Send(std::move(item))) return false;
+        }
+        if (!GoOn()) return false;
+        if (reader.GetError().empty()) return true;
+        ImportItem item;
+        item.kind = ImportItem::Kind::Unread;
+        item.why = reader.GetError() + Format(" The file is read up to its game %d.", order);
+        return Send(std::move(item));
+    }
+
+    const bool includeSubfolders;
+    ImportQueue &queue;
+    const std::atomic<int> &stop;
+    std::unique_ptr<CGameFile> file = std::make_unique<CGameFile>();
+    std::vector<ImportItem> batch;
+    // Last: started when all else is made.
     std::thread thread;
 };
 
@@ -190,37 +277,21 @@ public:
                    const std::atomic<int> &stop)
         : database(database), options(options), counters(counters), stop(stop) {}
 
-    void Walk(const fs::path &folder) {
-        std::error_code error;
-        std::vector<fs::directory_entry> entries;
-        for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
-             !error && it != end; it.increment(error))
-            entries.push_back(*it);
-        std::sort(entries.begin(), entries.end(),
-                  [](const fs::directory_entry &a, const fs::directory_entry &b) { return a.path() < b.path(); });
-        for (const fs::directory_entry &entry : entries) {
-            if (Stopped()) {
-                counters.stopped = true;
-                return;
+    // Imports what the reading thread finds, in its order.
+    void Run(const fs::path &root) {
+        ImportQueue queue;
+        ReadingThread reading(root, options.includeSubfolders, queue, stop);
+        std::vector<ImportItem> items;
+        while (queue.Pop(items)) {
+            for (const ImportItem &item : items) {
+                if (Stopped()) {
+                    counters.stopped = true;
+                    return;
+                }
+                Handle(item);
             }
-            // A link may lead out of the folder, or round in a circle: links are not followed.
-            if (entry.is_symlink(error)) continue;
-            if (entry.is_directory(error)) {
-                if (options.includeSubfolders) Walk(entry.path());
-                continue;
-            }
-            if (!entry.is_regular_file(error)) continue;
-            const std::string path = entry.path().string();
-            const std::string lower = LowerCopy(path);
-            if (std::none_of(GAME_FILE_TYPES.begin(), GAME_FILE_TYPES.end(),
-                             [&](const char *type) { return lower.find(type) != std::string::npos; }))
-                continue;
-            ++counters.filesSeen;
-            if (lower.find(".hlv") != std::string::npos)
-                ImportSingleGame(path);
-            else
-                ImportBatch(path);
         }
+        if (Stopped()) counters.stopped = true;
     }
 
 private:
@@ -232,8 +303,38 @@ private:
         if (options.status) options.status(text);
     }
 
+    void Handle(const ImportItem &item) {
+        switch (item.kind) {
+        case ImportItem::Kind::File:
+            ++counters.filesSeen;
+            path = item.path;
+            singleGame = item.singleGame;
+            return;
+        case ImportItem::Kind::Game:
+            ++counters.gamesSeen;
+            Take(item.game);
+            break;
+        case ImportItem::Kind::Skipped:
+            if (singleGame) ++counters.gamesSeen;
+            Skipped(item.why);
+            if (!singleGame) return;
+            break;
+        case ImportItem::Kind::Unread:
+            Skipped(item.why);
+            return;
+        }
+        if (singleGame)
+            Status(Format("Total file: %6d\tTotal games: %6d\tAdded games: %6d\tElapse time: %s\nCurrent file: %s",
+                          counters.filesSeen, counters.gamesSeen, counters.gamesAdded, Elapsed().c_str(),
+                          path.c_str()));
+        else
+            Status(Format("Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nCurrent file: %s",
+                          counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
+                          Elapsed().c_str(), path.c_str()));
+    }
+
     // A game that was read but cannot be taken: reported in the log.
-    void Report(const char *error, const std::string &path, const PreparedGame &game) {
+    void Report(const char *error, const PreparedGame &game) {
         if (!options.log) return;
         const std::string line =
             Format("%s\n\tFile:\t\t%s\n\tGame order:\t%d\n\t%s(%c)%s, %s, %s)", error, path.c_str(), game.order,
@@ -243,28 +344,28 @@ private:
 
     // Stores one game that passed its checks; the counters follow the database, which takes the games since its
     // last save back when a save fails.
-    void Take(const PreparedGame &game, const std::string &path) {
+    void Take(const PreparedGame &game) {
         if (game.error) {
             ++counters.gamesWithErrors;
-            Report(game.error, path, game);
+            Report(game.error, game);
             return;
         }
         // A game without moves from the standard setup is not stored, and is no error.
         if (game.empty) return;
         ++offered;
         if (!game.encodeError.empty()) {
-            NotStored(game.encodeError, path, game);
+            NotStored(game.encodeError, game);
         } else if (!database.AddEncodedGame(game.encoded, options.discardDuplicates, -1)) {
             if (database.LastAddWasDuplicate())
                 ++counters.gamesDuplicate;
             else
-                NotStored(database.GetLastError(), path, game);
+                NotStored(database.GetLastError(), game);
         }
         Recount();
     }
 
     // A file that is not read, or whose rest is not read: an error, with its reason in the log and the totals.
-    void Skipped(const std::string &path, const std::string &why) {
+    void Skipped(const std::string &why) {
         ++counters.filesSkipped;
         ++counters.gamesWithErrors;
         counters.skippedFile = path;
@@ -274,10 +375,10 @@ private:
                                options.logOn, options.logAppend);
     }
 
-    void NotStored(const std::string &why, const std::string &path, const PreparedGame &game) {
+    void NotStored(const std::string &why, const PreparedGame &game) {
         counters.error = why;
         const std::string text = "ERROR: GAME COULD NOT BE STORED: " + why;
-        Report(text.c_str(), path, game);
+        Report(text.c_str(), game);
     }
 
 public:
@@ -289,60 +390,15 @@ public:
     }
 
 private:
-    void ImportSingleGame(const std::string &path) {
-        ++counters.gamesSeen;
-        CGameFile file;
-        // Game 0: a text file named ".hlv" that holds several games never asks which one.
-        if (const GameFileResult loaded = file.Load(path, 0, false))
-            Take(Prepare(file, 1), path);
-        else
-            Skipped(path, loaded.error.empty() ? "The file holds no game." : loaded.error);
-        Status(Format("Total file: %6d\tTotal games: %6d\tAdded games: %6d\tElapse time: %s\nCurrent file: %s",
-                      counters.filesSeen, counters.gamesSeen, counters.gamesAdded, Elapsed().c_str(), path.c_str()));
-    }
-
-    // The games are read, checked and encoded on a thread of their own while the games before them are stored.
-    void ImportBatch(const std::string &path) {
-        CTextBatchReader reader;
-        if (const GameFileResult opened = reader.Open(path); !opened) {
-            Skipped(path, opened.error);
-            return;
-        }
-        PreparedQueue queue;
-        int order = 0;
-        {
-            BatchReadingThread reading(reader, queue, stop);
-            std::vector<PreparedGame> batch;
-            while (queue.Pop(batch)) {
-                for (const PreparedGame &game : batch) {
-                    if (Stopped()) {
-                        counters.stopped = true;
-                        return;
-                    }
-                    order = game.order;
-                    ++counters.gamesSeen;
-                    Take(game, path);
-                    Status(Format(
-                        "Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nCurrent file: %s",
-                        counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
-                        Elapsed().c_str(), path.c_str()));
-                }
-            }
-        }
-        if (Stopped()) {
-            counters.stopped = true;
-            return;
-        }
-        if (const std::string why = queue.Error(); !why.empty())
-            Skipped(path, why + Format(" The file is read up to its game %d.", order));
-    }
-
     CGameDatabase &database;
     const ImportOptions &options;
     ImportCounters &counters;
     const std::atomic<int> &stop;
     const int baseCount = database.GetGameCount();
     int offered = 0;
+    // The file whose games come now.
+    std::string path;
+    bool singleGame = false;
 };
 
 } // namespace
@@ -389,7 +445,7 @@ int ImportFolder(CGameDatabase &database, const std::string &folder, const Impor
             noteError = "The note file \"" + note.string() + "\" is not stored: " + database.GetLastError();
     }
     FolderImporter importer(database, options, counters, stop);
-    importer.Walk(root);
+    importer.Run(root);
     if (!batch.End()) counters.error = database.GetLastError();
     importer.Recount();
     if (!noteError.empty()) counters.error = noteError + (counters.error.empty() ? "" : "\nERROR: " + counters.error);
