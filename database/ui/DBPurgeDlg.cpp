@@ -53,8 +53,12 @@ void CDBPurgeDlg::Start() {
             CGameDatabase database;
             database.SetPath(path);
             const PurgeOutcome result = PurgeDatabase(database, marked, *stopFlag, [&](const std::string &text) {
-                if (hook) hook(text);
                 throttle->Offer(text);
+                if (hook) {
+                    // A test that holds the worker sees the text of the step it is held at.
+                    throttle->Flush();
+                    hook(text);
+                }
             });
             throttle->Flush();
             ctx.Post([this, result] { outcome = result; });

@@ -424,6 +424,9 @@ TEST_F(DatabaseToolDialogs, PurgeCancelledWhileFreeingSaysTheGamesAreDeleted) {
     dialog.Show();
     dialog.Start();
     ASSERT_TRUE(PumpUntil([&] { return freeing.load(); }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return dialog.GetStatusText().StartsWith("Freeing the space"); }, 20000));
+    EXPECT_EQ(dialog.GetStatusText(), "Freeing the space of the deleted games: 0 of 3");
+    Screenshot(&dialog, "purge-freeing.png");
     Press(&dialog, wxID_CANCEL);
     cancelled = true;
     ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }, 20000));
