@@ -233,8 +233,8 @@ PurgeOutcome PurgeDatabase(CGameDatabase &database, int marked, const std::atomi
                            const StatusCallback &status) {
     PurgeOutcome outcome;
     CGameDatabase::PurgeResult result;
-    const char *freeing = marked >= 1 ? "Freeing the space of the deleted games: %d of %d"
-                                      : "Freeing the space left behind: %d of %d";
+    const char *freeing =
+        marked >= 1 ? "Freeing the space of the deleted games: %d of %d" : "Freeing the space left behind: %d of %d";
     const int deleted = database.PurgeMarkedGames(
         [&](CGameDatabase::PurgeStage stage, int done, int total) {
             if (stop.load()) return false;

@@ -401,7 +401,8 @@ bool CGameDatabase::IsDuplicate(const GameIndexEntry &entry, const GameIndexEntr
 }
 
 void CGameDatabase::NoteBatchChange(int index) {
-    if (inBatch && std::size_t(index) < savedCount) changedSinceSave.emplace_back(std::size_t(index), games.entries[index]);
+    if (inBatch && std::size_t(index) < savedCount)
+        changedSinceSave.emplace_back(std::size_t(index), games.entries[index]);
 }
 
 bool CGameDatabase::IsRecordReferenced(int32_t recordId) const {
@@ -810,7 +811,8 @@ int CGameDatabase::PurgeMarkedGames(const PurgeStep &step, PurgeResult *result) 
 std::vector<bool> CGameDatabase::NamedRecords() const {
     std::vector<bool> named(data.SlotCount(), false);
     for (const GameIndexEntry &entry : games.entries)
-        if (entry.recordId >= 0 && std::size_t(entry.recordId) < named.size()) named[std::size_t(entry.recordId)] = true;
+        if (entry.recordId >= 0 && std::size_t(entry.recordId) < named.size())
+            named[std::size_t(entry.recordId)] = true;
     return named;
 }
 

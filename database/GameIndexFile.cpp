@@ -74,8 +74,8 @@ int CGameIndexFile::WriteFlags(int i, uint8_t flags) {
         return Fail(changed + ".");
     errno = 0;
     if (!file.WriteAt(offset + SIZE - 1, &flags, 1))
-        return Fail("Cannot write to the index file \"" + path + "\": " +
-                    (errno != 0 ? std::strerror(errno) : "the file cannot be written") + ".");
+        return Fail("Cannot write to the index file \"" + path +
+                    "\": " + (errno != 0 ? std::strerror(errno) : "the file cannot be written") + ".");
     entries[std::size_t(i)].flags = flags;
     return 1;
 }

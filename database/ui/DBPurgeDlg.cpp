@@ -24,8 +24,8 @@ void CDBPurgeDlg::SetStepHook(std::function<void(const std::string &status)> hoo
 CDBPurgeDlg::CDBPurgeDlg(wxWindow *parent, const std::string &databasePath, int markedGames)
     : wxDialog(parent, wxID_ANY, "Purge all deleted games"), path(databasePath), marked(markedGames) {
     status = new wxStaticText(this, 1182, "Checking games...", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
-    status->SetMinSize(
-        wxSize(status->GetTextExtent("Freeing the space of the deleted games: 8888888 of 8888888").x + FromDIP(40), -1));
+    status->SetMinSize(wxSize(
+        status->GetTextExtent("Freeing the space of the deleted games: 8888888 of 8888888").x + FromDIP(40), -1));
     auto *sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(this, wxID_ANY, kes::ToWx(databasePath)), 0, wxALL, 12);
     sizer->Add(status, 0, wxEXPAND | wxLEFT | wxRIGHT, 12);

@@ -84,8 +84,8 @@ TEST(DatabaseKill, PurgeKilledAtAnyStageLosesNothingAndTheNextPurgeFinishes) {
              Case{Stage::Freeing, 0, true, marked},
              Case{Stage::Freeing, 4096, true, marked - 4096},
          }) {
-        const std::string what = std::string(c.stage == Stage::Checking ? "checking" : "freeing") + " at " +
-                                 std::to_string(c.done);
+        const std::string what =
+            std::string(c.stage == Stage::Checking ? "checking" : "freeing") + " at " + std::to_string(c.done);
         const std::string path = folder.File("kill.gdb");
         CopyDatabase(base, path);
         const pid_t child = ::fork();

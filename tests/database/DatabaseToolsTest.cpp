@@ -248,15 +248,19 @@ TEST(DatabaseTools, PurgeMessages) {
              // Cancel once the index is written: the games are gone, their space is freed by the next purge.
              Case{3, {3, false, true}, "Delete sucessfully all games masked as delete!" + freeingStopped, false},
              Case{3, {2, false, true}, "Delete sucessfully 2 of 3 games masked as delete!" + freeingStopped, false},
-             Case{0, {0, false, true},
-                  none + "\nStopped by Cancel while the space left behind was freed: the next purge frees the rest of it.",
+             Case{0,
+                  {0, false, true},
+                  none +
+                      "\nStopped by Cancel while the space left behind was freed: the next purge frees the rest of it.",
                   false},
              // Nothing marked, but space left behind by an interrupted change was freed: said, not "nothing found".
-             Case{0, {0, false, false, 7},
+             Case{0,
+                  {0, false, false, 7},
                   none + "\nThe space of 7 stored records that no game used (left behind by a change that was "
                          "interrupted) was freed.",
                   false},
-             Case{2, {2, false, false, 1},
+             Case{2,
+                  {2, false, false, 1},
                   "Delete sucessfully all games masked as delete!\nThe space of 1 stored record that no game used "
                   "(left behind by a change that was interrupted) was freed.",
                   false},

@@ -459,7 +459,8 @@ TEST_F(DatabaseToolDialogs, PurgeRunsOnAWorkerAndCancelDeletesNothing) {
                 ASSERT_EQ(database.SetMarked(i, true), 1);
         }
         // Each step of the check waits a little, so that Cancel comes before the index is written.
-        CDBPurgeDlg::SetStepHook([](const std::string &) { std::this_thread::sleep_for(std::chrono::milliseconds(30)); });
+        CDBPurgeDlg::SetStepHook(
+            [](const std::string &) { std::this_thread::sleep_for(std::chrono::milliseconds(30)); });
         CDBPurgeDlg dialog(nullptr, current, 3);
         dialog.Show();
         dialog.Start();
