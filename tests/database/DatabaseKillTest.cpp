@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+// The killed program is a child made with fork, which Windows lacks.
+#ifndef _WIN32
+
 #include <algorithm>
 #include <csignal>
 #include <set>
@@ -122,3 +125,5 @@ TEST(DatabaseKill, PurgeKilledAtAnyStageLosesNothingAndTheNextPurgeFinishes) {
         EXPECT_EQ(StoredRecords(db), NamedRecords(db)) << what << ": the data file holds only the games' records";
     }
 }
+
+#endif
