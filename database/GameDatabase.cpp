@@ -180,6 +180,8 @@ void CGameDatabase::ForgetFiles() {
     events.Close();
     data.Close();
     ForgetDuplicates();
+    // A batch's next change reads and checks the files again.
+    batchReady = false;
     stampValid = false;
     ++generation;
 }
