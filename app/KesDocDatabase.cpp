@@ -38,6 +38,9 @@ void CKesDoc::BrowseDatabase() {
         return;
     }
     if (!databaseFrame) {
+        // Index files that may not be the data file's own are listed as they are, but nothing is changed.
+        if (const std::string foreign = database.ForeignIndexReason(); !foreign.empty())
+            KesMessageBox(kes::ToWx(foreign), "Kesto", wxOK | wxICON_WARNING, frame);
         databaseFrame = new CPropertyFrame(frame, *this);
         databaseFrame->Centre();
     }

@@ -247,5 +247,6 @@ PurgeOutcome PurgeDatabase(CGameDatabase &database, int marked, const std::atomi
     outcome.stopped = result.stopped;
     outcome.freeingStopped = result.freeingStopped;
     outcome.leftBehind = result.leftBehind;
+    if (deleted == 0 && !outcome.stopped) outcome.error = database.GetLastError();
     return outcome;
 }

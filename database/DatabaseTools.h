@@ -66,6 +66,9 @@ struct PurgeOutcome {
     bool freeingStopped = false;
     // Records that no game named (left by a program killed while it changed the database), freed.
     int leftBehind = 0;
+    // Why the purge changed nothing, when it could not (a file that cannot be written, an index not the data
+    // file's own); empty otherwise.
+    std::string error;
 };
 PurgeOutcome PurgeDatabase(CGameDatabase &database, int marked, const std::atomic<int> &stop,
                            const StatusCallback &status);

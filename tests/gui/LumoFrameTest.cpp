@@ -360,7 +360,11 @@ TEST_F(LumoFrameTest, BrowsingAgainReadsTheFilesAgain) {
     const std::string later = folder.File("Later.gdb");
     ASSERT_TRUE(SwitchTo(later));
     EXPECT_EQ(Sheet()->AllGamesPage()->GameList()->GetItemCount(), 0);
-    EXPECT_TRUE(messages.empty()) << "missing files are no error";
+    // It says so: the files are missing, not damaged.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].StartsWith("Could not open the database " + later + ".\n")) << messages[0];
+    EXPECT_NE(messages[0].find("does not exist"), wxString::npos) << messages[0];
+    messages.clear();
     Doc().DatabaseFrame()->Close(true);
     PumpFor(20);
     ASSERT_EQ(MakeCorpusDatabase(later, 3, why), 3);

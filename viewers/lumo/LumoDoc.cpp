@@ -12,8 +12,6 @@
 #include "viewers/ui/ViewerBoard.h"
 #include "viewers/ui/ViewerFrame.h"
 
-#include <filesystem>
-
 std::function<int(CDBSelectDlg &)> CLumoDoc::selectHook;
 
 CLumoDoc::CLumoDoc(kes::IProfile &profile, const std::string &documentsFolder) : profile(profile) {
@@ -55,15 +53,15 @@ void CLumoDoc::OnBrowseDatabase() {
         const std::string path = DatabasePath();
         database.SetPath(path);
         if (!database.Open()) {
-            // A database whose files are missing shows an empty list; one whose files are damaged says why.
-            std::error_code error;
-            if (std::filesystem::exists(path, error))
-                ShowError("Could not open the database " + path + ".\n" + database.GetLastError());
+            // A database that does not exist yet, or whose files are damaged, says why and shows an empty list.
+            ShowError("Could not open the database " + path + ".\n" + database.GetLastError());
             // Nothing of what was read before the failure is listed or counted: the window shows an empty database.
             database.Close();
             database.games.Close();
             database.players.Close();
             database.events.Close();
+        } else if (!database.ForeignIndexReason().empty()) {
+            viewers::MessageBox(kes::ToWx(database.ForeignIndexReason()), "Pelk", wxOK | wxICON_WARNING, window);
         }
         databaseFrame = new CPropertyFrame(window, *this);
         // The browser's sheet has Open, Note and Close only.
