@@ -77,6 +77,7 @@ public:
     // The file's bytes for the entries in memory.
     std::vector<uint8_t> Serialize() const {
         kes::BinaryWriter out;
+        out.Reserve(8 + entries.size() * Entry::MIN_DISK_SIZE);
         out.WriteU32(MAGIC);
         out.WriteI32(static_cast<int32_t>(entries.size()));
         for (const Entry &entry : entries)
@@ -146,6 +147,18 @@ public:
         return Fail(message);
     }
     int Count() const { return static_cast<int>(entries.size()); }
+    // Takes what another object loaded from the same file (its entries and its state), as if this one had
+    // loaded it; the other is left without entries.
+    void TakeLoaded(CIndexFile &other) {
+        entries.swap(other.entries);
+        other.entries.clear();
+        state = other.state;
+        blank = other.blank;
+        lastError = other.lastError;
+        contentHash = other.contentHash;
+        EntriesReplaced();
+        other.EntriesReplaced();
+    }
     // Why the last load or save failed.
     const std::string &GetLastError() const { return lastError; }
 

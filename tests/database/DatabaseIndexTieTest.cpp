@@ -161,39 +161,47 @@ TEST(DatabaseIndexTie, IndexesOfASaveCutShortAreTheDatabasesOwn) {
     EXPECT_EQ(ReadableGames(path), 10);
 }
 
-// A program killed while it adds the first games of a new database (before its first save) leaves their records
-// beside empty or missing indexes that the data file names as its own: the database opens, and a purge frees those
-// records, after which it takes games again. An empty games index that the data file does not name stays damaged.
-TEST(DatabaseIndexTie, FirstGamesOfAKilledProgramLeaveTheDatabaseItsOwn) {
+// A program killed after it wrote the first record of a new database, before it saved the indexes, leaves the record
+// beside empty or missing indexes. The data file named those indexes as its own when it was made, so the database
+// opens, and a purge frees the record, after which it takes games again. Without that tie the empty games index
+// beside a record stays damaged.
+TEST(DatabaseIndexTie, FirstRecordOfAKilledProgramLeavesTheDatabaseItsOwn) {
     const struct {
         const char *name;
-        bool made;   // the files were made first (Select/New), else the first add makes them
+        bool made;   // the files were made first (Select/New), else the first change makes them
         bool untied; // the data file keeps no tie (a database of an earlier program)
     } cases[] = {
-        {"made by the first add", false, false},
+        {"made by the first change", false, false},
         {"made by New", true, false},
         {"made by New, no tie", true, true},
     };
     for (const auto &c : cases) {
         Files f;
         const std::string path = f.Path("games");
-        if (c.made) {
-            CGameDatabase db;
-            db.SetPath(path);
-            ASSERT_EQ(db.Create(), 1) << c.name << ": " << db.GetLastError();
+        CGameDatabase maker;
+        maker.SetPath(path);
+        if (c.made) ASSERT_EQ(maker.Create(), 1) << c.name << ": " << maker.GetLastError();
+        // A record the reader refuses: the change makes the data file, then fails before it stores anything.
+        const std::array<uint8_t, 8> refused{};
+        EXPECT_EQ(maker.AddGame(refused.data(), refused.size(), 0, 0, 0, -1), 0) << c.name;
+        CGameDataFile::IndexTie made;
+        ASSERT_TRUE(CGameDataFile::ReadIndexTie(path, made)) << c.name << ": the new data file names its indexes";
+        const auto before = Bytes(path);
+
+        // The first game stored, then the indexes and the tie as the kill left them.
+        AddGames(path, 100, 1);
+        ASSERT_FALSE(HasFatalFailure()) << c.name;
+        for (int n = 1; n <= 3; ++n) {
+            if (c.made)
+                WriteBytes(Files::Index(path, n), before[std::size_t(n)]);
+            else
+                fs::remove(Files::Index(path, n));
         }
-        const pid_t child = ::fork();
-        if (child == 0) {
-            CGameDatabase db;
-            db.SetPath(path);
-            if (!db.BeginBatch()) std::_Exit(100);
-            for (uint32_t k = 0; k < 5; ++k)
-                if (AddGameFileToDatabase(db, RandomGameFile(100 + k), 0) != 1) std::_Exit(101);
-            std::_Exit(0); // killed: no save
+        {
+            CGameDataFile data;
+            data.SetPath(path);
+            ASSERT_TRUE(data.WriteIndexTie(made)) << c.name;
         }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name;
         if (c.untied) Untie(path);
 
         CGameDatabase db;
@@ -202,13 +210,13 @@ TEST(DatabaseIndexTie, FirstGamesOfAKilledProgramLeaveTheDatabaseItsOwn) {
             EXPECT_EQ(db.Open(), 0) << c.name;
             EXPECT_NE(db.GetLastError().find("restored"), std::string::npos) << c.name << ": " << db.GetLastError();
             EXPECT_EQ(db.PurgeMarkedGames(), 0) << c.name;
-            EXPECT_EQ(db.data.RecordIds().size(), 5u) << c.name;
+            EXPECT_EQ(db.data.RecordIds().size(), 1u) << c.name;
             continue;
         }
         ASSERT_EQ(db.Open(), 1) << c.name << ": " << db.GetLastError();
         EXPECT_EQ(db.ForeignIndexReason(), "") << c.name;
         EXPECT_EQ(db.GetGameCount(), 0) << c.name;
-        EXPECT_EQ(db.data.RecordIds().size(), 5u) << c.name;
+        EXPECT_EQ(db.data.RecordIds().size(), 1u) << c.name;
         EXPECT_EQ(db.PurgeMarkedGames(), 0) << c.name;
         EXPECT_EQ(db.GetLastError(), "") << c.name;
         EXPECT_EQ(db.data.RecordIds().size(), 0u) << c.name;
