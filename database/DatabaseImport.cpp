@@ -8,6 +8,7 @@
 #include "game/GameFile.h"
 #include "game/TextBatchReader.h"
 #include "platform/FileIo.h"
+#include "platform/TextHelpers.h"
 
 #include <algorithm>
 #include <array>
@@ -24,20 +25,6 @@ constexpr std::array<const char *, 4> GAME_FILE_TYPES = {".txt", ".hlv", ".ccf",
 constexpr const char *NOTE_FILE = "dbnote.rtf";
 constexpr const char *ERROR_CONVERTING = "ERROR WHEN CONVERTING TO DATABASE";
 constexpr const char *ERROR_EVENT_YEAR = "ERROR: EVENT's YEAR IN CONFLICT WITH GAME's DATE";
-
-std::string Format(const char *format, auto... values) {
-    const int length = std::snprintf(nullptr, 0, format, values...);
-    std::string text(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, values...);
-    text.resize(static_cast<std::size_t>(std::max(length, 0)));
-    return text;
-}
-
-std::string LowerCopy(std::string text) {
-    for (char &c : text)
-        c = AsciiLower(c);
-    return text;
-}
 
 class FolderImporter {
 public:
@@ -66,7 +53,7 @@ public:
             }
             if (!entry.is_regular_file(error)) continue;
             const std::string path = entry.path().string();
-            const std::string lower = LowerCopy(path);
+            const std::string lower = AsciiLowerCopy(path);
             if (std::none_of(GAME_FILE_TYPES.begin(), GAME_FILE_TYPES.end(),
                              [&](const char *type) { return lower.find(type) != std::string::npos; }))
                 continue;
@@ -91,7 +78,7 @@ private:
     void Report(const char *error, const std::string &path, int order, const CGameFile &file) {
         if (!options.log) return;
         const CGameHeader &header = file.header;
-        const std::string line = Format("%s\n\tFile:\t\t%s\n\tGame order:\t%d\n\t%s(%c)%s, %s, %s)", error,
+        const std::string line = StringPrintf("%s\n\tFile:\t\t%s\n\tGame order:\t%d\n\t%s(%c)%s, %s, %s)", error,
                                         path.c_str(), order, header.name[1].c_str(), header.GetResultLetter(),
                                         header.name[0].c_str(), header.event.c_str(), FormatDate(header.date).c_str());
         options.log->Write(line, options.logOn, options.logAppend);
@@ -135,7 +122,7 @@ private:
         counters.skippedFile = path;
         counters.skipReason = why;
         if (options.log)
-            options.log->Write(Format("ERROR: FILE SKIPPED: %s\n\tFile:\t\t%s", why.c_str(), path.c_str()),
+            options.log->Write(StringPrintf("ERROR: FILE SKIPPED: %s\n\tFile:\t\t%s", why.c_str(), path.c_str()),
                                options.logOn, options.logAppend);
     }
 
@@ -162,7 +149,7 @@ private:
             Take(file, path, 1);
         else
             Skipped(path, loaded.error.empty() ? "The file holds no game." : loaded.error);
-        Status(Format("Total file: %6d\tTotal games: %6d\tAdded games: %6d\tElapse time: %s\nCurrent file: %s",
+        Status(StringPrintf("Total file: %6d\tTotal games: %6d\tAdded games: %6d\tElapse time: %s\nCurrent file: %s",
                       counters.filesSeen, counters.gamesSeen, counters.gamesAdded, Elapsed().c_str(), path.c_str()));
     }
 
@@ -183,12 +170,12 @@ private:
             ++order;
             ++counters.gamesSeen;
             Take(file, path, order);
-            Status(Format("Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nCurrent file: %s",
+            Status(StringPrintf("Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nCurrent file: %s",
                           counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
                           Elapsed().c_str(), path.c_str()));
         }
         if (!reader.GetError().empty())
-            Skipped(path, reader.GetError() + Format(" The file is read up to its game %d.", order));
+            Skipped(path, reader.GetError() + StringPrintf(" The file is read up to its game %d.", order));
     }
 
     CGameDatabase &database;
@@ -203,7 +190,7 @@ private:
 
 std::string FormatElapsed(long long seconds) {
     seconds = std::max(seconds, 0LL);
-    return Format("%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return StringPrintf("%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 
 int AddGameFileToDatabase(CGameDatabase &database, const CGameFile &file, int checkDuplicates) {
@@ -262,17 +249,17 @@ int ConvertFolder(CGameDatabase &database, const std::string &folder, const Impo
 
 std::string ImportTotalsText(const ImportCounters &counters) {
     // The games read stay in the totals, as they were in the running text.
-    std::string text = Format("Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nAll error "
+    std::string text = StringPrintf("Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nAll error "
                               "games are reported in log.txt",
                               counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
                               FormatElapsed(std::time(nullptr) - counters.startTime).c_str());
-    if (counters.gamesDuplicate > 0) text += Format("\nDuplicates discarded: %d", counters.gamesDuplicate);
+    if (counters.gamesDuplicate > 0) text += StringPrintf("\nDuplicates discarded: %d", counters.gamesDuplicate);
     if (counters.gamesNotStored > 0)
-        text += Format("\nERROR: %d games could not be stored", counters.gamesNotStored);
+        text += StringPrintf("\nERROR: %d games could not be stored", counters.gamesNotStored);
     if (counters.filesSkipped == 1)
         text += "\nERROR: File skipped: " + counters.skippedFile + ": " + counters.skipReason;
     else if (counters.filesSkipped > 1)
-        text += Format("\nERROR: %d files skipped, the last: ", counters.filesSkipped) + counters.skippedFile + ": " +
+        text += StringPrintf("\nERROR: %d files skipped, the last: ", counters.filesSkipped) + counters.skippedFile + ": " +
                 counters.skipReason;
     if (!counters.error.empty()) text += "\nERROR: " + counters.error;
     if (counters.stopped) text += "\nStopped by Cancel: the games added so far are kept.";
@@ -321,11 +308,11 @@ int ExportGame(CGameDatabase &database, int i, const fs::path &folder, int numbe
                SanitizeFileNamePart(database.GetPlayerName(entry.blackId));
     }
     std::string name = stem + ".ccf";
-    for (int copy = 2; names.used.count(LowerCopy(name)) != 0; ++copy)
+    for (int copy = 2; names.used.count(AsciiLowerCopy(name)) != 0; ++copy)
         name = stem + " (" + std::to_string(copy) + ").ccf";
     std::string error;
     const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
     if (!kes::WriteFileAtomically(folder / name, std::span(bytes, text.size()), error)) return 0;
-    names.used.insert(LowerCopy(name));
+    names.used.insert(AsciiLowerCopy(name));
     return 1;
 }

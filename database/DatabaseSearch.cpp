@@ -6,22 +6,13 @@
 #include "database/NameMatch.h"
 #include "engine/Types.h"
 #include "platform/BinaryReader.h"
+#include "platform/TextHelpers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 #include <unordered_set>
 
 namespace {
-
-// The number at the start of a text (after blanks); 0 when it has none.
-int LeadingNumber(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
 
 bool ResultPasses(std::string_view letter, int side, int results) {
     const bool red = (side & SearchCriteria::SIDE_RED) != 0;
@@ -67,7 +58,7 @@ bool OpeningPasses(CGameDatabase &database, int gameIndex, const OpeningMatch &m
 } // namespace
 
 int SearchCriteria::LengthBound(std::string_view fieldText) {
-    const int value = LeadingNumber(fieldText);
+    const int value = NumberAfterBlanks(fieldText);
     return value <= 0 ? -1 : value - 1;
 }
 
@@ -86,7 +77,7 @@ bool RowPasses(const GameListRow &row, const SearchCriteria &criteria) {
     const int results = criteria.results & allResults;
     if (results != 0 && results != allResults && !ResultPasses(texts[COLUMN_RESULT], side, results)) return false;
     if (criteria.lengthFrom >= 0 || criteria.lengthTo >= 0) {
-        const int length = LeadingNumber(texts[COLUMN_LENGTH]);
+        const int length = NumberAfterBlanks(texts[COLUMN_LENGTH]);
         if (length < criteria.lengthFrom) return false;
         if (criteria.lengthTo >= 0 && criteria.lengthTo > criteria.lengthFrom && length > criteria.lengthTo)
             return false;

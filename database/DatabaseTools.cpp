@@ -2,6 +2,7 @@
 
 #include "database/GameDatabase.h"
 #include "platform/BinaryReader.h"
+#include "platform/TextHelpers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,14 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Format(const char *format, auto... values) {
-    const int length = std::max(std::snprintf(nullptr, 0, format, values...), 0);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, values...);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
 
 void Show(const StatusCallback &status, const std::string &text) {
     if (status) status(text);
@@ -37,7 +30,7 @@ bool SameFile(const std::string &a, const std::string &b) {
 
 std::string DatabaseStatusText(CGameDatabase &database) {
     const int count = database.Open() ? database.GetGameCount() : 0;
-    return Format("%s; %d games", database.GetPath().c_str(), count);
+    return StringPrintf("%s; %d games", database.GetPath().c_str(), count);
 }
 
 std::string ValidateMerge(const CGameDatabase &current, const std::string &otherPath) {
@@ -85,14 +78,14 @@ int MergeDatabase(CGameDatabase &current, const std::string &otherPath, bool dis
             else
                 why = current.GetLastError();
         }
-        Show(status, Format("Merge game number: %d. Sucess: %d", processed, copied()));
+        Show(status, StringPrintf("Merge game number: %d. Sucess: %d", processed, copied()));
     }
     if (!batch.End()) why = current.GetLastError();
     other.Close();
-    std::string report = Format("Merge game number: %d. Sucess: %d", processed, copied());
-    if (duplicates > 0) report += Format("\nDuplicates discarded: %d", duplicates);
+    std::string report = StringPrintf("Merge game number: %d. Sucess: %d", processed, copied());
+    if (duplicates > 0) report += StringPrintf("\nDuplicates discarded: %d", duplicates);
     if (const int failed = processed - copied() - duplicates; failed > 0)
-        report += Format("\nERROR: %d games could not be copied: %s", failed, why.c_str());
+        report += StringPrintf("\nERROR: %d games could not be copied: %s", failed, why.c_str());
     if (stopped) report += "\nStopped by Cancel: the games merged so far are kept.";
     Show(status, report);
     return copied();
@@ -152,7 +145,7 @@ int ExportDatabase(CGameDatabase &database, const ExportOptions &options, const 
             if (textOk) text << game << "\n\n";
             if (!game.empty()) ++exported;
         }
-        Show(status, Format("Converting game id: %d", i + 1));
+        Show(status, StringPrintf("Converting game id: %d", i + 1));
         ++i;
     }
     std::string unwritten;
@@ -177,12 +170,12 @@ int ExportDatabase(CGameDatabase &database, const ExportOptions &options, const 
     std::string report;
     if (stopped && !options.toFiles) {
         // Nothing was written: the count says how far it came, not what was converted.
-        report = Format("Stopped by Cancel after converting %d games: no text database was written.", exported);
+        report = StringPrintf("Stopped by Cancel after converting %d games: no text database was written.", exported);
     } else if (!unwritten.empty()) {
         report = unwritten;
     } else {
-        report = Format("Converted sucessfully %d games", exported);
-        if (attempted > exported) report += Format("\nERROR: %d games could not be converted", attempted - exported);
+        report = StringPrintf("Converted sucessfully %d games", exported);
+        if (attempted > exported) report += StringPrintf("\nERROR: %d games could not be converted", attempted - exported);
         if (stopped) report += "\nStopped by Cancel: the files written so far are kept.";
     }
     Show(status, report);
@@ -221,7 +214,7 @@ PurgeOutcome PurgeDatabase(CGameDatabase &database, int marked, const std::atomi
     const int deleted = database.PurgeMarkedGames(
         [&](int checked, int total) {
             if (stop.load()) return false;
-            Show(status, checked < total ? Format("Checking games: %d of %d", checked, total)
+            Show(status, checked < total ? StringPrintf("Checking games: %d of %d", checked, total)
                                          : std::string("Deleting the games..."));
             return true;
         },

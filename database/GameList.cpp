@@ -4,6 +4,7 @@
 #include "database/NameMatch.h"
 #include "engine/OpeningNames.h"
 #include "game/GameHeader.h"
+#include "platform/TextHelpers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -134,15 +135,6 @@ void CGameListModel::ClickColumn(int column, const std::function<bool(int gameIn
 
 namespace {
 
-uint32_t LeadingNumber(const std::string &text) {
-    uint32_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') break;
-        if (value < 100000000u) value = value * 10 + uint32_t(c - '0');
-    }
-    return value;
-}
-
 struct HashIgnoringAsciiCase {
     std::size_t operator()(std::string_view text) const {
         uint64_t hash = 14695981039346656037u;
@@ -196,7 +188,7 @@ void CGameListModel::Sort(int column, bool up, const std::function<bool(int game
         values.resize(shared->size());
         for (std::size_t i = 0; i < shared->size(); ++i)
             values[i] = column == COLUMN_MARK ? uint32_t(isMarked && isMarked((*shared)[i].gameIndex))
-                                              : LeadingNumber((*shared)[i].texts[std::size_t(column)]);
+                                              : NumberAtStart((*shared)[i].texts[std::size_t(column)]);
     } else {
         values = TextRanks(*shared, std::size_t(column));
     }
