@@ -190,8 +190,8 @@ wxRect CModifyBar::ButtonRect(int command) const {
     for (size_t i = 0; i < buttons.size(); ++i) {
         if (buttons[i].command != command) continue;
         const int index = static_cast<int>(i);
-        return wxRect(BUTTON_GAP + index % columns * (BUTTON_SIZE + BUTTON_GAP), BUTTON_GAP + index / columns * (BUTTON_SIZE + BUTTON_GAP),
-                      BUTTON_SIZE, BUTTON_SIZE);
+        return wxRect(BUTTON_GAP + index % columns * (BUTTON_SIZE + BUTTON_GAP),
+                      BUTTON_GAP + index / columns * (BUTTON_SIZE + BUTTON_GAP), BUTTON_SIZE, BUTTON_SIZE);
     }
     return wxRect();
 }

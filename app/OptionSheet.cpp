@@ -144,7 +144,8 @@ COptPlayer::COptPlayer(wxWindow *parent, CGameHeader &gameHeader, CSettings &gam
         auto *box = new wxStaticBoxSizer(wxVERTICAL, this, side == RED_INDEX ? "Red" : "Blue");
         wxWindow *owner = box->GetStaticBox();
         auto *kinds = new wxBoxSizer(wxHORIZONTAL);
-        humanButton[side] = new wxBitmapToggleButton(owner, side == RED_INDEX ? 1020 : 1021, KindBitmap(false, side, false));
+        humanButton[side] =
+            new wxBitmapToggleButton(owner, side == RED_INDEX ? 1020 : 1021, KindBitmap(false, side, false));
         humanButton[side]->SetBitmapPressed(KindBitmap(false, side, true));
         humanButton[side]->SetToolTip(side == RED_INDEX ? "PLAYER_HUMAN_RED" : "PLAYER_HUMAN_BLUE");
         computerButton[side] =

@@ -60,13 +60,14 @@ CPlayerBar::CPlayerBar(wxWindow *parent, CGameHeader *&gameHeader)
     for (const char *title : {"CM", "ICM", "GM", "IGM", "MR.", "MS.", "DR"})
         titles.Add(title);
     for (int side : {RED_INDEX, BLACK_INDEX}) {
-        if (side == BLACK_INDEX) row->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL),
-                                   0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+        if (side == BLACK_INDEX)
+            row->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL), 0,
+                     wxEXPAND | wxLEFT | wxRIGHT, 6);
         auto *button = new wxToggleButton(this, side == RED_INDEX ? ID_RED_KIND : ID_BLUE_KIND, "Computer",
                                           wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
         button->SetForegroundColour(side == RED_INDEX ? wxColour(200, 0, 0) : wxColour(0, 0, 170));
         button->SetToolTip(side == RED_INDEX ? "Red side: pressed while the computer plays it"
-                                       : "Blue side: pressed while the computer plays it");
+                                             : "Blue side: pressed while the computer plays it");
         kindButtons[side] = button;
         row->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
         // The button runs its frame command; the frame changes the header and refills the bar.

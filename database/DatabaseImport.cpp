@@ -78,9 +78,10 @@ private:
     void Report(const char *error, const std::string &path, int order, const CGameFile &file) {
         if (!options.log) return;
         const CGameHeader &header = file.header;
-        const std::string line = StringPrintf("%s\n\tFile:\t\t%s\n\tGame order:\t%d\n\t%s(%c)%s, %s, %s)", error,
-                                        path.c_str(), order, header.name[1].c_str(), header.GetResultLetter(),
-                                        header.name[0].c_str(), header.event.c_str(), FormatDate(header.date).c_str());
+        const std::string line =
+            StringPrintf("%s\n\tFile:\t\t%s\n\tGame order:\t%d\n\t%s(%c)%s, %s, %s)", error, path.c_str(), order,
+                         header.name[1].c_str(), header.GetResultLetter(), header.name[0].c_str(), header.event.c_str(),
+                         FormatDate(header.date).c_str());
         options.log->Write(line, options.logOn, options.logAppend);
     }
 
@@ -150,7 +151,8 @@ private:
         else
             Skipped(path, loaded.error.empty() ? "The file holds no game." : loaded.error);
         Status(StringPrintf("Total file: %6d\tTotal games: %6d\tAdded games: %6d\tElapse time: %s\nCurrent file: %s",
-                      counters.filesSeen, counters.gamesSeen, counters.gamesAdded, Elapsed().c_str(), path.c_str()));
+                            counters.filesSeen, counters.gamesSeen, counters.gamesAdded, Elapsed().c_str(),
+                            path.c_str()));
     }
 
     void ImportBatch(const std::string &path) {
@@ -170,9 +172,10 @@ private:
             ++order;
             ++counters.gamesSeen;
             Take(file, path, order);
-            Status(StringPrintf("Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nCurrent file: %s",
-                          counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
-                          Elapsed().c_str(), path.c_str()));
+            Status(StringPrintf(
+                "Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nCurrent file: %s",
+                counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
+                Elapsed().c_str(), path.c_str()));
         }
         if (!reader.GetError().empty())
             Skipped(path, reader.GetError() + StringPrintf(" The file is read up to its game %d.", order));
@@ -249,18 +252,19 @@ int ConvertFolder(CGameDatabase &database, const std::string &folder, const Impo
 
 std::string ImportTotalsText(const ImportCounters &counters) {
     // The games read stay in the totals, as they were in the running text.
-    std::string text = StringPrintf("Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nAll error "
-                              "games are reported in log.txt",
-                              counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
-                              FormatElapsed(std::time(nullptr) - counters.startTime).c_str());
+    std::string text =
+        StringPrintf("Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nAll error "
+                     "games are reported in log.txt",
+                     counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
+                     FormatElapsed(std::time(nullptr) - counters.startTime).c_str());
     if (counters.gamesDuplicate > 0) text += StringPrintf("\nDuplicates discarded: %d", counters.gamesDuplicate);
     if (counters.gamesNotStored > 0)
         text += StringPrintf("\nERROR: %d games could not be stored", counters.gamesNotStored);
     if (counters.filesSkipped == 1)
         text += "\nERROR: File skipped: " + counters.skippedFile + ": " + counters.skipReason;
     else if (counters.filesSkipped > 1)
-        text += StringPrintf("\nERROR: %d files skipped, the last: ", counters.filesSkipped) + counters.skippedFile + ": " +
-                counters.skipReason;
+        text += StringPrintf("\nERROR: %d files skipped, the last: ", counters.filesSkipped) + counters.skippedFile +
+                ": " + counters.skipReason;
     if (!counters.error.empty()) text += "\nERROR: " + counters.error;
     if (counters.stopped) text += "\nStopped by Cancel: the games added so far are kept.";
     return text;

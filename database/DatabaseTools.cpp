@@ -175,7 +175,8 @@ int ExportDatabase(CGameDatabase &database, const ExportOptions &options, const 
         report = unwritten;
     } else {
         report = StringPrintf("Converted sucessfully %d games", exported);
-        if (attempted > exported) report += StringPrintf("\nERROR: %d games could not be converted", attempted - exported);
+        if (attempted > exported)
+            report += StringPrintf("\nERROR: %d games could not be converted", attempted - exported);
         if (stopped) report += "\nStopped by Cancel: the files written so far are kept.";
     }
     Show(status, report);

@@ -17,7 +17,8 @@ bool HoldsDefender(const CPosition &p, int square, int side) {
 }
 
 int Attackers(const CPosition &p, int side) {
-    return CountPieces(p, side, ROOK) + CountPieces(p, side, CANNON) + CountPieces(p, side, KNIGHT) + CountPieces(p, side, PAWN);
+    return CountPieces(p, side, ROOK) + CountPieces(p, side, CANNON) + CountPieces(p, side, KNIGHT) +
+           CountPieces(p, side, PAWN);
 }
 
 int Majors(const CPosition &p, int side) {
@@ -93,7 +94,8 @@ int CEngine::Evaluate(int alpha, int beta) {
                        TableValue(BLACK_INDEX, KNIGHT, pieceLists[BLACK_INDEX][4]) +
                        TableValue(BLACK_INDEX, KNIGHT, pieceLists[BLACK_INDEX][5]);
         int redSum = 1400 * CountPieces(*this, SIDE_RED, ROOK) + 640 * CountPieces(*this, SIDE_RED, CANNON) +
-                     TableValue(RED_INDEX, KNIGHT, pieceLists[RED_INDEX][4]) + TableValue(RED_INDEX, KNIGHT, pieceLists[RED_INDEX][5]) +
+                     TableValue(RED_INDEX, KNIGHT, pieceLists[RED_INDEX][4]) +
+                     TableValue(RED_INDEX, KNIGHT, pieceLists[RED_INDEX][5]) +
                      80 * (Majors(*this, SIDE_RED) - Majors(*this, SIDE_BLACK)) +
                      static_cast<int16_t>(structure & 0xFFFF);
 
@@ -154,7 +156,8 @@ uint32_t CEngine::PositionalScore() {
     }
     if (CountPieces(*this, SIDE_BLACK, ADVISOR) >= 1) {
         if (CountPieces(*this, SIDE_BLACK, ADVISOR) == 2 && Holds(*this, 13, SIDE_BLACK, ADVISOR)) s -= 60;
-        s -= TableValue(BLACK_INDEX, ADVISOR, black[13]) + TableValue(BLACK_INDEX, ADVISOR, black[14]) + penalty(blackKing);
+        s -= TableValue(BLACK_INDEX, ADVISOR, black[13]) + TableValue(BLACK_INDEX, ADVISOR, black[14]) +
+             penalty(blackKing);
         if (blackKing >= 9 && blackKing < BOARD_SIZE && Holds(*this, blackKing - 9, SIDE_BLACK, ADVISOR))
             s += blackKing != 22 && Holds(*this, 13, SIDE_BLACK, ADVISOR) ? 200 : 100;
     }

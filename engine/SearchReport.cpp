@@ -79,16 +79,16 @@ std::string SearchStartLineText(uint32_t pliesPlayed, bool redSearches, bool pon
 std::string PvLogLineText(bool final, uint32_t iteration, uint64_t nodes, uint32_t ticks, int32_t score,
                           const std::string &variation) {
     return StringPrintf(" %c %3u %9" PRIu64 " %s  %6s  %s", final ? ' ' : '*', iteration, nodes,
-                  FormatSearchTime(ticks).c_str(), FormatScore(score).c_str(), variation.c_str());
+                        FormatSearchTime(ticks).c_str(), FormatScore(score).c_str(), variation.c_str());
 }
 
 std::string SummaryLineText(uint32_t depth, uint32_t ticks, const std::string &move, int32_t score, uint64_t nodes) {
     uint64_t speed = SearchSpeed(nodes, ticks);
     if (speed < 1) speed = 1;
-    return StringPrintf("     SUMMARY: Depth: %d  Time: %s Best move: %s  Score: %s  Nodes: %" PRIu64 "kN Speed: %" PRIu64
-                  " kNps\n\n",
-                  static_cast<int>(depth), FormatSearchTime(ticks).c_str(), move.c_str(), FormatScore(score).c_str(),
-                  nodes / 1000, speed);
+    return StringPrintf("     SUMMARY: Depth: %d  Time: %s Best move: %s  Score: %s  Nodes: %" PRIu64
+                        "kN Speed: %" PRIu64 " kNps\n\n",
+                        static_cast<int>(depth), FormatSearchTime(ticks).c_str(), move.c_str(),
+                        FormatScore(score).c_str(), nodes / 1000, speed);
 }
 
 std::string BookMoveLineText(const std::string &move) {

@@ -1172,7 +1172,8 @@ bool CGameFile::ReadCoordinateToken(const std::string &token, int &from, int &to
     const char fromRank = token[source + 1];
     const char toFile = token[size - 2];
     const char toRank = token[size - 1];
-    if (!IsFileLetter(fromFile) || !IsAsciiDigit(fromRank) || !IsFileLetter(toFile) || !IsAsciiDigit(toRank)) return false;
+    if (!IsFileLetter(fromFile) || !IsAsciiDigit(fromRank) || !IsFileLetter(toFile) || !IsAsciiDigit(toRank))
+        return false;
     from = (9 - (fromRank - '0')) * 9 + (fromFile - 'a');
     to = (9 - (toRank - '0')) * 9 + (toFile - 'a');
     return true;

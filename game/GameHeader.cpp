@@ -437,7 +437,8 @@ void CGameHeader::ParseText(std::string_view text) {
         const std::string_view eventName = TrimBlanks(value.substr(0, semicolon));
         if (!IsNoValue(eventName)) {
             event = UnescapeFieldText(eventName);
-            eventNumber = semicolon == std::string_view::npos ? 0 : SignedNumberAfterBlanks(value.substr(semicolon + 1));
+            eventNumber =
+                semicolon == std::string_view::npos ? 0 : SignedNumberAfterBlanks(value.substr(semicolon + 1));
         }
     }
     if (FindKeywordValue(text, lower, "place", spans, value))

@@ -34,10 +34,8 @@ TEST(TextHelpers, NumberRules) {
         {"99999999999999999999", INT_MAX, INT_MAX, INT_MAX, 20},
         {" -99999999999999999999", 0, 0, -INT_MAX, 0},
         // A byte of another code page is no digit, nor a blank.
-        {"\xA0"
-         "5",
-         0, 0, 0, 0},
-        {std::string("12\0" "34", 5), 12, 12, 12, 2},
+        {std::string("\xA0") + "5", 0, 0, 0, 0},
+        {std::string("12") + '\0' + "34", 12, 12, 12, 2},
     };
     for (const Case &c : cases) {
         std::size_t used = 99;

@@ -135,5 +135,5 @@ void CLumoFrame::OnUpdate(wxUpdateUIEvent &event) {
 
 std::unique_ptr<wxPrintout> CLumoFrame::MakePrintout() {
     return std::make_unique<viewers::CViewPrintout>("Pelk", view->GetClientSize(),
-                                           [this](wxDC &dc) { view->Render(dc, *wxWHITE); });
+                                                    [this](wxDC &dc) { view->Render(dc, *wxWHITE); });
 }

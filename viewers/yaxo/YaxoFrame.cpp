@@ -127,7 +127,7 @@ void CYaxoFrame::OnUpdate(wxUpdateUIEvent &event) {
 
 std::unique_ptr<wxPrintout> CYaxoFrame::MakePrintout() {
     return std::make_unique<viewers::CViewPrintout>("Ivu", view->GetClientSize(),
-                                           [this](wxDC &dc) { view->Render(dc, *wxWHITE); });
+                                                    [this](wxDC &dc) { view->Render(dc, *wxWHITE); });
 }
 
 void CYaxoFrame::Print() {
