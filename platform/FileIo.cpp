@@ -1,5 +1,7 @@
 #include "platform/FileIo.h"
 
+#include "platform/SystemCalls.h"
+
 #include <atomic>
 #include <chrono>
 #include <cerrno>
@@ -13,6 +15,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#elif defined(_WIN32)
+#include <io.h>
+#include "platform/WindowsApi.h"
 #endif
 
 namespace kes {
@@ -41,6 +46,8 @@ bool FlushToDisk(std::FILE *file) {
         return false;
 #if defined(__unix__) || defined(__APPLE__)
     return ::fsync(::fileno(file)) == 0;
+#elif defined(_WIN32)
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) != 0;
 #else
     return true;
 #endif
@@ -64,7 +71,7 @@ FileStamp StampOf(const std::filesystem::path &path) {
 bool WriteFileAtomically(const std::filesystem::path &path, std::span<const uint8_t> bytes, std::string &error) {
     const std::filesystem::path temp = TemporaryBeside(path);
     {
-        FilePtr file(std::fopen(temp.string().c_str(), "wbx"));
+        FilePtr file(OpenFile(temp, "wbx"));
         if (!file) {
             error = "Cannot create " + temp.string() + ": " + std::strerror(errno);
             return false;
@@ -149,7 +156,7 @@ bool ReadRegularFile(const std::filesystem::path &path, std::size_t maxSize, Rea
         error = path.string() + " is not a regular file";
         return false;
     }
-    FilePtr file(std::fopen(path.string().c_str(), "rb"));
+    FilePtr file(OpenFile(path, "rb"));
     if (!file) {
         error = "Cannot open " + path.string();
         return false;

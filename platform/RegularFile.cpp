@@ -6,7 +6,7 @@
 #include <utility>
 
 #ifdef _WIN32
-#include <windows.h>
+#include "platform/WindowsApi.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -6,8 +6,9 @@
 
 #include <filesystem>
 
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "tests/support/TestSystem.h"
 
 using kes::BinaryReader;
 using kes::BinaryWriter;
@@ -194,10 +195,11 @@ TEST_F(AtomicWrite, ReadRefusesMissingAndOversizedFiles) {
 // What is no regular file is refused at once, before a read that could wait for ever (a FIFO without a writer)
 // or never end (a device).
 TEST_F(AtomicWrite, ReadsRefuseWhatIsNoRegularFile) {
-    const auto fifo = dir_ / "game.ccf";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::filesystem::path> paths = kes::test::NoRegularFiles(dir_ / "game.ccf");
+    ASSERT_FALSE(paths.empty());
     std::filesystem::create_directories(dir_ / "folder.gid");
-    for (const std::filesystem::path &path : {fifo, dir_ / "folder.gid", std::filesystem::path("/dev/zero")}) {
+    paths.push_back(dir_ / "folder.gid");
+    for (const std::filesystem::path &path : paths) {
         std::string error;
         std::vector<uint8_t> back = Bytes({42});
         EXPECT_FALSE(kes::ReadFileBytes(path, back, error)) << path;
