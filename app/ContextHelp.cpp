@@ -317,7 +317,7 @@ bool CheckHelpBook(const wxString &path, wxString &error) {
     std::vector<uint8_t> bytes;
     std::string why;
     // A FIFO or a device in the book's place is refused without waiting on it.
-    if (!kes::ReadFileBytes(std::filesystem::path(kes::FromWx(path)), bytes, why, MAX_BOOK_BYTES)) {
+    if (!kes::ReadFileBytes(kes::PathFromWx(path), bytes, why, MAX_BOOK_BYTES)) {
         error = "It cannot be opened.";
         return false;
     }
@@ -337,7 +337,7 @@ bool AddCheckedHelpBook(wxHtmlHelpController &controller, const wxString &path, 
     static int copies = 0;
     std::vector<uint8_t> bytes;
     std::string why;
-    if (!kes::ReadFileBytes(std::filesystem::path(kes::FromWx(path)), bytes, why, MAX_BOOK_BYTES)) {
+    if (!kes::ReadFileBytes(kes::PathFromWx(path), bytes, why, MAX_BOOK_BYTES)) {
         error = "It cannot be opened.";
         return false;
     }

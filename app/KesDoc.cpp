@@ -44,7 +44,7 @@ CKesDoc *g_pDoc = nullptr;
 namespace {
 
 std::filesystem::path ToPath(const wxString &path) {
-    return std::filesystem::path(path.utf8_string());
+    return kes::PathFromWx(path);
 }
 
 bool IsSameFile(const wxString &a, const wxString &b) {

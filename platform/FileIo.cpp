@@ -197,3 +197,19 @@ bool ReadFilePrefix(const std::filesystem::path &path, std::size_t maxSize, std:
 }
 
 } // namespace kes
+
+namespace kes {
+
+bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes, std::string &error, std::size_t maxSize) {
+    return ReadFileBytes(PathFromUtf8(path), bytes, error, maxSize);
+}
+
+FileStamp StampOf(const std::string &path) {
+    return StampOf(PathFromUtf8(path));
+}
+
+bool WriteFileAtomically(const std::string &path, std::span<const uint8_t> bytes, std::string &error) {
+    return WriteFileAtomically(PathFromUtf8(path), bytes, error);
+}
+
+} // namespace kes

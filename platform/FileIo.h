@@ -39,3 +39,14 @@ bool ReadFilePrefix(const std::filesystem::path &path, std::size_t maxSize, std:
                     std::string &error);
 
 } // namespace kes
+
+namespace kes {
+
+// The same for a file named in the system's text (UTF-8 in a std::string), as the database and the programs
+// keep their file names: on Windows the name becomes a wide path through PathFromUtf8, not byte by byte.
+bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes, std::string &error,
+                   std::size_t maxSize = std::size_t(1) << 31);
+FileStamp StampOf(const std::string &path);
+bool WriteFileAtomically(const std::string &path, std::span<const uint8_t> bytes, std::string &error);
+
+} // namespace kes

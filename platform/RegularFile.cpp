@@ -1,5 +1,7 @@
 #include "platform/RegularFile.h"
 
+#include "platform/SystemCalls.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -14,6 +16,10 @@
 #endif
 
 namespace kes {
+
+bool RegularFile::Open(const std::string &path, Mode mode, std::string &error) {
+    return Open(PathFromUtf8(path), mode, error);
+}
 
 RegularFile::RegularFile(RegularFile &&other) noexcept {
     *this = std::move(other);

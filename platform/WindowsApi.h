@@ -10,6 +10,9 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// Before the macros go: these headers use them.
+#include <commctrl.h>
+#include <mmsystem.h>
 #undef near
 #undef far
 #undef MessageBox

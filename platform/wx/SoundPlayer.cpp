@@ -4,7 +4,6 @@
 #include <canberra.h>
 #elif defined(__WXMSW__)
 #include "platform/WindowsApi.h"
-#include <mmsystem.h>
 #endif
 
 namespace {

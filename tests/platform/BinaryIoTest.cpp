@@ -1,6 +1,7 @@
 #include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
 #include "platform/FileIo.h"
+#include "platform/RegularFile.h"
 
 #include <gtest/gtest.h>
 
@@ -208,4 +209,28 @@ TEST_F(AtomicWrite, ReadsRefuseWhatIsNoRegularFile) {
         EXPECT_FALSE(kes::ReadFilePrefix(path, 4096, back, error)) << path;
         EXPECT_TRUE(back.empty()) << path;
     }
+}
+
+// A file named in the system's text (UTF-8, as the database and the programs keep their names) with Chinese
+// player names: written, stamped, read and opened under that name, not under its bytes read one by one.
+TEST_F(AtomicWrite, Utf8NamesNameTheirFile) {
+    const std::u8string folder = dir_.u8string();
+    const std::string name = std::string(folder.begin(), folder.end()) +
+                             static_cast<char>(std::filesystem::path::preferred_separator) +
+                             "\xe7\x8e\x8b\xe5\x98\x89\xe8\x89\xaf-\xe8\xae\xb8\xe9\x93\xb6\xe5\xb7\x9d.ccf";
+    const std::u8string u8name(name.begin(), name.end());
+    const std::filesystem::path native(u8name);
+    std::string error;
+    ASSERT_TRUE(kes::WriteFileAtomically(name, Bytes({1, 2, 3}), error)) << error;
+    EXPECT_TRUE(std::filesystem::is_regular_file(native));
+    EXPECT_EQ(kes::StampOf(name).size, 3u);
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(kes::ReadFileBytes(name, back, error)) << error;
+    EXPECT_EQ(back, Bytes({1, 2, 3}));
+    kes::RegularFile file;
+    ASSERT_TRUE(file.Open(name, kes::RegularFile::Mode::ReadWrite, error)) << error;
+    EXPECT_TRUE(file.WriteAt(3, "\x04", 1));
+    file.Close();
+    EXPECT_EQ(std::filesystem::file_size(native), 4u);
+    EXPECT_EQ(std::filesystem::directory_iterator(dir_)->path(), native);
 }
