@@ -204,6 +204,11 @@ bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes, std::st
     return ReadFileBytes(PathFromUtf8(path), bytes, error, maxSize);
 }
 
+bool ReadFilePrefix(const std::string &path, std::size_t maxSize, std::vector<uint8_t> &bytes,
+                    std::string &error) {
+    return ReadFilePrefix(PathFromUtf8(path), maxSize, bytes, error);
+}
+
 FileStamp StampOf(const std::string &path) {
     return StampOf(PathFromUtf8(path));
 }

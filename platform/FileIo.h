@@ -47,6 +47,7 @@ namespace kes {
 bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes, std::string &error,
                    std::size_t maxSize = std::size_t(1) << 31);
 FileStamp StampOf(const std::string &path);
+bool ReadFilePrefix(const std::string &path, std::size_t maxSize, std::vector<uint8_t> &bytes, std::string &error);
 bool WriteFileAtomically(const std::string &path, std::span<const uint8_t> bytes, std::string &error);
 
 } // namespace kes
