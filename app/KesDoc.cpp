@@ -63,6 +63,18 @@ bool HoldsLaterGames(const std::string &text) {
     return batch.ParseNextGame() && batch.HoldsGame();
 }
 
+// The line end to write a game into a file with: the file's own, unless it was read as a binary game file.
+std::string_view FileLineEnd(std::string_view text) {
+    const auto controls = std::count_if(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 32 && c != '\r' && c != '\n' && c != '\t';
+    });
+    return controls >= HLV_MIN_CONTROL_BYTES ? std::string_view("\n") : LineEndOf(text);
+}
+
+std::span<const uint8_t> BytesOf(std::string_view text) {
+    return {reinterpret_cast<const uint8_t *>(text.data()), text.size()};
+}
+
 } // namespace
 
 std::string MakeRtfText(const std::string &text) {
@@ -132,6 +144,7 @@ wxString CKesDoc::GetTitleName() const {
 void CKesDoc::FileChanged(const wxString &path) {
     takenInPart = false;
     gameInFile = {};
+    fileAsRead.reset();
     SetFilename(path, false);
     SetTitle(path.empty() ? wxString("Untitled") : wxFileName(path).GetFullName());
     if (path.empty() || !fileHistory) return;
@@ -195,6 +208,7 @@ bool CKesDoc::OpenFile(const wxString &path) {
                 gameInFile = TakeGameText(bytes, chosenGame - 1);
                 if (gameInFile.index < 0) takenInPart = true;
             }
+            if (gameInFile.index < 0 && !takenInPart) fileAsRead = bytes;
             Modify(false);
             LoadNote();
             if (!error.empty() && partAnswer == 0) ShowMessage(error);
@@ -214,75 +228,93 @@ void CKesDoc::BeginLoad() {
     chosenGame = 0;
 }
 
-CKesDoc::WriteOutcome CKesDoc::WriteGameFile(const wxString &path, bool inPlace, std::string &error) {
+CKesDoc::WriteOutcome CKesDoc::WriteGameFile(const wxString &path, bool ownFile, std::string &written,
+                                             std::string &error) {
     std::ostringstream text;
     flow.SaveDocument(text);
     std::string bytes = text.str();
     const std::filesystem::path file = ToPath(path);
-    if (inPlace) {
+    const bool inPlace = ownFile && gameInFile.index >= 0;
+    const bool wholeOwnFile = ownFile && !inPlace && fileAsRead;
+    std::error_code code;
+    // The document's file of one game that is gone since has nothing to lose: it is written anew.
+    if (inPlace || (wholeOwnFile && std::filesystem::exists(file, code))) {
         std::vector<uint8_t> old;
         if (!kes::ReadFileBytes(file, old, error, GAME_FILE_MAX_BYTES)) return WriteOutcome::FAILED;
         const std::string_view oldText(reinterpret_cast<const char *>(old.data()), old.size());
-        // Another program may have changed the file since: no guess at where the game went.
-        if (!HoldsReadGame(oldText, gameInFile)) return WriteOutcome::GAME_MOVED;
-        std::string replaced;
-        if (!ReplaceGameInText(oldText, gameInFile.index, bytes, replaced)) {
-            error = "The game would change how the file's other games read. Save the game with Save As.";
-            return WriteOutcome::FAILED;
+        // Another program may have changed the file since: no guess at where the game went, and no game of
+        // another program written over.
+        if (inPlace ? !HoldsReadGame(oldText, gameInFile) : oldText != *fileAsRead) return WriteOutcome::GAME_MOVED;
+        bytes = WithLineEnds(bytes, FileLineEnd(oldText));
+        if (inPlace) {
+            std::string replaced;
+            if (!ReplaceGameInText(oldText, gameInFile.index, bytes, replaced)) {
+                error = "The game would change how the file's other games read. Save the game with Save As.";
+                return WriteOutcome::FAILED;
+            }
+            bytes = std::move(replaced);
         }
-        bytes = std::move(replaced);
+    } else if (wholeOwnFile) {
+        bytes = WithLineEnds(bytes, FileLineEnd(*fileAsRead));
     }
-    if (!kes::WriteFileAtomically(file, std::span(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()),
-                                  error))
-        return WriteOutcome::FAILED;
-    if (inPlace) gameInFile = TakeGameText(bytes, gameInFile.index);
+    if (!kes::WriteFileAtomically(file, BytesOf(bytes), error)) return WriteOutcome::FAILED;
+    written = std::move(bytes);
     return WriteOutcome::WRITTEN;
 }
 
 bool CKesDoc::SaveFile(const wxString &path) {
     FlushNote();
-    const bool inPlace = gameInFile.index >= 0 && IsSameFile(path, GetFilename());
+    if (kes::FindReplaceTarget(ToPath(path)).readOnly) return SaveReadOnlyFile(path);
+    const bool ownFile = IsSameFile(path, GetFilename());
+    std::string written;
     std::string error;
-    const WriteOutcome outcome = WriteGameFile(path, inPlace, error);
+    const WriteOutcome outcome = WriteGameFile(path, ownFile, written, error);
     if (outcome == WriteOutcome::GAME_MOVED) return SaveMovedGame(path);
     if (outcome == WriteOutcome::FAILED) {
         KesMessageBox("Could not save the game to " + path + ".\n" + kes::ToWx(error), "Kesto", wxOK | wxICON_ERROR,
                       frame);
         return false;
     }
-    ReadGameText kept = inPlace ? std::move(gameInFile) : ReadGameText{};
+    const int index = ownFile ? gameInFile.index : -1;
     FileChanged(path);
-    gameInFile = std::move(kept);
+    if (index >= 0)
+        gameInFile = TakeGameText(written, index);
+    else
+        fileAsRead = std::move(written);
     Modify(false);
     return true;
 }
 
+bool CKesDoc::SaveReadOnlyFile(const wxString &path) {
+    const int answer = KesMessageBox("The file " + path +
+                                         " is read-only: the game cannot be saved there.\n"
+                                         "Save the game under another name with Save As?",
+                                     "Kesto", wxYES_NO | wxICON_EXCLAMATION, frame);
+    return answer == wxYES && SaveAs();
+}
+
 bool CKesDoc::SaveMovedGame(const wxString &path) {
+    const wxString what =
+        gameInFile.index >= 0 ? wxString::Format("game %d", gameInFile.index + 1) : wxString("the game");
     const int answer =
-        KesQuestionBox(wxString::Format("The file %s no longer holds game %d as it was read: it was changed since.\n"
+        KesQuestionBox(wxString::Format("The file %s no longer holds %s as it was read: it was changed since.\n"
                                         "Save the game with Save As, or append it to the end of the file?",
-                                        path, gameInFile.index + 1),
+                                        path, what),
                        "Kesto", "Save &As...", "&Append", frame);
     if (answer == wxYES) return SaveAs();
     if (answer != wxNO) return false;
-    const std::string game = Game().GetGameText();
-    if (!AppendTextToFile(path, "\n" + game)) return false;
-    // The appended game is the document's game in the file from now on; when it cannot be found again there, the
-    // next Save goes through Save As.
     ReadGameText appended;
-    std::vector<uint8_t> bytes;
-    std::string error;
-    if (kes::ReadFileBytes(ToPath(path), bytes, error, GAME_FILE_MAX_BYTES)) {
-        const std::string_view text(reinterpret_cast<const char *>(bytes.data()), bytes.size());
-        const std::vector<GameTextRange> ranges = FindGameRanges(text);
-        if (!ranges.empty() && text.ends_with(game) && ranges.back().begin == text.size() - game.size())
-            appended = TakeGameText(text, static_cast<int>(ranges.size()) - 1);
-    }
+    if (!AppendGameText(path, appended)) return false;
+    TakeAppendedGame(path, std::move(appended));
+    return true;
+}
+
+void CKesDoc::TakeAppendedGame(const wxString &path, ReadGameText appended) {
     FileChanged(path);
+    // When the appended game cannot be found again in the file, the next Save goes through Save As.
     takenInPart = appended.index < 0;
     gameInFile = std::move(appended);
     Modify(false);
-    return true;
 }
 
 bool CKesDoc::Save() {
@@ -371,24 +403,38 @@ void CKesDoc::AppendGame() {
 }
 
 bool CKesDoc::AppendGameToFile(const wxString &path) {
-    return AppendTextToFile(path, "\n" + Game().GetGameText());
+    FlushNote();
+    const bool ownFile = IsSameFile(path, GetFilename());
+    ReadGameText appended;
+    if (!AppendGameText(path, appended)) return false;
+    // The document's file now holds one game more, and that one is the document's game.
+    if (ownFile) TakeAppendedGame(path, std::move(appended));
+    return true;
 }
 
-bool CKesDoc::AppendTextToFile(const wxString &path, const std::string &text) {
-    std::filesystem::path file = ToPath(path);
-    std::error_code code;
-    // A link is followed, so the file it names gets the game.
-    if (std::filesystem::is_symlink(file, code)) file = std::filesystem::weakly_canonical(file, code);
+bool CKesDoc::AppendGameText(const wxString &path, ReadGameText &appended) {
+    const std::filesystem::path file = ToPath(path);
+    const kes::ReplaceTarget target = kes::FindReplaceTarget(file);
     std::vector<uint8_t> bytes;
-    std::string error;
-    bool ok = true;
-    if (std::filesystem::exists(file, code))
-        ok = std::filesystem::is_regular_file(file, code) && kes::ReadFileBytes(file, bytes, error);
+    std::string error = target.error;
+    bool ok = target.Replaceable() && (!target.exists || kes::ReadFileBytes(target.file, bytes, error));
+    appended = {};
     if (ok) {
-        bytes.insert(bytes.end(), text.begin(), text.end());
+        const std::string_view old(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+        const std::string_view lineEnd = FileLineEnd(old);
+        const std::string game = WithLineEnds(Game().GetGameText(), lineEnd);
+        const std::size_t begin = bytes.size() + lineEnd.size();
+        bytes.insert(bytes.end(), lineEnd.begin(), lineEnd.end());
+        bytes.insert(bytes.end(), game.begin(), game.end());
         ok = kes::WriteFileAtomically(file, bytes, error);
+        const std::string_view text(reinterpret_cast<const char *>(bytes.data()), bytes.size());
+        const std::vector<GameTextRange> ranges = ok ? FindGameRanges(text) : std::vector<GameTextRange>{};
+        if (!ranges.empty() && ranges.back().begin == begin)
+            appended = TakeGameText(text, static_cast<int>(ranges.size()) - 1);
     }
-    if (!ok) KesMessageBox("Couldn't open the file to append!", "Kesto", wxOK | wxICON_EXCLAMATION, frame);
+    if (!ok)
+        KesMessageBox("Couldn't open the file to append!\n" + kes::ToWx(error), "Kesto", wxOK | wxICON_EXCLAMATION,
+                      frame);
     return ok;
 }
 

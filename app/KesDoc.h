@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class CPropertyFrame;
@@ -49,9 +50,11 @@ public:
     bool FileOpen(const wxString &path);
     // Reads a game file into the document; on failure tells the user why and leaves the game as it was.
     bool OpenFile(const wxString &path);
-    // Writes the game to a file (through a temporary file beside it); tells the user when it fails. A game
-    // chosen from the document's file of several games goes back into its place there, the other games kept as
-    // they are; when the file no longer holds it there as it was read, the user chooses Save As or an append.
+    // Writes the game to a file (through a temporary file beside it, in the file's own line ends); tells the
+    // user when it fails. A game chosen from the document's file of several games goes back into its place
+    // there, the other games kept as they are; the document's file of one game is written whole. When the file
+    // no longer holds the game as it was read (another program changed it since), the user chooses Save As, an
+    // append or Cancel. A read-only file is refused, with Save As offered.
     bool SaveFile(const wxString &path);
     // A game taken only in part (the user went on after "Error parsing game") is not saved silently over the
     // file it came from: its first Save goes through Save As.
@@ -79,8 +82,9 @@ public:
     void EditTextGame();
     // Asks for a file and appends the game to it.
     void AppendGame();
-    // Appends a line feed and the game text to a file, creating it when missing, as one step: on failure the
-    // file is left as it was and the user is told. False on failure.
+    // Appends a line feed and the game text to a file (in the file's own line ends), creating it when missing,
+    // as one step: on failure the file is left as it was and the user is told. False on failure. Appended to the
+    // document's own file, the appended game is the document's game in that file from then on.
     bool AppendGameToFile(const wxString &path);
     // Prints the game as text, or shows its print preview.
     void PrintGame(bool preview);
@@ -147,10 +151,17 @@ private:
     // The answers of a load's questions, taken when the load is done.
     void BeginLoad();
     enum class WriteOutcome { WRITTEN, FAILED, GAME_MOVED };
-    WriteOutcome WriteGameFile(const wxString &path, bool inPlace, std::string &error);
+    // Writes the game; `ownFile` when the path is the document's file. `written` gets the file's new bytes.
+    WriteOutcome WriteGameFile(const wxString &path, bool ownFile, std::string &written, std::string &error);
     // The document's game is no longer in its file as it was read: Save As, or append it to the file.
     bool SaveMovedGame(const wxString &path);
-    bool AppendTextToFile(const wxString &path, const std::string &text);
+    // The file cannot be written: Save As is offered.
+    bool SaveReadOnlyFile(const wxString &path);
+    // Appends a line end and the game text; `appended` is the game as it lies in the file afterwards (index -1
+    // when it cannot be told apart there). Tells the user when it fails.
+    bool AppendGameText(const wxString &path, ReadGameText &appended);
+    // The game just appended to `path` is the document's game there.
+    void TakeAppendedGame(const wxString &path, ReadGameText appended);
 
     CSettings &settings;
     CGameFlow flow;
@@ -163,6 +174,9 @@ private:
     bool takenInPart = false;
     // The game of the document's file of several that the document holds, as it was read or last saved there.
     ReadGameText gameInFile;
+    // The document's file as it was read or last written, when the document's game is its only game: Save
+    // writes it whole only while it holds these bytes still.
+    std::optional<std::string> fileAsRead;
     // Set by the questions while a load runs: the answer to "Error parsing game" (1 OK, -1 Cancel, 0 not
     // asked); the game chosen from a file of several (1-based; -1 for Cancel, 0 for no choice).
     int partAnswer = 0;

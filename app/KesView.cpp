@@ -404,8 +404,12 @@ void CKesView::GameOverNotice(int) {
 }
 
 void CKesView::RefillPlayers() {
-    if (wxWindow *frame = wxGetTopLevelParent(this))
-        wxQueueEvent(frame->GetEventHandler(), new wxCommandEvent(wxEVT_MENU, ID_REFILL_PLAYERS));
+    // At once, with the board and the title: a posted refill waits for the window thread's idle time, and the
+    // engine's first move of a new game (its animation) can come before it.
+    if (wxWindow *frame = wxGetTopLevelParent(this)) {
+        wxCommandEvent refill(wxEVT_MENU, ID_REFILL_PLAYERS);
+        frame->GetEventHandler()->ProcessEvent(refill);
+    }
 }
 
 void CKesView::SetLevelMode(int levelMode) {

@@ -5,10 +5,12 @@
 #include "platform/wx/RichTextAdapter.h"
 #include "platform/wx/ScreenFit.h"
 
+#include <wx/app.h>
 #include <wx/clipbrd.h>
 #include <wx/cmndata.h>
 #include <wx/print.h>
 #include <wx/printdlg.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 
@@ -136,6 +138,21 @@ bool CPrintRichEdit::Preview(wxWindow *parent, const wxString &header, const wxS
     // A page high, but within the screen, so that the preview's buttons at its top stay in reach.
     const wxSize size = kes::SizeWithinArea(wxSize(700, 820), kes::ScreenAreaOf(parent));
     auto *frame = new CRichEditPreviewFrame(preview, parent, title, wxDefaultPosition, size);
+    // The preview disables the program's other windows while it shows; enabled again, they have lost the focus, and
+    // keys such as F1 go nowhere until a click. Closing the preview gives the focus back to the window that had
+    // it (or to the parent), once the windows are enabled again.
+    const wxWeakRef<wxWindow> focus(wxWindow::FindFocus());
+    const wxWeakRef<wxWindow> owner(parent);
+    frame->Bind(wxEVT_CLOSE_WINDOW, [focus, owner](wxCloseEvent &event) {
+        event.Skip();
+        if (!wxTheApp) return;
+        wxTheApp->CallAfter([focus, owner] {
+            wxWindow *target = focus ? focus.get() : owner.get();
+            if (!target) return;
+            if (wxWindow *top = wxGetTopLevelParent(target)) top->Raise();
+            target->SetFocus();
+        });
+    });
     frame->Centre(wxBOTH);
     frame->Initialize();
     frame->Show();

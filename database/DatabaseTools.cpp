@@ -2,6 +2,7 @@
 
 #include "database/GameDatabase.h"
 #include "platform/BinaryReader.h"
+#include "platform/FileIo.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -118,14 +119,15 @@ int ExportDatabase(CGameDatabase &database, const ExportOptions &options, const 
     int attempted = 0;
     bool stopped = false;
     ExportNames names;
-    // A text database is written beside its final name and renamed over it when complete.
-    const fs::path textPath = options.textFile;
-    fs::path partPath = textPath;
+    // A text database is written beside its final file (the one a link names) and renamed over it when complete;
+    // a read-only file is not replaced.
+    const kes::ReplaceTarget target = kes::FindReplaceTarget(options.textFile);
+    fs::path partPath = target.file;
     partPath += ".part";
     std::ofstream text;
     bool textOk = true;
     if (!options.toFiles) {
-        text.open(partPath, std::ios::binary | std::ios::trunc);
+        if (target.Replaceable()) text.open(partPath, std::ios::binary | std::ios::trunc);
         textOk = static_cast<bool>(text);
     }
     database.games.Load();
@@ -163,11 +165,8 @@ int ExportDatabase(CGameDatabase &database, const ExportOptions &options, const 
         if (stopped || !textOk) {
             fs::remove(partPath, error);
         } else {
-            fs::rename(partPath, textPath, error);
-            if (error) {
-                textOk = false;
-                fs::remove(partPath, error);
-            }
+            std::string why;
+            textOk = kes::CommitReplacement(partPath, target, why);
         }
         if (!textOk && !stopped) {
             unwritten = "ERROR: The text database could not be written: " + options.textFile;

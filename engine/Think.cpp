@@ -218,6 +218,10 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
         searchBeta = std::min(score + ASPIRATION, 10000);
         if (iteration >= 5 && score >= 9701 && score >= 9999 - static_cast<int>(iteration) && score > lastScore[side])
             break;
+        // A solution search ends at a proven mate, for either side: one within the plies searched in full. Nothing
+        // deeper can change it, and the mode has no other limit but the user.
+        if (mode == SEARCH_SOLUTION && std::abs(score) >= 9701 && std::abs(score) >= 9999 - static_cast<int>(iteration))
+            break;
         ++iteration;
     }
 

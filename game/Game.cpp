@@ -198,6 +198,7 @@ void CGame::NewGame() {
 void CGame::RefreshMoveTexts() {
     for (int entry = 0; entry < lastEntry && entry < HISTORY_SIZE; ++entry)
         plyRecords[entry].text = GetHistoryMoveText(entry);
+    if (openingStatusShown) UpdateOpeningStatus();
 }
 
 int CGame::LoadGameFile(const CGameFile &file, std::string &error) {

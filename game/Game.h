@@ -132,7 +132,8 @@ public:
     // 0 when the game is over, else whether the header names a human for the side index.
     int IsHumanToMove(int sideIndex) const;
     void NewGame();
-    // Every move text from the start to the end of the redo tail, in the notation of the options.
+    // Every move text from the start to the end of the redo tail, in the notation of the options; the book moves
+    // in the status line too.
     void RefreshMoveTexts();
     // Replaces the game with a game file's: start board and side, moves replayed with the movement rules and
     // the own king's safety, remarks, comments, header and clocks. 1 when every move was made. 0 with the

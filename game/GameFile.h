@@ -231,6 +231,10 @@ bool HoldsReadGame(std::string_view text, const ReadGameText &game);
 // The text with its game `index` replaced by `game` and every other byte as it was; false when the text holds
 // no such game, or the new game would change where the others begin or how they read.
 bool ReplaceGameInText(std::string_view text, int index, std::string_view game, std::string &replaced);
+// The line end a text is written with: that of its first line ("\r\n", "\r" or "\n"); "\n" for a text of one line.
+std::string_view LineEndOf(std::string_view text);
+// The text with every line end ("\r\n", "\r" or "\n") written as `lineEnd`.
+std::string WithLineEnds(std::string_view text, std::string_view lineEnd);
 
 // Asks the window layer whether to take a game that was read with errors: true when it was read cleanly or
 // the user chose to go on.

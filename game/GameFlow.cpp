@@ -248,6 +248,14 @@ void CGameFlow::OnEngineResult(const Result &result) {
     PlayEngineMove();
     game.computingMode = COMPUTE_NORMAL;
     avoidMove = NO_MOVE;
+    // The solution of a stopped game is played into it, and the game stays stopped: no clock runs, no engine
+    // answers.
+    if (result.job.computingMode == COMPUTE_FIND_SOLUTION && stateBeforeSolution != GAME_IN_PLAY &&
+        game.gameState == GAME_IN_PLAY) {
+        game.gameState = GAME_STOPPED;
+        game.engineOff = 1;
+        View().Notice(NOTICE_STATE_CHANGED);
+    }
     ScheduleEngine();
 }
 
@@ -664,6 +672,7 @@ void CGameFlow::NewDocument() {
     }
     gameOverCode = GAME_OVER_NONE;
     avoidMove = NO_MOVE;
+    stateBeforeSolution = game.gameState;
     RebuildAttackMarks();
     interrupt = true;
     TurnBoardForHuman();
@@ -696,6 +705,7 @@ void CGameFlow::AfterLoad() {
     game.gameState = GAME_STOPPED;
     gameOverCode = GAME_OVER_NONE;
     avoidMove = NO_MOVE;
+    stateBeforeSolution = GAME_STOPPED;
     game.dragging = 0;
     game.pickedSquare = OFF_BOARD;
     TurnBoardForHuman();
@@ -762,6 +772,11 @@ void CGameFlow::SetComputingMode(int mode) {
         StopAnalysis();
         if (mode == COMPUTE_NORMAL) return;
     }
+    if (game.computingMode == COMPUTE_FIND_SOLUTION && mode == COMPUTE_NORMAL && stateBeforeSolution != GAME_IN_PLAY) {
+        LeaveSolution();
+        return;
+    }
+    if (mode == COMPUTE_FIND_SOLUTION) stateBeforeSolution = game.gameState;
     game.computingMode = mode;
     avoidMove = NO_MOVE;
     Suspend();
@@ -769,6 +784,18 @@ void CGameFlow::SetComputingMode(int mode) {
     game.gameState = GAME_IN_PLAY;
     game.engineOff = 0;
     Resume();
+}
+
+void CGameFlow::LeaveSolution() {
+    // The search in hand is dropped; the game is as it was before the search began, with its lines still shown.
+    DropResults();
+    game.GetEngine().StopAndWait();
+    game.computingMode = COMPUTE_NORMAL;
+    avoidMove = NO_MOVE;
+    game.gameState = stateBeforeSolution;
+    game.engineOff = 1;
+    View().Notice(NOTICE_STATE_CHANGED);
+    Idle();
 }
 
 void CGameFlow::StartAnalysis(const std::string &fileName, bool fromBeginning, const std::string &gameName) {
@@ -989,8 +1016,8 @@ bool CGameFlow::CanResign() const {
 int CGameFlow::ClockTick() {
     if (game.gameState != GAME_IN_PLAY || game.engineOff) return -1;
     // An analysis plays no move: the players' clocks stand still, and the total clock alone measures the time of
-    // each analysed position.
-    if (game.computingMode == COMPUTE_ANALYSIS) {
+    // each analysed position. Nor is the search for a solution the time of a player.
+    if (game.computingMode == COMPUTE_ANALYSIS || game.computingMode == COMPUTE_FIND_SOLUTION) {
         ++g_nClockTotal;
         return -1;
     }

@@ -292,6 +292,8 @@ private:
     void StopAnalysis();
     // The user took the game elsewhere (navigation, a new or loaded game): a running analysis ends.
     void StopAnalysisRun();
+    // Normal computing chosen during Find Solution in a game that was not in play: the game goes back to its state.
+    void LeaveSolution();
     IGameFlowView &View() const;
 
     CGame game;
@@ -310,5 +312,7 @@ private:
     bool jobRunning = false;
     JobKind runningKind = JOB_THINK;
     bool idled = false;
+    // The game's state when Find Solution was chosen.
+    int stateBeforeSolution = GAME_IN_PLAY;
     std::function<void()> handOverHook;
 };

@@ -68,10 +68,93 @@ FileStamp StampOf(const std::filesystem::path &path) {
     return stamp;
 }
 
+ReplaceTarget FindReplaceTarget(const std::filesystem::path &path) {
+    namespace fs = std::filesystem;
+    ReplaceTarget target;
+    target.file = path;
+    // A link's target is read relative to the link's folder; a chain longer than the system's own limit is a loop.
+    for (int links = 0;; ++links) {
+        std::error_code code;
+        const fs::file_status status = fs::symlink_status(target.file, code);
+        if (status.type() == fs::file_type::not_found) return target;
+        if (code) {
+            target.error = "Cannot look at " + path.string() + ": " + code.message();
+            return target;
+        }
+        if (!fs::is_symlink(status)) break;
+        if (links == 40) {
+            target.error = "Cannot replace " + path.string() + ": too many levels of symbolic links";
+            return target;
+        }
+        const fs::path next = fs::read_symlink(target.file, code);
+        if (code) {
+            target.error = "Cannot follow the link " + path.string() + ": " + code.message();
+            return target;
+        }
+        target.file = next.is_absolute() ? next : target.file.parent_path() / next;
+    }
+    target.exists = true;
+    std::error_code code;
+    const fs::file_status status = fs::status(target.file, code);
+    if (code || !fs::is_regular_file(status)) {
+        target.error = path.string() + " is not a regular file";
+        return target;
+    }
+    constexpr fs::perms WRITE = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    target.readOnly = (status.permissions() & WRITE) == fs::perms::none;
+#if defined(__unix__) || defined(__APPLE__)
+    target.readOnly =
+        target.readOnly || (::access(target.file.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS));
+#endif
+    if (target.readOnly) target.error = path.string() + " is read-only";
+    return target;
+}
+
+namespace {
+
+// A new file of its own; while it replaces a file, readable by its owner alone until it takes that file's
+// permissions, so the content of a private file is never open to others in between.
+std::FILE *CreateTemporary(const std::filesystem::path &temp, bool replacing) {
+#if defined(__unix__) || defined(__APPLE__)
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, replacing ? 0600 : 0666);
+    if (fd < 0) return nullptr;
+    std::FILE *file = ::fdopen(fd, "wb");
+    if (!file) ::close(fd);
+    return file;
+#else
+    (void)replacing;
+    return OpenFile(temp, "wbx");
+#endif
+}
+
+// The replacement takes the old file's permissions, and its owner where the system lets it (root does; another
+// user keeps his own files' owner anyway).
+void KeepOwnerAndPermissions(const std::filesystem::path &temp, const std::filesystem::path &old) {
+#if defined(__unix__) || defined(__APPLE__)
+    struct stat info {};
+    if (::stat(old.c_str(), &info) != 0) return;
+    if (::chown(temp.c_str(), info.st_uid, info.st_gid) != 0) {
+        // Not allowed: the replacement stays ours, with the old file's permissions.
+    }
+    ::chmod(temp.c_str(), info.st_mode & 07777);
+#else
+    std::error_code ignored;
+    std::filesystem::permissions(temp, std::filesystem::status(old, ignored).permissions(),
+                                 std::filesystem::perm_options::replace, ignored);
+#endif
+}
+
+} // namespace
+
 bool WriteFileAtomically(const std::filesystem::path &path, std::span<const uint8_t> bytes, std::string &error) {
-    const std::filesystem::path temp = TemporaryBeside(path);
+    const ReplaceTarget target = FindReplaceTarget(path);
+    if (!target.Replaceable()) {
+        error = target.error;
+        return false;
+    }
+    const std::filesystem::path temp = TemporaryBeside(target.file);
     {
-        FilePtr file(OpenFile(temp, "wbx"));
+        FilePtr file(CreateTemporary(temp, target.exists));
         if (!file) {
             error = "Cannot create " + temp.string() + ": " + std::strerror(errno);
             return false;
@@ -90,12 +173,17 @@ bool WriteFileAtomically(const std::filesystem::path &path, std::span<const uint
             return false;
         }
     }
+    return CommitReplacement(temp, target, error);
+}
+
+bool CommitReplacement(const std::filesystem::path &temp, const ReplaceTarget &target, std::string &error) {
+    if (target.exists) KeepOwnerAndPermissions(temp, target.file);
     std::error_code ec;
-    std::filesystem::rename(temp, path, ec);
+    std::filesystem::rename(temp, target.file, ec);
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);
-        error = "Cannot replace " + path.string() + ": " + ec.message();
+        error = "Cannot replace " + target.file.string() + ": " + ec.message();
         return false;
     }
     return true;

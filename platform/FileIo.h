@@ -25,9 +25,28 @@ struct FileStamp {
 };
 FileStamp StampOf(const std::filesystem::path &path);
 
+// The file that a replace of `path` writes, and whether it may: a symbolic link is followed (through every link
+// of a chain) to the file it names, which is replaced beside itself while the link stays. A file that exists must
+// be a regular file that may be written: one without any write permission in its mode (also for root), or one
+// this user may not write, is read-only. `error` names the path given and says why it is refused.
+struct ReplaceTarget {
+    std::filesystem::path file;
+    bool exists = false;
+    bool readOnly = false;
+    std::string error;
+    bool Replaceable() const { return error.empty(); }
+};
+ReplaceTarget FindReplaceTarget(const std::filesystem::path &path);
+
 // Replaces a file as one step: the bytes go to a temporary file beside it, which is flushed to disk and
-// then renamed over the old file. On failure the old file is left whole and the temporary one removed.
+// then renamed over the old file. The file replaced is FindReplaceTarget's: a link stays a link to the new
+// content, and a read-only file or one that is no regular file is refused before anything is written. A
+// replaced file keeps its permissions (and, where the system allows, its owner); a new one gets the usual
+// permissions of a new file. On failure the old file is left whole and the temporary one removed.
 bool WriteFileAtomically(const std::filesystem::path &path, std::span<const uint8_t> bytes, std::string &error);
+// The last step of a replace written by its caller: `temp`, complete beside target.file, takes the old file's
+// permissions and owner and is renamed over it (or becomes it). On failure `temp` is removed.
+bool CommitReplacement(const std::filesystem::path &temp, const ReplaceTarget &target, std::string &error);
 
 } // namespace kes
 

@@ -140,8 +140,9 @@ tree takes a while the first time; <b>Use temp file to speed up</b> keeps it for
 """),
     ("analysis.html", "Analysis", """
 <p><b>Analysis on fly</b> (Action menu) lets the engine judge the moves as they are played and mark the ones it
-would not have chosen. <b>Find Solution</b> lets it search the current position for as long as it needs;
-choose <b>Normal computing</b> to go back to playing.</p>
+would not have chosen. <b>Find Solution</b> lets it search the current position for as long as it needs, or
+until it has found a mate, and play the move it found; the players' clocks stand still meanwhile. Choose
+<b>Normal computing</b> to go back to playing; a game that was stopped stays stopped.</p>
 <h3><a name="run"></a>Analysing a game</h3>
 <p><b>Analysis</b> (Action menu) lets the engine go through the game, from its beginning or from the current
 position, with a time or depth limit per move. It adds its remarks and commentaries to the moves and can write

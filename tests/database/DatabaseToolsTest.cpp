@@ -188,6 +188,34 @@ TEST(DatabaseTools, AnUnwritableTextDatabaseIsNoSuccess) {
     EXPECT_EQ(last, "ERROR: The text database could not be written: " + options.textFile);
 }
 
+// A text database exported over a link goes into the file the link names, which keeps its permissions; a
+// read-only file is left as it was, and the export says it failed.
+TEST(DatabaseTools, ATextExportWritesThroughLinksAndLeavesReadOnlyFiles) {
+    Databases d(4, 0);
+    ExportOptions options;
+    options.from = 1, options.to = 4;
+    std::atomic<int> stop{0};
+    const fs::path kept = d.scratch.File("kept.txt");
+    WriteText(kept.string(), "old");
+    fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    options.textFile = d.scratch.File("link.txt");
+    fs::create_symlink("kept.txt", options.textFile);
+    EXPECT_EQ(ExportDatabase(d.current, options, stop, nullptr), 4);
+    EXPECT_TRUE(fs::is_symlink(options.textFile));
+    EXPECT_EQ(FileBytes(kept).size(), FileBytes(options.textFile).size());
+    EXPECT_GT(FileBytes(kept).size(), 3u);
+    EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    options.textFile = d.scratch.File("locked.txt");
+    WriteText(options.textFile, "old");
+    fs::permissions(options.textFile, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    std::string last;
+    EXPECT_EQ(ExportDatabase(d.current, options, stop, [&](const std::string &text) { last = text; }), 0);
+    EXPECT_EQ(last, "ERROR: The text database could not be written: " + options.textFile);
+    const std::vector<uint8_t> locked = FileBytes(options.textFile);
+    EXPECT_EQ(std::string(locked.begin(), locked.end()), "old");
+}
+
 TEST(DatabaseTools, DatabaseNameChoice) {
     Databases d(1, 0);
     EXPECT_FALSE(IsUsableDatabaseName(""));

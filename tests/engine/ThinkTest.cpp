@@ -129,7 +129,10 @@ TEST_F(ThinkTest, IterationLimitOfEachMode) {
         EXPECT_EQ(engine->Think(c.mode, NO_MOVE), THINK_SEARCHED) << c.mode;
         EXPECT_EQ(engine->maxIterations, c.limit) << c.mode << " " << c.levelMode;
         // A time that is up at once still lets the first iteration complete: a search gives no move without one.
-        const uint32_t expectedDepth = c.limit < 100 ? c.limit : (c.levelMode == 5 || c.analysisTimeOn) ? 1 : 5;
+        // The solution search ends at the mate as soon as it is proven (one ply); the other modes from iteration 5.
+        const uint32_t expectedDepth = c.limit < 100                                                   ? c.limit
+                                       : (c.levelMode == 5 || c.analysisTimeOn || c.mode == SEARCH_SOLUTION) ? 1
+                                                                                                     : 5;
         EXPECT_EQ(engine->depthReached, expectedDepth) << c.mode << " " << c.levelMode;
         EXPECT_EQ(engine->chosenMove, M(44, 8)) << c.mode << " " << c.levelMode;
     }
@@ -189,6 +192,47 @@ TEST_F(ThinkTest, TheFirstIterationAlwaysCompletes) {
             engine->observer = nullptr;
         }
     }
+}
+
+// A solution search ends at a proven mate, for the mating and the mated side, also when the side's last score was
+// that mate already (the guess of the reply while pondering searches the human's position): the early stop of play
+// waits for a better score and would search on to the hundredth iteration, with no Move now to end it.
+TEST_F(ThinkTest, ASolutionSearchEndsAtAProvenMate) {
+    // MATE_IN_ONE with black to move and a pawn to move besides the king: every move is mated at once.
+    const std::array<std::string_view, 10> mated = {
+        "....k....", "R........", ".........", ".........", "........R",
+        ".........", "p........", ".........", ".........", "...K.....",
+    };
+    struct Case {
+        const char *name;
+        const std::array<std::string_view, 10> &board;
+        int side;
+        int score;
+        // The iteration that finds the mate: the first that sees its plies in full.
+        uint32_t provenAt;
+    } cases[] = {
+        {"mating", MATE_IN_ONE, SIDE_RED, 9999, 1},
+        {"mated", mated, SIDE_BLACK, -9998, 2},
+    };
+    for (const Case &c : cases) {
+        auto engine = MakeSearchEngine();
+        SetBoard(*engine, c.board, c.side);
+        for (const int lastScore : {0, c.score}) {
+            engine->lastScore[SideIndex(c.side)] = lastScore;
+            ASSERT_EQ(engine->IterativeDeepening(7, SEARCH_SOLUTION, NO_MOVE), THINK_SEARCHED) << c.name;
+            EXPECT_EQ(engine->iterationScore, c.score) << c.name << " " << lastScore;
+            EXPECT_EQ(engine->depthReached, c.provenAt) << c.name << " " << lastScore;
+            if (c.side == SIDE_RED) {
+                EXPECT_EQ(engine->chosenMove, M(44, 8)) << lastScore;
+            }
+        }
+    }
+    // Play keeps its own early stop: from the fifth iteration, and only above the side's last score.
+    auto engine = MakeSearchEngine();
+    SetBoard(*engine, MATE_IN_ONE, SIDE_RED);
+    engine->lastScore[SideIndex(SIDE_RED)] = 9999;
+    ASSERT_EQ(engine->IterativeDeepening(7, SEARCH_ANALYSIS_ON_FLY, NO_MOVE), THINK_SEARCHED);
+    EXPECT_EQ(engine->depthReached, 7u);
 }
 
 // A search whose time runs out while it searches a root move's subtree stops within a few hundred nodes, however

@@ -163,6 +163,14 @@ TEST_F(GameEngineTurnTest, OpeningStatusNamesTheLastNamedPositionAndListsTheBook
 
     game->UpdateOpeningStatus();
     EXPECT_EQ(ui.statusTexts.back(), text);
+    // Another notation: the book moves in the status line follow with the move texts.
+    options.engine.notation.kind = NOTATION_ICCS;
+    ApplyOptions();
+    game->RefreshMoveTexts();
+    std::string iccs;
+    ASSERT_TRUE(game->GetOpeningStatusText(iccs));
+    ASSERT_NE(iccs, text);
+    EXPECT_EQ(ui.statusTexts.back(), iccs);
     options.engine.levelMode = 8 | 16 | 1;
     ApplyOptions();
     ui.statusTexts.clear();

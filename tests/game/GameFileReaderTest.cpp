@@ -522,3 +522,27 @@ TEST(GameFileReader, ReadLineValue) {
     EXPECT_EQ(ReadLineValue("RED", 3), "");
     EXPECT_EQ(ReadLineValue("RED", 10), "");
 }
+
+// A game goes into a file in the file's own line ends: those of its first line.
+TEST(GameFileReader, LineEndsOfAFile) {
+    const struct {
+        std::string text;
+        std::string_view lineEnd;
+    } files[] = {
+        {"FORMAT WXF\r\nRED a\r\n", "\r\n"},
+        {"FORMAT WXF\nRED a\r\n", "\n"},
+        {"FORMAT WXF\rRED a\r", "\r"},
+        {"FORMAT WXF", "\n"},
+        {"", "\n"},
+        {"\r", "\r"},
+    };
+    for (const auto &f : files)
+        EXPECT_EQ(LineEndOf(f.text), f.lineEnd) << f.text;
+    // Every line end, also a comment's own CR LF, becomes the file's; nothing else changes.
+    const std::string game = "FORMAT WXF\nRED a\n/* two\r\nlines\r */\n\nSTART{ 1. C2.5 }END\n";
+    EXPECT_EQ(WithLineEnds(game, "\r\n"),
+              "FORMAT WXF\r\nRED a\r\n/* two\r\nlines\r\n */\r\n\r\nSTART{ 1. C2.5 }END\r\n");
+    EXPECT_EQ(WithLineEnds(WithLineEnds(game, "\r\n"), "\n"),
+              "FORMAT WXF\nRED a\n/* two\nlines\n */\n\nSTART{ 1. C2.5 }END\n");
+    EXPECT_EQ(WithLineEnds("a\n", "\r"), "a\r");
+}

@@ -12,9 +12,14 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,7 +61,8 @@ protected:
     }
     int Answer(const wxString &text, const wxString &caption, long style) override {
         if (caption == "Error parsing game") return parseErrorAnswer;
-        if (text.Contains("no longer holds game")) return movedGameAnswer;
+        if (text.Contains("no longer holds")) return movedGameAnswer;
+        if (text.Contains("is read-only")) return readOnlyAnswer;
         return KesFrameFixture::Answer(text, caption, style);
     }
     // The games of a file as the reader reads them: the red player's name and the number of moves.
@@ -70,6 +76,8 @@ protected:
     int parseErrorAnswer = wxCANCEL;
     // The answer to "the file no longer holds the game": wxYES Save As, wxNO append, wxCANCEL.
     int movedGameAnswer = wxCANCEL;
+    // The answer to "the file is read-only: Save As?".
+    int readOnlyAnswer = wxNO;
     int saveAsShown = 0;
     wxString offeredName;
     wxString offeredFolder;
@@ -315,5 +323,151 @@ TEST_F(DocumentSaveTest, AGameMovedInItsFileSinceOpenIsNotGuessedAt) {
         const std::string again = ReadAll(path);
         EXPECT_TRUE(again.starts_with(changed + "\n"));
         EXPECT_EQ(GameOf(again, static_cast<int>(games)), "two, again 3");
+    }
+}
+
+namespace {
+
+// CR_LF_KES_APPENDED: a CR LF file that Kes appended to, as KES_APPENDED.
+enum class OnDisk {
+    UNCHANGED,
+    OTHER_PROGRAM_APPENDED,
+    KES_APPENDED,
+    SYMBOLIC_LINK,
+    READ_ONLY,
+    CR_LF,
+    CR_LF_KES_APPENDED
+};
+
+std::string WithCrLf(const std::string &text) {
+    std::string out;
+    for (const char c : text)
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
+unsigned ModeOf(const std::filesystem::path &path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+} // namespace
+
+// Every document save keeps what its file held: the game opened as a file's only game or as game 2 of 3 is
+// changed (RED "mine", one more move) and saved with the file as it stands. Each row names what the file holds
+// afterwards, game by game (the red player and the number of moves).
+TEST_F(DocumentSaveTest, EverySaveKeepsTheGamesItsFileHeld) {
+    const std::string others = "FORMAT WXF\nRED x\nSTART{ 1. P7+1 }END\nFORMAT WXF\nRED y\nSTART{ 1. P3+1 }END\n";
+    const struct {
+        int chosen; // 0: the file's only game
+        OnDisk disk;
+        std::vector<std::string> games;
+    } rows[] = {
+        {0, OnDisk::UNCHANGED, {"mine 3"}},
+        {0, OnDisk::OTHER_PROGRAM_APPENDED, {"one 2", "x 1", "y 1", "mine 3"}},
+        {0, OnDisk::KES_APPENDED, {"one 2", "mine 4"}},
+        {0, OnDisk::SYMBOLIC_LINK, {"mine 3"}},
+        {0, OnDisk::READ_ONLY, {"one 2"}},
+        {0, OnDisk::CR_LF, {"mine 3"}},
+        {0, OnDisk::CR_LF_KES_APPENDED, {"one 2", "mine 4"}},
+        {2, OnDisk::UNCHANGED, {"one 2", "mine 3", "three 1"}},
+        {2, OnDisk::OTHER_PROGRAM_APPENDED, {"one 2", "mine 3", "three 1", "x 1", "y 1"}},
+        {2, OnDisk::KES_APPENDED, {"one 2", "two 2", "three 1", "mine 4"}},
+        {2, OnDisk::SYMBOLIC_LINK, {"one 2", "mine 3", "three 1"}},
+        {2, OnDisk::READ_ONLY, {"one 2", "two 2", "three 1"}},
+        {2, OnDisk::CR_LF, {"one 2", "mine 3", "three 1"}},
+        {2, OnDisk::CR_LF_KES_APPENDED, {"one 2", "two 2", "three 1", "mine 4"}},
+    };
+    const struct Folder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("kes-gui-saves-" + std::to_string(::getpid()));
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } temporary;
+    const std::filesystem::path &folder = temporary.path;
+    ASSERT_TRUE(OpenFrame(wxSize(1000, 760)));
+    for (const auto &row : rows) {
+        const std::string what = "row " + std::to_string(&row - rows);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path path = folder / "games.ccf";
+        // The file the games are in: the path itself, or the file a link in another folder names.
+        std::filesystem::path real = path;
+        std::string text = row.chosen == 0 ? GAME_ONE + "\n" : THREE_GAMES + "\n";
+        const bool crLf = row.disk == OnDisk::CR_LF || row.disk == OnDisk::CR_LF_KES_APPENDED;
+        if (crLf) text = WithCrLf(text);
+        if (row.disk == OnDisk::SYMBOLIC_LINK) {
+            std::filesystem::create_directories(folder / "real");
+            real = folder / "real" / "kept.ccf";
+            std::filesystem::create_symlink("real/kept.ccf", path);
+        }
+        WriteAll(real.string(), text);
+        ::chmod(real.c_str(), 0640);
+
+        chosenGame = row.chosen;
+        ASSERT_TRUE(Doc().OpenFile(path.string())) << what;
+        ASSERT_EQ(Game().header.name[1], row.chosen == 0 ? "one" : "two") << what;
+        Game().header.name[1] = "mine";
+        ASSERT_TRUE(Game().MakeMove(MakeMoveCode(9 * 9 + 0, 8 * 9 + 0), 0)) << what;
+        Doc().Modify(true);
+
+        switch (row.disk) {
+        case OnDisk::OTHER_PROGRAM_APPENDED:
+            std::ofstream(path, std::ios::binary | std::ios::app) << others;
+            break;
+        case OnDisk::KES_APPENDED:
+        case OnDisk::CR_LF_KES_APPENDED:
+            // File > Append into the document's own file, then one more move (black's rook a9-a8).
+            ASSERT_TRUE(Doc().AppendGameToFile(path.string())) << what;
+            ASSERT_TRUE(Game().MakeMove(MakeMoveCode(0, 9), 0)) << what;
+            Doc().Modify(true);
+            break;
+        case OnDisk::READ_ONLY:
+            ::chmod(real.c_str(), 0444);
+            break;
+        default:
+            break;
+        }
+        const std::string before = ReadAll(real.string());
+        movedGameAnswer = wxNO; // append
+        readOnlyAnswer = wxYES; // Save As, cancelled
+        const int shown = saveAsShown;
+        messages.clear();
+
+        const bool saved = Doc().Save();
+        const std::string after = ReadAll(real.string());
+        std::vector<std::string> games;
+        for (std::size_t i = 0; i < FindGameRanges(after).size(); ++i)
+            games.push_back(GameOf(after, static_cast<int>(i)));
+        EXPECT_EQ(games, row.games) << what << "\n" << after;
+
+        const bool asked = row.chosen == 0 && row.disk == OnDisk::OTHER_PROGRAM_APPENDED;
+        const bool readOnly = row.disk == OnDisk::READ_ONLY;
+        EXPECT_EQ(saved, !readOnly) << what;
+        EXPECT_EQ(messages.size(), asked || readOnly ? 1u : 0u) << what;
+        if (readOnly) {
+            ASSERT_FALSE(messages.empty());
+            EXPECT_TRUE(messages[0].Contains(path.string())) << messages[0];
+            EXPECT_EQ(saveAsShown, shown + 1) << "Save As is offered";
+            EXPECT_EQ(after, before);
+        }
+        EXPECT_EQ(ModeOf(real), readOnly ? 0444u : 0640u) << what;
+        EXPECT_EQ(std::filesystem::is_symlink(path), row.disk == OnDisk::SYMBOLIC_LINK) << what;
+        // The file's own line ends: no bare line feed in a CR LF file.
+        if (crLf) {
+            for (std::size_t i = after.find('\n'); i != std::string::npos; i = after.find('\n', i + 1))
+                ASSERT_TRUE(i > 0 && after[i - 1] == '\r') << what << " bare LF at " << i << "\n" << after;
+        }
+
+        // Saved again unchanged, the file reads the same: the document knows its game's place.
+        if (!readOnly) {
+            messages.clear();
+            ASSERT_TRUE(Doc().Save()) << what;
+            EXPECT_TRUE(messages.empty()) << what;
+            EXPECT_EQ(ReadAll(real.string()), after) << what;
+        }
+        Doc().Modify(false);
     }
 }

@@ -1,11 +1,13 @@
 // Details a user of Kes sees: the Player Bar after a new game and with a name of two words, the hand over the
-// About box's links, and a half-typed date on the Players/Game page.
+// About box's links, a half-typed date on the Players/Game page, the status line's book moves after a change of
+// notation, and the focus after the print preview.
 #include "app/CommandIds.h"
 #include "app/FrameTools.h"
 #include "app/OptionSheet.h"
 #include "app/PlayerBar.h"
 #include "controls/LinkLabel.h"
 #include "controls/MaskEdit.h"
+#include "controls/PrintRichEdit.h"
 #include "game/GameHeader.h"
 
 #include "tests/support/KesFrameFixture.h"
@@ -16,6 +18,9 @@
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/html/helpctrl.h>
+#include <wx/statusbr.h>
+#include <wx/tglbtn.h>
 #include <wx/uiaction.h>
 
 #include <dlfcn.h>
@@ -51,6 +56,62 @@ TEST_F(KesDetailsTest, AfterNewTheEnginesSideShowsTheEngine) {
     EXPECT_FALSE(Players().Combo(1)->IsEnabled());
     EXPECT_EQ(Players().Combo(5)->GetValue(), "Wide Tester");
     EXPECT_TRUE(Players().Combo(5)->IsEnabled());
+}
+
+// "Exchange names" (the default): the engine plays red in the new game and moves first. The bar shows the new
+// sides as the New command ends, with the board and the title, not after the engine's first move.
+TEST_F(KesDetailsTest, AfterNewThePlayerBarFollowsAtOnce) {
+    ASSERT_EQ(settings.m_nPlBH, 1);
+    ASSERT_TRUE(OpenFrame(wxSize(1024, 740), wxString(), wxPoint(0, 0)));
+    CGameHeader &header = Game().header;
+    ASSERT_EQ(header.kind[1], PLAYER_HUMAN);
+    header.name[1] = "Wide Tester";
+    Players().Refill();
+    frame->RunCommand(ID_FILE_NEW);
+    ASSERT_EQ(header.kind[1], PLAYER_ENGINE) << "red is the engine's now";
+    EXPECT_TRUE(Players().KindButton(1)->GetValue());
+    EXPECT_FALSE(Players().KindButton(0)->GetValue());
+    EXPECT_EQ(Players().Combo(1)->GetValue().ToStdString(), GetEngineName());
+    EXPECT_EQ(Players().Combo(5)->GetValue().ToStdString(), "Wide Tester");
+}
+
+// The book moves in the status line are written in the notation chosen, at once.
+TEST_F(KesDetailsTest, TheStatusLineFollowsANotationChange) {
+    settings.m_nOpBk = 1;
+    ASSERT_TRUE(OpenFrame(wxSize(1024, 740), wxString(), wxPoint(0, 0)));
+    wxStatusBar *status = frame->GetStatusBar();
+    ASSERT_TRUE(PumpUntil([&] { return status->GetStatusText().Contains("Opening book"); }, 5000))
+        << status->GetStatusText();
+    ASSERT_TRUE(status->GetStatusText().Contains("C2.5;")) << status->GetStatusText();
+    frame->RunCommand(ID_NOTATION_COMPUTER);
+    EXPECT_TRUE(status->GetStatusText().Contains("Ch2e2;")) << status->GetStatusText();
+    EXPECT_FALSE(status->GetStatusText().Contains("C2.5;")) << status->GetStatusText();
+    frame->RunCommand(ID_NOTATION_STANDARD);
+    EXPECT_TRUE(status->GetStatusText().Contains("C2.5;")) << status->GetStatusText();
+}
+
+// Closing the print preview gives the focus back to the main window: F1 opens the help without a click.
+TEST_F(KesDetailsTest, AfterThePrintPreviewF1Works) {
+    ASSERT_TRUE(OpenFrame(wxSize(1024, 740), wxString(), wxPoint(0, 0)));
+    frame->Raise();
+    View().SetFocus();
+    PumpFor(200);
+    frame->RunCommand(ID_FILE_PRINT_PREVIEW);
+    CRichEditPreviewFrame *preview = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&] {
+            for (wxWindow *window : wxTopLevelWindows)
+                if (auto *found = dynamic_cast<CRichEditPreviewFrame *>(window)) preview = found;
+            return preview && preview->IsShownOnScreen();
+        },
+        5000));
+    PumpFor(300);
+    preview->Close();
+    PumpFor(500);
+    EXPECT_EQ(wxGetTopLevelParent(wxWindow::FindFocus()), frame);
+    wxUIActionSimulator input;
+    input.Char(WXK_F1);
+    EXPECT_TRUE(PumpUntil([&] { return frame->HelpController() && frame->HelpController()->GetFrame(); }, 10000));
 }
 
 // The name boxes hold a name of two words whole, and the bar still fits a screen 1024 pixels wide.

@@ -8,6 +8,9 @@
 #include <filesystem>
 
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "tests/support/TestSystem.h"
 
@@ -233,4 +236,118 @@ TEST_F(AtomicWrite, Utf8NamesNameTheirFile) {
     file.Close();
     EXPECT_EQ(std::filesystem::file_size(native), 4u);
     EXPECT_EQ(std::filesystem::directory_iterator(dir_)->path(), native);
+}
+
+#ifndef _WIN32
+// Links, modes and FIFOs are POSIX's (on Windows, read-only is the one that counts: below).
+namespace {
+
+unsigned ModeOf(const std::filesystem::path &path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+int EntriesIn(const std::filesystem::path &folder) {
+    int entries = 0;
+    for ([[maybe_unused]] const auto &e : std::filesystem::directory_iterator(folder))
+        ++entries;
+    return entries;
+}
+
+} // namespace
+
+// A replace through a link (a relative one, an absolute one to it, one to a file not made yet) writes the file it
+// names, beside it, and the links stay; a replaced file keeps its permissions.
+TEST_F(AtomicWrite, ReplaceWritesThroughLinksAndKeepsPermissions) {
+    namespace fs = std::filesystem;
+    const fs::path real = dir_ / "real" / "book.dat";
+    fs::create_directories(real.parent_path());
+    std::string error;
+    ASSERT_TRUE(kes::WriteFileAtomically(real, Bytes({1}), error)) << error;
+    ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+    fs::create_symlink("real/book.dat", dir_ / "relative");
+    fs::create_symlink(dir_ / "relative", dir_ / "absolute");
+    fs::create_symlink("real/new.dat", dir_ / "dangling");
+
+    uint8_t content = 2;
+    for (const fs::path &path : {dir_ / "absolute", dir_ / "relative", real}) {
+        ASSERT_TRUE(kes::WriteFileAtomically(path, Bytes({content}), error)) << path << ": " << error;
+        std::vector<uint8_t> back;
+        ASSERT_TRUE(kes::ReadFileBytes(real, back, error));
+        EXPECT_EQ(back, Bytes({content})) << path;
+        EXPECT_TRUE(fs::is_symlink(dir_ / "relative") && fs::is_symlink(dir_ / "absolute")) << path;
+        EXPECT_EQ(ModeOf(real), 0640u) << path;
+        EXPECT_EQ(EntriesIn(real.parent_path()), 1) << "replaced beside the target, no temporary left";
+        ++content;
+    }
+    ASSERT_TRUE(kes::WriteFileAtomically(dir_ / "dangling", Bytes({7}), error)) << error;
+    EXPECT_TRUE(fs::is_symlink(dir_ / "dangling"));
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "real" / "new.dat"));
+    // A new file gets the permissions of any new file, not the private ones a replacement is written with.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(ModeOf(dir_ / "real" / "new.dat"), 0666u & ~unsigned(mask));
+}
+
+// What may not be replaced is refused before anything is written, with the path given named: a read-only file
+// (also for root), one reached through a link, a FIFO, a folder behind a link, a loop of links.
+TEST_F(AtomicWrite, ReplaceRefusesReadOnlyFilesAndWhatIsNoRegularFile) {
+    namespace fs = std::filesystem;
+    std::string error;
+    const fs::path locked = dir_ / "locked.ccf";
+    ASSERT_TRUE(kes::WriteFileAtomically(locked, Bytes({1, 2}), error));
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    fs::create_symlink("locked.ccf", dir_ / "to-locked");
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("fifo", dir_ / "to-fifo");
+    fs::create_directories(dir_ / "folder");
+    fs::create_symlink("folder", dir_ / "to-folder");
+    fs::create_symlink("loop-b", dir_ / "loop-a");
+    fs::create_symlink("loop-a", dir_ / "loop-b");
+    const struct {
+        fs::path path;
+        const char *why;
+    } cases[] = {
+        {locked, "is read-only"},
+        {dir_ / "to-locked", "is read-only"},
+        {dir_ / "fifo", "not a regular"},
+        {dir_ / "to-fifo", "not a regular"},
+        {dir_ / "to-folder", "not a regular"},
+        {dir_ / "loop-a", "links"},
+    };
+    const int entries = EntriesIn(dir_);
+    for (const auto &c : cases) {
+        error.clear();
+        EXPECT_FALSE(kes::WriteFileAtomically(c.path, Bytes({9}), error)) << c.path;
+        EXPECT_NE(error.find(c.path.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        const kes::ReplaceTarget target = kes::FindReplaceTarget(c.path);
+        EXPECT_FALSE(target.Replaceable()) << c.path;
+        EXPECT_EQ(target.readOnly, std::string(c.why) == "is read-only") << c.path;
+    }
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(kes::ReadFileBytes(locked, back, error));
+    EXPECT_EQ(back, Bytes({1, 2}));
+    EXPECT_EQ(ModeOf(locked), 0444u);
+    EXPECT_TRUE(fs::is_symlink(dir_ / "to-locked") && fs::is_symlink(dir_ / "to-folder"));
+    EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
+    EXPECT_EQ(EntriesIn(dir_), entries) << "no temporary file is left behind";
+}
+#endif
+
+// A read-only file is refused, left as it was, and no temporary file stays beside it.
+TEST_F(AtomicWrite, ReplaceRefusesAReadOnlyFile) {
+    namespace fs = std::filesystem;
+    const fs::path file = dir_ / "locked.ccf";
+    std::string error;
+    ASSERT_TRUE(kes::WriteFileAtomically(file, Bytes({1, 2}), error)) << error;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
+    EXPECT_FALSE(kes::WriteFileAtomically(file, Bytes({3}), error));
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(kes::ReadFileBytes(file, back, error)) << error;
+    EXPECT_EQ(back, Bytes({1, 2}));
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }

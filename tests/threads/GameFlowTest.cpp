@@ -478,6 +478,52 @@ TEST_F(GameFlowTest, ClocksCountOnlyWhileThereIsPlay) {
     EXPECT_EQ(g_nClockSide[0].load(), 2u);
 }
 
+// Find Solution is no player's time: the players' clocks stand still while it searches, and a game that was
+// stopped stays stopped when the user goes back to normal computing or when the solution has been played.
+TEST_F(GameFlowTest, FindSolutionKeepsTheClocksAndAStoppedGame) {
+    CGame &game = Game();
+    std::string error;
+    // Black is the engine; the players have used some time.
+    const auto load = [&](const std::string &text) {
+        ASSERT_TRUE(flow.LoadGameText(text, error)) << error;
+        ASSERT_EQ(game.gameState, GAME_STOPPED);
+        game.header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
+        g_nClockSide[0] = 10;
+        g_nClockSide[1] = 20;
+    };
+
+    // Left before a mate is found: a search that does not end by itself.
+    load("FORMAT WXF\nSTART{ C2.5 }END\n");
+    flow.SetComputingMode(COMPUTE_FIND_SOLUTION);
+    ASSERT_TRUE(view.PumpUntil([&] { return game.GetEngine().searchRunning.load() != 0; }, 10000));
+    for (int tick = 0; tick < 4; ++tick)
+        flow.ClockTick();
+    EXPECT_EQ(g_nClockSide[0].load(), 10u) << "the side to move's clock";
+    flow.SetComputingMode(COMPUTE_NORMAL);
+    ASSERT_TRUE(view.PumpUntil([&] { return !EngineRunning(); }, 10000));
+    view.PumpFor(200);
+    EXPECT_EQ(game.computingMode.load(), COMPUTE_NORMAL);
+    EXPECT_EQ(game.gameState, GAME_STOPPED);
+    EXPECT_EQ(game.currentEntry, 1) << "no move is played";
+    for (int tick = 0; tick < 4; ++tick)
+        flow.ClockTick();
+    EXPECT_EQ(g_nClockSide[0].load(), 10u);
+    EXPECT_EQ(g_nClockSide[1].load(), 20u);
+
+    // The solution played (red mates in two, the rooks' ladder): the engine does not answer it, and the clocks stay.
+    load("FORMAT WXF\nSETUP{ Kd0; Ra7; Ri6; ke9 }\nSTART{ }END\n");
+    flow.SetComputingMode(COMPUTE_FIND_SOLUTION);
+    ASSERT_TRUE(view.PumpUntil([&] { return game.currentEntry == 1; }, 30000));
+    view.PumpFor(300);
+    EXPECT_EQ(game.currentEntry, 1);
+    EXPECT_EQ(game.computingMode.load(), COMPUTE_NORMAL);
+    EXPECT_EQ(game.gameState, GAME_STOPPED);
+    EXPECT_FALSE(EngineRunning());
+    flow.ClockTick();
+    EXPECT_EQ(g_nClockSide[0].load(), 10u);
+    EXPECT_EQ(g_nClockSide[1].load(), 20u);
+}
+
 // Stepping over a result marker takes no turn: the side to move stays right both ways.
 TEST_F(GameFlowTest, NavigationOverAResultMarkerKeepsTheSideToMove) {
     CGame &game = Game();
