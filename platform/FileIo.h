@@ -68,5 +68,19 @@ bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes, std::st
 FileStamp StampOf(const std::string &path);
 bool ReadFilePrefix(const std::string &path, std::size_t maxSize, std::vector<uint8_t> &bytes, std::string &error);
 bool WriteFileAtomically(const std::string &path, std::span<const uint8_t> bytes, std::string &error);
+// A name written out (a program's argument) is such a text too.
+inline bool ReadFileBytes(const char *path, std::vector<uint8_t> &bytes, std::string &error,
+                          std::size_t maxSize = std::size_t(1) << 31) {
+    return ReadFileBytes(std::string(path), bytes, error, maxSize);
+}
+inline FileStamp StampOf(const char *path) {
+    return StampOf(std::string(path));
+}
+inline bool ReadFilePrefix(const char *path, std::size_t maxSize, std::vector<uint8_t> &bytes, std::string &error) {
+    return ReadFilePrefix(std::string(path), maxSize, bytes, error);
+}
+inline bool WriteFileAtomically(const char *path, std::span<const uint8_t> bytes, std::string &error) {
+    return WriteFileAtomically(std::string(path), bytes, error);
+}
 
 } // namespace kes

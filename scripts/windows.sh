@@ -133,5 +133,6 @@ rm -rf "$OUT"
 mkdir -p "$OUT"
 cp "$BUILD"/bin/kes.exe "$BUILD"/bin/lumo.exe "$BUILD"/bin/yaxo.exe "$OUT"/
 cp -r "$ROOT"/resources/data/. "$OUT"/
+rm -f "$OUT"/.keep
 $HOST-strip "$OUT"/*.exe
 echo "The programs are in $OUT: copy the folder to a Windows machine and start kes.exe, lumo.exe or yaxo.exe."
