@@ -204,27 +204,49 @@ std::string PurgeQuestion(int marked, const std::string &databasePath) {
            databasePath;
 }
 
-PurgeReport PurgeReportText(int marked, int deleted, const std::string &databasePath, bool stopped) {
-    if (stopped) return {"Purge stopped by Cancel: no game was deleted.", false};
-    if (marked < 1) return {"Could not find any game masked as delete in current database\n" + databasePath, false};
-    if (deleted >= marked) return {"Delete sucessfully all games masked as delete!", false};
-    if (deleted <= 0) return {"Could not delete any games masked as delete!", true};
-    return {"Delete sucessfully " + std::to_string(deleted) + " of " + std::to_string(marked) +
-                " games masked as delete!",
-            false};
+PurgeReport PurgeReportText(int marked, const PurgeOutcome &outcome, const std::string &databasePath) {
+    if (outcome.stopped) return {"Purge stopped by Cancel: no game was deleted.", false};
+    PurgeReport report;
+    const int deleted = outcome.deleted;
+    if (marked < 1)
+        report = {"Could not find any game masked as delete in current database\n" + databasePath, false};
+    else if (deleted >= marked)
+        report = {"Delete sucessfully all games masked as delete!", false};
+    else if (deleted <= 0)
+        report = {"Could not delete any games masked as delete!", true};
+    else
+        report = {Format("Delete sucessfully %d of %d games masked as delete!", deleted, marked), false};
+    if (outcome.freeingStopped) {
+        report.text += deleted > 0 ? "\nStopped by Cancel while the space of the deleted games was freed: the games "
+                                     "are deleted, and the next purge frees the rest of their space."
+                                   : "\nStopped by Cancel while the space left behind was freed: the next purge "
+                                     "frees the rest of it.";
+    } else if (outcome.leftBehind > 0) {
+        report.text += Format("\nThe space of %d stored record%s that no game used (left behind by a change that "
+                              "was interrupted) was freed.",
+                              outcome.leftBehind, outcome.leftBehind == 1 ? "" : "s");
+    }
+    return report;
 }
 
 PurgeOutcome PurgeDatabase(CGameDatabase &database, int marked, const std::atomic<int> &stop,
                            const StatusCallback &status) {
     PurgeOutcome outcome;
+    CGameDatabase::PurgeResult result;
+    const char *freeing =
+        marked >= 1 ? "Freeing the space of the deleted games: %d of %d" : "Freeing the space left behind: %d of %d";
     const int deleted = database.PurgeMarkedGames(
-        [&](int checked, int total) {
+        [&](CGameDatabase::PurgeStage stage, int done, int total) {
             if (stop.load()) return false;
-            Show(status, checked < total ? Format("Checking games: %d of %d", checked, total)
-                                         : std::string("Deleting the games..."));
-            return true;
+            Show(status, Format(stage == CGameDatabase::PurgeStage::Checking ? "Checking games: %d of %d" : freeing,
+                                done, total));
+            return stop.load() == 0;
         },
-        &outcome.stopped);
+        &result);
     outcome.deleted = marked >= 1 ? deleted : 0;
+    outcome.stopped = result.stopped;
+    outcome.freeingStopped = result.freeingStopped;
+    outcome.leftBehind = result.leftBehind;
+    if (deleted == 0 && !outcome.stopped) outcome.error = database.GetLastError();
     return outcome;
 }

@@ -3,20 +3,25 @@
 #include "database/GameRecord.h"
 #include "game/GameFile.h"
 #include "platform/FileIo.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <memory>
-#include <unordered_set>
+#include <mutex>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A batch saves after this many changes at least (in a large database after a share of its games).
-constexpr int BATCH_SAVE_CHANGES = 64;
-constexpr int BATCH_SAVE_SHARE = 32;
+// A batch saves after this many changes at least (in a large database after a share of its games). A save
+// writes the indexes whole and waits for the disk, so saves as often as every 64 games took most of the time of
+// a large import; 1,000 games are a moment's work to import again.
+constexpr int BATCH_SAVE_CHANGES = 1000;
+constexpr int BATCH_SAVE_SHARE = 8;
 
 // The low byte of a check word, sign-extended.
 int32_t CheckByte(uint8_t byte) {
@@ -38,15 +43,23 @@ bool IsIndexLeftover(const std::string &name, const std::string &indexName) {
            digits(std::string_view(rest).substr(dash + 1));
 }
 
+std::mutex defaultPathMutex;
+std::string defaultPath;
+
+bool SamePath(const std::string &a, const std::string &b) {
+    return !a.empty() && !b.empty() && fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+}
+
 } // namespace
 
-std::size_t CGameDatabase::DuplicateKeyHash::operator()(const DuplicateKey &key) const {
-    uint64_t hash = 0xCBF29CE484222325ull;
-    for (uint32_t word : key) {
-        hash ^= word;
-        hash *= 0x100000001B3ull;
-    }
-    return static_cast<std::size_t>(hash ^ (hash >> 32));
+void CGameDatabase::SetDefaultPath(const std::string &path) {
+    std::lock_guard guard(defaultPathMutex);
+    defaultPath = path;
+}
+
+std::string CGameDatabase::DefaultPath() {
+    std::lock_guard guard(defaultPathMutex);
+    return defaultPath;
 }
 
 // Holds the database's lock for one change.
@@ -120,6 +133,15 @@ int CGameDatabase::AcquireWrite() {
     }
     lastError.clear();
     reloadedForWrite = false;
+    writableChecked = false;
+    // The user's default database lies in a folder of its own, made when the database is first written.
+    if (const fs::path folder = fs::path(GetPath()).parent_path();
+        SamePath(GetPath(), DefaultPath()) && !folder.empty()) {
+        std::error_code made;
+        if (!fs::is_directory(folder, made) && !fs::create_directories(folder, made) && made)
+            return Fail("The database \"" + GetPath() + "\" cannot be made: its folder \"" + folder.string() +
+                        "\" cannot be made: " + made.message() + ".");
+    }
     std::string error;
     switch (lock.TryAcquire(LockPath(GetPath()), error)) {
     case kes::FileLock::Result::Busy:
@@ -188,12 +210,30 @@ void CGameDatabase::ForgetFiles() {
     events.Close();
     data.Close();
     ForgetDuplicates();
+    foreignReason.clear();
+    // A batch's next change reads and checks the files again.
+    batchReady = false;
     stampValid = false;
     ++generation;
 }
 
 int CGameDatabase::Reload() {
     ForgetFiles();
+    return Open();
+}
+
+int CGameDatabase::TakeIndexesFrom(CGameDatabase &reader) {
+    if (reader.GetPath() != GetPath() || !reader.stampValid || writeDepth > 0 || inBatch) return 0;
+    if (!reader.games.IsLoaded() || !reader.players.IsLoaded() || !reader.events.IsLoaded()) return 0;
+    if (ReadDiskStamp() != reader.loadedStamp) return 0;
+    ForgetFiles();
+    games.TakeLoaded(reader.games);
+    players.TakeLoaded(reader.players);
+    events.TakeLoaded(reader.events);
+    loadedStamp = reader.loadedStamp;
+    stampValid = true;
+    // What the reader found of the indexes' tie to the data file holds for them here.
+    foreignReason = reader.foreignReason;
     return Open();
 }
 
@@ -206,15 +246,17 @@ int CGameDatabase::ChangedByOtherProgram() {
 int CGameDatabase::SetPath(const std::string &newPath) {
     CDatabaseFile::SetPath(newPath);
     lastError.clear();
-    duplicates.clear();
-    duplicatesValid = false;
+    ForgetDuplicates();
     inBatch = false;
+    batchReady = false;
     batchChanged = false;
     changesSinceSave = 0;
-    savedGames.clear();
+    savedCount = 0;
+    changedSinceSave.clear();
     unsavedRecords.clear();
     pendingFrees.clear();
     sharingChecked = false;
+    foreignReason.clear();
     stampValid = false;
     ++generation;
     int all = data.SetPath(newPath);
@@ -236,6 +278,11 @@ int CGameDatabase::Create() {
     if (!players.Create()) return Fail(players.GetLastError());
     if (!events.Create()) return Fail(events.GetLastError());
     if (!data.Create()) return Fail(data.GetLastError());
+    const uint32_t empty = games.LoadedHash();
+    CGameDataFile::IndexTie tie;
+    tie.current = tie.pending = {empty, empty, empty};
+    if (!data.WriteIndexTie(tie)) return Fail(data.GetLastError());
+    foreignReason.clear();
     stampValid = true;
     ++generation;
     return 1;
@@ -247,15 +294,100 @@ void CGameDatabase::Close() {
 
 int CGameDatabase::LoadIndexes() {
     const bool wasLoaded = games.IsLoaded() && players.IsLoaded() && events.IsLoaded();
+    CGameDataFile::IndexTie before;
+    bool tiedBefore = false;
     if (!wasLoaded) {
         // Taken before the files are read: a change while they are read shows as a change afterwards.
         loadedStamp = ReadDiskStamp();
         stampValid = true;
+        foreignReason.clear();
+        tiedBefore = CGameDataFile::ReadIndexTie(data.GetPath(), before);
     }
     if (!games.Load()) return Fail(games.GetLastError());
     if (!players.Load()) return Fail(players.GetLastError());
     if (!events.Load()) return Fail(events.GetLastError());
-    return wasLoaded ? 1 : CheckLoadedIndexes();
+    if (wasLoaded) return 1;
+    if (!CheckLoadedIndexes()) return 0;
+    CheckIndexTie(tiedBefore ? &before : nullptr);
+    return 1;
+}
+
+void CGameDatabase::CheckIndexTie(const CGameDataFile::IndexTie *before) {
+    foreignReason.clear();
+    // Another program may save the indexes while they are read: a file may be one that the tie named before they
+    // were read or one that it names after.
+    CGameDataFile::IndexTie after;
+    const bool tiedAfter = CGameDataFile::ReadIndexTie(data.GetPath(), after);
+    if (before || tiedAfter) {
+        const std::array<const CDatabaseFile *, 3> files = {&games, &players, &events};
+        const std::array<uint32_t, 3> hashes = {games.LoadedHash(), players.LoadedHash(), events.LoadedHash()};
+        const std::array<const char *, 3> names = {"games", "players", "events"};
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const auto knows = [&](const CGameDataFile::IndexTie &tie) {
+                return tie.current[i] == hashes[i] || tie.pending[i] == hashes[i];
+            };
+            if ((before && knows(*before)) || (tiedAfter && knows(after))) continue;
+            foreignReason = "The " + std::string(names[i]) + " index \"" + files[i]->GetPath() +
+                            "\" is not the one saved last with the data file \"" + GetPath() +
+                            "\": it is another database's index or an older copy. The games it lists are shown, "
+                            "but nothing is changed or deleted in the database until its own index files are back.";
+            return;
+        }
+        return;
+    }
+    // No tie: the games index must name the records of the data file, all of them and nothing else.
+    if (CGameDataFile::IsMissingOrEmpty(data.GetPath()) || !data.Open()) return;
+    const std::vector<uint32_t> ids = data.RecordIds();
+    std::vector<bool> named(ids.size(), false);
+    std::size_t strangers = 0;
+    for (const GameIndexEntry &entry : games.entries) {
+        const auto found = std::lower_bound(ids.begin(), ids.end(), uint32_t(entry.recordId));
+        if (entry.recordId >= 0 && found != ids.end() && *found == uint32_t(entry.recordId))
+            named[std::size_t(found - ids.begin())] = true;
+        else
+            ++strangers;
+    }
+    const std::size_t unnamed = std::size_t(std::count(named.begin(), named.end(), false));
+    if (strangers == 0 && unnamed == 0) return;
+    foreignReason = "The games index \"" + games.GetPath() + "\" does not match the data file \"" + GetPath() +
+                    "\": " + std::to_string(strangers) + " of its entries name no record of it, and " +
+                    std::to_string(unnamed) + " of its records are not listed. The index may be another database's " +
+                    "or an older copy. The games it lists are shown, but nothing is changed or deleted in the "
+                    "database until its own index files are back.";
+}
+
+int CGameDatabase::CheckWritable() {
+    if (writableChecked) return 1;
+    const auto refuse = [this](const std::string &why) {
+        return Fail("The database \"" + GetPath() + "\" cannot be changed: " + why + ". Nothing was changed.");
+    };
+    // The same rule as the replace of a file: a link is followed, a file without write permission is read-only
+    // (also for root), and only a regular file is written.
+    for (const std::string &file : {data.GetPath(), games.GetPath(), players.GetPath(), events.GetPath()}) {
+        const kes::ReplaceTarget target = kes::FindReplaceTarget(file);
+        if (target.readOnly) return refuse("the file \"" + file + "\" cannot be written (it is read-only)");
+        if (!target.Replaceable()) return refuse(target.error);
+    }
+    // The indexes are replaced through new files beside them, named as those are, so that a probe left by a killed
+    // program goes with their leftovers.
+    const fs::path games1 = kes::FindReplaceTarget(games.GetPath()).file;
+    const fs::path folder = games1.has_parent_path() ? games1.parent_path() : fs::path(".");
+    static std::atomic<unsigned> probes{0};
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    const std::string probePath = games1.string() + ".tmp" +
+                                  std::to_string(static_cast<unsigned long long>(stamp) % 1000000007ull) + "-" +
+                                  std::to_string(probes.fetch_add(1));
+    {
+        kes::RegularFile probe;
+        std::string why;
+        if (!probe.Open(probePath, kes::RegularFile::Mode::ReadWriteCreate, why))
+            return refuse("no file can be made in its folder \"" + folder.string() + "\"" +
+                          (why.empty() ? "" : " (" + why + ")"));
+    }
+    std::error_code ignored;
+    fs::remove(probePath, ignored);
+    writableChecked = true;
+    return 1;
 }
 
 // An empty index is right for a new database only: one beside a data file with records, or beside a games
@@ -288,12 +420,20 @@ int CGameDatabase::Open() {
 
 int CGameDatabase::LoadForChange() {
     lastError.clear();
+    // Inside a batch the lock is held throughout: what was checked for its first change holds for the rest.
+    if (batchReady) return 1;
     if (const std::string other = FindDataFileSharingIndexes(); !other.empty())
         return Fail("The database \"" + GetPath() + "\" shares its index files with \"" + other +
                     "\", so it is not changed. Rename one of them so that their names differ before the first dot.");
     if (!LoadIndexes()) return 0;
+    if (!foreignReason.empty()) return Fail(foreignReason);
     if (const std::string missing = MissingDataFile(); !missing.empty()) return Fail(missing);
+    if (!CheckWritable()) return 0;
     if (!data.OpenOrCreate()) return Fail(data.GetLastError());
+    if (inBatch) {
+        data.DeferDirectory();
+        batchReady = true;
+    }
     return 1;
 }
 
@@ -309,24 +449,45 @@ std::string CGameDatabase::MissingDataFile() const {
 std::string CGameDatabase::DamageReason() {
     // A failure read before may have been mended since.
     if (ChangedOnDisk()) ForgetFiles();
-    if (Open()) return {};
+    if (Open()) return foreignReason;
     const std::string why = lastError;
     if (!LoadIndexes()) return why;
     if (CGameDataFile::IsMissingOrEmpty(data.GetPath())) return MissingDataFile();
     return why;
 }
 
-// Players and events first, so that a saved games index never names a player or event not yet on disk.
 int CGameDatabase::SaveIndexesNow() {
+    return SaveIndexFiles(true, true, true);
+}
+
+// Players and events first, so that a saved games index never names a player or event not yet on disk.
+int CGameDatabase::SaveIndexFiles(bool savePlayers, bool saveEvents, bool saveGames) {
     playersSavedByFailedSave = false;
     eventsSavedByFailedSave = false;
-    if (!players.Save()) return Fail(players.GetLastError());
-    playersSavedByFailedSave = true;
-    if (!events.Save()) return Fail(events.GetLastError());
-    eventsSavedByFailedSave = true;
-    if (!games.Save()) return Fail(games.GetLastError());
+    // A program killed while the files are replaced leaves each one either as it was or as it was to become;
+    // the tie names both until all are written.
+    std::vector<uint8_t> gameBytes, playerBytes, eventBytes;
+    CGameDataFile::IndexTie tie;
+    tie.current = {games.LoadedHash(), players.LoadedHash(), events.LoadedHash()};
+    tie.pending = tie.current;
+    if (saveGames) tie.pending[0] = CGameIndexFile::ContentHash(gameBytes = games.Serialize());
+    if (savePlayers) tie.pending[1] = CPlayerIndexFile::ContentHash(playerBytes = players.Serialize());
+    if (saveEvents) tie.pending[2] = CEventIndexFile::ContentHash(eventBytes = events.Serialize());
+    if (!data.WriteIndexTie(tie)) return Fail(data.GetLastError());
+    if (savePlayers) {
+        if (!players.SaveBytes(playerBytes)) return Fail(players.GetLastError());
+        playersSavedByFailedSave = true;
+    }
+    if (saveEvents) {
+        if (!events.SaveBytes(eventBytes)) return Fail(events.GetLastError());
+        eventsSavedByFailedSave = true;
+    }
+    if (saveGames && !games.SaveBytes(gameBytes)) return Fail(games.GetLastError());
     playersSavedByFailedSave = false;
     eventsSavedByFailedSave = false;
+    // Should this fail, the pending hashes still name the files written.
+    tie.current = tie.pending;
+    data.WriteIndexTie(tie);
     return 1;
 }
 
@@ -349,33 +510,43 @@ int CGameDatabase::BatchSaveInterval() const {
 }
 
 int CGameDatabase::SaveBatch() {
-    if (!SaveIndexesNow()) {
+    // The data file's directory first: a saved index never names slots that the file holds free.
+    const bool deferred = data.IsDirectoryDeferred();
+    if (!data.FlushDirectory()) {
+        Fail(data.GetLastError());
         RollBackBatch();
         return 0;
     }
-    savedGames = games.entries;
+    if (!SaveIndexesNow()) {
+        RollBackBatch();
+        if (deferred) data.DeferDirectory();
+        return 0;
+    }
+    savedCount = games.entries.size();
+    changedSinceSave.clear();
     savedNames = MarkNameLists();
     unsavedRecords.clear();
     changesSinceSave = 0;
     batchChanged = false;
-    const std::vector<int32_t> frees = std::move(pendingFrees);
+    std::vector<int32_t> frees = std::move(pendingFrees);
     pendingFrees.clear();
-    for (int32_t id : frees)
-        FreeRecord(id);
+    FreeUnnamedRecords(std::move(frees));
+    if (deferred) data.DeferDirectory();
     return 1;
 }
 
 // Memory goes back to what the files hold; the records written since then are freed again.
 void CGameDatabase::RollBackBatch() {
     const std::string error = lastError;
-    games.entries = savedGames;
+    games.entries.resize(std::min(games.entries.size(), savedCount));
+    for (auto change = changedSinceSave.rbegin(); change != changedSinceSave.rend(); ++change)
+        games.entries[change->first] = change->second;
+    changedSinceSave.clear();
     players.entries.resize(std::min(players.entries.size(), savedNames.players));
     events.entries.resize(std::min(events.entries.size(), savedNames.events));
     ForgetDuplicates();
     RestoreNameIndexes();
-    for (int32_t id : unsavedRecords) {
-        if (id >= 0) data.DeleteRecord(static_cast<uint32_t>(id));
-    }
+    FreeUnnamedRecords(std::move(unsavedRecords));
     unsavedRecords.clear();
     pendingFrees.clear();
     changesSinceSave = 0;
@@ -385,14 +556,15 @@ void CGameDatabase::RollBackBatch() {
 
 bool CGameDatabase::IsDuplicate(const GameIndexEntry &entry, const GameIndexEntry *replaced) {
     if (!duplicatesValid) {
-        duplicates.clear();
-        for (const GameIndexEntry &stored : games.entries)
-            ++duplicates[stored.DuplicateKey()];
+        duplicates.Build(games.entries);
         duplicatesValid = true;
     }
-    const auto found = duplicates.find(entry.DuplicateKey());
-    if (found == duplicates.end()) return false;
-    return found->second > (replaced && replaced->IsDuplicateOf(entry) ? 1 : 0);
+    return duplicates.Count(games.entries, entry.DuplicateKey()) > (replaced && replaced->IsDuplicateOf(entry) ? 1 : 0);
+}
+
+void CGameDatabase::NoteBatchChange(int index) {
+    if (inBatch && std::size_t(index) < savedCount)
+        changedSinceSave.emplace_back(std::size_t(index), games.entries[index]);
 }
 
 bool CGameDatabase::IsRecordReferenced(int32_t recordId) const {
@@ -400,8 +572,8 @@ bool CGameDatabase::IsRecordReferenced(int32_t recordId) const {
                        [recordId](const GameIndexEntry &entry) { return entry.recordId == recordId; });
 }
 
-void CGameDatabase::FreeRecord(int32_t recordId, bool checkReferences) {
-    if (recordId < 0 || (checkReferences && IsRecordReferenced(recordId))) return;
+void CGameDatabase::FreeRecord(int32_t recordId) {
+    if (recordId < 0 || IsRecordReferenced(recordId)) return;
     // Inside a batch the files may still name the record until the next save.
     if (inBatch && changesSinceSave > 0) {
         pendingFrees.push_back(recordId);
@@ -421,7 +593,7 @@ int CGameDatabase::RollBackNames(const NameListMark &mark, const std::string &me
 
 int CGameDatabase::AppendEntry(const GameIndexEntry &entry, const NameListMark &mark) {
     games.entries.push_back(entry);
-    if (duplicatesValid) ++duplicates[entry.DuplicateKey()];
+    if (duplicatesValid) duplicates.Add(games.entries, games.entries.size() - 1);
     if (inBatch) {
         // A failed save has taken the whole batch back to its last save.
         unsavedRecords.push_back(entry.recordId);
@@ -508,6 +680,7 @@ int CGameDatabase::Add(const uint8_t *record, std::size_t length, int openingInd
     }
 
     const GameIndexEntry old = games.entries[replaceIndex];
+    NoteBatchChange(replaceIndex);
     games.entries[replaceIndex] = entry;
     ForgetDuplicates();
     if (inBatch) {
@@ -707,15 +880,22 @@ int CGameDatabase::SetMarked(int i, bool marked) {
     if (!scope) return 0;
     if (reloadedForWrite) return ChangedByOtherProgram();
     lastError.clear();
-    if (!games.Load()) return Fail(games.GetLastError());
+    if (!LoadIndexes()) return 0;
+    if (!foreignReason.empty()) return Fail(foreignReason);
     if (i < 0 || i >= GetGameCount()) return Fail("There is no game " + std::to_string(i + 1) + ".");
+    if (!CheckWritable()) return 0;
     GameIndexEntry &entry = games.entries[i];
     const uint8_t old = entry.flags;
-    entry.flags = marked ? (old | GameIndexEntry::FLAG_MARKED) : (old & ~GameIndexEntry::FLAG_MARKED);
-    if (entry.flags == old) return 1;
-    if (inBatch) return SaveIndexes();
-    if (games.Save()) return 1;
-    games.entries[i].flags = old;
+    const uint8_t flags = marked ? (old | GameIndexEntry::FLAG_MARKED) : (old & ~GameIndexEntry::FLAG_MARKED);
+    if (flags == old) return 1;
+    if (inBatch) {
+        NoteBatchChange(i);
+        entry.flags = flags;
+        return SaveIndexes();
+    }
+    // The one byte of the entry, not the whole index: a mark costs the same however many games there are, and
+    // a kill leaves the index with the mark or without it.
+    if (games.WriteFlags(i, flags)) return 1;
     return Fail(games.GetLastError());
 }
 
@@ -725,8 +905,10 @@ int CGameDatabase::CountMarkedGames() {
                                           [](const GameIndexEntry &entry) { return entry.IsMarked(); }));
 }
 
-int CGameDatabase::PurgeMarkedGames(const PurgeStep &step, bool *stopped) {
-    if (stopped) *stopped = false;
+int CGameDatabase::PurgeMarkedGames(const PurgeStep &step, PurgeResult *result) {
+    PurgeResult local;
+    PurgeResult &outcome = result ? *result : local;
+    outcome = {};
     WriteScope scope(*this);
     if (!scope) return 0;
     if (!LoadForChange()) return 0;
@@ -734,69 +916,100 @@ int CGameDatabase::PurgeMarkedGames(const PurgeStep &step, bool *stopped) {
     // are the records freed, so a failure leaves at worst unreachable slots, never an entry naming freed ones.
     // An entry whose chain is damaged is kept. Until the index is saved the purge may stop, changing nothing.
     std::vector<GameIndexEntry> kept;
-    std::vector<int32_t> freed;
+    std::vector<int32_t> removed;
     kept.reserve(games.entries.size());
     const int total = GetGameCount();
     for (int i = 0; i < total; ++i) {
-        if (step && i % 256 == 0 && !step(i, total)) {
-            if (stopped) *stopped = true;
+        if (step && i % 256 == 0 && !step(PurgeStage::Checking, i, total)) {
+            outcome.stopped = true;
             return 0;
         }
         const GameIndexEntry &entry = games.entries[std::size_t(i)];
         if (entry.IsMarked() && entry.recordId >= 0 && data.CountSlots(static_cast<uint32_t>(entry.recordId)) > 0)
-            freed.push_back(entry.recordId);
+            removed.push_back(entry.recordId);
         else
             kept.push_back(entry);
     }
-    if (step && !step(total, total)) {
-        if (stopped) *stopped = true;
+    if (step && !step(PurgeStage::Checking, total, total)) {
+        outcome.stopped = true;
         return 0;
     }
-    if (freed.empty()) {
-        FreeOrphanRecords();
-        return 0;
+    if (!removed.empty()) {
+        std::vector<GameIndexEntry> old = std::move(games.entries);
+        games.entries = std::move(kept);
+        ForgetDuplicates();
+        if (!SaveIndexFiles(false, false, true)) {
+            const std::string error = lastError;
+            games.entries = std::move(old);
+            return Fail(error);
+        }
     }
-    std::vector<GameIndexEntry> old = std::move(games.entries);
-    games.entries = std::move(kept);
-    ForgetDuplicates();
-    if (!games.Save()) {
-        const std::string error = games.GetLastError();
-        games.entries = std::move(old);
-        return Fail(error);
-    }
-    // A record that a kept entry still names (a copy sharing it) stays; the others are freed, each looked up
-    // once in the kept records rather than in every entry.
-    std::unordered_set<int32_t> named;
-    named.reserve(games.entries.size());
-    for (const GameIndexEntry &entry : games.entries)
-        named.insert(entry.recordId);
-    // A stop while the records are freed ends the freeing: the games are gone from the index already, and the
-    // records left are freed as records no entry names by the next purge.
-    for (std::size_t i = 0; i < freed.size(); ++i) {
-        if (step && i % 64 == 0 && !step(total, total)) return static_cast<int>(freed.size());
-        if (named.count(freed[i]) == 0) FreeRecord(freed[i], false);
-    }
-    FreeOrphanRecords();
-    return static_cast<int>(freed.size());
+    outcome.removed = static_cast<int>(removed.size());
+    // Then the records: those of the games removed that no kept entry names (a copy may share one), and those
+    // that no entry names at all (left by a program killed while it changed the database). A stop here ends
+    // the freeing: the games are gone from the index already, and the next purge frees the records left.
+    const std::vector<bool> named = NamedRecords();
+    std::vector<uint32_t> ofRemoved;
+    for (int32_t id : removed)
+        if (!named[std::size_t(id)]) ofRemoved.push_back(static_cast<uint32_t>(id));
+    std::sort(ofRemoved.begin(), ofRemoved.end());
+    ofRemoved.erase(std::unique(ofRemoved.begin(), ofRemoved.end()), ofRemoved.end());
+    // Only an index known to be the data file's own tells which records no game uses.
+    std::vector<uint32_t> leftBehind;
+    if (foreignReason.empty() && games.IsLoaded())
+        for (uint32_t id : data.RecordIds())
+            if (!named[id] && !std::binary_search(ofRemoved.begin(), ofRemoved.end(), id)) leftBehind.push_back(id);
+    const int records = static_cast<int>(ofRemoved.size() + leftBehind.size());
+    const auto freeing = [&](int base) -> CGameDataFile::DeleteStep {
+        if (!step) return {};
+        return [&, base](int done, int) {
+            if (step(PurgeStage::Freeing, base + done, records)) return true;
+            outcome.freeingStopped = true;
+            return false;
+        };
+    };
+    if (!ofRemoved.empty()) data.DeleteRecords(ofRemoved, freeing(0));
+    if (!outcome.freeingStopped && !leftBehind.empty())
+        outcome.leftBehind = data.DeleteRecords(leftBehind, freeing(static_cast<int>(ofRemoved.size())));
+    return outcome.removed;
 }
 
-// Records that no entry names: what a program killed while it added games had written since its last save.
-void CGameDatabase::FreeOrphanRecords() {
-    std::unordered_set<int32_t> named;
+std::vector<bool> CGameDatabase::NamedRecords() const {
+    std::vector<bool> named(data.SlotCount(), false);
     for (const GameIndexEntry &entry : games.entries)
-        named.insert(entry.recordId);
-    for (uint32_t id : data.RecordIds())
-        if (named.count(static_cast<int32_t>(id)) == 0) data.DeleteRecord(id);
+        if (entry.recordId >= 0 && std::size_t(entry.recordId) < named.size())
+            named[std::size_t(entry.recordId)] = true;
+    return named;
+}
+
+void CGameDatabase::FreeUnnamedRecords(std::vector<int32_t> ids) {
+    if (ids.empty() || !data.Open()) return;
+    const std::vector<bool> named = NamedRecords();
+    std::vector<uint32_t> unnamed;
+    for (int32_t id : ids)
+        if (id >= 0 && std::size_t(id) < named.size() && !named[std::size_t(id)])
+            unnamed.push_back(static_cast<uint32_t>(id));
+    std::sort(unnamed.begin(), unnamed.end());
+    unnamed.erase(std::unique(unnamed.begin(), unnamed.end()), unnamed.end());
+    if (!unnamed.empty()) data.DeleteRecords(unnamed);
 }
 
 int CGameDatabase::BeginBatch() {
     if (inBatch) return 1;
     if (!AcquireWrite()) return 0;
-    LoadIndexes();
+    // Damaged files are reported by each change; an index that is not the data file's own, or a file that cannot
+    // be written, ends the batch before it begins.
+    if (LoadIndexes() && (!foreignReason.empty() || !CheckWritable())) {
+        const std::string error = foreignReason.empty() ? lastError : foreignReason;
+        ReleaseWrite();
+        return Fail(error);
+    }
     inBatch = true;
+    batchReady = false;
     batchChanged = false;
     changesSinceSave = 0;
-    savedGames = games.entries;
+    savedCount = games.entries.size();
+    changedSinceSave.clear();
     savedNames = MarkNameLists();
     unsavedRecords.clear();
     pendingFrees.clear();
@@ -805,10 +1018,12 @@ int CGameDatabase::BeginBatch() {
 
 int CGameDatabase::EndBatch() {
     if (!inBatch) return 1;
-    const int result = batchChanged ? SaveBatch() : 1;
+    int result = batchChanged ? SaveBatch() : 1;
+    if (!data.FlushDirectory()) result = Fail(data.GetLastError());
     inBatch = false;
+    batchReady = false;
     changesSinceSave = 0;
-    savedGames = {};
+    changedSinceSave.clear();
     unsavedRecords.clear();
     pendingFrees.clear();
     ReleaseWrite();
@@ -819,8 +1034,11 @@ CGameDatabase::BatchScope::~BatchScope() {
     try {
         End();
     } catch (...) {
-        // Left by an exception that a failed save must not replace; the lock goes with the batch either way.
+        // Left by an exception that a failed save must not replace; the lock goes with the batch either way, and
+        // what memory holds beyond the files is forgotten.
         database.inBatch = false;
+        database.batchReady = false;
+        database.ForgetFiles();
         database.ReleaseWrite();
     }
 }

@@ -191,12 +191,20 @@ struct PieceCandidate {
     int type;
     std::size_t length;
 };
-std::vector<PieceCandidate> PieceCandidates(std::string_view text, int system) {
-    std::vector<PieceCandidate> found;
+// At most one a piece type; kept on the stack, as every move token of an import asks for them.
+struct PieceCandidateList {
+    std::array<PieceCandidate, KING + 1> items{};
+    std::size_t count = 0;
+    const PieceCandidate *begin() const { return items.data(); }
+    const PieceCandidate *end() const { return items.data() + count; }
+    bool empty() const { return count == 0; }
+};
+PieceCandidateList PieceCandidates(std::string_view text, int system) {
+    PieceCandidateList found;
     const LowerSymbols &symbols = SymbolsOf(system);
     for (int type = KING; type >= ROOK; --type) {
         const std::string &symbol = symbols.pieces[type];
-        if (!symbol.empty() && text.starts_with(symbol)) found.push_back({type, symbol.size()});
+        if (!symbol.empty() && text.starts_with(symbol)) found.items[found.count++] = {type, symbol.size()};
     }
     return found;
 }
@@ -1000,7 +1008,7 @@ void CGameFile::ReadStandardMoves() {
 bool CGameFile::ReadStandardToken(const std::string &token) {
     const int side = sideToMove;
     const bool red = side == SIDE_RED;
-    const std::vector<PieceCandidate> candidates = PieceCandidates(token, symbolSystem);
+    const PieceCandidateList candidates = PieceCandidates(token, symbolSystem);
     for (const PieceCandidate &candidate : candidates) {
         const int type = candidate.type;
         std::string_view rest = std::string_view(token).substr(candidate.length);
@@ -1184,7 +1192,7 @@ bool CGameFile::ReadAlgebraicToken(const std::string &token, int &from, int &to)
     if (!IsFileLetter(targetFile) || !IsDigit(targetRank)) return false;
     to = (9 - (targetRank - '0')) * 9 + (targetFile - 'a');
     const int side = sideToMove;
-    const std::vector<PieceCandidate> candidates = PieceCandidates(token, symbolSystem);
+    const PieceCandidateList candidates = PieceCandidates(token, symbolSystem);
     // First a reading whose piece can make the move; failing that, the hinted piece as the text names it.
     for (const bool needMove : {true, false}) {
         for (const PieceCandidate &candidate : candidates) {

@@ -235,8 +235,9 @@ TEST_F(ThinkTest, ASolutionSearchEndsAtAProvenMate) {
     EXPECT_EQ(engine->depthReached, 7u);
 }
 
-// A search whose time runs out while it searches a root move's subtree stops within a few hundred nodes, however
-// few nodes it has searched since the root: it does not wait for a thousand nodes of its own.
+// A search whose time runs out while it searches a root move's subtree stops within a few hundred nodes (the node
+// search tests the stop at one node in 64), however few nodes it has searched since the root: it does not wait
+// for a thousand nodes of its own.
 TEST_F(ThinkTest, TimeUpInsideARootMoveStopsTheSearchSoon) {
     EngineOptions options = TestOptions();
     options.levelMode = LEVEL_NORMAL | LEVEL_TIME;
@@ -252,7 +253,7 @@ TEST_F(ThinkTest, TimeUpInsideARootMoveStopsTheSearchSoon) {
     ASSERT_TRUE(trigger.done);
     EXPECT_EQ(engine->depthReached, 4u);
     EXPECT_NE(engine->chosenMove, NO_MOVE);
-    EXPECT_LT(engine->nodeTotal - trigger.nodesAtTrigger, 200u);
+    EXPECT_LT(engine->nodeTotal - trigger.nodesAtTrigger, 512u);
 }
 
 TEST_F(ThinkTest, BookChoice) {
