@@ -41,7 +41,7 @@ FileLock::Result FileLock::TryAcquire(const std::string &lockPath, std::string &
         created = file != INVALID_HANDLE_VALUE;
     }
     if (file == INVALID_HANDLE_VALUE) {
-        error = "Cannot open " + lockPath + " (system error " + std::to_string(GetLastError()) + ")";
+        error = "Cannot open " + lockPath + ": " + SystemErrorText(GetLastError());
         return Result::Failed;
     }
     if (GetFileType(file) != FILE_TYPE_DISK) {
@@ -55,7 +55,7 @@ FileLock::Result FileLock::TryAcquire(const std::string &lockPath, std::string &
         const DWORD code = GetLastError();
         CloseHandle(file);
         if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) return Result::Busy;
-        error = "Cannot lock " + lockPath + " (system error " + std::to_string(code) + ")";
+        error = "Cannot lock " + lockPath + ": " + SystemErrorText(code);
         return Result::Failed;
     }
     handle = file;

@@ -42,7 +42,7 @@ bool RegularFile::Open(const std::filesystem::path &path, Mode mode, std::string
     HANDLE file = CreateFileW(path.wstring().c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        error = "Cannot open " + path.string() + " (system error " + std::to_string(GetLastError()) + ")";
+        error = "Cannot open " + path.string() + ": " + SystemErrorText(GetLastError());
         return false;
     }
     if (GetFileType(file) != FILE_TYPE_DISK) {

@@ -78,6 +78,20 @@ bool FileTimeAndSize(const std::filesystem::path &path, int64_t &modified, uint6
     return true;
 }
 
+std::string SystemErrorText(unsigned long code) {
+    char *text = nullptr;
+    const DWORD length = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
+        0, reinterpret_cast<char *>(&text), 0, nullptr);
+    std::string message = length && text ? std::string(text, length) : "system error " + std::to_string(code);
+    if (text) LocalFree(text);
+    // Without its closing full stop: the messages it goes into end their own sentences.
+    while (!message.empty() &&
+           (message.back() == '\n' || message.back() == '\r' || message.back() == ' ' || message.back() == '.'))
+        message.pop_back();
+    return message;
+}
+
 std::tm LocalTime(std::time_t when) {
     std::tm local{};
     localtime_s(&local, &when);
@@ -104,6 +118,10 @@ bool FileTimeAndSize(const std::filesystem::path &path, int64_t &modified, uint6
     modified = status.st_mtime;
     size = static_cast<uint64_t>(status.st_size);
     return true;
+}
+
+std::string SystemErrorText(unsigned long code) {
+    return std::strerror(static_cast<int>(code));
 }
 
 std::tm LocalTime(std::time_t when) {

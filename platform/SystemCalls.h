@@ -25,6 +25,9 @@ std::FILE *OpenFile(const std::filesystem::path &path, const char *mode);
 // The time of the last write (seconds since 1970) and the size of a file; false when it cannot be looked at.
 bool FileTimeAndSize(const std::filesystem::path &path, int64_t &modified, uint64_t &size);
 
+// The system's text for an error code of the Windows API (GetLastError), for messages; elsewhere strerror's.
+std::string SystemErrorText(unsigned long code);
+
 // The local time of a moment, thread-safe (localtime_r, localtime_s).
 std::tm LocalTime(std::time_t when);
 
