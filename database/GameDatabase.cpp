@@ -307,7 +307,7 @@ int CGameDatabase::LoadIndexes() {
     if (!players.Load()) return Fail(players.GetLastError());
     if (!events.Load()) return Fail(events.GetLastError());
     if (wasLoaded) return 1;
-    if (!CheckLoadedIndexes()) return 0;
+    if (!CheckLoadedIndexes(tiedBefore ? &before : nullptr)) return 0;
     CheckIndexTie(tiedBefore ? &before : nullptr);
     return 1;
 }
@@ -391,8 +391,10 @@ int CGameDatabase::CheckWritable() {
 }
 
 // An empty index is right for a new database only: one beside a data file with records, or beside a games
-// index that names players or events, has lost what it held, and a save would make that final.
-int CGameDatabase::CheckLoadedIndexes() {
+// index that names players or events, has lost what it held, and a save would make that final. An empty games
+// index that the data file's tie names is its own, though: the records beside it are what a program killed before
+// its first save wrote, which the next purge frees.
+int CGameDatabase::CheckLoadedIndexes(const CGameDataFile::IndexTie *tie) {
     const auto damaged = [this](auto &index, const char *what) {
         const std::string message = "The " + std::string(what) + " index \"" + index.GetPath() +
                                     "\" is empty or missing, but the database holds what it must list. The " +
@@ -400,7 +402,8 @@ int CGameDatabase::CheckLoadedIndexes() {
         index.MarkDamaged(message);
         return Fail(message);
     };
-    if (games.WasBlank() && data.HoldsRecords()) return damaged(games, "games");
+    const bool gamesTied = tie && (tie->current[0] == games.LoadedHash() || tie->pending[0] == games.LoadedHash());
+    if (games.WasBlank() && !gamesTied && data.HoldsRecords()) return damaged(games, "games");
     const auto names = [this](auto test) {
         return std::any_of(games.entries.begin(), games.entries.end(),
                            [&](const GameIndexEntry &entry) { return !entry.IsNote() && test(entry); });
@@ -429,7 +432,13 @@ int CGameDatabase::LoadForChange() {
     if (!foreignReason.empty()) return Fail(foreignReason);
     if (const std::string missing = MissingDataFile(); !missing.empty()) return Fail(missing);
     if (!CheckWritable()) return 0;
+    const bool making = CGameDataFile::IsMissingOrEmpty(data.GetPath());
     if (!data.OpenOrCreate()) return Fail(data.GetLastError());
+    // A new data file names its indexes at once, before it holds a record.
+    if (making) {
+        const std::array<uint32_t, 3> loaded = {games.LoadedHash(), players.LoadedHash(), events.LoadedHash()};
+        if (!data.WriteIndexTie({loaded, loaded})) return Fail(data.GetLastError());
+    }
     if (inBatch) {
         data.DeferDirectory();
         batchReady = true;

@@ -235,7 +235,8 @@ private:
     // Frees, all at once, those of the records that no entry names.
     void FreeUnnamedRecords(std::vector<int32_t> ids);
     int LoadIndexes();
-    int CheckLoadedIndexes();
+    // `tie` is the data file's tie as it was before the indexes were read, or null when it holds none.
+    int CheckLoadedIndexes(const CGameDataFile::IndexTie *tie);
     // Records why the indexes may not be the data file's own; `before` is the tie as it was before they were read.
     void CheckIndexTie(const CGameDataFile::IndexTie *before);
     // Every file a change may write can be written, and the folder takes new files: else 0 with the reason, before

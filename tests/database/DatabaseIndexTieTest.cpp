@@ -165,6 +165,70 @@ TEST(DatabaseIndexTie, IndexesOfASaveCutShortAreTheDatabasesOwn) {
     EXPECT_EQ(ReadableGames(path), 10);
 }
 
+// A program killed after it wrote the first record of a new database, before it saved the indexes, leaves the record
+// beside empty or missing indexes. The data file named those indexes as its own when it was made, so the database
+// opens, and a purge frees the record, after which it takes games again. Without that tie the empty games index
+// beside a record stays damaged.
+TEST(DatabaseIndexTie, FirstRecordOfAKilledProgramLeavesTheDatabaseItsOwn) {
+    const struct {
+        const char *name;
+        bool made;   // the files were made first (Select/New), else the first change makes them
+        bool untied; // the data file keeps no tie (a database of an earlier program)
+    } cases[] = {
+        {"made by the first change", false, false},
+        {"made by New", true, false},
+        {"made by New, no tie", true, true},
+    };
+    for (const auto &c : cases) {
+        Files f;
+        const std::string path = f.Path("games");
+        CGameDatabase maker;
+        maker.SetPath(path);
+        if (c.made) ASSERT_EQ(maker.Create(), 1) << c.name << ": " << maker.GetLastError();
+        // A record the reader refuses: the change makes the data file, then fails before it stores anything.
+        const std::array<uint8_t, 8> refused{};
+        EXPECT_EQ(maker.AddGame(refused.data(), refused.size(), 0, 0, 0, -1), 0) << c.name;
+        CGameDataFile::IndexTie made;
+        ASSERT_TRUE(CGameDataFile::ReadIndexTie(path, made)) << c.name << ": the new data file names its indexes";
+        const auto before = Bytes(path);
+
+        // The first game stored, then the indexes and the tie as the kill left them.
+        AddGames(path, 100, 1);
+        ASSERT_FALSE(HasFatalFailure()) << c.name;
+        for (int n = 1; n <= 3; ++n) {
+            if (c.made)
+                WriteBytes(Files::Index(path, n), before[std::size_t(n)]);
+            else
+                fs::remove(Files::Index(path, n));
+        }
+        {
+            CGameDataFile data;
+            data.SetPath(path);
+            ASSERT_TRUE(data.WriteIndexTie(made)) << c.name;
+        }
+        if (c.untied) Untie(path);
+
+        CGameDatabase db;
+        db.SetPath(path);
+        if (c.untied) {
+            EXPECT_EQ(db.Open(), 0) << c.name;
+            EXPECT_NE(db.GetLastError().find("restored"), std::string::npos) << c.name << ": " << db.GetLastError();
+            EXPECT_EQ(db.PurgeMarkedGames(), 0) << c.name;
+            EXPECT_EQ(db.data.RecordIds().size(), 1u) << c.name;
+            continue;
+        }
+        ASSERT_EQ(db.Open(), 1) << c.name << ": " << db.GetLastError();
+        EXPECT_EQ(db.ForeignIndexReason(), "") << c.name;
+        EXPECT_EQ(db.GetGameCount(), 0) << c.name;
+        EXPECT_EQ(db.data.RecordIds().size(), 1u) << c.name;
+        EXPECT_EQ(db.PurgeMarkedGames(), 0) << c.name;
+        EXPECT_EQ(db.GetLastError(), "") << c.name;
+        EXPECT_EQ(db.data.RecordIds().size(), 0u) << c.name;
+        EXPECT_EQ(AddGameFileToDatabase(db, RandomGameFile(7), 0), 1) << c.name << ": " << db.GetLastError();
+        EXPECT_EQ(ReadableGames(path), 1) << c.name;
+    }
+}
+
 // Every change fails before it writes anything when one of the database's files cannot be written (a read-only
 // file, also for root), and says which.
 TEST(DatabaseIndexTie, ChangesWithAReadOnlyFileChangeNothing) {
