@@ -44,7 +44,7 @@ CKesDoc *g_pDoc = nullptr;
 namespace {
 
 std::filesystem::path ToPath(const wxString &path) {
-    return std::filesystem::path(path.utf8_string());
+    return kes::PathFromWx(path);
 }
 
 bool IsSameFile(const wxString &a, const wxString &b) {
@@ -453,9 +453,12 @@ void CKesDoc::PrintGame(bool preview) {
     editor->SetDocument(text);
     editor->SetPageSize(12240, 15840);
     editor->SetMargins(1800, 1440, 1800, 1440);
-    if (preview)
-        editor->Preview(frame, "Kesto", "Print Preview");
-    else
+    if (preview) {
+        // Without a printer (none set up on the system) there are no pages to show: said, not passed over.
+        if (!editor->Preview(frame, "Kesto", "Print Preview"))
+            KesMessageBox("Could not show the print preview: no printer is set up.", "Kesto", wxOK | wxICON_ERROR,
+                          frame);
+    } else
         editor->Print(frame, "Kesto");
     editor->Destroy();
 }

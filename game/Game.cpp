@@ -5,6 +5,7 @@
 #include "game/GameFile.h"
 #include "engine/Notation.h"
 #include "game/Remark.h"
+#include "platform/SystemCalls.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -183,8 +184,7 @@ void CGame::NewGame() {
     ResetGameClocks();
 
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = kes::LocalTime(now);
     char line[96];
     std::strftime(line, sizeof line, "\n----------------------------------\nOpen A New Game At: %H:%M\n", &local);
     engine->SetOptions(options.engine);
