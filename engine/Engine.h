@@ -61,6 +61,9 @@ public:
     // Replaces the engine's copy of the options, which is all the engine reads of them. Only while no search
     // runs: a search reads the copy as it stood at its start. The hash tables keep their size.
     void SetOptions(const EngineOptions &newOptions) { options = newOptions; }
+    // Hands in the game clocks' reading for the searches to come, as the options: each search's time budget starts
+    // from it and measures the time from there by itself.
+    void SetClocks(const ClockReading &reading) { clocks = reading; }
     void ClearSearchTables();
     // Clears the transposition tables and blanks the thinking-pane lines.
     void ResetForNewGame();
@@ -256,6 +259,8 @@ public:
 
     // The options as they stood when handed in (construction, or the start of a search).
     EngineOptions options;
+    // The game clocks as they stood when handed in.
+    ClockReading clocks;
     // The book choice's generator, seeded from the time on the first ClearSearchTables.
     std::mt19937 bookRandom;
     bool bookRandomSeeded = false;

@@ -1,6 +1,5 @@
 #include "engine/Engine.h"
 
-#include "engine/GameClock.h"
 #include "engine/SearchReport.h"
 #include "engine/Notation.h"
 

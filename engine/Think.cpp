@@ -1,6 +1,5 @@
 #include "engine/Engine.h"
 
-#include "engine/GameClock.h"
 #include "engine/OpeningBook.h"
 #include "engine/PositionKeys.h"
 #include "engine/SearchReport.h"
@@ -31,7 +30,7 @@ int FindInBook(const CEngine &e, int movedSide) {
 }
 
 uint32_t Ticks(const CEngine &e) {
-    return g_nClockTotal.load() - e.startClock;
+    return e.timeBudget.Elapsed().total;
 }
 
 } // namespace
@@ -68,13 +67,13 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
         stopRequest = 0;
         moveNowRequest = 0;
     }
-    startClock = g_nClockTotal.load();
+    startClock = clocks.total;
     Start();
     pliesPlayed = static_cast<uint32_t>(currentEntry);
     maxIterations = limit;
     nodeCounter = 0;
     ply = 1;
-    timeBudget.Start(sideToMove, currentEntry, options);
+    timeBudget.Start(sideToMove, currentEntry, options, clocks);
     listBounds[0] = listBounds[1] = listBounds[2] = 0;
     ReportSearchStart();
     iterationScore = 20000;
@@ -246,7 +245,7 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
     nodeCounter = 0;
     ReportSummary(static_cast<int>(completed), lastExactScore, chosenMove, Ticks(*this), nodeTotal);
     depthReached = completed;
-    endClock = g_nClockTotal.load();
+    endClock = startClock + Ticks(*this);
     Accumulate();
     SpyClearMoves();
     ShowCoachHint();

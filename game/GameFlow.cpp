@@ -1,6 +1,6 @@
 #include "game/GameFlow.h"
 
-#include "engine/GameClock.h"
+#include "game/GameClock.h"
 #include "engine/Engine.h"
 #include "game/GameFile.h"
 

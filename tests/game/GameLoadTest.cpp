@@ -1,6 +1,6 @@
 #include "GameTestSupport.h"
 
-#include "engine/GameClock.h"
+#include "game/GameClock.h"
 #include "engine/PositionKeys.h"
 #include "game/Game.h"
 #include "game/GameFile.h"

@@ -1,7 +1,7 @@
 // The game analysis on the real engine thread at depth 2, while the user presses Undo and New: the test thread
 // is the user-interface thread and runs what the engine thread posts.
 #include "engine/Engine.h"
-#include "engine/GameClock.h"
+#include "game/GameClock.h"
 #include "game/GameFlow.h"
 
 #include <gtest/gtest.h>
