@@ -11,6 +11,7 @@
 
 #include "tests/database/DatabaseTestSupport.h"
 #include "tests/gui/DialogTestSupport.h"
+#include "tests/support/WorkerGate.h"
 
 #include <gtest/gtest.h>
 
@@ -77,8 +78,6 @@ int Number(const wxString &status, const char *pattern) {
     return std::regex_search(text, match, std::regex(pattern)) ? std::stoi(match[1]) : -1;
 }
 
-using Clock = std::chrono::steady_clock;
-
 // The counts of an import's text are fields separated by tabs: its lines break between them, never between a
 // field's name and its number, and each line fits the status line.
 void ExpectLinesOfWholeFields(const CDBToolDlg &dialog) {
@@ -97,25 +96,23 @@ void ExpectLinesOfWholeFields(const CDBToolDlg &dialog) {
     }
 }
 
-// While the tool runs on a large database: the window answers a posted call at once, the status moves,
-// and Cancel stops the worker within a second. Returns the final status text.
+// While the tool runs on a large database: the window answers a posted call while the tool runs, the status
+// moves, and Cancel stops the worker before its end. Returns the final status text. (How soon the window answers
+// and the worker stops is measured by bench/gui/bench_database_window.)
 wxString CancelWhileTheStatusMoves(CDBToolDlg &dialog, const char *progress) {
     EXPECT_TRUE(dialog.IsRunning());
     bool answered = false;
-    const Clock::time_point posted = Clock::now();
     dialog.CallAfter([&] { answered = true; });
     EXPECT_TRUE(PumpUntil([&] { return answered; }, 5000));
-    EXPECT_LT(Clock::now() - posted, std::chrono::milliseconds(500)) << "a posted call waits behind the tool";
+    EXPECT_TRUE(dialog.IsRunning()) << "a posted call waits behind the tool";
     // Two different progress numbers: the status moves while the tool runs.
     const auto number = [&] { return Number(dialog.GetStatusText(), progress); };
     EXPECT_TRUE(PumpUntil([&] { return number() > 0; }, 10000)) << dialog.GetStatusText();
     const int first = number();
     EXPECT_TRUE(PumpUntil([&] { return number() > first; }, 10000)) << dialog.GetStatusText();
     EXPECT_TRUE(dialog.IsRunning()) << "the tool ran to its end before Cancel: " << dialog.GetStatusText();
-    const Clock::time_point pressed = Clock::now();
     Press(&dialog, wxID_CANCEL);
-    EXPECT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }, 10000));
-    EXPECT_LT(Clock::now() - pressed, std::chrono::seconds(1)) << "the worker ends after the current game";
+    EXPECT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }, 10000)) << "the worker ends after the current game";
     PumpFor(50);
     EXPECT_TRUE(dialog.IsShown());
     return dialog.GetStatusText();
@@ -411,12 +408,15 @@ TEST_F(DatabaseToolDialogs, PurgeRunsOnAWorkerAndCancelDeletesNothing) {
             for (int i = 0; i < 12; i += 4)
                 ASSERT_EQ(database.SetMarked(i, true), 1);
         }
-        // Each step of the check waits a little, so that Cancel comes before the index is written.
-        CDBPurgeDlg::SetStepHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(30)); });
+        // The worker is held at its first step, before the index is written, until Cancel has been pressed.
+        kes::test::WorkerGate gate;
+        CDBPurgeDlg::SetStepHook(gate.Hook());
         CDBPurgeDlg dialog(nullptr, current, 3);
         dialog.Show();
         dialog.Start();
+        ASSERT_TRUE(PumpUntil([&] { return gate.Arrivals() > 0; }, 20000));
         if (cancel) Press(&dialog, wxID_CANCEL);
+        gate.Open();
         ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }, 20000));
         CDBPurgeDlg::SetStepHook({});
         EXPECT_FALSE(dialog.IsShown()) << "the dialog ends with the purge";
