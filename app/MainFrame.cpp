@@ -391,7 +391,7 @@ void CMainFrame::CreatePanes() {
     clockBar = new CClockBar(this);
     reportBar = new CReportBar(this, doc);
     thinkingBar = new CThinkingBar(this);
-    scoreBar = new CScoreChartBar(this);
+    scoreBar = new CScoreChartBar(this, doc->Game());
     aui.AddPane(clockBar, wxAuiPaneInfo().Name("clock").Caption("Clock"));
     aui.AddPane(reportBar, wxAuiPaneInfo().Name("movelist").Caption("Move List"));
     aui.AddPane(thinkingBar, wxAuiPaneInfo().Name("thinking").Caption("Thinking"));

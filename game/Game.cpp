@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <ctime>
 
-CGame *g_pGame = nullptr;
-CGameHeader *g_pGameHeader = nullptr;
 
 namespace {
 
@@ -43,8 +41,6 @@ const char *SideLogName(int side) {
 }
 
 CGame::CGame(const GameOptions &optionsIn) : engine(std::make_unique<CEngine>(optionsIn.engine)), options(optionsIn) {
-    g_pGame = this;
-    g_pGameHeader = &header;
     header.Reset();
     computingMode = COMPUTE_NORMAL;
     dragging = 0;
@@ -57,10 +53,7 @@ CGame::CGame(const GameOptions &optionsIn) : engine(std::make_unique<CEngine>(op
     ClearHintList();
 }
 
-CGame::~CGame() {
-    if (g_pGame == this) g_pGame = nullptr;
-    if (g_pGameHeader == &header) g_pGameHeader = nullptr;
-}
+CGame::~CGame() = default;
 
 IGameUi &CGame::Ui() const {
     static IGameUi silent;
