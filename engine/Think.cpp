@@ -29,10 +29,6 @@ int FindInBook(const CEngine &e, int movedSide) {
     return index >= 0 ? index : theOpeningBook.Find(ComputeMirroredBoardKey(e.board), movedSide);
 }
 
-uint32_t Ticks(const CEngine &e) {
-    return e.timeBudget.Elapsed().total;
-}
-
 } // namespace
 
 int CEngine::Think(uint32_t mode, MoveCode avoid) {
@@ -155,7 +151,7 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
                     if (!IsPseudoLegalMove(MoveFrom(move), MoveTo(move), sideToMove) || !MakeSearchMove(move)) break;
                     ++made;
                 }
-                ReportPvLine(first, made, static_cast<int>(iteration), score, Ticks(*this), nodeTotal + nodeCounter, 0);
+                ReportPvLine(first, made, static_cast<int>(iteration), score, timeBudget.Elapsed().total, nodeTotal + nodeCounter, 0);
                 for (int i = 0; i < made; ++i)
                     UnmakeSearchMove();
             }
@@ -202,7 +198,7 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
         const bool final = StopTest() == 0;
         nodeTotal += nodeCounter;
         nodeCounter = 0;
-        ReportPvLine(first, made, static_cast<int>(iteration), score, Ticks(*this), nodeTotal, final);
+        ReportPvLine(first, made, static_cast<int>(iteration), score, timeBudget.Elapsed().total, nodeTotal, final);
         for (int i = 0; i < made; ++i)
             UnmakeSearchMove();
 
@@ -243,9 +239,9 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
     }
     nodeTotal += nodeCounter;
     nodeCounter = 0;
-    ReportSummary(static_cast<int>(completed), lastExactScore, chosenMove, Ticks(*this), nodeTotal);
+    ReportSummary(static_cast<int>(completed), lastExactScore, chosenMove, timeBudget.Elapsed().total, nodeTotal);
     depthReached = completed;
-    endClock = startClock + Ticks(*this);
+    endClock = startClock + timeBudget.Elapsed().total;
     Accumulate();
     SpyClearMoves();
     ShowCoachHint();
@@ -415,7 +411,7 @@ int CEngine::SearchRoot(int alpha, int beta, int depth, uint32_t mode) {
         iterationScore = alpha;
         nodeTotal += nodeCounter;
         nodeCounter = 0;
-        ShowNodes(nodeTotal, Ticks(*this));
+        ShowNodes(nodeTotal, timeBudget.Elapsed().total);
         nodeCounts[index] = nodeTotal - before;
     }
     if (stopSearch || StopTest()) return alpha;

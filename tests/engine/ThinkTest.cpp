@@ -289,7 +289,7 @@ TEST_F(ThinkTest, BookChoice) {
     engine->standardStart = 0;
     options.levelMode = 6;
     options.depthLimit = 1;
-    engine->options = options;
+    engine->SetOptions(options);
     EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
 }
 
@@ -393,7 +393,7 @@ TEST_F(ThinkTest, StopTestMeasuresTheRightClock) {
     options.levelMode = 5;
     auto engine = MakeSearchEngine(options);
     for (const uint32_t mode : {SEARCH_ANALYSIS_ON_FLY, SEARCH_SOLUTION}) {
-        engine->timeBudget.SetMode(mode);
+        engine->SetSearchMode(mode);
         EXPECT_EQ(engine->StopTest(), 0u) << mode;
         engine->moveNowRequest = 1;
         EXPECT_NE(engine->StopTest(), 0u) << mode;
@@ -436,7 +436,7 @@ TEST_F(ThinkTest, TournamentGamesBlankTheSearchLinesButNotTheNodes) {
     options.levelMode = 25;
     auto engine = MakeSearchEngine(options);
     engine->observer = &observer;
-    engine->timeBudget.SetMode(SEARCH_MOVE);
+    engine->SetSearchMode(SEARCH_MOVE);
     for (int i = 0; i < 3; ++i) {
         engine->ShowDepth(3, 7, 100, 1);
         engine->ShowScore(10);
@@ -450,11 +450,12 @@ TEST_F(ThinkTest, TournamentGamesBlankTheSearchLinesButNotTheNodes) {
     EXPECT_EQ(observer.writes[THINKING_NODES], 3);
 
     // The find-solution search writes its lines in a tournament game too; a normal game writes them again.
-    engine->timeBudget.SetMode(SEARCH_SOLUTION);
+    engine->SetSearchMode(SEARCH_SOLUTION);
     engine->ShowDepth(3, 7, 100, 1);
     EXPECT_EQ(observer.lines[THINKING_DEPTH], "Depth: 2/7-->3");
-    engine->timeBudget.SetMode(SEARCH_MOVE);
-    engine->options.levelMode = 6;
+    engine->SetSearchMode(SEARCH_MOVE);
+    options.levelMode = 6;
+    engine->SetOptions(options);
     engine->ShowDepth(3, 7, 8, 1);
     EXPECT_EQ(observer.lines[THINKING_DEPTH], "Depth: 3/7 of 8");
 }
@@ -608,7 +609,7 @@ TEST_F(LogTest, ForcedBookAndInterruptedSearches) {
     options.useBook = 1;
     options.bookRandom = 0;
     options.log = 1;
-    engine->options = options;
+    engine->SetOptions(options);
     engine->SetInitialPosition();
     engine->Think(SEARCH_MOVE, NO_MOVE);
 

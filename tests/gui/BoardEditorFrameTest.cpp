@@ -448,7 +448,7 @@ TEST_F(BoardEditorFrameTest, OptionsChangeReachesTheGameTheDrawerAndTheEngine) {
     Game().header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
     Flow().PlayersChanged();
     ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry == 2; }, 30000));
-    EXPECT_EQ(Game().GetEngine().options.notation.kind, NOTATION_ICCS);
+    EXPECT_EQ(Game().GetEngine().Options().notation.kind, NOTATION_ICCS);
 }
 
 TEST_F(BoardEditorFrameTest, ClearHashWhileTheEngineSearches) {

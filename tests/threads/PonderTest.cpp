@@ -109,9 +109,11 @@ TEST_F(PonderTest, AHitUnderATimeLimitStopsAtTheDeadline) {
     for (const int includeTime : {1, 0}) {
         kes::EngineGate gate;
         engine->gate = &gate;
-        engine->options.levelMode = 5;
-        engine->options.timeLimit = 0;
-        engine->options.includeTime = includeTime;
+        EngineOptions options = engine->Options();
+        options.levelMode = 5;
+        options.timeLimit = 0;
+        options.includeTime = includeTime;
+        engine->SetOptions(options);
         engine->SetClocks(ClockReading{{40, 30}, 70});
         SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
         StartPondering();
@@ -158,7 +160,9 @@ TEST_F(PonderTest, AStopDuringTheGuessEndsTheStep) {
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
     kes::EngineGate gate;
     engine->gate = &gate;
-    engine->options.depthLimit = 9; // a guess of six iterations
+    EngineOptions options = engine->Options();
+    options.depthLimit = 9; // a guess of six iterations
+    engine->SetOptions(options);
     const uint32_t searchesBefore = engine->gameSearches;
     StartPondering();
     ASSERT_TRUE(WaitFor([this] { return engine->ponderState.load() == 2 && engine->searchRunning.load() == 1; }));
