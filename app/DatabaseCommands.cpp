@@ -14,6 +14,10 @@
 
 #include <wx/frame.h>
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 bool CKesDoc::CanUseDatabaseTools() {
     return !IsDatabaseWindowOpen() && !DatabasePath().empty();
 }
@@ -26,7 +30,24 @@ void CKesDoc::DatabaseSelect() {
     CDBSelectDlg dialog(frame, DatabasePath());
     if (kes::ShowModalOnScreen(dialog) != wxID_OK) return;
     const std::string chosen = dialog.GetChosenPath();
-    if (!chosen.empty()) SetDatabasePath(chosen);
+    if (chosen.empty()) return;
+    SetDatabasePath(chosen);
+    // A name that no database has yet is a new database: it is made now (in the default database's case with its
+    // folder). Any other is opened, so that a database that cannot be used says so now.
+    bool isNew = true;
+    for (const std::string &file : {chosen, CGameDatabase::IndexPath(chosen, 1), CGameDatabase::IndexPath(chosen, 2),
+                                    CGameDatabase::IndexPath(chosen, 3)}) {
+        std::error_code error;
+        isNew = isNew && !std::filesystem::exists(std::filesystem::symlink_status(file, error));
+    }
+    if (isNew ? database.Create() : database.Open()) {
+        if (const std::string foreign = database.ForeignIndexReason(); !foreign.empty())
+            KesMessageBox(kes::ToWx(foreign), "Kesto", wxOK | wxICON_WARNING, frame);
+        return;
+    }
+    KesMessageBox((isNew ? "Could not make the database " : "Could not open the database ") + kes::ToWx(chosen) +
+                      ".\n" + kes::ToWx(database.GetLastError()),
+                  "Kesto", wxOK | wxICON_ERROR, frame);
 }
 
 void CKesDoc::DatabaseClose() {
@@ -68,5 +89,8 @@ void CKesDoc::DatabasePurge() {
         SetDatabasePath(path);
     }
     const PurgeReport report = PurgeReportText(marked, outcome.deleted, path, outcome.stopped);
-    KesMessageBox(kes::ToWx(report.text), "Kesto", wxOK | (report.error ? wxICON_ERROR : wxICON_INFORMATION), frame);
+    // A purge that could not change the database says why.
+    const bool failed = report.error || !outcome.error.empty();
+    KesMessageBox(kes::ToWx(report.text + (outcome.error.empty() ? "" : "\n" + outcome.error)), "Kesto",
+                  wxOK | (failed ? wxICON_ERROR : wxICON_INFORMATION), frame);
 }

@@ -4,6 +4,7 @@
 #include "app/FileTypes.h"
 #include "app/KesDoc.h"
 #include "app/MainFrame.h"
+#include "database/GameDatabase.h"
 #include "engine/OpeningBook.h"
 #include "engine/PageProvider.h"
 #include "platform/ProgramFolder.h"
@@ -55,6 +56,8 @@ bool CKesApp::OnInit() {
     config.SetPath("/");
     settings.SetDocumentsFolder(kes::FromWx(wxStandardPaths::Get().GetDocumentsDir()));
     settings.LoadAll(*profile);
+    // The default database is made, with its folder, when it is first written.
+    CGameDatabase::SetDefaultPath(settings.GetDefaultDatabasePath());
 
     // The hash table's pages are provided once the window has painted: providing them meanwhile (512 MB at the
     // default size) held the window back by a third. The engine uses the table as far as it is provided.

@@ -138,6 +138,8 @@ public:
     CGameDatabase &Database() override;
     void OpenGame(int gameIndex) override;
     void ShowError(const std::string &text) override;
+    bool DatabaseUnreadable(const std::string &why) override;
+    void ShowWarning(const std::string &text) override;
     void ShowHelp() override;
     void DatabaseWindowClosed() override;
     BoardGame CurrentBoardGame() override;

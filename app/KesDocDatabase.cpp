@@ -29,15 +29,17 @@ bool CKesDoc::CanSaveGameToDatabase() {
 
 void CKesDoc::BrowseDatabase() {
     if (database.GetPath().empty()) return;
-    // A new window lists the database as it is now, also when another program changed it since it was read.
-    if (!databaseFrame && database.ChangedOnDisk()) database.Reload();
-    if (!database.Open()) {
-        KesMessageBox("Could not open the database " + kes::ToWx(database.GetPath()) + ".\n" +
-                          kes::ToWx(database.GetLastError()),
-                      "Kesto", wxOK | wxICON_ERROR, frame);
-        return;
-    }
     if (!databaseFrame) {
+        // A new window lists the database as it is now, also when another program changed it since it was read.
+        // A large one still to be read is read by the window's worker while the window shows.
+        if (CDBSheet::ReadsAtOnce(database)) {
+            if (!CDBSheet::ReadAtOnce(database)) {
+                DatabaseUnreadable(database.GetLastError());
+                return;
+            }
+            // Index files that may not be the data file's own are listed as they are, but nothing is changed.
+            if (const std::string foreign = database.ForeignIndexReason(); !foreign.empty()) ShowWarning(foreign);
+        }
         databaseFrame = new CPropertyFrame(frame, *this);
         databaseFrame->Centre();
     }
@@ -80,6 +82,16 @@ void CKesDoc::SaveGameToDatabase() {
     KesMessageBox(stored.replaced ? "The current game is re-stored succesfully to database!"
                                   : "The current game is added succesfully to database!",
                   "Kesto", wxOK | wxICON_INFORMATION, frame);
+}
+
+void CKesDoc::ShowWarning(const std::string &text) {
+    KesMessageBox(kes::ToWx(text), "Kesto", wxOK | wxICON_WARNING, frame);
+}
+
+bool CKesDoc::DatabaseUnreadable(const std::string &why) {
+    KesMessageBox("Could not open the database " + kes::ToWx(database.GetPath()) + ".\n" + kes::ToWx(why), "Kesto",
+                  wxOK | wxICON_ERROR, frame);
+    return false;
 }
 
 void CKesDoc::OnDatabaseWindowClosed() {

@@ -166,7 +166,7 @@ bool OpenLargeDatabase(benchmark::State &state, CGameDatabase &db) {
 }
 
 // The All Games rows of a database, as the database window fills them.
-std::vector<GameListRow> AllGameRows(const CGameDatabase &db) {
+GameListRows AllGameRows(const CGameDatabase &db) {
     return FillGameList(GameListSource::From(db), {}).rows;
 }
 
@@ -240,7 +240,7 @@ BENCHMARK(BM_SearchByPlayer100k)->Unit(benchmark::kMillisecond);
 void BM_SearchPagePlayer100k(benchmark::State &state) {
     CGameDatabase db;
     if (!OpenLargeDatabase(state, db)) return;
-    const std::vector<GameListRow> rows = AllGameRows(db);
+    const GameListRows rows = AllGameRows(db);
     SearchCriteria criteria;
     criteria.player = "lv qin";
     std::size_t found = 0;
@@ -299,7 +299,7 @@ void BM_SortGameList100k(benchmark::State &state) {
     CGameDatabase db;
     if (!OpenPlayerDatabase(state, db)) return;
     const int column = static_cast<int>(state.range(0));
-    const std::vector<GameListRow> filled = AllGameRows(db);
+    const GameListRows filled = AllGameRows(db);
     const auto isMarked = [](int gameIndex) { return gameIndex % 7 == 0; };
     CGameListModel model;
     for (auto _ : state) {
@@ -321,7 +321,7 @@ BENCHMARK(BM_SortGameList100k)->DenseRange(COLUMN_MARK, COLUMN_OPENING)->Unit(be
 void BM_PlayerStatistics100k(benchmark::State &state) {
     CGameDatabase db;
     if (!OpenPlayerDatabase(state, db)) return;
-    const std::vector<GameListRow> rows = AllGameRows(db);
+    const GameListRows rows = AllGameRows(db);
     int games = 0;
     for (auto _ : state) {
         CPlayerStatistics statistics;
@@ -375,7 +375,7 @@ BENCHMARK(BM_TextRoundTrip100k)->Iterations(1)->Unit(benchmark::kMillisecond);
 void BM_OpeningMatch100k(benchmark::State &state) {
     CGameDatabase db;
     if (!OpenPlayerDatabase(state, db)) return;
-    const std::vector<GameListRow> rows = AllGameRows(db);
+    const GameListRows rows = AllGameRows(db);
     BoardGame board;
     board.standardStart = true;
     const CGameFile &game = CorpusGames().front();

@@ -71,38 +71,68 @@ int SearchCriteria::LengthBound(std::string_view fieldText) {
     return value <= 0 ? -1 : value - 1;
 }
 
-bool RowPasses(const GameListRow &row, const SearchCriteria &criteria) {
-    const auto &texts = row.texts;
+CRowFilter::CRowFilter(const GameListNames &names, const SearchCriteria &criteria) : criteria(criteria) {
+    anyPlayer = criteria.player.empty() || criteria.player == "*";
+    if (!anyPlayer) {
+        isPlayer.resize(names.players.size());
+        for (std::size_t id = 0; id < names.players.size(); ++id)
+            isPlayer[id] = EqualsIgnoringAsciiCase(criteria.player, names.players[id]);
+    }
+    anyEvent = criteria.event == "*";
+    if (!anyEvent) {
+        eventPasses.resize(names.events.size() + 1);
+        for (std::size_t key = 0; key < eventPasses.size(); ++key) {
+            const std::string event = key == 0 ? std::string() : EventText(names, int32_t(key - 1));
+            eventPasses[key] = criteria.event.empty() ? event.empty() : event.starts_with(criteria.event);
+        }
+    }
+}
+
+bool CRowFilter::DatePasses(uint32_t date) const {
+    if (criteria.dateFrom.empty() && criteria.dateTo.empty()) return true;
+    const auto [at, added] = dates.try_emplace(date, true);
+    if (added) {
+        const std::string text = ListDateText(date);
+        // A game without a date passes; an empty bound does not limit that end.
+        at->second = text.empty() || ((criteria.dateFrom.empty() || text >= criteria.dateFrom) &&
+                                      (criteria.dateTo.empty() || text <= criteria.dateTo));
+    }
+    return at->second;
+}
+
+bool CRowFilter::Passes(const GameListRow &row) const {
     int side = criteria.sides == 0 ? SearchCriteria::SIDE_RED | SearchCriteria::SIDE_BLACK : criteria.sides;
-    if (!criteria.player.empty() && criteria.player != "*") {
-        if ((side & SearchCriteria::SIDE_RED) && EqualsIgnoringAsciiCase(criteria.player, texts[COLUMN_RED]))
+    if (!anyPlayer) {
+        const auto named = [this](int32_t id) {
+            return id >= 0 && std::size_t(id) < isPlayer.size() && isPlayer[std::size_t(id)];
+        };
+        if ((side & SearchCriteria::SIDE_RED) && named(row.redId))
             side = SearchCriteria::SIDE_RED;
-        else if ((side & SearchCriteria::SIDE_BLACK) && EqualsIgnoringAsciiCase(criteria.player, texts[COLUMN_BLACK]))
+        else if ((side & SearchCriteria::SIDE_BLACK) && named(row.blackId))
             side = SearchCriteria::SIDE_BLACK;
         else
             return false;
     }
     const int allResults = SearchCriteria::RESULT_WIN | SearchCriteria::RESULT_DRAW | SearchCriteria::RESULT_LOST;
     const int results = criteria.results & allResults;
-    if (results != 0 && results != allResults && !ResultPasses(texts[COLUMN_RESULT], side, results)) return false;
+    if (results != 0 && results != allResults && !ResultPasses(ResultLetter(row.Result()), side, results)) return false;
     if (criteria.lengthFrom >= 0 || criteria.lengthTo >= 0) {
-        const int length = LeadingNumber(texts[COLUMN_LENGTH]);
+        const int length = row.PlyCount();
         if (length < criteria.lengthFrom) return false;
         if (criteria.lengthTo >= 0 && criteria.lengthTo > criteria.lengthFrom && length > criteria.lengthTo)
             return false;
     }
-    const std::string &date = texts[COLUMN_TIME];
-    if (!date.empty()) {
-        // An empty bound does not limit that end.
-        if (!criteria.dateFrom.empty() && date < criteria.dateFrom) return false;
-        if (!criteria.dateTo.empty() && date > criteria.dateTo) return false;
-    }
-    if (criteria.event != "*") {
-        const std::string &event = texts[COLUMN_EVENT];
-        if (criteria.event.empty()) return event.empty();
-        if (!event.starts_with(criteria.event)) return false;
+    if (!DatePasses(row.date)) return false;
+    if (!anyEvent) {
+        const std::size_t key =
+            row.eventId >= 0 && std::size_t(row.eventId) + 1 < eventPasses.size() ? std::size_t(row.eventId) + 1 : 0;
+        if (!eventPasses[key]) return false;
     }
     return true;
+}
+
+bool RowPasses(const GameListNames &names, const GameListRow &row, const SearchCriteria &criteria) {
+    return CRowFilter(names, criteria).Passes(row);
 }
 
 uint16_t MirrorRecordMove(uint16_t move) {
@@ -154,35 +184,36 @@ std::string MatchText(int plies, bool mirrored) {
     return std::to_string(plies) + (mirrored ? "M" : "");
 }
 
-SearchResult RunSearch(std::vector<GameListRow> rows, bool fromResult, const SearchCriteria &criteria,
+SearchResult RunSearch(const GameListRows &rows, bool fromResult, const SearchCriteria &criteria,
                        const OpeningMatch *match, CGameDatabase *database, const std::function<bool()> &cancelled,
                        const std::function<void(int found)> &progress) {
     SearchResult result;
+    result.rows.names = rows.names;
+    std::vector<GameListRow> &found = result.rows.items;
     std::vector<uint8_t> buffer(match ? CGameDataFile::MAX_RECORD_SIZE : 0);
+    const CRowFilter filter(*rows.names, criteria);
     const auto test = [&](GameListRow &row) {
-        if (!RowPasses(row, criteria)) return false;
+        if (!filter.Passes(row)) return false;
         if (!match) return true;
         int plies = 0;
         bool mirrored = false;
         if (!database || !OpeningPasses(*database, row.gameIndex, *match, buffer, plies, mirrored)) return false;
-        row.texts[COLUMN_MATCH] = MatchText(plies, mirrored);
+        row.matchPlies = int16_t(std::min(plies, int(INT16_MAX)));
+        row.matchMirrored = mirrored;
         return true;
     };
-    int found = 0;
     std::size_t next = 0;
     for (; next < rows.size(); ++next) {
         if (cancelled && cancelled()) break;
-        GameListRow &row = rows[next];
-        if (!fromResult) row.texts[COLUMN_MATCH].clear();
+        GameListRow row = rows[next];
+        if (!fromResult) row.matchPlies = -1, row.matchMirrored = false;
         if (!test(row)) continue;
-        result.rows.push_back(std::move(row));
-        if (progress) progress(++found);
+        found.push_back(row);
+        if (progress) progress(int(found.size()));
     }
     result.complete = next == rows.size();
     // Stopped within the result: the rows not tested stay in it.
-    if (fromResult)
-        for (; next < rows.size(); ++next)
-            result.rows.push_back(std::move(rows[next]));
+    if (fromResult) found.insert(found.end(), rows.begin() + std::ptrdiff_t(next), rows.end());
     return result;
 }
 

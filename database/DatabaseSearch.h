@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CGameDatabase;
@@ -39,8 +40,26 @@ struct SearchCriteria {
     static int LengthBound(std::string_view fieldText);
 };
 
-// The row test: player and side, result, length, date, event.
-bool RowPasses(const GameListRow &row, const SearchCriteria &criteria);
+// The row test: player and side, result, length, date, event. The tests of names are decided once for each
+// player, event and date, so that a million rows are tested without a text made per row.
+class CRowFilter {
+public:
+    CRowFilter(const GameListNames &names, const SearchCriteria &criteria);
+    bool Passes(const GameListRow &row) const;
+
+private:
+    bool DatePasses(uint32_t date) const;
+
+    const SearchCriteria &criteria;
+    bool anyPlayer = true;
+    // Per player id: the name is the criterion's ignoring ASCII case.
+    std::vector<uint8_t> isPlayer;
+    // Per event id + 1 (0: none or beyond the events): the Event text passes.
+    std::vector<uint8_t> eventPasses;
+    bool anyEvent = true;
+    mutable std::unordered_map<uint32_t, bool> dates;
+};
+bool RowPasses(const GameListNames &names, const GameListRow &row, const SearchCriteria &criteria);
 
 // The game on the board as the opening match sees it: whether it starts from the standard setup, and its
 // plies (all of them, the taken-back ones too) in the record form (from << 8) | to.
@@ -83,10 +102,10 @@ struct OpeningMatch {
 // without one). Stops, complete false, when `cancelled` answers true, keeping the rows found so far (from
 // the result: the rows not yet tested stay). `progress` gets the count found after each passing row.
 struct SearchResult {
-    std::vector<GameListRow> rows;
+    GameListRows rows;
     bool complete = false;
 };
-SearchResult RunSearch(std::vector<GameListRow> rows, bool fromResult, const SearchCriteria &criteria,
+SearchResult RunSearch(const GameListRows &rows, bool fromResult, const SearchCriteria &criteria,
                        const OpeningMatch *match, CGameDatabase *database, const std::function<bool()> &cancelled,
                        const std::function<void(int found)> &progress = {});
 

@@ -226,5 +226,6 @@ PurgeOutcome PurgeDatabase(CGameDatabase &database, int marked, const std::atomi
         },
         &outcome.stopped);
     outcome.deleted = marked >= 1 ? deleted : 0;
+    if (deleted == 0 && !outcome.stopped) outcome.error = database.GetLastError();
     return outcome;
 }

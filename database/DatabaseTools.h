@@ -72,6 +72,9 @@ PurgeReport PurgeReportText(int marked, int deleted, const std::string &database
 struct PurgeOutcome {
     int deleted = 0;
     bool stopped = false;
+    // Why the purge changed nothing, when it could not (a file that cannot be written, an index not the data
+    // file's own); empty otherwise.
+    std::string error;
 };
 PurgeOutcome PurgeDatabase(CGameDatabase &database, int marked, const std::atomic<int> &stop,
                            const StatusCallback &status);

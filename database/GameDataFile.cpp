@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace {
@@ -16,6 +17,8 @@ namespace {
 constexpr const char *HEADER_TEXT = "Kes game database data file, v1.00.";
 constexpr std::size_t HEADER_TEXT_OFFSET = 20;
 constexpr std::size_t HEADER_TEXT_WIDTH = 64;
+// The index tie lies in the zero bytes behind the text and its terminating zero.
+static_assert(HEADER_TEXT_OFFSET + std::char_traits<char>::length(HEADER_TEXT) + 1 <= CGameDataFile::TIE_OFFSET);
 
 bool GetFileSize(const std::string &path, uint64_t &size) {
     std::error_code error;
@@ -316,6 +319,34 @@ bool CGameDataFile::RaiseChangeCount() {
     if (!WriteFileAt(CHANGE_COUNT_OFFSET, out.Data().data(), out.Size()))
         return Fail("Cannot write to the database file " + Quoted(path) + WriteReason() + ".");
     std::copy(out.Data().begin(), out.Data().end(), header.begin() + CHANGE_COUNT_OFFSET);
+    return true;
+}
+
+bool CGameDataFile::ReadIndexTie(const std::string &dataPath, IndexTie &tie) {
+    std::array<uint8_t, HEADER_SIZE - TIE_OFFSET> bytes{};
+    if (!ReadAt(dataPath, TIE_OFFSET, bytes.data(), bytes.size())) return false;
+    kes::BinaryReader in(bytes.data(), bytes.size());
+    uint32_t tag = 0;
+    in.ReadU32(tag);
+    for (uint32_t &hash : tie.current)
+        in.ReadU32(hash);
+    for (uint32_t &hash : tie.pending)
+        in.ReadU32(hash);
+    return in.Ok() && tag == TIE_TAG;
+}
+
+bool CGameDataFile::WriteIndexTie(const IndexTie &tie) {
+    if (!FileExists(path)) return Fail("The database file " + Quoted(path) + " does not exist.");
+    if (!ReadHeader() || !CanWrite()) return false;
+    kes::BinaryWriter out;
+    out.WriteU32(TIE_TAG);
+    for (uint32_t hash : tie.current)
+        out.WriteU32(hash);
+    for (uint32_t hash : tie.pending)
+        out.WriteU32(hash);
+    if (!WriteFileAt(TIE_OFFSET, out.Data().data(), out.Size()))
+        return Fail("Cannot write to the database file " + Quoted(path) + WriteReason() + ".");
+    std::copy(out.Data().begin(), out.Data().end(), header.begin() + TIE_OFFSET);
     return true;
 }
 

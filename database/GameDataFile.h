@@ -65,6 +65,23 @@ public:
     // Raises the change count of an existing data file of this format; false when it cannot be written.
     bool RaiseChangeCount();
 
+    // What ties the index files to this data file: for each index (games, players, events) the hash of the
+    // content it was last saved with, and of the content a save is about to write (pending until the save is
+    // done, so that a program killed in between leaves files that are still recognised). It lives in the
+    // zero bytes behind the header's text, which readers never look at.
+    struct IndexTie {
+        std::array<uint32_t, 3> current{};
+        std::array<uint32_t, 3> pending{};
+        bool operator==(const IndexTie &) const = default;
+    };
+    static constexpr int TIE_OFFSET = 56;
+    static constexpr uint32_t TIE_TAG = 0x3158444B; // "KDX1"
+    // The tie that the data file at dataPath holds; false when it holds none (a data file made by a program
+    // that does not tie its indexes) or cannot be read.
+    static bool ReadIndexTie(const std::string &dataPath, IndexTie &tie);
+    // Writes the tie into the header of an existing data file of this format; false when it cannot be written.
+    bool WriteIndexTie(const IndexTie &tie);
+
     static uint64_t SlotOffset(uint32_t slot);
     static uint64_t PageOffset(uint32_t block);
 

@@ -3,11 +3,15 @@
 #include "database/GameRecord.h"
 #include "game/GameFile.h"
 #include "platform/FileIo.h"
+#include "platform/RegularFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <unordered_set>
 
 namespace fs = std::filesystem;
@@ -38,7 +42,24 @@ bool IsIndexLeftover(const std::string &name, const std::string &indexName) {
            digits(std::string_view(rest).substr(dash + 1));
 }
 
+std::mutex defaultPathMutex;
+std::string defaultPath;
+
+bool SamePath(const std::string &a, const std::string &b) {
+    return !a.empty() && !b.empty() && fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+}
+
 } // namespace
+
+void CGameDatabase::SetDefaultPath(const std::string &path) {
+    std::lock_guard guard(defaultPathMutex);
+    defaultPath = path;
+}
+
+std::string CGameDatabase::DefaultPath() {
+    std::lock_guard guard(defaultPathMutex);
+    return defaultPath;
+}
 
 std::size_t CGameDatabase::DuplicateKeyHash::operator()(const DuplicateKey &key) const {
     uint64_t hash = 0xCBF29CE484222325ull;
@@ -120,6 +141,15 @@ int CGameDatabase::AcquireWrite() {
     }
     lastError.clear();
     reloadedForWrite = false;
+    writableChecked = false;
+    // The user's default database lies in a folder of its own, made when the database is first written.
+    if (const fs::path folder = fs::path(GetPath()).parent_path();
+        SamePath(GetPath(), DefaultPath()) && !folder.empty()) {
+        std::error_code made;
+        if (!fs::is_directory(folder, made) && !fs::create_directories(folder, made) && made)
+            return Fail("The database \"" + GetPath() + "\" cannot be made: its folder \"" + folder.string() +
+                        "\" cannot be made: " + made.message() + ".");
+    }
     std::string error;
     switch (lock.TryAcquire(LockPath(GetPath()), error)) {
     case kes::FileLock::Result::Busy:
@@ -188,12 +218,28 @@ void CGameDatabase::ForgetFiles() {
     events.Close();
     data.Close();
     ForgetDuplicates();
+    foreignReason.clear();
     stampValid = false;
     ++generation;
 }
 
 int CGameDatabase::Reload() {
     ForgetFiles();
+    return Open();
+}
+
+int CGameDatabase::TakeIndexesFrom(CGameDatabase &reader) {
+    if (reader.GetPath() != GetPath() || !reader.stampValid || writeDepth > 0 || inBatch) return 0;
+    if (!reader.games.IsLoaded() || !reader.players.IsLoaded() || !reader.events.IsLoaded()) return 0;
+    if (ReadDiskStamp() != reader.loadedStamp) return 0;
+    ForgetFiles();
+    games.TakeLoaded(reader.games);
+    players.TakeLoaded(reader.players);
+    events.TakeLoaded(reader.events);
+    loadedStamp = reader.loadedStamp;
+    stampValid = true;
+    // What the reader found of the indexes' tie to the data file holds for them here.
+    foreignReason = reader.foreignReason;
     return Open();
 }
 
@@ -215,6 +261,7 @@ int CGameDatabase::SetPath(const std::string &newPath) {
     unsavedRecords.clear();
     pendingFrees.clear();
     sharingChecked = false;
+    foreignReason.clear();
     stampValid = false;
     ++generation;
     int all = data.SetPath(newPath);
@@ -236,6 +283,11 @@ int CGameDatabase::Create() {
     if (!players.Create()) return Fail(players.GetLastError());
     if (!events.Create()) return Fail(events.GetLastError());
     if (!data.Create()) return Fail(data.GetLastError());
+    const uint32_t empty = games.LoadedHash();
+    CGameDataFile::IndexTie tie;
+    tie.current = tie.pending = {empty, empty, empty};
+    if (!data.WriteIndexTie(tie)) return Fail(data.GetLastError());
+    foreignReason.clear();
     stampValid = true;
     ++generation;
     return 1;
@@ -247,15 +299,100 @@ void CGameDatabase::Close() {
 
 int CGameDatabase::LoadIndexes() {
     const bool wasLoaded = games.IsLoaded() && players.IsLoaded() && events.IsLoaded();
+    CGameDataFile::IndexTie before;
+    bool tiedBefore = false;
     if (!wasLoaded) {
         // Taken before the files are read: a change while they are read shows as a change afterwards.
         loadedStamp = ReadDiskStamp();
         stampValid = true;
+        foreignReason.clear();
+        tiedBefore = CGameDataFile::ReadIndexTie(data.GetPath(), before);
     }
     if (!games.Load()) return Fail(games.GetLastError());
     if (!players.Load()) return Fail(players.GetLastError());
     if (!events.Load()) return Fail(events.GetLastError());
-    return wasLoaded ? 1 : CheckLoadedIndexes();
+    if (wasLoaded) return 1;
+    if (!CheckLoadedIndexes()) return 0;
+    CheckIndexTie(tiedBefore ? &before : nullptr);
+    return 1;
+}
+
+void CGameDatabase::CheckIndexTie(const CGameDataFile::IndexTie *before) {
+    foreignReason.clear();
+    // Another program may save the indexes while they are read: a file may be one that the tie named before they
+    // were read or one that it names after.
+    CGameDataFile::IndexTie after;
+    const bool tiedAfter = CGameDataFile::ReadIndexTie(data.GetPath(), after);
+    if (before || tiedAfter) {
+        const std::array<const CDatabaseFile *, 3> files = {&games, &players, &events};
+        const std::array<uint32_t, 3> hashes = {games.LoadedHash(), players.LoadedHash(), events.LoadedHash()};
+        const std::array<const char *, 3> names = {"games", "players", "events"};
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const auto knows = [&](const CGameDataFile::IndexTie &tie) {
+                return tie.current[i] == hashes[i] || tie.pending[i] == hashes[i];
+            };
+            if ((before && knows(*before)) || (tiedAfter && knows(after))) continue;
+            foreignReason = "The " + std::string(names[i]) + " index \"" + files[i]->GetPath() +
+                            "\" is not the one saved last with the data file \"" + GetPath() +
+                            "\": it is another database's index or an older copy. The games it lists are shown, "
+                            "but nothing is changed or deleted in the database until its own index files are back.";
+            return;
+        }
+        return;
+    }
+    // No tie: the games index must name the records of the data file, all of them and nothing else.
+    if (CGameDataFile::IsMissingOrEmpty(data.GetPath()) || !data.Open()) return;
+    const std::vector<uint32_t> ids = data.RecordIds();
+    std::vector<bool> named(ids.size(), false);
+    std::size_t strangers = 0;
+    for (const GameIndexEntry &entry : games.entries) {
+        const auto found = std::lower_bound(ids.begin(), ids.end(), uint32_t(entry.recordId));
+        if (entry.recordId >= 0 && found != ids.end() && *found == uint32_t(entry.recordId))
+            named[std::size_t(found - ids.begin())] = true;
+        else
+            ++strangers;
+    }
+    const std::size_t unnamed = std::size_t(std::count(named.begin(), named.end(), false));
+    if (strangers == 0 && unnamed == 0) return;
+    foreignReason = "The games index \"" + games.GetPath() + "\" does not match the data file \"" + GetPath() +
+                    "\": " + std::to_string(strangers) + " of its entries name no record of it, and " +
+                    std::to_string(unnamed) + " of its records are not listed. The index may be another database's " +
+                    "or an older copy. The games it lists are shown, but nothing is changed or deleted in the "
+                    "database until its own index files are back.";
+}
+
+int CGameDatabase::CheckWritable() {
+    if (writableChecked) return 1;
+    const auto refuse = [this](const std::string &why) {
+        return Fail("The database \"" + GetPath() + "\" cannot be changed: " + why + ". Nothing was changed.");
+    };
+    // The same rule as the replace of a file: a link is followed, a file without write permission is read-only
+    // (also for root), and only a regular file is written.
+    for (const std::string &file : {data.GetPath(), games.GetPath(), players.GetPath(), events.GetPath()}) {
+        const kes::ReplaceTarget target = kes::FindReplaceTarget(file);
+        if (target.readOnly) return refuse("the file \"" + file + "\" cannot be written (it is read-only)");
+        if (!target.Replaceable()) return refuse(target.error);
+    }
+    // The indexes are replaced through new files beside them, named as those are, so that a probe left by a killed
+    // program goes with their leftovers.
+    const fs::path games1 = kes::FindReplaceTarget(games.GetPath()).file;
+    const fs::path folder = games1.has_parent_path() ? games1.parent_path() : fs::path(".");
+    static std::atomic<unsigned> probes{0};
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    const std::string probePath = games1.string() + ".tmp" +
+                                  std::to_string(static_cast<unsigned long long>(stamp) % 1000000007ull) + "-" +
+                                  std::to_string(probes.fetch_add(1));
+    {
+        kes::RegularFile probe;
+        std::string why;
+        if (!probe.Open(probePath, kes::RegularFile::Mode::ReadWriteCreate, why))
+            return refuse("no file can be made in its folder \"" + folder.string() + "\"" +
+                          (why.empty() ? "" : " (" + why + ")"));
+    }
+    std::error_code ignored;
+    fs::remove(probePath, ignored);
+    writableChecked = true;
+    return 1;
 }
 
 // An empty index is right for a new database only: one beside a data file with records, or beside a games
@@ -292,7 +429,9 @@ int CGameDatabase::LoadForChange() {
         return Fail("The database \"" + GetPath() + "\" shares its index files with \"" + other +
                     "\", so it is not changed. Rename one of them so that their names differ before the first dot.");
     if (!LoadIndexes()) return 0;
+    if (!foreignReason.empty()) return Fail(foreignReason);
     if (const std::string missing = MissingDataFile(); !missing.empty()) return Fail(missing);
+    if (!CheckWritable()) return 0;
     if (!data.OpenOrCreate()) return Fail(data.GetLastError());
     return 1;
 }
@@ -309,24 +448,45 @@ std::string CGameDatabase::MissingDataFile() const {
 std::string CGameDatabase::DamageReason() {
     // A failure read before may have been mended since.
     if (ChangedOnDisk()) ForgetFiles();
-    if (Open()) return {};
+    if (Open()) return foreignReason;
     const std::string why = lastError;
     if (!LoadIndexes()) return why;
     if (CGameDataFile::IsMissingOrEmpty(data.GetPath())) return MissingDataFile();
     return why;
 }
 
-// Players and events first, so that a saved games index never names a player or event not yet on disk.
 int CGameDatabase::SaveIndexesNow() {
+    return SaveIndexFiles(true, true, true);
+}
+
+// Players and events first, so that a saved games index never names a player or event not yet on disk.
+int CGameDatabase::SaveIndexFiles(bool savePlayers, bool saveEvents, bool saveGames) {
     playersSavedByFailedSave = false;
     eventsSavedByFailedSave = false;
-    if (!players.Save()) return Fail(players.GetLastError());
-    playersSavedByFailedSave = true;
-    if (!events.Save()) return Fail(events.GetLastError());
-    eventsSavedByFailedSave = true;
-    if (!games.Save()) return Fail(games.GetLastError());
+    // A program killed while the files are replaced leaves each one either as it was or as it was to become;
+    // the tie names both until all are written.
+    std::vector<uint8_t> gameBytes, playerBytes, eventBytes;
+    CGameDataFile::IndexTie tie;
+    tie.current = {games.LoadedHash(), players.LoadedHash(), events.LoadedHash()};
+    tie.pending = tie.current;
+    if (saveGames) tie.pending[0] = CGameIndexFile::ContentHash(gameBytes = games.Serialize());
+    if (savePlayers) tie.pending[1] = CPlayerIndexFile::ContentHash(playerBytes = players.Serialize());
+    if (saveEvents) tie.pending[2] = CEventIndexFile::ContentHash(eventBytes = events.Serialize());
+    if (!data.WriteIndexTie(tie)) return Fail(data.GetLastError());
+    if (savePlayers) {
+        if (!players.SaveBytes(playerBytes)) return Fail(players.GetLastError());
+        playersSavedByFailedSave = true;
+    }
+    if (saveEvents) {
+        if (!events.SaveBytes(eventBytes)) return Fail(events.GetLastError());
+        eventsSavedByFailedSave = true;
+    }
+    if (saveGames && !games.SaveBytes(gameBytes)) return Fail(games.GetLastError());
     playersSavedByFailedSave = false;
     eventsSavedByFailedSave = false;
+    // Should this fail, the pending hashes still name the files written.
+    tie.current = tie.pending;
+    data.WriteIndexTie(tie);
     return 1;
 }
 
@@ -707,16 +867,19 @@ int CGameDatabase::SetMarked(int i, bool marked) {
     if (!scope) return 0;
     if (reloadedForWrite) return ChangedByOtherProgram();
     lastError.clear();
-    if (!games.Load()) return Fail(games.GetLastError());
+    if (!LoadIndexes()) return 0;
+    if (!foreignReason.empty()) return Fail(foreignReason);
     if (i < 0 || i >= GetGameCount()) return Fail("There is no game " + std::to_string(i + 1) + ".");
+    if (!CheckWritable()) return 0;
     GameIndexEntry &entry = games.entries[i];
     const uint8_t old = entry.flags;
     entry.flags = marked ? (old | GameIndexEntry::FLAG_MARKED) : (old & ~GameIndexEntry::FLAG_MARKED);
     if (entry.flags == old) return 1;
     if (inBatch) return SaveIndexes();
-    if (games.Save()) return 1;
+    if (SaveIndexFiles(false, false, true)) return 1;
+    const std::string error = lastError;
     games.entries[i].flags = old;
-    return Fail(games.GetLastError());
+    return Fail(error);
 }
 
 int CGameDatabase::CountMarkedGames() {
@@ -759,8 +922,8 @@ int CGameDatabase::PurgeMarkedGames(const PurgeStep &step, bool *stopped) {
     std::vector<GameIndexEntry> old = std::move(games.entries);
     games.entries = std::move(kept);
     ForgetDuplicates();
-    if (!games.Save()) {
-        const std::string error = games.GetLastError();
+    if (!SaveIndexFiles(false, false, true)) {
+        const std::string error = lastError;
         games.entries = std::move(old);
         return Fail(error);
     }
@@ -782,6 +945,8 @@ int CGameDatabase::PurgeMarkedGames(const PurgeStep &step, bool *stopped) {
 
 // Records that no entry names: what a program killed while it added games had written since its last save.
 void CGameDatabase::FreeOrphanRecords() {
+    // Only an index known to be the data file's own tells which records are garbage.
+    if (!foreignReason.empty() || !games.IsLoaded()) return;
     std::unordered_set<int32_t> named;
     for (const GameIndexEntry &entry : games.entries)
         named.insert(entry.recordId);
@@ -792,7 +957,13 @@ void CGameDatabase::FreeOrphanRecords() {
 int CGameDatabase::BeginBatch() {
     if (inBatch) return 1;
     if (!AcquireWrite()) return 0;
-    LoadIndexes();
+    // Damaged files are reported by each change; an index that is not the data file's own, or a file that cannot
+    // be written, ends the batch before it begins.
+    if (LoadIndexes() && (!foreignReason.empty() || !CheckWritable())) {
+        const std::string error = foreignReason.empty() ? lastError : foreignReason;
+        ReleaseWrite();
+        return Fail(error);
+    }
     inBatch = true;
     batchChanged = false;
     changesSinceSave = 0;

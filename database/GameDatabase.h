@@ -69,6 +69,18 @@ public:
     // index that is empty (or missing) while the other files hold what it must list is damaged: the load
     // fails and the database is not changed until the index is restored.
     int Open();
+    // Why the index files may not be the data file's own (another database's index, an older copy of its own), or
+    // an empty text when they are. The data file ties its indexes: it keeps the hash of each index file's content
+    // as last saved, so another file is recognised when the database is read. A data file that holds no tie (made
+    // by a program that does not write it) is checked against its games index instead: each entry must name a
+    // record of the data file, and each record must be named. A database whose index is not known to be its own
+    // is read as it is, but nothing is changed and no record freed on its word.
+    const std::string &ForeignIndexReason() const { return foreignReason; }
+    // The user's default database: the first change to a database at this path makes its folder when it is
+    // missing (any other database's folder must exist).
+    static void SetDefaultPath(const std::string &path);
+    static std::string DefaultPath();
+
     // Why the database cannot be changed although its files exist (an index cut or lost, the data file
     // missing beside index files that list games): the reason, or an empty text when it opens, or when it is
     // new (none of its files exists) and a change would create it.
@@ -81,6 +93,11 @@ public:
     bool ChangedOnDisk() const;
     // Forgets what was read and opens the database again (1/0 as Open); the generation goes up.
     int Reload();
+    // Takes the indexes that `reader` (another object with the same path, opened on another thread) read, in
+    // place of reading them here, and opens the data file: 1 when taken and opened. 0, with this object as it
+    // was, when the reader has not read them whole, or the files have changed since it read them, or this object
+    // is inside a change. The generation goes up as for a reload.
+    int TakeIndexesFrom(CGameDatabase &reader);
     // Raised whenever the indexes in memory are replaced by what the files hold now (a new path, a reload),
     // so that a list made from them can tell its game indexes may name other games.
     unsigned Generation() const { return generation; }
@@ -209,6 +226,14 @@ private:
     void FreeOrphanRecords();
     int LoadIndexes();
     int CheckLoadedIndexes();
+    // Records why the indexes may not be the data file's own; `before` is the tie as it was before they were read.
+    void CheckIndexTie(const CGameDataFile::IndexTie *before);
+    // Every file a change may write can be written, and the folder takes new files: else 0 with the reason, before
+    // anything is written.
+    int CheckWritable();
+    // Saves the chosen indexes, tied to the data file: the data file names the new contents before the files are
+    // replaced (a failure there changes nothing) and as their current contents after.
+    int SaveIndexFiles(bool savePlayers, bool saveEvents, bool saveGames);
     // Saves the indexes (inside a batch only when a save is due); 0 when a save failed, after a batch was
     // taken back to its last save.
     int SaveIndexes();
@@ -264,6 +289,8 @@ private:
     DiskStamp loadedStamp;
     bool stampValid = false;
     unsigned generation = 0;
+    std::string foreignReason;
+    bool writableChecked = false;
     mutable bool sharingChecked = false;
     mutable std::string sharingDataFile;
     std::string lastError;

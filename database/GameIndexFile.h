@@ -10,6 +10,9 @@ struct GameIndexEntry {
     static constexpr std::size_t MIN_DISK_SIZE = 37;
     static constexpr uint8_t FLAG_NOTE = 1;
     static constexpr uint8_t FLAG_MARKED = 2;
+    // The flag bits (the entry's last byte on disk) that the tie to the data file leaves out: a mark for deletion
+    // may be written into the file in place.
+    static constexpr uint8_t IGNORED_BY_TIE = FLAG_MARKED;
     static constexpr int NO_OPENING = 0x1FF;
 
     // w0, w1: player ids (indexes into the players index).

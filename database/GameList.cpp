@@ -13,15 +13,26 @@ bool IsNumericColumn(int column) {
     return column == COLUMN_ID || column == COLUMN_LENGTH || column == COLUMN_MATCH;
 }
 
+std::shared_ptr<const GameListNames> GameListNames::From(const CGameDatabase &database) {
+    auto names = std::make_shared<GameListNames>();
+    names->players.reserve(database.players.entries.size());
+    for (const PlayerIndexEntry &player : database.players.entries)
+        names->players.push_back(player.name);
+    names->events.reserve(database.events.entries.size());
+    for (const EventIndexEntry &event : database.events.entries)
+        names->events.push_back({event.name, event.number});
+    return names;
+}
+
+const std::string &GameListNames::Player(int32_t id) const {
+    static const std::string none;
+    return id >= 0 && std::size_t(id) < players.size() ? players[std::size_t(id)] : none;
+}
+
 GameListSource GameListSource::From(const CGameDatabase &database) {
     GameListSource source;
     source.games = database.games.entries;
-    source.players.reserve(database.players.entries.size());
-    for (const PlayerIndexEntry &player : database.players.entries)
-        source.players.push_back(player.name);
-    source.events.reserve(database.events.entries.size());
-    for (const EventIndexEntry &event : database.events.entries)
-        source.events.push_back({event.name, event.number});
+    source.names = GameListNames::From(database);
     source.playerCount = database.players.Count();
     return source;
 }
@@ -50,49 +61,86 @@ std::string ListDateText(uint32_t date) {
     return text;
 }
 
-std::string EventText(const GameListSource &source, int32_t eventId) {
-    if (eventId < 0 || std::size_t(eventId) >= source.events.size()) return {};
-    const GameListSource::Event &event = source.events[std::size_t(eventId)];
+std::string EventText(const GameListNames &names, int32_t eventId) {
+    if (eventId < 0 || std::size_t(eventId) >= names.events.size()) return {};
+    const GameListNames::Event &event = names.events[std::size_t(eventId)];
     if (event.name.empty()) return {};
     return event.number != 0 ? event.name + " " + std::to_string(event.number) : event.name;
 }
 
+std::string RowText(const GameListNames &names, const GameListRow &row, int column) {
+    switch (column) {
+    case COLUMN_ID:
+        return row.id > 0 ? std::to_string(row.id) : std::string();
+    case COLUMN_RED:
+        return names.Player(row.redId);
+    case COLUMN_RESULT:
+        return ResultLetter(row.Result());
+    case COLUMN_BLACK:
+        return names.Player(row.blackId);
+    case COLUMN_EVENT:
+        return EventText(names, row.eventId);
+    case COLUMN_TIME:
+        return ListDateText(row.date);
+    case COLUMN_LENGTH:
+        return std::to_string(row.PlyCount());
+    case COLUMN_OPENING:
+        if (const char *opening = GetOpeningNameByIndex(row.OpeningIndex())) return opening;
+        return {};
+    case COLUMN_MATCH:
+        return row.matchPlies >= 0 ? std::to_string(row.matchPlies) + (row.matchMirrored ? "M" : "") : std::string();
+    default:
+        return {};
+    }
+}
+
+std::string GameListRows::Text(std::size_t i, int column) const {
+    return i < items.size() ? RowText(*names, items[i], column) : std::string();
+}
+
 namespace {
 
-const std::string &PlayerName(const GameListSource &source, int32_t id) {
-    static const std::string none;
-    return id >= 0 && std::size_t(id) < source.players.size() ? source.players[std::size_t(id)] : none;
+GameListRow RowOf(const GameIndexEntry &entry, int gameIndex, int id) {
+    GameListRow row;
+    row.gameIndex = gameIndex;
+    row.id = id;
+    row.redId = entry.redId;
+    row.blackId = entry.blackId;
+    row.eventId = entry.eventId;
+    row.date = entry.date;
+    row.packed = entry.packed;
+    return row;
 }
 
 } // namespace
 
 GameListRow FormatGameRow(const GameListSource &source, int gameIndex, int id) {
-    GameListRow row;
-    row.gameIndex = gameIndex;
-    if (gameIndex < 0 || std::size_t(gameIndex) >= source.games.size()) return row;
-    const GameIndexEntry &entry = source.games[std::size_t(gameIndex)];
-    row.texts[COLUMN_ID] = std::to_string(id);
-    row.texts[COLUMN_RED] = PlayerName(source, entry.redId);
-    row.texts[COLUMN_RESULT] = ResultLetter(entry.Result());
-    row.texts[COLUMN_BLACK] = PlayerName(source, entry.blackId);
-    row.texts[COLUMN_EVENT] = EventText(source, entry.eventId);
-    row.texts[COLUMN_TIME] = ListDateText(entry.date);
-    row.texts[COLUMN_LENGTH] = std::to_string(entry.PlyCount());
-    if (const char *opening = GetOpeningNameByIndex(entry.OpeningIndex())) row.texts[COLUMN_OPENING] = opening;
-    return row;
+    if (gameIndex < 0 || std::size_t(gameIndex) >= source.games.size()) {
+        GameListRow row;
+        row.gameIndex = gameIndex;
+        return row;
+    }
+    return RowOf(source.games[std::size_t(gameIndex)], gameIndex, id);
 }
 
 GameListFill FillGameList(const GameListSource &source, const std::function<bool()> &cancelled,
                           const std::function<void(int found)> &progress) {
+    return FillGameList(source.games, source.names, cancelled, progress);
+}
+
+GameListFill FillGameList(std::span<const GameIndexEntry> games, std::shared_ptr<const GameListNames> names,
+                          const std::function<bool()> &cancelled, const std::function<void(int found)> &progress) {
     GameListFill fill;
-    fill.rows.reserve(source.games.size());
-    const int count = static_cast<int>(source.games.size());
+    fill.rows.names = names ? std::move(names) : std::make_shared<GameListNames>();
+    std::vector<GameListRow> &rows = fill.rows.items;
+    rows.reserve(games.size());
+    const int count = static_cast<int>(games.size());
     for (int i = 0; i < count; ++i) {
         if (cancelled && cancelled()) return fill;
-        const GameIndexEntry &entry = source.games[std::size_t(i)];
+        const GameIndexEntry &entry = games[std::size_t(i)];
         if (entry.IsNote()) continue;
-        if (progress && i % 16 == 0) progress(static_cast<int>(fill.rows.size()) + 1);
-        fill.rows.push_back(FormatGameRow(source, i, static_cast<int>(fill.rows.size()) + 1));
+        if (progress && i % 16 == 0) progress(static_cast<int>(rows.size()) + 1);
+        rows.push_back(RowOf(entry, i, static_cast<int>(rows.size()) + 1));
         int year = 0, month = 0, day = 0;
         if (entry.date != 0 && UnpackDate(entry.date, year, month, day)) {
             if (fill.earliestDate == 0 || entry.date < fill.earliestDate) fill.earliestDate = entry.date;
@@ -114,110 +162,201 @@ std::string SummaryText(int rows, int players, uint32_t earliestDate, uint32_t l
     return text;
 }
 
-// ---------------------------------------------------------------------------------------------------------------
-// The model
-
-void CGameListModel::SetRows(std::vector<GameListRow> newRows) {
-    shared = std::make_shared<std::vector<GameListRow>>(std::move(newRows));
-    if (sortColumn >= 0) Sort(sortColumn, ascending);
-}
-
-const std::string &CGameListModel::Text(int position, int column) const {
-    static const std::string none;
-    if (position < 0 || position >= Count() || column < 0 || column >= GAME_LIST_COLUMNS) return none;
-    return (*shared)[std::size_t(position)].texts[std::size_t(column)];
-}
-
-void CGameListModel::ClickColumn(int column, const std::function<bool(int gameIndex)> &isMarked) {
-    Sort(column, column == sortColumn ? !ascending : true, isMarked);
-}
-
-namespace {
-
-uint32_t LeadingNumber(const std::string &text) {
-    uint32_t value = 0;
+int ParseRecordNumber(std::string_view text) {
+    if (text.empty() || text.size() > 9 || text.front() == '0') return -1;
+    int value = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') break;
-        if (value < 100000000u) value = value * 10 + uint32_t(c - '0');
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
     }
     return value;
 }
 
-struct HashIgnoringAsciiCase {
-    std::size_t operator()(std::string_view text) const {
-        uint64_t hash = 14695981039346656037u;
-        for (char c : text)
-            hash = (hash ^ static_cast<unsigned char>(AsciiLower(c))) * 1099511628211u;
-        return static_cast<std::size_t>(hash);
-    }
+// ---------------------------------------------------------------------------------------------------------------
+// Sorting
+
+namespace {
+
+// The key of a row in a text column: a small number that stands for its text (a player or event id, the
+// result, the opening, the date), and the text of a key.
+struct TextKeys {
+    std::function<uint32_t(const GameListRow &)> key;
+    std::function<std::string(uint32_t key)> text;
+    // Keys below this bound are counted in a table, others found in a map.
+    uint32_t bound = 0;
 };
 
-struct EqualIgnoringAsciiCase {
-    bool operator()(std::string_view a, std::string_view b) const { return EqualsIgnoringAsciiCase(a, b); }
-};
+TextKeys KeysOf(const GameListNames &names, int column) {
+    // Ids outside the names show no text, as -1 does: they share key 0.
+    const auto idKey = [](int32_t id, std::size_t count) {
+        return id >= 0 && std::size_t(id) < count ? uint32_t(id) + 1 : 0u;
+    };
+    switch (column) {
+    case COLUMN_RED:
+    case COLUMN_BLACK: {
+        const bool red = column == COLUMN_RED;
+        const std::size_t count = names.players.size();
+        return {[red, count, idKey](const GameListRow &row) { return idKey(red ? row.redId : row.blackId, count); },
+                [&names](uint32_t key) { return key == 0 ? std::string() : names.players[key - 1]; },
+                uint32_t(count) + 1};
+    }
+    case COLUMN_EVENT: {
+        const std::size_t count = names.events.size();
+        return {[count, idKey](const GameListRow &row) { return idKey(row.eventId, count); },
+                [&names](uint32_t key) { return key == 0 ? std::string() : EventText(names, int32_t(key - 1)); },
+                uint32_t(count) + 1};
+    }
+    case COLUMN_RESULT:
+        return {[](const GameListRow &row) { return uint32_t(row.Result()); },
+                [](uint32_t key) { return ResultLetter(int(key)); }, 8};
+    case COLUMN_OPENING:
+        return {[](const GameListRow &row) { return uint32_t(row.OpeningIndex()); },
+                [](uint32_t key) {
+                    const char *name = GetOpeningNameByIndex(int(key));
+                    return name ? std::string(name) : std::string();
+                },
+                0x200};
+    case COLUMN_TIME:
+        return {[](const GameListRow &row) { return row.date; }, [](uint32_t key) { return ListDateText(key); }, 0};
+    default:
+        return {[](const GameListRow &) { return 0u; }, [](uint32_t) { return std::string(); }, 1};
+    }
+}
 
-// Each row's place among the column's distinct texts (texts equal ignoring case share one), in text order.
-std::vector<uint32_t> TextRanks(const std::vector<GameListRow> &rows, std::size_t column) {
-    std::unordered_map<std::string_view, uint32_t, HashIgnoringAsciiCase, EqualIgnoringAsciiCase> distinct;
-    std::vector<std::string_view> texts;
-    std::vector<uint32_t> ranks(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const auto [at, added] = distinct.try_emplace(rows[i].texts[column], uint32_t(texts.size()));
-        if (added) texts.push_back(at->first);
-        ranks[i] = at->second;
+// Each row's place among the texts that its column shows (texts equal ignoring case share one), in text order.
+// The texts are made once for each distinct key, not for each row.
+bool TextRanks(const GameListRows &rows, int column, std::vector<uint32_t> &ranks,
+               const std::function<bool()> &cancelled) {
+    const TextKeys keys = KeysOf(*rows.names, column);
+    const std::size_t count = rows.size();
+    ranks.resize(count);
+    // Each row's distinct key, numbered in the order first seen.
+    std::vector<uint32_t> distinct;
+    std::vector<uint32_t> slotOfKey(keys.bound, UINT32_MAX);
+    std::unordered_map<uint32_t, uint32_t> mapped;
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((i & 0xFFFF) == 0 && cancelled && cancelled()) return false;
+        const uint32_t key = keys.key(rows[i]);
+        uint32_t *slot = nullptr;
+        if (key < keys.bound) {
+            slot = &slotOfKey[key];
+        } else {
+            slot = &mapped.try_emplace(key, UINT32_MAX).first->second;
+        }
+        if (*slot == UINT32_MAX) {
+            *slot = uint32_t(distinct.size());
+            distinct.push_back(key);
+        }
+        ranks[i] = *slot;
     }
-    // Texts order by their bytes in lower case, as unsigned values, a text before any longer one it begins.
-    std::vector<std::string> lower(texts.size());
-    std::vector<uint32_t> order(texts.size());
-    for (uint32_t t = 0; t < order.size(); ++t) {
-        lower[t] = AsciiLowerCopy(texts[t]);
-        order[t] = t;
-    }
+    // The distinct texts in order by their bytes in lower case, as unsigned values; equal texts one rank.
+    std::vector<std::string> lower(distinct.size());
+    for (std::size_t d = 0; d < distinct.size(); ++d)
+        lower[d] = AsciiLowerCopy(keys.text(distinct[d]));
+    std::vector<uint32_t> order(distinct.size());
+    for (uint32_t d = 0; d < order.size(); ++d)
+        order[d] = d;
+    if (cancelled && cancelled()) return false;
     std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return lower[a] < lower[b]; });
-    std::vector<uint32_t> rankOf(texts.size());
-    for (uint32_t r = 0; r < order.size(); ++r)
-        rankOf[order[r]] = r;
-    for (uint32_t &rank : ranks)
-        rank = rankOf[rank];
-    return ranks;
+    std::vector<uint32_t> rankOf(distinct.size());
+    uint32_t rank = 0;
+    for (std::size_t r = 0; r < order.size(); ++r) {
+        if (r > 0 && lower[order[r]] != lower[order[r - 1]]) ++rank;
+        rankOf[order[r]] = rank;
+    }
+    for (uint32_t &value : ranks)
+        value = rankOf[value];
+    return true;
 }
 
 } // namespace
+
+std::vector<GameListRow> SortGameRows(const GameListRows &rows, int column, bool up,
+                                      const std::function<bool(int gameIndex)> &isMarked,
+                                      const std::function<bool()> &cancelled) {
+    // Every row gets a number that orders it (its mark, its number or its text's rank); rows of one number keep
+    // their order. The key of a row is that number (turned round for a descending sort) above its position, so
+    // that plain integers are sorted, and no row is moved but once.
+    const std::size_t count = rows.size();
+    std::vector<uint32_t> values(count);
+    switch (column) {
+    case COLUMN_MARK:
+        for (std::size_t i = 0; i < count; ++i)
+            values[i] = uint32_t(isMarked && isMarked(rows[i].gameIndex));
+        break;
+    case COLUMN_ID:
+        for (std::size_t i = 0; i < count; ++i)
+            values[i] = uint32_t(std::max(rows[i].id, 0));
+        break;
+    case COLUMN_LENGTH:
+        for (std::size_t i = 0; i < count; ++i)
+            values[i] = uint32_t(rows[i].PlyCount());
+        break;
+    case COLUMN_MATCH:
+        for (std::size_t i = 0; i < count; ++i)
+            values[i] = uint32_t(std::max<int>(rows[i].matchPlies, 0));
+        break;
+    default:
+        if (!TextRanks(rows, column, values, cancelled)) return {};
+        break;
+    }
+    if (cancelled && cancelled()) return {};
+    std::vector<uint64_t> keys(count);
+    for (std::size_t i = 0; i < count; ++i)
+        keys[i] = uint64_t(up ? values[i] : UINT32_MAX - values[i]) << 32 | i;
+    values = {};
+    std::sort(keys.begin(), keys.end());
+    if (cancelled && cancelled()) return {};
+    std::vector<GameListRow> sorted;
+    sorted.reserve(count);
+    for (uint64_t key : keys)
+        sorted.push_back(rows[std::size_t(key & UINT32_MAX)]);
+    return sorted;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The model
+
+void CGameListModel::SetRows(GameListRows newRows) {
+    auto rows = std::make_shared<GameListRows>(std::move(newRows));
+    if (sortColumn >= 0) rows->items = SortGameRows(*rows, sortColumn, ascending);
+    shared = std::move(rows);
+}
+
+void CGameListModel::SetSortedRows(std::shared_ptr<const GameListRows> newRows, int column, bool up) {
+    shared = newRows ? std::move(newRows) : std::make_shared<GameListRows>();
+    if (column >= 0 && column < GAME_LIST_COLUMNS)
+        sortColumn = column, ascending = up;
+    else
+        ClearSort();
+}
+
+std::string CGameListModel::Text(int position, int column) const {
+    if (position < 0 || position >= Count() || column < 0 || column >= GAME_LIST_COLUMNS) return {};
+    return shared->Text(std::size_t(position), column);
+}
+
+void CGameListModel::ClickColumn(int column, const std::function<bool(int gameIndex)> &isMarked) {
+    Sort(column, ClickDirection(column), isMarked);
+}
 
 void CGameListModel::Sort(int column, bool up, const std::function<bool(int gameIndex)> &isMarked) {
     if (column < 0 || column >= GAME_LIST_COLUMNS) return;
     sortColumn = column;
     ascending = up;
-    // Every row gets a number that orders it (its mark, its leading number or its text's rank); rows of one
-    // number keep their order. The key of a row is that number (turned round for a descending sort) above
-    // its position, so that plain integers are sorted, and no row is moved but once.
-    std::vector<uint32_t> values;
-    if (column == COLUMN_MARK || IsNumericColumn(column)) {
-        values.resize(shared->size());
-        for (std::size_t i = 0; i < shared->size(); ++i)
-            values[i] = column == COLUMN_MARK ? uint32_t(isMarked && isMarked((*shared)[i].gameIndex))
-                                              : LeadingNumber((*shared)[i].texts[std::size_t(column)]);
-    } else {
-        values = TextRanks(*shared, std::size_t(column));
-    }
-    std::vector<uint64_t> keys(shared->size());
-    for (std::size_t i = 0; i < shared->size(); ++i)
-        keys[i] = uint64_t(up ? values[i] : UINT32_MAX - values[i]) << 32 | i;
-    std::sort(keys.begin(), keys.end());
-    // Rows that a worker still reads are copied, others moved.
-    const bool alone = shared.use_count() == 1;
-    auto sorted = std::make_shared<std::vector<GameListRow>>();
-    sorted->reserve(shared->size());
-    for (uint64_t key : keys) {
-        GameListRow &row = (*shared)[std::size_t(key & UINT32_MAX)];
-        sorted->push_back(alone ? std::move(row) : row);
-    }
+    auto sorted = std::make_shared<GameListRows>();
+    sorted->names = shared->names;
+    sorted->items = SortGameRows(*shared, column, up, isMarked);
     shared = std::move(sorted);
 }
 
 int CGameListModel::FindById(std::string_view text) const {
+    const int id = ParseRecordNumber(text);
+    if (id <= 0) return -1;
+    // The All Games list in its first order holds ID n at row n - 1.
+    if (id <= Count() && (*shared)[std::size_t(id - 1)].id == id) return id - 1;
     for (int i = 0; i < Count(); ++i)
-        if ((*shared)[std::size_t(i)].texts[COLUMN_ID] == text) return i;
+        if ((*shared)[std::size_t(i)].id == id) return i;
     return -1;
 }
 
@@ -227,10 +366,19 @@ int CGameListModel::FindByGameIndex(int gameIndex) const {
     return -1;
 }
 
+int CGameListModel::LargestId() const {
+    int largest = 0;
+    for (const GameListRow &row : *shared)
+        largest = std::max(largest, row.id);
+    return largest;
+}
+
 bool CGameListModel::HasPlayer(int position, std::string_view name) const {
     if (name.empty() || name == "*") return true;
-    return EqualsIgnoringAsciiCase(name, Text(position, COLUMN_RED)) ||
-           EqualsIgnoringAsciiCase(name, Text(position, COLUMN_BLACK));
+    if (position < 0 || position >= Count()) return false;
+    const GameListRow &row = Row(position);
+    return EqualsIgnoringAsciiCase(name, shared->names->Player(row.redId)) ||
+           EqualsIgnoringAsciiCase(name, shared->names->Player(row.blackId));
 }
 
 int ToggleDeletionMark(CGameDatabase &database, int gameIndex) {

@@ -5,7 +5,10 @@
 #include "platform/BinaryWriter.h"
 #include "platform/FileIo.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,7 @@ public:
         EntriesReplaced();
         lastError.clear();
         if (!CDatabaseFile::Create()) return Fail("Cannot create the index file \"" + path + "\".");
+        contentHash = ContentHash({});
         state = STATE_LOAD_TRIED | STATE_LOADED | STATE_CREATE_TRIED;
         return 1;
     }
@@ -46,6 +50,7 @@ public:
         lastError.clear();
         state |= STATE_LOAD_TRIED;
         blank = true;
+        contentHash = ContentHash({});
         if (!FileExists(path)) {
             state = STATE_LOAD_TRIED | STATE_LOADED;
             return 1;
@@ -54,6 +59,7 @@ public:
         std::string error;
         if (!kes::ReadFileBytes(path, bytes, error)) return Fail(error);
         blank = bytes.empty();
+        contentHash = ContentHash(bytes);
         // A file just made by Create is empty: an empty index.
         if (!bytes.empty() && !Parse(bytes)) {
             entries.clear();
@@ -66,20 +72,66 @@ public:
     }
 
     // Writes the magic, the count and every entry; 1/0.
-    int Save() {
-        if ((state & STATE_LOAD_TRIED) && !(state & STATE_LOADED))
-            return Fail("The index file \"" + path + "\" could not be read, so it is not written over.");
-        state |= STATE_CREATE_TRIED;
+    int Save() { return SaveBytes(Serialize()); }
+
+    // The file's bytes for the entries in memory.
+    std::vector<uint8_t> Serialize() const {
         kes::BinaryWriter out;
         out.WriteU32(MAGIC);
         out.WriteI32(static_cast<int32_t>(entries.size()));
         for (const Entry &entry : entries)
             entry.Write(out);
+        return out.Data();
+    }
+    // Replaces the file by the bytes (Serialize's); 1/0.
+    int SaveBytes(const std::vector<uint8_t> &bytes) {
+        if ((state & STATE_LOAD_TRIED) && !(state & STATE_LOADED))
+            return Fail("The index file \"" + path + "\" could not be read, so it is not written over.");
+        state |= STATE_CREATE_TRIED;
         std::string error;
-        if (!kes::WriteFileAtomically(path, out.Data(), error)) return Fail(error);
+        if (!kes::WriteFileAtomically(path, bytes, error)) return Fail(error);
+        contentHash = ContentHash(bytes);
         state = STATE_LOAD_TRIED | STATE_LOADED | STATE_CREATE_TRIED;
         return 1;
     }
+
+    // The hash that ties an index file's content to its data file (a missing file counts as an empty one), taken
+    // eight bytes at a time. Bits that an entry names as IGNORED_BY_TIE in its last byte (a mark for deletion) do
+    // not count.
+    static uint32_t ContentHash(const std::vector<uint8_t> &bytes) {
+        uint64_t hash = 0xCBF29CE484222325ull ^ bytes.size();
+        const auto add = [&hash](const uint8_t *data, std::size_t count) {
+            std::size_t i = 0;
+            for (; i + 8 <= count; i += 8) {
+                uint64_t word;
+                std::memcpy(&word, data + i, 8);
+                hash = (hash ^ word) * 0x100000001B3ull;
+                hash ^= hash >> 29;
+            }
+            for (; i < count; ++i)
+                hash = (hash ^ data[i]) * 0x100000001B3ull;
+        };
+        if constexpr (requires { Entry::IGNORED_BY_TIE; }) {
+            // The entries start behind the 8 bytes of magic and count; they are hashed in pieces of whole entries,
+            // each with its last byte masked.
+            const std::size_t head = std::min<std::size_t>(8, bytes.size());
+            add(bytes.data(), head);
+            std::array<uint8_t, Entry::MIN_DISK_SIZE * 8 * 32> piece;
+            for (std::size_t at = head; at < bytes.size();) {
+                const std::size_t count = std::min(piece.size(), bytes.size() - at);
+                std::memcpy(piece.data(), bytes.data() + at, count);
+                for (std::size_t k = Entry::MIN_DISK_SIZE - 1; k < count; k += Entry::MIN_DISK_SIZE)
+                    piece[k] &= uint8_t(~Entry::IGNORED_BY_TIE);
+                add(piece.data(), count);
+                at += count;
+            }
+        } else {
+            add(bytes.data(), bytes.size());
+        }
+        return static_cast<uint32_t>(hash ^ (hash >> 32));
+    }
+    // The ContentHash of the file as it was last read or written.
+    uint32_t LoadedHash() const { return contentHash; }
 
     bool IsLoaded() const { return (state & STATE_LOADED) != 0; }
     // True when the last load found no file, or an empty one (as Create makes): an empty index that is
@@ -94,6 +146,18 @@ public:
         return Fail(message);
     }
     int Count() const { return static_cast<int>(entries.size()); }
+    // Takes what another object loaded from the same file (its entries and its state), as if this one had
+    // loaded it; the other is left without entries.
+    void TakeLoaded(CIndexFile &other) {
+        entries.swap(other.entries);
+        other.entries.clear();
+        state = other.state;
+        blank = other.blank;
+        lastError = other.lastError;
+        contentHash = other.contentHash;
+        EntriesReplaced();
+        other.EntriesReplaced();
+    }
     // Why the last load or save failed.
     const std::string &GetLastError() const { return lastError; }
 
@@ -133,4 +197,5 @@ private:
 
     std::string lastError;
     bool blank = false;
+    uint32_t contentHash = ContentHash({});
 };

@@ -53,10 +53,11 @@ const char *CPlayerStatistics::MonthName(int month) {
     return month >= 1 && month <= 12 ? names[month - 1] : "";
 }
 
-void CPlayerStatistics::AddGame(const GameListRow &row, const std::string &name, CPreviewPosition &position) {
+void CPlayerStatistics::AddGame(const GameListNames &names, const GameListRow &row, const std::string &name,
+                                CPreviewPosition &position) {
     const int plies = position.PlyCount();
     if (plies <= 0) return;
-    const std::string &date = row.texts[COLUMN_TIME];
+    const std::string date = ListDateText(row.date);
     int monthKey = 0;
     if (!date.empty()) {
         if (earliestDate.empty() || date < earliestDate) earliestDate = date;
@@ -65,10 +66,10 @@ void CPlayerStatistics::AddGame(const GameListRow &row, const std::string &name,
         const int month = date.size() > 5 ? LeadingNumber(std::string_view(date).substr(5)) : 0;
         if (year != 0 && month >= 1 && month <= 12) monthKey = year * 256 + month;
     }
-    const std::string &letter = row.texts[COLUMN_RESULT];
+    const std::string letter = ResultLetter(row.Result());
     // The side by the same match that selects the games.
-    const bool red = EqualsIgnoringAsciiCase(row.texts[COLUMN_RED], name);
-    const std::string &opponent = red ? row.texts[COLUMN_BLACK] : row.texts[COLUMN_RED];
+    const bool red = EqualsIgnoringAsciiCase(names.Player(row.redId), name);
+    const std::string &opponent = red ? names.Player(row.blackId) : names.Player(row.redId);
     int outcome = 2;
     if (letter == "W") outcome = red ? 1 : 3;
     if (letter == "L") outcome = red ? 3 : 1;
@@ -274,18 +275,25 @@ kes::RichDocument CPlayerStatistics::Report(const std::string &name, bool insert
     return std::move(out.document);
 }
 
-bool CollectStatistics(CGameDatabase &database, const std::vector<GameListRow> &rows, const std::string &name,
+bool CollectStatistics(CGameDatabase &database, const GameListRows &rows, const std::string &name,
                        CPlayerStatistics &statistics, const std::function<bool()> &cancelled,
                        const std::function<void(const std::string &status)> &status) {
     // One position and one game file serve every game.
     CPreviewPosition position;
     CGameFile file;
+    // The player's test is decided once for each name.
+    const GameListNames &names = *rows.names;
+    const bool anyone = name == "*" || name.empty();
+    std::vector<uint8_t> isPlayer(anyone ? 0 : names.players.size());
+    for (std::size_t id = 0; id < isPlayer.size(); ++id)
+        isPlayer[id] = EqualsIgnoringAsciiCase(name, names.players[id]);
+    const auto named = [&isPlayer](int32_t id) {
+        return id >= 0 && std::size_t(id) < isPlayer.size() && isPlayer[std::size_t(id)];
+    };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (cancelled && cancelled()) return false;
         const GameListRow &row = rows[i];
-        if (name != "*" && !name.empty() && !EqualsIgnoringAsciiCase(name, row.texts[COLUMN_RED]) &&
-            !EqualsIgnoringAsciiCase(name, row.texts[COLUMN_BLACK]))
-            continue;
+        if (!anyone && !named(row.redId) && !named(row.blackId)) continue;
         const int index = row.gameIndex;
         // Games marked for deletion are left out.
         if (index < 0 || index >= database.GetGameCount() || database.games.entries[std::size_t(index)].IsNote() ||
@@ -296,7 +304,7 @@ bool CollectStatistics(CGameDatabase &database, const std::vector<GameListRow> &
             continue;
         }
         const int before = statistics.Found();
-        statistics.AddGame(row, name, position);
+        statistics.AddGame(names, row, name, position);
         if (statistics.Found() != before && status) status("Found: " + std::to_string(statistics.Found()));
     }
     return !(cancelled && cancelled());

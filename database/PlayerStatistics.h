@@ -59,11 +59,12 @@ class CPlayerStatistics {
 public:
     static constexpr int OPENING_COUNT = 41;
 
-    // Counts a game: the row's texts (players, result letter, date) and the position holding the replayed
-    // game (its history one entry per ply). The player is red when the row's first player equals the name
-    // ignoring ASCII case, else blue. Games without plies are not counted. The position is left at the game's
-    // end; every position of the game is read from its history.
-    void AddGame(const GameListRow &row, const std::string &name, CPreviewPosition &position);
+    // Counts a game: the row's texts (players, result letter, date, with the names it refers to) and the
+    // position holding the replayed game (its history one entry per ply). The player is red when the row's first
+    // player equals the name ignoring ASCII case, else blue. Games without plies are not counted. The position is
+    // left at the game's end; every position of the game is read from its history.
+    void AddGame(const GameListNames &names, const GameListRow &row, const std::string &name,
+                 CPreviewPosition &position);
 
     int Found() const { return tally.Games(); }
     const ResultTally &Tally() const { return tally; }
@@ -100,6 +101,6 @@ bool ReplaceWordByPicture(kes::RichDocument &document, std::string_view word, st
 // whose entry is not the note nor marked for deletion is loaded from the database and counted. Stops,
 // false, when `cancelled` answers true. `status` gets the status line's text: "Found: %d" after each
 // counted game, "Searching: %d" at every tenth row whose game cannot be read.
-bool CollectStatistics(CGameDatabase &database, const std::vector<GameListRow> &rows, const std::string &name,
+bool CollectStatistics(CGameDatabase &database, const GameListRows &rows, const std::string &name,
                        CPlayerStatistics &statistics, const std::function<bool()> &cancelled,
                        const std::function<void(const std::string &status)> &status = {});

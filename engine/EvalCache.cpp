@@ -1,7 +1,6 @@
 #include "engine/EvalCache.h"
 
 #include "engine/HashTable.h"
-#include "platform/SystemMemory.h"
 
 #include <cstring>
 
@@ -11,8 +10,8 @@ void CEvalCache::Allocate() {
     structureSize = structure ? EVAL_CACHE_SIZE : 0;
     structureMask = structure ? EVAL_CACHE_MASK : 0;
     scores = AllocateZeroed<ScoreCacheEntry>(SCORE_CACHE_SIZE);
-    if (structure) kes::PrefaultPages(structure.get(), (EVAL_CACHE_SIZE + HASH_SPARE_ENTRIES) * sizeof(EvalCacheEntry));
-    if (scores) kes::PrefaultPages(scores.get(), SCORE_CACHE_SIZE * sizeof(ScoreCacheEntry));
+    if (structure) TouchPages(structure.get(), (EVAL_CACHE_SIZE + HASH_SPARE_ENTRIES) * sizeof(EvalCacheEntry));
+    if (scores) TouchPages(scores.get(), SCORE_CACHE_SIZE * sizeof(ScoreCacheEntry));
 }
 
 void CEvalCache::Clear() {

@@ -2,6 +2,7 @@
 
 #include "platform/SystemMemory.h"
 
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -40,12 +41,12 @@ uint32_t CHashTable::Allocate(uint32_t size) {
             redSlots = AlignedSlots(redTable.get(), alignment);
             uint64_t half = entries / 2;
             modulus = static_cast<uint32_t>(half % 2 == 0 ? half - 1 : half);
-            modulusInverse = UINT64_MAX / modulus + 1;
             aged = true;
             empty = true;
             generation = 1;
             megabytes = size;
             pages.Start({blackSlots, redSlots}, static_cast<std::size_t>(modulus) * HASH_PAIR_BYTES, pagesHook);
+            UseProvidedPages();
             return size;
         }
         blackTable.reset();
@@ -61,8 +62,19 @@ void CHashTable::Free() {
     blackSlots = nullptr;
     redSlots = nullptr;
     modulus = 0;
+    activeModulus = 0;
     modulusInverse = 0;
     megabytes = 0;
+}
+
+void CHashTable::UseProvidedPages() {
+    if (activeModulus == modulus) return;
+    const uint32_t ready = ReadyPairs();
+    // Sizes that double, so that the entries of earlier searches go out of reach a few times only.
+    const uint32_t active = ready == modulus ? modulus : ready > 1 ? std::bit_floor(ready) - 1 : 0;
+    if (active <= activeModulus) return;
+    activeModulus = active;
+    modulusInverse = UINT64_MAX / activeModulus + 1;
 }
 
 void CHashTable::Clear() {
@@ -78,6 +90,7 @@ void CHashTable::Clear() {
 }
 
 void CHashTable::Age() {
+    UseProvidedPages();
     if (aged) return;
     aged = true;
     if (generation < generationLimit) {

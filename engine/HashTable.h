@@ -42,7 +42,9 @@ constexpr uint32_t HASH_SIZE_LIMIT_MB = 1024;
 // its key, and the secondary slot beside it, which takes the entry that a store of another position pushes out
 // of the primary one. Entries carry the generation of the search that stored them, so that a new search makes
 // the earlier ones replaceable without a pass over the tables. The pages of large tables are provided on a thread
-// of their own (CPageProvider): until then a position beyond the provided part is neither found nor stored.
+// of their own (CPageProvider), their first part at once: until every page is provided the tables in use are
+// their provided front, which grows at the start of each search as the pages come (a change of size leaves the
+// entries stored before out of reach).
 class CHashTable {
 public:
     // What a store did: nothing (a deeper entry of the current search holds the slot), filled an empty primary
@@ -59,21 +61,28 @@ public:
     uint32_t Allocate(uint32_t megabytes);
     // Stops the page provision and frees the tables.
     void Free();
-    // Waits until every page is provided.
-    void Wait() { pages.Wait(); }
+    // Waits until every page is provided, and takes the whole tables into use.
+    void Wait() {
+        pages.Wait();
+        UseProvidedPages();
+    }
     // Whether the page-providing thread still runs.
     bool Providing() const { return pages.Providing(); }
     // Passed to the page provider by the next Allocate (for tests).
     void SetPagesHook(CPageProvider::StepHook hook) { pagesHook = std::move(hook); }
     // Empties every provided slot; the generations start again.
     void Clear();
-    // At the start of a search: the entries stored so far become entries of earlier searches.
+    // At the start of a search: the entries stored so far become entries of earlier searches, and the pages
+    // provided meanwhile are taken into use.
     void Age();
 
     // Size in MB in use; 0 without tables.
     uint32_t Megabytes() const { return megabytes; }
     // Primary slots per table; 0 without tables.
     uint32_t Modulus() const { return modulus; }
+    // Primary slots in use, from index 0: Modulus() once every page is provided, until then the largest number
+    // one below a power of two within the provided front; 0 without tables.
+    uint32_t ActiveModulus() const { return activeModulus; }
     // Primary slots, from index 0, whose pages are provided (with their secondary slots).
     uint32_t ReadyPairs() const {
         return static_cast<uint32_t>(std::min<std::size_t>(modulus, pages.ReadyBytes() / HASH_PAIR_BYTES));
@@ -90,18 +99,16 @@ public:
         return entry.depthFlags >> HASH_GENERATION_SHIFT == generation;
     }
 
-    // The primary slot's index of a position: the low 32 bits of its key modulo Modulus().
+    // The primary slot's index of a position: the low 32 bits of its key modulo ActiveModulus().
     uint32_t Index(PositionKey key) const {
         const uint64_t low = static_cast<uint32_t>(key) * modulusInverse;
-        return static_cast<uint32_t>((static_cast<unsigned __int128>(low) * modulus) >> 64);
+        return static_cast<uint32_t>((static_cast<unsigned __int128>(low) * activeModulus) >> 64);
     }
-    // The primary or secondary slot of the position with `key` and `side` to move; null without tables or when
-    // the slot's page is not provided yet.
+    // The primary or secondary slot of the position with `key` and `side` to move; null without tables.
     HashEntry *Slot(PositionKey key, int side, bool secondary) {
-        const std::size_t index = Index(key); // 0 without tables, where nothing is ready
-        if (index * HASH_PAIR_BYTES >= pages.ReadyBytes()) return nullptr;
+        if (activeModulus == 0) return nullptr;
         HashEntry *table = side == SIDE_RED ? redSlots : blackSlots;
-        return &table[2 * index + (secondary ? 1 : 0)];
+        return &table[2 * static_cast<std::size_t>(Index(key)) + (secondary ? 1 : 0)];
     }
     const HashEntry *Slot(PositionKey key, int side, bool secondary) const {
         return const_cast<CHashTable *>(this)->Slot(key, side, secondary);
@@ -110,10 +117,9 @@ public:
     const HashEntry *Slots(int side) const { return side == SIDE_RED ? redSlots : blackSlots; }
     // Starts loading the slots of a position.
     void Prefetch(PositionKey key, int side) const {
-        const std::size_t index = Index(key);
-        if (index * HASH_PAIR_BYTES >= pages.ReadyBytes()) return;
+        if (activeModulus == 0) return;
         const HashEntry *table = side == SIDE_RED ? redSlots : blackSlots;
-        __builtin_prefetch(&table[2 * index]);
+        __builtin_prefetch(&table[2 * static_cast<std::size_t>(Index(key))]);
     }
 
     // Stores an entry for the position; `score` as it is kept (mate scores as distances from the node).
@@ -125,6 +131,9 @@ public:
     MoveCode ProbeMove(PositionKey key, int side) const;
 
 private:
+    // Takes the pages provided so far into use (ActiveModulus).
+    void UseProvidedPages();
+
     // Nothing was stored since the tables were allocated or cleared.
     bool empty = true;
     // No entry carries the current generation (the tables were cleared or aged and nothing stored since).
@@ -133,7 +142,8 @@ private:
     uint32_t generation = 1;
     uint32_t generationLimit = HASH_GENERATION_LIMIT;
     uint32_t modulus = 0;
-    // 2^64 / modulus rounded up: the remainder by modulus as two multiplications (see Index).
+    uint32_t activeModulus = 0;
+    // 2^64 / activeModulus rounded up: the remainder by it as two multiplications (see Index).
     uint64_t modulusInverse = 0;
     uint32_t megabytes = 0;
     TablePointer<HashEntry> blackTable;

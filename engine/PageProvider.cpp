@@ -1,6 +1,6 @@
 #include "engine/PageProvider.h"
 
-#include "platform/SystemMemory.h"
+#include "engine/ZeroedTable.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,30 +20,22 @@ std::mutex holdMutex;
 std::condition_variable_any holdReleased;
 bool threadsHeld = false;
 
-constexpr std::size_t TOUCH_STRIDE = 4096;
-
-// Where the system cannot be asked to provide pages, each is touched instead by a read-modify-write that
-// leaves its contents as they are.
-void ProvidePages(void *memory, std::size_t bytes) {
-    if (bytes == 0 || kes::PrefaultPages(memory, bytes)) return;
-    auto *first = static_cast<unsigned char *>(memory);
-    for (std::size_t offset = 0; offset < bytes; offset += TOUCH_STRIDE)
-        std::atomic_ref<unsigned char>(first[offset]).fetch_or(0, std::memory_order_relaxed);
-}
-
-// The pages are wanted soon, not before the search and the windows: the thread yields the processor to them.
+// A little below the usual priority: the search and the windows come first, yet on a busy machine the thread is
+// done within seconds (at the lowest priority it took half a minute there, at the usual one it delayed the
+// engine's replies by a few milliseconds more).
 void LowerThreadPriority() {
 #ifdef __linux__
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 19);
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
 #endif
 }
 
-void Provide(const std::vector<void *> &blocks, std::size_t bytes, std::atomic<std::size_t> &ready,
+// Provides the bytes from `offset` to `bytes` of each block, a step at a time.
+void Provide(const std::vector<void *> &blocks, std::size_t offset, std::size_t bytes, std::atomic<std::size_t> &ready,
              const CPageProvider::StepHook &hook, const std::stop_token &stop) {
-    for (std::size_t offset = 0; offset < bytes && !stop.stop_requested();) {
+    while (offset < bytes && !stop.stop_requested()) {
         const std::size_t step = std::min(CPageProvider::STEP_BYTES, bytes - offset);
         for (void *block : blocks)
-            ProvidePages(static_cast<char *>(block) + offset, step);
+            TouchPages(static_cast<char *>(block) + offset, step);
         offset += step;
         ready.store(offset, std::memory_order_release);
         if (hook) hook(offset, stop);
@@ -55,21 +47,21 @@ void Provide(const std::vector<void *> &blocks, std::size_t bytes, std::atomic<s
 void CPageProvider::Start(std::vector<void *> blocks, std::size_t bytes, StepHook hook) {
     Stop();
     std::erase(blocks, nullptr);
-    if (blocks.empty()) bytes = 0;
-    if (bytes * blocks.size() <= AT_ONCE_BYTES) {
-        Provide(blocks, bytes, readyBytes, hook, std::stop_token());
-        readyBytes.store(bytes, std::memory_order_release);
-        return;
-    }
+    if (blocks.empty()) return;
+    // The front of each block at once, so that its user has a part to work with from the start.
+    const std::size_t atOnce = std::min(bytes, AT_ONCE_BYTES / blocks.size());
+    Provide(blocks, 0, atOnce, readyBytes, {}, std::stop_token());
+    if (atOnce == bytes) return;
     try {
-        thread = std::jthread([this, blocks = std::move(blocks), bytes, hook = std::move(hook)](std::stop_token stop) {
-            LowerThreadPriority();
-            {
-                std::unique_lock lock(holdMutex);
-                holdReleased.wait(lock, stop, [] { return !threadsHeld; });
-            }
-            Provide(blocks, bytes, readyBytes, hook, stop);
-        });
+        thread = std::jthread(
+            [this, blocks = std::move(blocks), atOnce, bytes, hook = std::move(hook)](std::stop_token stop) {
+                LowerThreadPriority();
+                {
+                    std::unique_lock lock(holdMutex);
+                    holdReleased.wait(lock, stop, [] { return !threadsHeld; });
+                }
+                Provide(blocks, atOnce, bytes, readyBytes, hook, stop);
+            });
     } catch (const std::system_error &) {
         // No thread to be had: the pages are provided as they are first used.
         readyBytes.store(bytes, std::memory_order_release);

@@ -7,17 +7,18 @@
 #include <thread>
 #include <vector>
 
-// Has the system provide the pages of blocks of equal length (the transposition tables) before they are used,
-// the blocks' fronts first and in step, and tells how many bytes from each block's start are provided. A user
-// of the blocks keeps to that front, so it never waits for the system to provide a page: large blocks are
-// provided on a thread of their own while the user goes on, small ones at once.
+// Has the pages of blocks of equal length (the transposition tables) provided before they are used, the blocks'
+// fronts first and in step, and tells how many bytes from each block's start are provided. A user of the blocks
+// keeps to that front, so it never waits for the system to provide a page: the first AT_ONCE_BYTES of the blocks
+// in all are provided at once, the rest on a thread of its own while the user goes on. The thread touches the
+// pages (TouchPages), so nothing else in the process waits for it, however long it waits for the processor.
 class CPageProvider {
 public:
-    // Called after each step with the bytes provided from each block's start, on the providing thread (or the
-    // caller's, for small blocks), before the provider touches anything further. For tests.
+    // Called after each step of the providing thread with the bytes provided from each block's start, before the
+    // thread touches anything further. For tests.
     using StepHook = std::function<void(std::size_t readyBytes, const std::stop_token &stop)>;
 
-    // Blocks whose length together stays within this are provided at once, in Start.
+    // The bytes of the blocks' fronts, in all, provided at once in Start (small blocks wholly).
     static constexpr std::size_t AT_ONCE_BYTES = std::size_t(16) << 20;
     // The bytes of each block provided in one step.
     static constexpr std::size_t STEP_BYTES = std::size_t(2) << 20;
@@ -29,8 +30,8 @@ public:
 
     // Stops the provision of earlier blocks, then provides the `bytes` from each of `blocks` on.
     void Start(std::vector<void *> blocks, std::size_t bytes, StepHook hook = {});
-    // While held, the threads of every provider wait before their first step (nothing counts as provided):
-    // Kes holds them until its window has painted, which they would slow down.
+    // While held, the threads of every provider wait before their first step (only the fronts provided at once
+    // count as provided): Kes holds them until its window has painted, which they would slow down.
     static void HoldThreads();
     static void ReleaseThreads();
     // Ends the provision and waits until the providing thread touches nothing more; nothing counts as provided

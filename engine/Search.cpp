@@ -118,9 +118,10 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
     if (!HasRoomForMoves(*this)) return Evaluate(alpha, beta);
 
     ++nodeCounter;
-    // Bit 6 as well as bit 10: the counter starts again at every root move, and a root move's first thousand
-    // nodes go untested otherwise.
-    if (nodeCounter & (1024 | 64)) {
+    // The stop is tested where the node count (quiescence nodes included) is a multiple of 64, at one node in 64
+    // on average: often enough to keep a deadline, rarely enough to cost nothing. The count starts again at every
+    // root move, whose start and end the root search tests.
+    if ((nodeCounter & 63) == 0) {
         if (StopTest()) return alpha;
     } else if (nodeCounter > 500000) {
         nodeTotal += nodeCounter;

@@ -36,22 +36,4 @@ void AdviseHugePages(void *memory, std::size_t bytes) {
 #endif
 }
 
-bool PrefaultPages(void *memory, std::size_t bytes) {
-#ifdef __linux__
-#ifndef MADV_POPULATE_WRITE
-    constexpr int MADV_POPULATE_WRITE = 23; // Linux 5.14
-#endif
-    const std::uintptr_t pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGE_SIZE));
-    const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(memory);
-    const std::uintptr_t start = (first + pageSize - 1) & ~(pageSize - 1);
-    const std::uintptr_t end = (first + bytes) & ~(pageSize - 1);
-    if (!memory || end <= start) return true;
-    return madvise(reinterpret_cast<void *>(start), end - start, MADV_POPULATE_WRITE) == 0;
-#else
-    (void)memory;
-    (void)bytes;
-    return false;
-#endif
-}
-
 } // namespace kes

@@ -16,9 +16,4 @@ constexpr std::size_t HUGE_PAGE_BYTES = std::size_t(2) << 20;
 // such request; never changes the memory's contents.
 void AdviseHugePages(void *memory, std::size_t bytes);
 
-// Has the system provide the whole pages inside [memory, memory + bytes) for writing now, so that the first
-// writes to them do not wait for it. Never changes the memory's contents, so other threads may use the memory
-// meanwhile. False where the system has no such request (nothing is done then).
-bool PrefaultPages(void *memory, std::size_t bytes);
-
 } // namespace kes

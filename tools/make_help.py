@@ -109,7 +109,9 @@ from your file manager: Kesto registers itself for ".ccf" files when it starts.<
 <p>A game database is a ".gdb" data file with three index files beside it. The <b>Database</b> menu works on the
 current database:</p>
 <ul>
-<li><a name="select"></a><b>Select/New</b> (Ctrl+Alt+N) chooses an existing database or names a new one.</li>
+<li><a name="select"></a><b>Select/New</b> (Ctrl+Alt+N) chooses an existing database or names a new one, which
+is made at once. The first database is "MasterGames.gdb" in the folder "VuverizUV" of your documents folder; the
+folder is made when the database is first written.</li>
 <li><b>Close</b> leaves the current database.</li>
 <li><a name="convert"></a><b>Convert from</b> imports all game files (.ccf, .wxf, .hlv, .txt) of a folder, and of its sub-folders if
 you wish. Duplicates can be left out. A new database is created by its first import; a file "dbnote.rtf" in the
@@ -119,7 +121,11 @@ game, named by index number or by the players' names.</li>
 <li><a name="merge"></a><b>Merge</b> copies all games of another database into the current one.</li>
 <li><b>Purge all deleted games</b> removes the games that are marked for deletion for good.</li>
 </ul>
-<p>The long tools show their progress in the dialog; <b>Cancel</b> stops them after the current game.</p>
+<p>The long tools show their progress in the dialog; <b>Cancel</b> stops them after the current game. A change
+that cannot write one of the database's files (a read-only file or folder) changes nothing and says why.</p>
+<p>The index files belong to their data file. When they are another database's, or an older copy of the
+database's own, Kesto says so: the games they list are shown, but nothing is changed or deleted in the database
+until its own index files are back beside it.</p>
 <h3><a name="browse"></a>The database window</h3>
 <p><b>Browse</b> (Ctrl+Alt+B) opens the database window beside the board. <b>All Games</b> lists the games,
 <b>Search</b> finds games by player and side, event, result, dates, length or the opening of the game on the

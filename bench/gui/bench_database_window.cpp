@@ -1,10 +1,13 @@
 // The database window where the user meets it, under a display (Xvfb): Kes's and Lumo's real frames on a
-// database of 100,000 games with 15,000 or 50,000 player names (the master games repeated, the players renamed;
-// made once with the core's import and kept in the build folder). Measured: the time from the Browse command
-// until the list is filled and the Search and Statistic pages answer, the time of a player's statistics (about
-// 50,000 and 1,200 games), a merge of 100,000 games and a purge of 10,000 marked ones until Cancel has stopped
-// them; and for each, the longest stretch in which the window's event loop did not run (a 10 ms timer records the
-// gaps between its ticks). Run by hand: xvfb-run -a build/bin/bench_database_window (not part of the tests).
+// database of 100,000 games with 15,000 or 50,000 player names, and on one of 1,000,000 games with 145,000 (the
+// master games repeated, the players renamed; made once with the core's import and kept in the build folder).
+// Measured: the time from the Browse command until the window answers and until the list is filled and the Search
+// and Statistic pages answer (the first Browse, which reads the files, and a later one), a sort by a column, the
+// time of a player's statistics (about 50,000 and 1,200 games), a merge of 100,000 games and a purge of 10,000
+// marked ones until Cancel has stopped them; and for each, the longest stretch in which the window's event loop did
+// not run (a 10 ms timer records the gaps between its ticks), and the program's memory with the window open. Run
+// by hand: xvfb-run -a build/bin/bench_database_window (not part of the tests); the million-game database takes
+// minutes to make the first time.
 #include "app/CommandIds.h"
 #include "app/KesApp.h"
 #include "app/KesDoc.h"
@@ -38,6 +41,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -52,17 +58,18 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int GAMES = 100000;
+constexpr int MILLION = 1000000;
 // The player kept in every other game, and one kept in about one game in 82.
 const char *const BIG_PLAYER = "HU RongHua";
 const char *const MIDDLE_PLAYER = "LIU DaHua";
 
-// The database of 100,000 games with `players` + 1 distinct names: red in every even game is BIG_PLAYER, red
+// The database of `count` games with `players` + 1 distinct names: red in every even game is BIG_PLAYER, red
 // in every 82nd odd one MIDDLE_PLAYER, every other name one of `players` - 1 names made of a corpus name and a
 // number, spread over the games. Every game dated (1980-2019), results a third each. Made once in the build
 // folder; the path, empty when the corpus is missing.
-std::string WindowDatabase(int players) {
+std::string WindowDatabase(int players, int count = GAMES) {
     const fs::path folder = fs::path(KES_BENCH_DATA_DIR);
-    const fs::path file = folder / ("window-" + std::to_string(GAMES) + "-" + std::to_string(players) + ".gdb");
+    const fs::path file = folder / ("window-" + std::to_string(count) + "-" + std::to_string(players) + ".gdb");
     const fs::path done = fs::path(file).replace_extension(".done");
     if (fs::exists(done)) return file.string();
     const std::vector<CGameFile> &games = CorpusGames();
@@ -83,7 +90,7 @@ std::string WindowDatabase(int players) {
     db.SetPath(file.string());
     db.Create();
     db.BeginBatch();
-    for (int i = 0; i < GAMES; ++i) {
+    for (int i = 0; i < count; ++i) {
         CGameFile game = games[std::size_t(i) % games.size()];
         game.header.name[1] = i % 2 == 0 ? BIG_PLAYER : i % 82 == 1 ? MIDDLE_PLAYER : pooled(2L * i);
         game.header.name[0] = pooled(2L * i + 1);
@@ -147,6 +154,11 @@ private:
     Clock::time_point last;
     Clock::duration longest{};
 };
+
+// The list shows the order of its last header click.
+bool SortDone(CGameListCtrl *list) {
+    return !list->IsSorting() && list->Model().SortColumn() == list->SortColumn();
+}
 
 bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
     const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -236,8 +248,73 @@ struct KesWindows {
     }
 };
 
+// This program's memory in MB from /proc: "VmRSS" (resident now) or "VmHWM" (the peak).
+double MemoryMb(const char *field) {
+    std::FILE *status = std::fopen("/proc/self/status", "r");
+    if (!status) return 0;
+    char line[256];
+    double kb = 0;
+    const std::size_t length = std::strlen(field);
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':') kb = std::atof(line + length + 1);
+    std::fclose(status);
+    return kb / 1024;
+}
+
+// One Browse as the user meets it: from the command until the window answers, and until its list is filled and
+// every page has answered; the longest gap of the event loop meanwhile.
+struct BrowseTimes {
+    double shown = 0;
+    double filled = 0;
+    double gapMs = 0;
+    bool ok = false;
+};
+
+BrowseTimes TimeBrowse(wxWindow *frame, const std::function<void()> &browse,
+                       const std::function<CDBSheet *()> &sheet) {
+    BrowseTimes times;
+    GapMeter meter;
+    const auto start = Clock::now();
+    meter.Begin();
+    frame->CallAfter(browse);
+    if (!PumpUntil([&] { return sheet() && sheet()->IsShownOnScreen(); }, 900000) || !Answers(sheet())) {
+        meter.End();
+        return times;
+    }
+    times.shown = Seconds(Clock::now() - start);
+    if (!PumpUntil([&] { return !sheet()->AllGamesPage()->IsFilling(); }, 900000) || !ShowEveryPage(sheet())) {
+        meter.End();
+        return times;
+    }
+    times.filled = Seconds(Clock::now() - start);
+    times.gapMs = meter.End();
+    times.ok = true;
+    return times;
+}
+
+// The first iteration reads the files (the path set anew), as the first Browse does; the later ones Browse again
+// after the window was closed.
+void ReportBrowses(benchmark::State &state, const std::vector<BrowseTimes> &runs, int games) {
+    double laterShown = 0, laterFilled = 0, firstGap = 0, laterGap = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        (i == 0 ? firstGap : laterGap) = std::max(i == 0 ? firstGap : laterGap, runs[i].gapMs);
+        if (i > 0) laterShown = std::max(laterShown, runs[i].shown), laterFilled += runs[i].filled;
+    }
+    if (runs.empty()) return;
+    state.counters["first_shown_s"] = runs[0].shown;
+    state.counters["first_filled_s"] = runs[0].filled;
+    state.counters["first_gap_ms"] = firstGap;
+    if (runs.size() > 1) {
+        state.counters["later_shown_s"] = laterShown;
+        state.counters["later_filled_s"] = laterFilled / double(runs.size() - 1);
+        state.counters["later_gap_ms"] = laterGap;
+    }
+    state.counters["games"] = games;
+}
+
 void BM_KesBrowse(benchmark::State &state) {
-    const std::string path = WindowDatabase(int(state.range(0)));
+    const int games = state.range(1) ? int(state.range(1)) : GAMES;
+    const std::string path = WindowDatabase(int(state.range(0)), games);
     if (path.empty()) {
         state.SkipWithError("corpus not found");
         return;
@@ -247,30 +324,37 @@ void BM_KesBrowse(benchmark::State &state) {
         state.SkipWithError("Kes's frame could not be made");
         return;
     }
-    GapMeter meter;
-    double worstGap = 0;
+    std::vector<BrowseTimes> runs;
+    double rss = 0;
     for (auto _ : state) {
-        // Every Browse reads the files, as the first one does.
-        kes.frame->GetDocument()->Database().SetPath(path);
-        const auto start = Clock::now();
-        meter.Begin();
-        if (!kes.Browse() || !ShowEveryPage(kes.Sheet())) {
-            meter.End();
+        if (runs.empty()) kes.frame->GetDocument()->Database().SetPath(path);
+        const BrowseTimes times = TimeBrowse(
+            kes.frame, [&kes] { kes.frame->RunCommand(ID_DB_BROWSE); }, [&kes] { return kes.Sheet(); });
+        if (!times.ok) {
             state.SkipWithError("the window did not fill in time");
             return;
         }
-        const auto usable = Clock::now();
-        worstGap = std::max(worstGap, meter.End());
-        state.SetIterationTime(Seconds(usable - start));
+        runs.push_back(times);
+        state.SetIterationTime(times.filled);
+        PumpFor(300);
+        rss = std::max(rss, MemoryMb("VmRSS"));
         kes.CloseWindow();
     }
-    state.counters["longest_gap_ms"] = worstGap;
-    state.counters["games"] = GAMES;
+    ReportBrowses(state, runs, games);
+    state.counters["rss_open_mb"] = rss;
+    state.counters["peak_mb"] = MemoryMb("VmHWM");
 }
-BENCHMARK(BM_KesBrowse)->Arg(15000)->Arg(50000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KesBrowse)
+    ->Args({15000, 0})
+    ->Args({50000, 0})
+    ->Args({145000, MILLION})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_LumoBrowse(benchmark::State &state) {
-    const std::string path = WindowDatabase(int(state.range(0)));
+    const int games = state.range(1) ? int(state.range(1)) : GAMES;
+    const std::string path = WindowDatabase(int(state.range(0)), games);
     if (path.empty()) {
         state.SkipWithError("corpus not found");
         return;
@@ -286,34 +370,95 @@ void BM_LumoBrowse(benchmark::State &state) {
         CPropertyFrame *window = frame->Doc().DatabaseFrame();
         return window ? window->Sheet() : nullptr;
     };
+    std::vector<BrowseTimes> runs;
+    double rss = 0;
+    for (auto _ : state) {
+        const BrowseTimes times = TimeBrowse(
+            frame,
+            [frame] {
+                wxCommandEvent event(wxEVT_MENU, viewers::ID_BROWSE_DATABASE);
+                frame->GetEventHandler()->ProcessEvent(event);
+            },
+            sheet);
+        if (!times.ok) {
+            state.SkipWithError("the window did not fill in time");
+            break;
+        }
+        runs.push_back(times);
+        state.SetIterationTime(times.filled);
+        PumpFor(300);
+        rss = std::max(rss, MemoryMb("VmRSS"));
+        sheet()->RunCommand(ID_DB_CLOSE);
+        PumpUntil([&] { return sheet() == nullptr; }, 10000);
+        PumpFor(50);
+    }
+    ReportBrowses(state, runs, games);
+    state.counters["rss_open_mb"] = rss;
+    frame->Close(true);
+    wxTheApp->ProcessIdle();
+    PumpFor(50);
+}
+BENCHMARK(BM_LumoBrowse)
+    ->Args({15000, 0})
+    ->Args({50000, 0})
+    ->Args({145000, MILLION})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A click on a column's header of the All Games list of 1,000,000 games in Kes: from the click until the list
+// shows the new order (twice per iteration: ascending, then descending); the longest gap meanwhile.
+void BM_KesSort(benchmark::State &state) {
+    const std::string path = WindowDatabase(145000, MILLION);
+    if (path.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    const int column = int(state.range(0));
+    static const char *const labels[] = {"mark", "ID", "1st player", "R", "2nd player", "Event", "Time", "Length",
+                                         "Opening"};
+    state.SetLabel(labels[column]);
+    KesWindows kes(path);
+    if (!kes.frame || !kes.Browse()) {
+        state.SkipWithError("the window did not open");
+        return;
+    }
+    CGameListCtrl *list = kes.Sheet()->AllGamesPage()->GameList();
+    // A row chosen, as a user has: it stays chosen through the sorts.
+    list->SelectRow(list->GetItemCount() / 3);
+    Answers(list);
+    PumpFor(300);
     GapMeter meter;
     double worstGap = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         meter.Begin();
-        frame->CallAfter([frame] {
-            wxCommandEvent event(wxEVT_MENU, viewers::ID_BROWSE_DATABASE);
-            frame->GetEventHandler()->ProcessEvent(event);
+        bool clicked = false;
+        list->CallAfter([list, column, &clicked] {
+            list->ClickColumn(column);
+            clicked = true;
         });
-        if (!PumpUntil([&] { return sheet() && !sheet()->AllGamesPage()->IsFilling(); }, 900000) ||
-            !ShowEveryPage(sheet())) {
+        if (!PumpUntil([&] { return clicked && SortDone(list); }, 600000) || !Answers(list)) {
             meter.End();
-            state.SkipWithError("the window did not fill in time");
-            break;
+            state.SkipWithError("the sort did not end in time");
+            return;
         }
-        const auto usable = Clock::now();
         worstGap = std::max(worstGap, meter.End());
-        state.SetIterationTime(Seconds(usable - start));
-        sheet()->RunCommand(ID_DB_CLOSE);
-        PumpUntil([&] { return sheet() == nullptr; }, 10000);
-        PumpFor(50);
+        state.SetIterationTime(Seconds(Clock::now() - start));
     }
     state.counters["longest_gap_ms"] = worstGap;
-    frame->Close(true);
-    wxTheApp->ProcessIdle();
-    PumpFor(50);
+    state.counters["rss_mb"] = MemoryMb("VmRSS");
+    kes.CloseWindow();
 }
-BENCHMARK(BM_LumoBrowse)->Arg(15000)->Arg(50000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KesSort)
+    ->Arg(COLUMN_ID)
+    ->Arg(COLUMN_RED)
+    ->Arg(COLUMN_EVENT)
+    ->Arg(COLUMN_TIME)
+    ->Arg(COLUMN_OPENING)
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A player's statistics with charts, from "Go" until the report is shown: BIG_PLAYER (about 50,000 games) or
 // MIDDLE_PLAYER (about 1,200), on the 15,000-name database.

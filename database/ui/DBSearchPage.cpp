@@ -21,6 +21,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace {
 
 std::function<void()> &SearchStepHook() {
@@ -46,7 +48,10 @@ CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), s
     player->SetSource([this] { return sheet->PlayerChoices(true); });
     red = new wxCheckBox(this, ID_SEARCH_RED, "Red");
     blue = new wxCheckBox(this, ID_SEARCH_BLUE, "Blue");
-    event = new wxListBox(this, ID_SEARCH_EVENT, wxDefaultPosition, wxSize(FromDIP(170), FromDIP(64)), 0, nullptr,
+    // Five lines high from the start: a shorter list has no room for its scroll bars when the window is first laid
+    // out, and the toolkit complains of it.
+    event = new wxListBox(this, ID_SEARCH_EVENT, wxDefaultPosition,
+                          wxSize(FromDIP(170), std::max(FromDIP(90), 5 * GetCharHeight() + FromDIP(8))), 0, nullptr,
                           wxLB_SINGLE | wxLB_HSCROLL);
     win = new wxCheckBox(this, ID_SEARCH_WIN, "Win");
     draw = new wxCheckBox(this, ID_SEARCH_DRAW, "Draw");
@@ -145,6 +150,7 @@ CDBPropertyPage2::~CDBPropertyPage2() {
 
 void CDBPropertyPage2::StopJobs() {
     if (job) job->Stop();
+    list->StopSort();
 }
 
 void CDBPropertyPage2::DatabaseChanged() {
@@ -152,7 +158,7 @@ void CDBPropertyPage2::DatabaseChanged() {
     job->Stop();
     RestoreButtons();
     statusText->SetLabel("");
-    list->SetRows({});
+    list->SetRows(GameListRows());
     countText->SetLabel("of");
     FillChoices();
 }
@@ -241,7 +247,7 @@ void CDBPropertyPage2::Search(bool fromResult) {
     pressed->SetLabel("Stop searching");
     (fromResult ? allButton : resultButton)->Disable();
     if (!fromResult) {
-        list->SetRows({});
+        list->SetRows(GameListRows());
         list->ClearSort();
     }
     const SearchCriteria criteria = ReadCriteria();
@@ -264,7 +270,7 @@ void CDBPropertyPage2::Search(bool fromResult) {
     // The worker copies the rows it is handed (the window's own stay shared, not copied on its thread) and, for
     // the opening match, reads the database through its own files.
     const CGameListModel &searched = fromResult ? list->Model() : sheet->AllGamesPage()->GameList()->Model();
-    std::shared_ptr<const std::vector<GameListRow>> rows = searched.SharedRows();
+    std::shared_ptr<const GameListRows> rows = searched.SharedRows();
     searchedSortColumn = searched.SortColumn();
     searchedSortAscending = searched.SortAscending();
     const std::string path = sheet->Database().GetPath();
@@ -286,7 +292,7 @@ void CDBPropertyPage2::Search(bool fromResult) {
         }
         const FoundCountProgress progress(context, statusText);
         auto result = std::make_shared<SearchResult>(RunSearch(
-            std::vector<GameListRow>(*rows), fromResult, criteria, match.get(), database.get(),
+            *rows, fromResult, criteria, match.get(), database.get(),
             [&] {
                 if (stepHook) stepHook();
                 return context.IsCancelled();
@@ -301,7 +307,7 @@ void CDBPropertyPage2::SearchDone(std::shared_ptr<SearchResult> result) {
     list->SetRows(std::move(result->rows));
     // A result of all games keeps their list's order, unless the user sorted this list meanwhile: its header
     // shows that sort.
-    if (!fromResultRunning && list->Model().SortColumn() < 0 && searchedSortColumn >= 0)
+    if (!fromResultRunning && list->SortColumn() < 0 && searchedSortColumn >= 0)
         list->SetSortedBy(searchedSortColumn, searchedSortAscending);
     countText->SetLabel(wxString::Format("Total: %d", list->Model().Count()));
     statusText->SetLabel("");
@@ -310,5 +316,7 @@ void CDBPropertyPage2::SearchDone(std::shared_ptr<SearchResult> result) {
 }
 
 void CDBPropertyPage2::JumpToRecord() {
-    list->JumpToRecord(recordEdit->GetValue());
+    JumpToTypedRecord(*list, *recordEdit, *statusText, shownProblem,
+                      IsSearching() ? wxString("The search is not done yet: try again when it is.") : wxString());
+    Layout();
 }

@@ -97,6 +97,8 @@ private:
     wxButton *allButton = nullptr;
     wxButton *resultButton = nullptr;
     bool fromResultRunning = false;
+    // The last reason a typed record could not be found.
+    wxString shownProblem;
     // The All Games list's sort when a search of all games started: the result comes in that order.
     int searchedSortColumn = -1;
     bool searchedSortAscending = true;

@@ -23,6 +23,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
 
 namespace {
@@ -56,6 +57,22 @@ std::function<void()> &FillStepHook() {
     return hook;
 }
 
+// The All Games rows of the last window, kept for the next one: its database is listed without a worker while its
+// files are the ones these rows were made from.
+struct KeptRows {
+    std::string path;
+    CGameDatabase::DiskStamp stamp;
+    std::shared_ptr<const GameListRows> rows;
+    uint32_t earliestDate = 0;
+    uint32_t latestDate = 0;
+    int players = 0;
+};
+
+KeptRows &Kept() {
+    static KeptRows kept;
+    return kept;
+}
+
 } // namespace
 
 CEnterEdit *MakeRecordEdit(wxWindow *page) {
@@ -67,11 +84,31 @@ CEnterEdit *MakeRecordEdit(wxWindow *page) {
     return edit;
 }
 
+void JumpToTypedRecord(CGameListCtrl &list, wxTextCtrl &edit, wxStaticText &status, wxString &shownProblem,
+                       const wxString &notReady) {
+    if (notReady.empty() && list.JumpToRecord(edit.GetValue())) {
+        if (!shownProblem.empty() && status.GetLabel() == shownProblem) status.SetLabel("");
+        return;
+    }
+    // The text names no record: the line says why, and the edit shows the chosen record again.
+    const wxString why = notReady.empty() ? list.RecordProblem(edit.GetValue()) : notReady;
+    const int row = list.SelectedRow();
+    edit.ChangeValue(row >= 0 ? kes::ToWx(list.Model().Text(row, COLUMN_ID)) : wxString("0"));
+    edit.SelectAll();
+    shownProblem = why;
+    status.SetLabel(why);
+    status.SetToolTip(why);
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // All Games
 
 void CDBPropertyPage1::SetFillStepHook(std::function<void()> hook) {
     FillStepHook() = std::move(hook);
+}
+
+void CDBPropertyPage1::ForgetKeptRows() {
+    Kept() = KeptRows();
 }
 
 CDBPropertyPage1::CDBPropertyPage1(CDBSheet *owner) : CDBPage(owner->Pages()), sheet(owner) {
@@ -81,6 +118,14 @@ CDBPropertyPage1::CDBPropertyPage1(CDBSheet *owner) : CDBPage(owner->Pages()), s
     countText = new wxStaticText(this, 1168, "of");
     statusText = new wxStaticText(this, 1167, "");
     list->Setup(&sheet->Database(), sheet->Preview(), recordEdit);
+    list->SetSortNotice([this](bool sorting) {
+        if (sorting) {
+            labelBeforeSort = statusText->GetLabel();
+            statusText->SetLabel("Sorting...");
+        } else if (statusText->GetLabel() == "Sorting...") {
+            statusText->SetLabel(labelBeforeSort);
+        }
+    });
 
     auto *line = new wxBoxSizer(wxHORIZONTAL);
     line->Add(new wxStaticText(this, wxID_ANY, "Record"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
@@ -93,7 +138,6 @@ CDBPropertyPage1::CDBPropertyPage1(CDBSheet *owner) : CDBPage(owner->Pages()), s
     SetSizer(sizer);
 
     Bind(wxEVT_MENU, [this](wxCommandEvent &) { JumpToRecord(); }, ID_DB_JUMP_TO_RECORD);
-    StartFill();
 }
 
 CDBPropertyPage1::~CDBPropertyPage1() {
@@ -102,10 +146,11 @@ CDBPropertyPage1::~CDBPropertyPage1() {
 
 void CDBPropertyPage1::StopJobs() {
     if (job) job->Stop();
+    list->StopSort();
 }
 
 bool CDBPropertyPage1::IsFilling() const {
-    return job && job->IsRunning();
+    return (job && job->IsRunning()) || sheet->IsReading();
 }
 
 wxString CDBPropertyPage1::CountText() const {
@@ -116,13 +161,30 @@ wxString CDBPropertyPage1::StatusText() const {
     return statusText->GetLabel();
 }
 
+void CDBPropertyPage1::ShowReading() {
+    job->Stop();
+    list->SetRows(GameListRows());
+    countText->SetLabel("of");
+    statusText->SetLabel("Reading the database...");
+    Layout();
+}
+
 void CDBPropertyPage1::StartFill() {
     job->Stop();
+    const CGameDatabase &database = sheet->Database();
+    const KeptRows &kept = Kept();
+    if (kept.rows && kept.path == database.GetPath() && CDBSheet::IsDatabaseRead(database) &&
+        kept.stamp == database.LoadedStamp()) {
+        FillDone(kept.rows, kept.earliestDate, kept.latestDate, kept.players);
+        return;
+    }
     // The worker lists a copy of the indexes: the window's database may change while it runs.
-    auto source = std::make_shared<GameListSource>(GameListSource::From(sheet->Database()));
+    auto source = std::make_shared<GameListSource>(GameListSource::From(database));
+    const std::string path = database.GetPath();
+    const CGameDatabase::DiskStamp stamp = database.LoadedStamp();
     statusText->SetLabel("Found: 0");
     auto stepHook = FillStepHook();
-    job->Start([this, source, stepHook](const kes::JobContext &context) {
+    job->Start([this, source, stepHook, path, stamp](const kes::JobContext &context) {
         const FoundCountProgress progress(context, statusText);
         auto fill = std::make_shared<GameListFill>(FillGameList(
             *source,
@@ -134,18 +196,30 @@ void CDBPropertyPage1::StartFill() {
         progress.Flush();
         if (!fill->complete) return;
         const int players = source->playerCount;
-        context.Post([this, fill, players] { FillDone(fill, players); });
+        context.Post([this, fill, players, path, stamp] {
+            auto rows = std::make_shared<const GameListRows>(std::move(fill->rows));
+            Kept() = {path, stamp, rows, fill->earliestDate, fill->latestDate, players};
+            FillDone(rows, fill->earliestDate, fill->latestDate, players);
+        });
     });
 }
 
-void CDBPropertyPage1::FillDone(std::shared_ptr<GameListFill> fill, int players) {
-    const int rows = static_cast<int>(fill->rows.size());
-    list->SetRows(std::move(fill->rows));
-    countText->SetLabel(kes::ToWx(RecordCountText(rows)));
+void CDBPropertyPage1::ShowFill(GameListFill fill, int players, const CGameDatabase::DiskStamp &stamp) {
+    job->Stop();
+    auto rows = std::make_shared<const GameListRows>(std::move(fill.rows));
+    Kept() = {sheet->Database().GetPath(), stamp, rows, fill.earliestDate, fill.latestDate, players};
+    FillDone(rows, fill.earliestDate, fill.latestDate, players);
+}
+
+void CDBPropertyPage1::FillDone(std::shared_ptr<const GameListRows> rows, uint32_t earliestDate,
+                                uint32_t latestDate, int players) {
+    const int count = static_cast<int>(rows->size());
+    list->SetRows(rows);
+    countText->SetLabel(kes::ToWx(RecordCountText(count)));
     statusText->SetLabel(notice);
     if (notice.empty()) statusText->UnsetToolTip();
     notice.clear();
-    sheet->SetSummary(kes::ToWx(SummaryText(rows, players, fill->earliestDate, fill->latestDate)));
+    sheet->SetSummary(kes::ToWx(SummaryText(count, players, earliestDate, latestDate)));
     Layout();
 }
 
@@ -157,13 +231,19 @@ void CDBPropertyPage1::SetNotice(const wxString &text) {
 }
 
 void CDBPropertyPage1::JumpToRecord() {
-    list->JumpToRecord(recordEdit->GetValue());
+    JumpToTypedRecord(*list, *recordEdit, *statusText, shownProblem,
+                      IsFilling() ? wxString("The list is not filled yet: try again when it is.") : wxString());
+    Layout();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // The sheet
 
 CDBSheet::CDBSheet(wxWindow *parent, IDatabaseWindowHost &windowHost) : wxPanel(parent), host(windowHost) {
+    // A database read at once is read before the pages are made, as they offer its names.
+    const bool atOnce = ReadsAtOnce(Database());
+    bool keep = true;
+    if (atOnce && !ReadAtOnce(Database())) keep = host.DatabaseUnreadable(Database().GetLastError());
     listedGeneration = Database().Generation();
     pages = new wxNotebook(this, wxID_ANY);
     auto *right = new wxPanel(this);
@@ -204,6 +284,7 @@ CDBSheet::CDBSheet(wxWindow *parent, IDatabaseWindowHost &windowHost) : wxPanel(
     sizer->Add(right, 0, wxEXPAND);
     SetSizer(sizer);
 
+    readJob = std::make_unique<kes::Job>(this);
     allGames = new CDBPropertyPage1(this);
     AddPage(allGames, "All Games");
     AddPage(new CDBPropertyPage2(this), "Search");
@@ -216,6 +297,123 @@ CDBSheet::CDBSheet(wxWindow *parent, IDatabaseWindowHost &windowHost) : wxPanel(
     Bind(wxEVT_TIMER, [this](wxTimerEvent &) { FollowDisk(); });
     diskTimer.Start(1000);
     SetMinSize(FromDIP(wxSize(760, 500)));
+    if (!keep) {
+        CallAfter([this] {
+            if (wxWindow *frame = wxGetTopLevelParent(this)) frame->Close();
+        });
+    } else if (atOnce) {
+        listedGeneration = Database().Generation();
+        allGames->StartFill();
+    } else {
+        readAttempts = 0;
+        ReadDatabase();
+    }
+}
+
+CDBSheet::~CDBSheet() {
+    readJob->Stop();
+}
+
+bool CDBSheet::IsDatabaseRead(const CGameDatabase &database) {
+    return database.games.IsLoaded() && database.players.IsLoaded() && database.events.IsLoaded() &&
+           !database.ChangedOnDisk();
+}
+
+namespace {
+
+// Indexes of about 100,000 games are read in a few tens of milliseconds.
+std::uintmax_t readAtOnceLimit = 4 << 20;
+
+} // namespace
+
+void CDBSheet::SetReadAtOnceLimit(std::uintmax_t bytes) {
+    readAtOnceLimit = bytes;
+}
+
+bool CDBSheet::ReadsAtOnce(const CGameDatabase &database) {
+    if (IsDatabaseRead(database)) return true;
+    std::uintmax_t bytes = 0;
+    for (int n = 1; n <= 3; ++n) {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(CGameDatabase::IndexPath(database.GetPath(), n), error);
+        if (!error) bytes += size;
+    }
+    return bytes <= readAtOnceLimit;
+}
+
+int CDBSheet::ReadAtOnce(CGameDatabase &database) {
+    if (database.ChangedOnDisk()) return database.Reload();
+    return database.Open();
+}
+
+void CDBSheet::WarnOfForeignIndexes() {
+    // Index files that may not be the data file's own are listed as they are, but nothing is changed: the user is
+    // told once the window shows. (A database read at once is the host's to warn of, before the window shows.)
+    const std::string foreign = Database().ForeignIndexReason();
+    if (!foreign.empty()) CallAfter([this, foreign] { host.ShowWarning(foreign); });
+}
+
+bool CDBSheet::IsReading() const {
+    return readJob && readJob->IsRunning();
+}
+
+// What the worker read: the database (its own object, of the window's path), and its All Games rows.
+struct CDBSheet::ReadResult {
+    CGameDatabase reader;
+    bool opened = false;
+    GameListFill fill;
+    int players = 0;
+};
+
+void CDBSheet::ReadDatabase() {
+    allGames->ShowReading();
+    const std::string path = Database().GetPath();
+    readJob->Start([this, path](const kes::JobContext &context) {
+        auto result = std::make_shared<ReadResult>();
+        result->reader.SetPath(path);
+        result->opened = result->reader.Open() != 0;
+        if (context.IsCancelled()) return;
+        if (result->opened) {
+            result->fill = FillGameList(result->reader.games.entries, GameListNames::From(result->reader),
+                                        [&] { return context.IsCancelled(); });
+            result->players = result->reader.players.Count();
+        }
+        if (context.IsCancelled()) return;
+        context.Post([this, result] { ReadDone(result); });
+    }, [this] {
+        if (!readAgain) return;
+        readAgain = false;
+        ReadDatabase();
+    });
+}
+
+void CDBSheet::ReadDone(std::shared_ptr<ReadResult> result) {
+    CGameDatabase &database = Database();
+    if (result->opened) {
+        const CGameDatabase::DiskStamp stamp = result->reader.LoadedStamp();
+        if (database.TakeIndexesFrom(result->reader)) {
+            listedGeneration = database.Generation();
+            players.reset();
+            playersAndAnyone.reset();
+            for (size_t i = 0; i < pages->GetPageCount(); ++i)
+                if (auto *page = dynamic_cast<CDBPage *>(pages->GetPage(i)); page && page != allGames)
+                    page->DatabaseChanged();
+            allGames->ShowFill(std::move(result->fill), result->players, stamp);
+            WarnOfForeignIndexes();
+            return;
+        }
+        // The files changed while they were read: they are read again.
+        if (database.GetPath() == result->reader.GetPath() && ++readAttempts < 3) {
+            readAgain = true;
+            return;
+        }
+    }
+    // The database object reads the files itself, and says why it cannot.
+    if (!database.Reload() && !host.DatabaseUnreadable(database.GetLastError())) {
+        if (wxWindow *frame = wxGetTopLevelParent(this)) frame->Close();
+        return;
+    }
+    ListPagesAnew();
 }
 
 CGameDatabase &CDBSheet::Database() const {
@@ -325,6 +523,7 @@ void CDBSheet::OnButton(wxCommandEvent &event) {
 }
 
 void CDBSheet::StopJobs() {
+    readJob->Stop();
     for (size_t i = 0; i < pages->GetPageCount(); ++i)
         if (auto *page = dynamic_cast<CDBPage *>(pages->GetPage(i))) page->StopJobs();
 }
@@ -338,6 +537,8 @@ void CDBSheet::ListPagesAnew() {
 }
 
 bool CDBSheet::CheckDatabaseCurrent() {
+    // Nothing is listed or changed before the database has been read.
+    if (IsReading()) return false;
     CGameDatabase &database = Database();
     std::string unreadable;
     if (database.ChangedOnDisk()) {
@@ -361,7 +562,7 @@ bool CDBSheet::CheckDatabaseCurrent() {
 }
 
 void CDBSheet::FollowDisk() {
-    if (ModalDialogs::Open() > 0 || !IsShownOnScreen() || !Database().ChangedOnDisk()) return;
+    if (IsReading() || ModalDialogs::Open() > 0 || !IsShownOnScreen() || !Database().ChangedOnDisk()) return;
     CheckDatabaseCurrent();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/GameDatabase.h"
 #include "database/GameList.h"
 #include "database/NameChoices.h"
 
@@ -7,6 +8,7 @@
 #include <wx/panel.h>
 #include <wx/timer.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +41,11 @@ enum DatabaseWindowCommand : int {
 // The record edit of a list page: Enter jumps to the record it names; wide enough for the largest record number.
 CEnterEdit *MakeRecordEdit(wxWindow *page);
 
+// Enter in a list page's record edit: the row whose ID the edit names is chosen; otherwise (or while the list is not
+// ready, `notReady` saying so) the status line says why and the edit shows the chosen row's ID again.
+void JumpToTypedRecord(CGameListCtrl &list, wxTextCtrl &edit, wxStaticText &status, wxString &shownProblem,
+                       const wxString &notReady = {});
+
 // A page of the sheet. Pages that list games give their list, on which Open and Mark act; every page stops
 // its workers when the window closes and lists anew when the database changed under it.
 class CDBPage : public wxPanel {
@@ -50,8 +57,9 @@ public:
     virtual void DatabaseChanged() {}
 };
 
-// "All Games": every game of the database, filled by a worker from a copy of the indexes; a record edit
-// jumps to a row by its ID; when the fill is done the sheet's summary gives the totals and the dates.
+// "All Games": every game of the database, made by a worker from a copy of the indexes (or from what the sheet's
+// worker read), or the rows of the last window when the database is as they listed it; a record edit jumps to a
+// row by its ID; when the list is filled the sheet's summary gives the totals and the dates.
 class CDBPropertyPage1 : public CDBPage {
 public:
     explicit CDBPropertyPage1(CDBSheet *sheet);
@@ -61,8 +69,14 @@ public:
     void StopJobs() override;
     void DatabaseChanged() override { StartFill(); }
 
+    // Lists the window's database as it holds it now.
     void StartFill();
+    // The list is not filled yet (the database is being read or listed).
     bool IsFilling() const;
+    // Shows rows made elsewhere (from what the sheet's worker read): `stamp` names the files they were made from.
+    void ShowFill(GameListFill fill, int players, const CGameDatabase::DiskStamp &stamp);
+    // While the sheet reads the database.
+    void ShowReading();
     // Enter in the record edit.
     void JumpToRecord();
     CEnterEdit *RecordEdit() const { return recordEdit; }
@@ -71,13 +85,18 @@ public:
 
     // Tests: called by the worker before each row, to make a fill slow.
     static void SetFillStepHook(std::function<void()> hook);
+    // Tests: forgets the rows kept for the next window.
+    static void ForgetKeptRows();
     // A line for the status text once the list is filled.
     void SetNotice(const wxString &text);
 
 private:
-    void FillDone(std::shared_ptr<GameListFill> fill, int players);
+    void FillDone(std::shared_ptr<const GameListRows> rows, uint32_t earliestDate, uint32_t latestDate, int players);
 
     wxString notice;
+    // The status line's text before a sort, and the last reason a record could not be found.
+    wxString labelBeforeSort;
+    wxString shownProblem;
     CDBSheet *sheet;
     CGameListCtrl *list = nullptr;
     CEnterEdit *recordEdit = nullptr;
@@ -91,6 +110,7 @@ private:
 class CDBSheet : public wxPanel {
 public:
     CDBSheet(wxWindow *parent, IDatabaseWindowHost &host);
+    ~CDBSheet() override;
 
     // Adds a page; the sheet makes "All Games" itself.
     void AddPage(CDBPage *page, const wxString &title);
@@ -117,6 +137,8 @@ public:
     void RunCommand(int id);
     // The window is closing: every page stops its workers and waits for them.
     void StopJobs();
+    // The window's database is being read by the sheet's worker: it lists nothing and changes nothing meanwhile.
+    bool IsReading() const;
     // A game was stored while the window is open: the pages list anew.
     void DatabaseChanged();
     // Asked before a record is read for a row and before a change: true when the database on disk is the one
@@ -128,10 +150,24 @@ public:
     // dialog or message box is open (the code that showed it may be working on the database).
     void FollowDisk();
 
+    // Whether the database object holds its files as they are now (read, and not changed since).
+    static bool IsDatabaseRead(const CGameDatabase &database);
+    // Whether a new window lists the database at once: it is read, or its indexes are small enough to read in a
+    // moment (or missing). A larger one is read by the window's worker while the window shows.
+    static bool ReadsAtOnce(const CGameDatabase &database);
+    // Reads the database for a window that lists it at once: again when another program changed it; 1/0 as Open.
+    static int ReadAtOnce(CGameDatabase &database);
+    // Tests: the size of the three index files up to which a database is read at once.
+    static void SetReadAtOnceLimit(std::uintmax_t bytes);
+
 private:
     void OnPageChanged(wxCommandEvent &event);
     void OnButton(wxCommandEvent &event);
     void ListPagesAnew();
+    void ReadDatabase();
+    void WarnOfForeignIndexes();
+    struct ReadResult;
+    void ReadDone(std::shared_ptr<ReadResult> result);
 
     IDatabaseWindowHost &host;
     wxTimer diskTimer;
@@ -145,6 +181,10 @@ private:
     wxButton *markButton = nullptr;
     std::shared_ptr<const CNameChoices> players;
     std::shared_ptr<const CNameChoices> playersAndAnyone;
+    std::unique_ptr<kes::Job> readJob;
+    // Reads that found the files changed once read, and whether the worker reads again when it has ended.
+    int readAttempts = 0;
+    bool readAgain = false;
 };
 
 // The database window: a small frame titled "Game database - [%s]" with the host's database path, around the

@@ -227,7 +227,7 @@ void CDBStatisticPage::OnGo() {
     const unsigned thisRun = ++run;
     // The worker counts over the All Games rows as they are now (shared, not copied) and reads the games through
     // its own files.
-    std::shared_ptr<const std::vector<GameListRow>> rows = sheet->AllGamesPage()->GameList()->Model().SharedRows();
+    std::shared_ptr<const GameListRows> rows = sheet->AllGamesPage()->GameList()->Model().SharedRows();
     const std::string path = sheet->Database().GetPath();
     const CGameDatabase::DiskStamp listed = sheet->Database().LoadedStamp();
     auto stepHook = StatisticsStepHook();

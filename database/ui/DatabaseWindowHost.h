@@ -25,6 +25,14 @@ public:
     virtual void OpenGame(int gameIndex) = 0;
     // A failure the user must know of, in a message box with the error icon.
     virtual void ShowError(const std::string &text) = 0;
+    // A warning (index files that may not be the data file's own), in a message box with the warning icon.
+    virtual void ShowWarning(const std::string &text) { ShowError(text); }
+    // The database could not be read when the window opened (the reason given): answers whether the window
+    // stays (listing what the database object holds) or closes. By default the reason is shown and it closes.
+    virtual bool DatabaseUnreadable(const std::string &why) {
+        ShowError(why);
+        return false;
+    }
     // "Help".
     virtual void ShowHelp() {}
     // The game on the program's board, for the Search page's opening match; none by default.

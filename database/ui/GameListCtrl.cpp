@@ -2,6 +2,7 @@
 
 #include "database/GameDatabase.h"
 #include "database/ui/PreviewWnd.h"
+#include "platform/wx/Job.h"
 #include "platform/wx/Text.h"
 
 #include <wx/dcmemory.h>
@@ -35,12 +36,20 @@ constexpr ColumnInfo COLUMNS[GAME_LIST_COLUMNS] = {
 
 constexpr int IMAGE_SIZE = 13;
 
+// A list of this many rows sorts in a few milliseconds: it is sorted at once, without a worker.
+int sortAtOnceLimit = 20000;
+
 } // namespace
+
+void CGameListCtrl::SetSortAtOnceLimit(int rows) {
+    sortAtOnceLimit = rows;
+}
 
 CGameListCtrl::CGameListCtrl(wxWindow *parent, wxWindowID id, bool withMatchColumn)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
                  wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES),
       withMatch(withMatchColumn) {
+    sortJob = std::make_unique<kes::Job>(this);
     MakeImages();
     const int columns = withMatchColumn ? GAME_LIST_COLUMNS : COLUMN_MATCH;
     for (int c = 0; c < columns; ++c) {
@@ -67,6 +76,10 @@ CGameListCtrl::CGameListCtrl(wxWindow *parent, wxWindowID id, bool withMatchColu
             event.Skip();
         });
     }
+}
+
+CGameListCtrl::~CGameListCtrl() {
+    sortJob->Stop();
 }
 
 void CGameListCtrl::FitColumns() {
@@ -98,14 +111,14 @@ void CGameListCtrl::NarrowOpeningColumn(int width) {
 }
 
 void CGameListCtrl::ShowSortArrow() {
-    header.SetSortColumn(model.SortColumn(), model.SortAscending());
+    header.SetSortColumn(wantedColumn, wantedAscending);
     // Blanks after the title as wide as the arrow and its margin.
     const int arrowRoom = GetCharHeight();
     const int blank = std::max(1, GetTextExtent(" ").x);
     const wxString room(' ', static_cast<size_t>((arrowRoom + blank - 1) / blank));
     for (int c = 0; c < GetColumnCount(); ++c) {
         wxString title = COLUMNS[c].title;
-        if (c == model.SortColumn() && COLUMNS[c].format == wxLIST_FORMAT_RIGHT && !title.empty()) title += room;
+        if (c == wantedColumn && COLUMNS[c].format == wxLIST_FORMAT_RIGHT && !title.empty()) title += room;
         wxListItem item;
         item.SetMask(wxLIST_MASK_TEXT);
         item.SetText(title);
@@ -163,13 +176,30 @@ int CGameListCtrl::OnGetItemColumnImage(long item, long column) const {
     return IsMarked(model.Row(static_cast<int>(item)).gameIndex) ? 1 : 0;
 }
 
-void CGameListCtrl::SetRows(std::vector<GameListRow> rows) {
+void CGameListCtrl::SetRows(GameListRows rows) {
+    SetRows(std::make_shared<const GameListRows>(std::move(rows)));
+}
+
+void CGameListCtrl::SetRows(std::shared_ptr<const GameListRows> rows) {
+    // Rows of a fill or search come in their own order: the wanted sort follows.
+    PutRows(std::move(rows), -1, true);
+    FitIdColumn();
+    if (wantedColumn >= 0) SortRows();
+}
+
+void CGameListCtrl::PutRows(std::shared_ptr<const GameListRows> rows, int column, bool ascending) {
     const int chosen = SelectedGameIndex();
-    model.SetRows(std::move(rows));
+    model.SetSortedRows(std::move(rows), column, ascending);
     SetItemCount(model.Count());
     const int row = chosen >= 0 ? model.FindByGameIndex(chosen) : -1;
     SelectRow(row);
     Refresh();
+}
+
+void CGameListCtrl::FitIdColumn() {
+    const int digits = int(std::to_string(std::max(model.LargestId(), 1)).size());
+    const int width = GetTextExtent(wxString('8', size_t(digits))).x + FromDIP(12);
+    if (GetColumnWidth(COLUMN_ID) < width) SetColumnWidth(COLUMN_ID, width);
 }
 
 int CGameListCtrl::SelectedRow() const {
@@ -192,25 +222,87 @@ void CGameListCtrl::SelectRow(int row) {
 }
 
 void CGameListCtrl::ClearSort() {
+    wantedColumn = -1;
+    wantedAscending = true;
+    if (sortJob->IsRunning()) sortJob->Cancel();
     model.ClearSort();
     ShowSortArrow();
 }
 
 void CGameListCtrl::SetSortedBy(int column, bool ascending) {
     if (column < 0 || column >= GetColumnCount()) return;
+    if (sortJob->IsRunning()) sortJob->Cancel();
+    wantedColumn = column;
+    wantedAscending = ascending;
     model.SetSortedBy(column, ascending);
     ShowSortArrow();
 }
 
 void CGameListCtrl::ClickColumn(int column) {
     if (column < 0 || column >= GetColumnCount()) return;
-    const int chosen = SelectedGameIndex();
-    model.ClickColumn(column, [this](int gameIndex) { return IsMarked(gameIndex); });
+    wantedAscending = column == wantedColumn ? !wantedAscending : true;
+    wantedColumn = column;
     ShowSortArrow();
+    SortRows();
+}
+
+void CGameListCtrl::StopSort() {
+    sortJob->Stop();
+}
+
+bool CGameListCtrl::IsSorting() const {
+    return sortJob->IsRunning();
+}
+
+void CGameListCtrl::SortRows() {
+    // A sort running is told to stop; when it has, its end starts the one wanted now.
+    if (sortJob->IsRunning()) {
+        sortJob->Cancel();
+        return;
+    }
+    if (wantedColumn < 0 || (model.SortColumn() == wantedColumn && model.SortAscending() == wantedAscending)) return;
+    const int column = wantedColumn;
+    const bool ascending = wantedAscending;
+    // The marks as the games index holds them now: the worker does not read the window's database.
+    std::shared_ptr<std::vector<uint8_t>> marks;
+    if (column == COLUMN_MARK && database) {
+        marks = std::make_shared<std::vector<uint8_t>>(database->games.entries.size());
+        for (std::size_t i = 0; i < marks->size(); ++i)
+            (*marks)[i] = database->games.entries[i].IsMarked();
+    }
+    const auto isMarked = [marks](int gameIndex) {
+        return marks && gameIndex >= 0 && std::size_t(gameIndex) < marks->size() && (*marks)[std::size_t(gameIndex)];
+    };
+    std::shared_ptr<const GameListRows> rows = model.SharedRows();
+    if (model.Count() <= sortAtOnceLimit) {
+        auto sorted = std::make_shared<GameListRows>();
+        sorted->names = rows->names;
+        sorted->items = SortGameRows(*rows, column, ascending, isMarked);
+        SortDone(sorted, column, ascending);
+        return;
+    }
+    if (sortNotice) sortNotice(true);
+    sortJob->Start(
+        [this, rows, column, ascending, isMarked](const kes::JobContext &context) {
+            auto sorted = std::make_shared<GameListRows>();
+            sorted->names = rows->names;
+            sorted->items = SortGameRows(*rows, column, ascending, isMarked, [&] { return context.IsCancelled(); });
+            if (context.IsCancelled()) return;
+            context.Post([this, rows, sorted, column, ascending] {
+                // Rows put in meanwhile (a new fill or search) are not replaced by the old ones sorted.
+                if (model.SharedRows() == rows) SortDone(sorted, column, ascending);
+            });
+        },
+        [this] {
+            if (sortNotice) sortNotice(false);
+            // Asked for another sort meanwhile, or given other rows: the list is sorted again.
+            SortRows();
+        });
+}
+
+void CGameListCtrl::SortDone(std::shared_ptr<const GameListRows> sorted, int column, bool ascending) {
     // The chosen game stays chosen at its new place.
-    const int row = chosen >= 0 ? model.FindByGameIndex(chosen) : -1;
-    SelectRow(row);
-    Refresh();
+    PutRows(std::move(sorted), column, ascending);
 }
 
 void CGameListCtrl::OnColumnClick(wxListEvent &event) {
@@ -218,11 +310,26 @@ void CGameListCtrl::OnColumnClick(wxListEvent &event) {
 }
 
 bool CGameListCtrl::JumpToRecord(const wxString &text) {
-    const int row = model.FindById(kes::FromWx(text));
+    const int row = model.FindById(kes::FromWx(text.Strip(wxString::both)));
     if (row < 0) return false;
     SelectRow(row);
     SetFocus();
     return true;
+}
+
+wxString CGameListCtrl::RecordProblem(const wxString &typed) const {
+    const wxString text = typed.Strip(wxString::both);
+    if (model.FindById(kes::FromWx(text)) >= 0) return {};
+    if (model.Count() == 0) return "The list has no records.";
+    const int largest = model.LargestId();
+    const wxString range = wxString::Format("enter 1 to %d", largest);
+    if (text.empty()) return "Enter a record number: " + range + ".";
+    // Digits without a sign or leading zeros name a record, whether or not it exists.
+    const bool digits = text.find_first_not_of("0123456789") == wxString::npos && (text == "0" || text[0] != '0');
+    if (!digits) return "\"" + text + "\" is not a record number: " + range + ".";
+    const int number = ParseRecordNumber(kes::FromWx(text));
+    if (number <= 0 || number > largest) return "There is no record " + text + ": " + range + ".";
+    return "Record " + text + " is not in this list.";
 }
 
 void CGameListCtrl::SyncPreview() {

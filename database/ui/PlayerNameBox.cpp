@@ -41,7 +41,9 @@ public:
         SetItemCount(long(names.Count()));
         SetColumnWidth(0, GetClientSize().x);
         if (names.Count() == 0) return;
-        // The list opens at the first name at or after the text: typing a few letters first finds the place.
+        // The list opens at the first name at or after the text in the box now (the toolkit hands the text over
+        // only after this call): typing a few letters first finds the place.
+        value = box.GetValue();
         const long at = long(std::min(names.LowerBound(kes::FromWx(value)), names.Count() - 1));
         Select(at);
         Focus(at);

@@ -10,22 +10,33 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 using namespace database_test;
 
 namespace {
 
-GameListRow Row(std::string red, std::string letter, std::string black, std::string event, std::string date,
-                int plies) {
+// A row that shows these texts, with the names it refers to.
+struct TextRow {
+    std::shared_ptr<GameListNames> names = std::make_shared<GameListNames>();
     GameListRow row;
-    row.texts[COLUMN_RED] = std::move(red);
-    row.texts[COLUMN_RESULT] = std::move(letter);
-    row.texts[COLUMN_BLACK] = std::move(black);
-    row.texts[COLUMN_EVENT] = std::move(event);
-    row.texts[COLUMN_TIME] = std::move(date);
-    row.texts[COLUMN_LENGTH] = std::to_string(plies);
-    return row;
+};
+
+TextRow Row(std::string red, std::string letter, std::string black, std::string event, std::string date, int plies) {
+    TextRow made;
+    made.names->players = {std::move(red), std::move(black)};
+    made.row.redId = 0;
+    made.row.blackId = 1;
+    if (!event.empty()) {
+        made.names->events.push_back({std::move(event), 0});
+        made.row.eventId = 0;
+    }
+    int year = 0, month = 0, day = 0;
+    if (std::sscanf(date.c_str(), "%d-%d-%d", &year, &month, &day) == 3) made.row.date = PackDate(year, month, day);
+    const int result = letter == "W" ? 3 : letter == "L" ? 5 : letter == "D" ? 1 : 0;
+    made.row.packed = GameIndexEntry::Pack(result, plies, GameIndexEntry::NO_OPENING);
+    return made;
 }
 
 SearchCriteria Criteria(std::string player, int sides, int results) {
@@ -51,14 +62,14 @@ TEST(DatabaseSearch, LengthBounds) {
 }
 
 TEST(DatabaseSearch, RowTestTable) {
-    const GameListRow huWins = Row("Hu Ronghua", "W", "Xu Tianhong", "National 1998", "1998-05-12", 40);
-    const GameListRow huLoses = Row("Hu Ronghua", "L", "Xu Tianhong", "National 1998", "1998-05-12", 40);
-    const GameListRow draw = Row("Hu Ronghua", "D", "Xu Tianhong", "", "", 40);
-    const GameListRow noResult = Row("Hu Ronghua", "", "Xu Tianhong", "", "", 40);
-    const GameListRow xuRed = Row("Xu Tianhong", "W", "Hu Ronghua", "City Cup", "2001-01-01", 10);
+    const TextRow huWins = Row("Hu Ronghua", "W", "Xu Tianhong", "National 1998", "1998-05-12", 40);
+    const TextRow huLoses = Row("Hu Ronghua", "L", "Xu Tianhong", "National 1998", "1998-05-12", 40);
+    const TextRow draw = Row("Hu Ronghua", "D", "Xu Tianhong", "", "", 40);
+    const TextRow noResult = Row("Hu Ronghua", "", "Xu Tianhong", "", "", 40);
+    const TextRow xuRed = Row("Xu Tianhong", "W", "Hu Ronghua", "City Cup", "2001-01-01", 10);
     struct Case {
         const char *name;
-        GameListRow row;
+        TextRow row;
         SearchCriteria criteria;
         bool passes;
     };
@@ -117,7 +128,7 @@ TEST(DatabaseSearch, RowTestTable) {
         {"no event finds a game without one", draw, with(Criteria("*", RED | BLUE, 0), [](auto &c) { c.event = ""; }), true},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(RowPasses(c.row, c.criteria), c.passes) << c.name;
+        EXPECT_EQ(RowPasses(*c.row.names, c.row.row, c.criteria), c.passes) << c.name;
 }
 
 // A record of moves given as coordinate texts, from the standard start or a set-up board.
@@ -217,19 +228,19 @@ TEST(DatabaseSearch, SearchWithTheOpeningAndWithinTheResult) {
         ASSERT_TRUE(AddGameFileToDatabase(database, file, 0));
     }
     const GameListSource source = GameListSource::From(database);
-    std::vector<GameListRow> rows = FillGameList(source, [] { return false; }).rows;
+    GameListRows rows = FillGameList(source, [] { return false; }).rows;
     ASSERT_EQ(rows.size(), 4u);
 
     OpeningMatch match{*PrepareMatchKeys(BoardGameOf(OPENING)), 4};
     const SearchResult all = RunSearch(rows, false, SearchCriteria(), &match, &database, {});
     ASSERT_TRUE(all.complete);
     ASSERT_EQ(all.rows.size(), 2u);
-    EXPECT_EQ(all.rows[0].texts[COLUMN_MATCH], "5");
-    EXPECT_EQ(all.rows[1].texts[COLUMN_MATCH], "5M");
+    EXPECT_EQ(all.rows.Text(0, COLUMN_MATCH), "5");
+    EXPECT_EQ(all.rows.Text(1, COLUMN_MATCH), "5M");
 
     const SearchResult narrowed = RunSearch(all.rows, true, Criteria("red b", RED, 0), nullptr, &database, {});
     ASSERT_EQ(narrowed.rows.size(), 1u);
-    EXPECT_EQ(narrowed.rows[0].texts[COLUMN_MATCH], "5M") << "kept without a match test";
+    EXPECT_EQ(narrowed.rows.Text(0, COLUMN_MATCH), "5M") << "kept without a match test";
 
     int calls = 0;
     const SearchResult stopped = RunSearch(rows, true, Criteria("nobody", RED | BLUE, 0), nullptr, nullptr,
@@ -270,7 +281,7 @@ TEST(DatabaseSearch, CorpusPlayerCount) {
     for (const CGameFile &file : files)
         AddGameFileToDatabase(database, file, 0);
     ASSERT_TRUE(database.EndBatch());
-    const std::vector<GameListRow> rows = FillGameList(GameListSource::From(database), [] { return false; }).rows;
+    const GameListRows rows = FillGameList(GameListSource::From(database), [] { return false; }).rows;
     const SearchResult found = RunSearch(rows, false, Criteria("LV QIN", RED | BLUE, 0), nullptr, nullptr, {});
     EXPECT_EQ(int(found.rows.size()), expected);
     const SearchResult asRed = RunSearch(rows, false, Criteria(player, RED, 0), nullptr, nullptr, {});

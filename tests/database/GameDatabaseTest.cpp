@@ -231,7 +231,12 @@ TEST(GameDatabase, PurgeNeverFreesARecordStillNamed) {
     t.db.games.entries.push_back(t.db.games.entries[0]);
     t.db.games.entries.back().flags = GameIndexEntry::FLAG_MARKED;
     ASSERT_EQ(t.db.games.Save(), 1);
-    EXPECT_EQ(t.db.PurgeMarkedGames(), 1);
+    // Damaged as if by the program itself: the data file names the index as its own.
+    CGameDataFile::IndexTie tie;
+    ASSERT_TRUE(CGameDataFile::ReadIndexTie(t.path, tie));
+    tie.current[0] = tie.pending[0] = t.db.games.LoadedHash();
+    ASSERT_TRUE(t.db.data.WriteIndexTie(tie));
+    EXPECT_EQ(t.db.PurgeMarkedGames(), 1) << t.db.GetLastError();
     CGameFile read;
     ASSERT_EQ(t.db.ReadGame(0, read), 1) << t.db.GetLastError();
     ExpectSameGame(RandomGameFile(400), read, "still named");
@@ -311,6 +316,8 @@ TEST(GameDatabase, DamagedFiles) {
         // Games that read again once the added game's record has filled the file up to its end: the moves
         // of a record whose last slots were cut are read as far as they go.
         int healed = 0;
+        // The games index was changed behind the data file's back: it is read, but nothing is changed.
+        bool refused = false;
     };
     const auto patch = [](const std::string &path, uint64_t offset, std::vector<uint8_t> bytes) {
         std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
@@ -349,12 +356,12 @@ TEST(GameDatabase, DamagedFiles) {
          [&](TestDatabase &t) {
              patch(t.Index(1), 8 + 37 * 2 + 16, {0x00, 0x00, 0x50, 0x00});
          },
-         true, 4},
+         true, 4, 0, true},
         {"player id past the players index",
          [&](TestDatabase &t) {
              patch(t.Index(1), 8 + 37 * 3, {0x00, 0x10, 0, 0});
          },
-         true, 5},
+         true, 5, 0, true},
     };
     for (const Case &c : cases) {
         TestDatabase t;
@@ -363,6 +370,7 @@ TEST(GameDatabase, DamagedFiles) {
         const std::vector<uint8_t> gamesBefore = FileBytes(t.Index(1));
         auto db = t.Reopen();
         EXPECT_EQ(db->Open(), c.opens ? 1 : 0) << c.name << ": " << db->GetLastError();
+        EXPECT_EQ(db->ForeignIndexReason().empty(), !c.refused) << c.name << ": " << db->ForeignIndexReason();
         if (!c.opens) {
             EXPECT_FALSE(db->GetLastError().empty()) << c.name;
         }
@@ -383,8 +391,12 @@ TEST(GameDatabase, DamagedFiles) {
         }
         // Adding to a database whose files could not be read leaves them as they are.
         const int added = AddGameFileToDatabase(*db, RandomGameFile(2000), 1);
-        if (!c.opens) {
+        if (!c.opens || c.refused) {
             EXPECT_EQ(added, 0) << c.name;
+            if (c.refused) {
+                EXPECT_EQ(db->SetMarked(0, true), 0) << c.name;
+                EXPECT_EQ(db->PurgeMarkedGames(), 0) << c.name;
+            }
             EXPECT_EQ(FileBytes(t.Index(1)), gamesBefore) << c.name;
             continue;
         }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace database_test;
 
@@ -35,8 +36,10 @@ GameIndexEntry Note() {
 
 GameListSource Source() {
     GameListSource source;
-    source.players = {"Hu Ronghua", "liu dahua", "Xu Yinchuan"};
-    source.events = {{"National", 0}, {"City Cup", 1998}, {"", 3}};
+    auto names = std::make_shared<GameListNames>();
+    names->players = {"Hu Ronghua", "liu dahua", "Xu Yinchuan"};
+    names->events = {{"National", 0}, {"City Cup", 1998}, {"", 3}};
+    source.names = names;
     source.playerCount = 3;
     return source;
 }
@@ -81,11 +84,11 @@ TEST(GameList, RowTexts) {
     for (const Case &c : cases) {
         source.games = {c.entry};
         const GameListRow row = FormatGameRow(source, 0, 12);
-        EXPECT_EQ(row.texts[std::size_t(c.column)], c.text) << c.name;
-        EXPECT_EQ(row.texts[COLUMN_ID], "12") << c.name;
+        EXPECT_EQ(RowText(*source.names, row, c.column), c.text) << c.name;
+        EXPECT_EQ(RowText(*source.names, row, COLUMN_ID), "12") << c.name;
         EXPECT_EQ(row.gameIndex, 0) << c.name;
     }
-    EXPECT_EQ(FormatGameRow(source, 5, 1).texts[COLUMN_ID], "");
+    EXPECT_EQ(RowText(*source.names, FormatGameRow(source, 5, 1), COLUMN_ID), "");
 }
 
 TEST(GameList, FillSkipsTheNoteAndNumbersTheRows) {
@@ -100,7 +103,7 @@ TEST(GameList, FillSkipsTheNoteAndNumbersTheRows) {
     const int indexes[] = {0, 2, 3, 4};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(fill.rows[std::size_t(i)].gameIndex, indexes[i]);
-        EXPECT_EQ(fill.rows[std::size_t(i)].texts[COLUMN_ID], std::to_string(i + 1));
+        EXPECT_EQ(fill.rows.Text(std::size_t(i), COLUMN_ID), std::to_string(i + 1));
     }
     EXPECT_EQ(fill.earliestDate, PackDate(1990, 1, 2));
     EXPECT_EQ(fill.latestDate, PackDate(2001, 5, 1));
@@ -126,15 +129,18 @@ TEST(GameList, NoteOnlyDatabase) {
 
 // Ten rows whose IDs sort differently as numbers and as texts, with names in mixed case.
 CGameListModel TenRows() {
-    const char *names[] = {"delta", "Alpha", "charlie", "Bravo", "echo", "alpha", "Foxtrot", "golf", "Hotel", "india"};
-    std::vector<GameListRow> rows;
+    GameListRows rows;
+    auto names = std::make_shared<GameListNames>();
+    names->players = {"delta", "Alpha", "charlie", "Bravo", "echo", "alpha", "Foxtrot", "golf", "Hotel", "india"};
+    rows.names = names;
     for (int i = 0; i < 10; ++i) {
         GameListRow row;
         row.gameIndex = 100 + i;
-        row.texts[COLUMN_ID] = std::to_string(10 - i);
-        row.texts[COLUMN_RED] = names[i];
-        row.texts[COLUMN_MATCH] = std::to_string(i * 3 % 7) + (i % 2 ? "M" : "");
-        rows.push_back(row);
+        row.id = 10 - i;
+        row.redId = i;
+        row.matchPlies = int16_t(i * 3 % 7);
+        row.matchMirrored = i % 2;
+        rows.items.push_back(row);
     }
     CGameListModel model;
     model.SetRows(rows);
@@ -178,28 +184,46 @@ TEST(GameList, HeaderClicksSort) {
 }
 
 // Texts sort by their bytes with ASCII letters in lower case ('Z' after '[' and '_'), bytes above 127 after
-// ASCII, a text before the longer ones it begins; numbers by their leading digits. Equal keys (texts equal
-// ignoring case, numbers of one value) keep their order in both directions.
+// ASCII, a text before the longer ones it begins; dates as the column shows them (year 999 after year 1000, no
+// date first); numbers by value. Equal keys (texts equal ignoring case, numbers of one value) keep their order in
+// both directions.
 TEST(GameList, SortTiesAndCaseInBothDirections) {
     struct Case {
         int column;
-        std::vector<std::string> texts; // row i shows texts[i] and games-index entry i
-        std::vector<int> ascending;     // the entries in order
+        std::size_t rowCount;
+        std::function<void(GameListNames &, GameListRow &, std::size_t i)> make; // row i shows entry i
+        std::vector<int> ascending;                                               // the entries in order
         std::vector<int> descending;
     };
+    const std::vector<std::string> events = {"b", "B", "a", "", "ab", "AB", "ab\xC3\xA9", "a b", "[", "Z", "z", "_"};
+    const uint32_t dates[] = {PackDate(1000, 1, 1), PackDate(999, 12, 31), 0, PackDate(2000, 13, 1),
+                              PackDate(1000, 1, 1)};
+    const int plies[] = {12, 12, 0, 7, 0, 3};
     const std::vector<Case> cases = {
-        {COLUMN_EVENT,
-         {"b", "B", "a", "", "ab", "AB", "ab\xC3\xA9", "a b", "[", "Z", "z", "_"},
+        {COLUMN_EVENT, events.size(),
+         [&](GameListNames &names, GameListRow &row, std::size_t i) {
+             names.events.push_back({events[i], 0});
+             row.eventId = int32_t(i);
+         },
          {3, 8, 11, 2, 7, 4, 5, 6, 0, 1, 9, 10},
          {9, 10, 0, 1, 6, 4, 5, 7, 2, 11, 8, 3}},
-        {COLUMN_LENGTH, {"12", "012", "", "7a", "x", "3"}, {2, 4, 5, 3, 0, 1}, {0, 1, 3, 5, 2, 4}},
+        {COLUMN_TIME, 5, [&](GameListNames &, GameListRow &row, std::size_t i) { row.date = dates[i]; },
+         {2, 3, 0, 4, 1},
+         {1, 0, 4, 2, 3}},
+        {COLUMN_LENGTH, 6,
+         [&](GameListNames &, GameListRow &row, std::size_t i) { row.packed = GameIndexEntry::Pack(0, plies[i], 0); },
+         {2, 4, 5, 3, 0, 1},
+         {0, 1, 3, 5, 2, 4}},
     };
     for (const Case &c : cases) {
-        std::vector<GameListRow> rows(c.texts.size());
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            rows[i].gameIndex = int(i);
-            rows[i].texts[std::size_t(c.column)] = c.texts[i];
+        GameListRows rows;
+        auto names = std::make_shared<GameListNames>();
+        rows.items.resize(c.rowCount);
+        for (std::size_t i = 0; i < c.rowCount; ++i) {
+            rows.items[i].gameIndex = int(i);
+            c.make(*names, rows.items[i], i);
         }
+        rows.names = names;
         for (const bool up : {true, false}) {
             CGameListModel model;
             model.SetRows(rows);
@@ -212,24 +236,31 @@ TEST(GameList, SortTiesAndCaseInBothDirections) {
     }
 }
 
-// Many rows of few short texts in both cases: the order is the one a plain stable sort by the lower-case
-// texts gives, however often the rows were sorted before.
+// Many rows of few short names in both cases, many rows sharing a name: the order is the one a plain stable sort
+// by the lower-case texts gives, however often the rows were sorted before; a sort stopped gives no rows.
 TEST(GameList, TextSortAgreesWithAStableSortOfLowerCaseTexts) {
-    std::vector<GameListRow> rows(3000);
+    GameListRows rows;
+    auto names = std::make_shared<GameListNames>();
     uint32_t seed = 12345;
     const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
     const char letters[] = "aAbB _[";
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i].gameIndex = int(i);
+    names->players.resize(400);
+    for (std::string &name : names->players)
         for (uint32_t n = next() % 4; n > 0; --n)
-            rows[i].texts[COLUMN_RED] += letters[next() % 7];
+            name += letters[next() % 7];
+    rows.names = names;
+    rows.items.resize(3000);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rows.items[i].gameIndex = int(i);
+        // Now and then an id beyond the names: it shows no name.
+        rows.items[i].redId = int32_t(next() % 410);
     }
     CGameListModel model;
     model.SetRows(rows);
     for (const bool up : {true, false, false, true}) {
-        std::vector<GameListRow> expected = model.Rows();
-        std::stable_sort(expected.begin(), expected.end(), [up](const GameListRow &a, const GameListRow &b) {
-            const std::string x = AsciiLowerCopy(a.texts[COLUMN_RED]), y = AsciiLowerCopy(b.texts[COLUMN_RED]);
+        std::vector<GameListRow> expected(model.Rows().begin(), model.Rows().end());
+        std::stable_sort(expected.begin(), expected.end(), [&](const GameListRow &a, const GameListRow &b) {
+            const std::string x = AsciiLowerCopy(names->Player(a.redId)), y = AsciiLowerCopy(names->Player(b.redId));
             return up ? x < y : y < x;
         });
         model.Sort(COLUMN_RED, up);
@@ -237,6 +268,7 @@ TEST(GameList, TextSortAgreesWithAStableSortOfLowerCaseTexts) {
         for (int i = 0; i < model.Count(); ++i)
             ASSERT_EQ(model.Row(i).gameIndex, expected[std::size_t(i)].gameIndex) << i << (up ? " ascending" : "");
     }
+    EXPECT_TRUE(SortGameRows(rows, COLUMN_RED, true, {}, [] { return true; }).empty());
 }
 
 TEST(GameList, JumpFindsTheIdWhereverItIsSorted) {
@@ -254,6 +286,16 @@ TEST(GameList, JumpFindsTheIdWhereverItIsSorted) {
     EXPECT_EQ(model.FindById("11"), -1);
     EXPECT_EQ(model.FindById(""), -1);
     EXPECT_EQ(model.FindByGameIndex(5), -1);
+}
+
+TEST(GameList, RecordNumbers) {
+    const std::pair<const char *, int> cases[] = {
+        {"1", 1}, {"1006400", 1006400}, {"999999999", 999999999}, {"0", -1},        {"007", -1},
+        {"-3", -1}, {"+3", -1},         {" 3", -1},               {"abc", -1},      {"99999999999", -1},
+        {"", -1},   {"12a", -1},
+    };
+    for (const auto &[text, number] : cases)
+        EXPECT_EQ(ParseRecordNumber(text), number) << text;
 }
 
 TEST(GameList, PlayerTest) {
@@ -287,6 +329,70 @@ TEST(GameList, NoteAsRichText) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(NoteToRtf(c.note), c.rtf) << c.name;
+}
+
+// What another object read of the files is taken in place of reading them, while the files are as it read them.
+TEST(GameList, IndexesReadElsewhereAreTakenOnlyWhileTheFilesAreAsRead) {
+    ScratchFolder folder;
+    const std::string path = folder.File("Taken.gdb");
+    CGameDatabase writer;
+    writer.SetPath(path);
+    ASSERT_TRUE(writer.Create());
+    for (uint32_t seed = 1; seed <= 3; ++seed)
+        ASSERT_TRUE(AddGameFileToDatabase(writer, RandomGameFile(seed), 0)) << writer.GetLastError();
+
+    CGameDatabase window;
+    window.SetPath(path);
+    CGameDatabase reader;
+    reader.SetPath(path);
+    ASSERT_TRUE(reader.Open());
+    const unsigned generation = window.Generation();
+    ASSERT_TRUE(window.TakeIndexesFrom(reader));
+    EXPECT_EQ(window.GetGameCount(), 3);
+    EXPECT_EQ(window.players.Count(), writer.players.Count());
+    EXPECT_GT(window.Generation(), generation);
+    EXPECT_FALSE(window.ChangedOnDisk());
+    CGameFile file;
+    EXPECT_TRUE(window.ReadGame(2, file)) << window.GetLastError();
+
+    // A change through what was taken keeps the indexes tied to the data file.
+    ASSERT_TRUE(window.SetMarked(1, true)) << window.GetLastError();
+    CGameDatabase check;
+    check.SetPath(path);
+    ASSERT_TRUE(check.Open());
+    EXPECT_EQ(check.ForeignIndexReason(), "");
+    EXPECT_TRUE(check.games.entries[1].IsMarked());
+    ASSERT_TRUE(window.SetMarked(1, false)) << window.GetLastError();
+
+    // Read, then the files change: what was read is not taken, and the window's object stays as it was.
+    CGameDatabase stale;
+    stale.SetPath(path);
+    ASSERT_TRUE(stale.Open());
+    ASSERT_TRUE(AddGameFileToDatabase(writer, RandomGameFile(4), 0));
+    EXPECT_FALSE(window.TakeIndexesFrom(stale));
+    EXPECT_EQ(window.GetGameCount(), 3);
+    EXPECT_TRUE(window.ChangedOnDisk());
+
+    // Another database's reader is never taken.
+    CGameDatabase other;
+    other.SetPath(folder.File("Other.gdb"));
+    ASSERT_TRUE(other.Create());
+    ASSERT_TRUE(AddGameFileToDatabase(other, RandomGameFile(9), 0));
+    EXPECT_FALSE(window.TakeIndexesFrom(other));
+
+    // A games index of another database, read elsewhere: the window's object knows it for foreign, and changes
+    // nothing through it.
+    fs::copy_file(CGameDatabase::IndexPath(other.GetPath(), 1), CGameDatabase::IndexPath(path, 1),
+                  fs::copy_options::overwrite_existing);
+    CGameDatabase foreignReader;
+    foreignReader.SetPath(path);
+    ASSERT_TRUE(foreignReader.Open());
+    ASSERT_NE(foreignReader.ForeignIndexReason(), "");
+    CGameDatabase taking;
+    taking.SetPath(path);
+    ASSERT_TRUE(taking.TakeIndexesFrom(foreignReader));
+    EXPECT_EQ(taking.ForeignIndexReason(), foreignReader.ForeignIndexReason());
+    EXPECT_FALSE(taking.SetMarked(0, true));
 }
 
 TEST(GameList, MarkTwiceAndOnAnIndexThatCannotBeWritten) {

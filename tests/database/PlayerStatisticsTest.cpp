@@ -59,7 +59,7 @@ protected:
 
     ScratchFolder folder;
     CGameDatabase database;
-    std::vector<GameListRow> rows;
+    GameListRows rows;
 };
 
 TEST_F(Statistics, GoldenReport) {
@@ -72,7 +72,10 @@ TEST_F(Statistics, GoldenReport) {
     });
     // The players index spells a name one way; a row whose first player equals the name only ignoring case
     // is counted with Ann as red (the side by the match that selects the games): a red loss is her loss.
-    rows[3].texts[COLUMN_RED] = "ann {X}\\y";
+    auto names = std::make_shared<GameListNames>(*rows.names);
+    names->players.push_back("ann {X}\\y");
+    rows.names = names;
+    rows.items[3].redId = int32_t(names->players.size() - 1);
     StatisticsChartData data;
     const std::string report = ReportText(ANN, true, &data);
     const char *expected = R"(STATISTICS

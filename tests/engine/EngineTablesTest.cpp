@@ -48,13 +48,13 @@ TEST(HashSizing, TablesHaveAnOddModulusOfHalfTheirEntries) {
     EXPECT_EQ(engine->evalCache.StructureMask(), EVAL_CACHE_MASK);
 }
 
-// The slot index is the low key word modulo the odd modulus, computed by multiplications: exact for every key.
+// The slot index is the low key word modulo the odd modulus in use, computed by multiplications: exact for every
+// key, while the pages are provided (the provided front's modulus) and after (the tables' own).
 TEST(HashSizing, SlotIndexIsTheKeyModuloTheModulus) {
     auto engine = MakeEngine(1);
     std::mt19937_64 random(16);
-    for (uint32_t megabytes : {1u, 3u, 16u, 100u, HASH_SIZE_LIMIT_MB}) {
-        ASSERT_EQ(engine->AllocHashTables(megabytes), megabytes);
-        const uint32_t modulus = engine->hashTable.Modulus();
+    auto expectIndexes = [&](uint32_t modulus) {
+        ASSERT_EQ(engine->hashTable.ActiveModulus(), modulus);
         std::vector<PositionKey> keys = {0,
                                          1,
                                          modulus - 1,
@@ -68,6 +68,17 @@ TEST(HashSizing, SlotIndexIsTheKeyModuloTheModulus) {
             keys.push_back(random());
         for (PositionKey key : keys)
             ASSERT_EQ(engine->hashTable.Index(key), static_cast<uint32_t>(key) % modulus) << key << " " << modulus;
+    };
+    for (uint32_t megabytes : {1u, 3u, 16u, 100u, HASH_SIZE_LIMIT_MB}) {
+        ASSERT_EQ(engine->AllocHashTables(megabytes), megabytes);
+        const uint32_t modulus = engine->hashTable.Modulus();
+        if (engine->hashTable.ActiveModulus() != modulus) {
+            expectIndexes((CPageProvider::AT_ONCE_BYTES / 2 / HASH_PAIR_BYTES) - 1);
+            // The default size's whole tables are left out: their modulus is of the same kind.
+            if (megabytes == HASH_SIZE_LIMIT_MB) continue;
+            engine->hashTable.Wait();
+        }
+        expectIndexes(modulus);
     }
 }
 
@@ -279,42 +290,38 @@ TEST(HashGenerations, TablesMatchAPassBeforeEverySearch) {
 }
 
 // The pages of a new table are provided on another thread while the engine already uses the table as far as they
-// are: an entry stored in the provided front stays while the rest is provided, one beyond is not stored (and the
-// slot is not touched); once all are provided every slot takes entries.
+// are: every position is stored and found there, whatever its key, and stays until the tables in use grow at a
+// search start; once all are provided every slot takes entries.
 TEST(HashGenerations, EntriesStoredWhileThePagesAreProvidedStay) {
-    for (int round = 0; round < 3; ++round) {
-        auto engine = MakeEngine(256);
-        const uint32_t modulus = engine->hashTable.Modulus();
-        const uint32_t indexes[] = {7, modulus / 2, modulus / 3 * 2, modulus / 5 * 4, modulus - 1};
-        auto key = [](uint32_t index) { return PositionKey(index + 1) << 32 | index; };
-        // By index: stored where ready before the store, not stored where not ready after it.
-        std::vector<std::pair<bool, bool>> readyAround;
+    auto engine = MakeEngine(256);
+    const uint32_t modulus = engine->hashTable.Modulus();
+    ASSERT_LT(engine->hashTable.ActiveModulus(), modulus);
+    const uint32_t indexes[] = {7, modulus / 2, modulus / 3 * 2, modulus / 5 * 4, modulus - 1};
+    auto key = [](uint32_t index) { return PositionKey(index + 1) << 32 | index; };
+    for (int pass = 0; pass < 2; ++pass) {
+        const MoveCode move = pass == 0 ? MakeMoveCode(64, 67) : MakeMoveCode(65, 68);
         for (uint32_t index : indexes) {
             engine->positionKey = key(index);
-            const bool before = index < engine->hashTable.ReadyPairs();
             for (int side : {SIDE_BLACK, SIDE_RED}) {
                 engine->sideToMove = side;
-                engine->StoreHash(HASH_EXACT, 24, 5, MakeMoveCode(64, 67), 0);
+                engine->StoreHash(HASH_EXACT, 24, 5, move, 0);
             }
-            readyAround.emplace_back(before, index < engine->hashTable.ReadyPairs());
+        }
+        for (uint32_t index : indexes) {
+            engine->positionKey = key(index);
+            for (int side : {SIDE_BLACK, SIDE_RED}) {
+                engine->sideToMove = side;
+                EXPECT_EQ(engine->ProbeHashMove(), move) << pass << " " << index << " " << side;
+                EXPECT_LT(engine->HashSlot(true) - engine->hashTable.Slots(side),
+                          2 * static_cast<std::ptrdiff_t>(engine->hashTable.ReadyPairs()));
+            }
         }
         engine->hashTable.Wait();
-        ASSERT_TRUE(engine->hashTable.Ready());
-        for (std::size_t i = 0; i < std::size(indexes); ++i) {
-            engine->positionKey = key(indexes[i]);
-            for (int side : {SIDE_BLACK, SIDE_RED}) {
-                engine->sideToMove = side;
-                const MoveCode found = engine->ProbeHashMove();
-                if (readyAround[i].first) {
-                    EXPECT_EQ(found, MakeMoveCode(64, 67)) << indexes[i] << " " << side;
-                } else if (!readyAround[i].second) {
-                    EXPECT_EQ(found, NO_MOVE) << indexes[i] << " " << side;
-                }
-                engine->StoreHash(HASH_EXACT, 24, 5, MakeMoveCode(65, 68), 0);
-                EXPECT_EQ(engine->ProbeHashMove(), MakeMoveCode(65, 68)) << indexes[i] << " " << side;
-            }
-        }
+        ASSERT_EQ(engine->hashTable.ActiveModulus(), modulus);
     }
+    // The last primary slot takes the last position.
+    engine->positionKey = key(modulus - 1);
+    EXPECT_EQ(engine->hashTable.Index(engine->positionKey), modulus - 1);
 }
 
 class PrincipalVariation : public ::testing::Test {

@@ -234,8 +234,8 @@ TEST_F(ThinkTest, ASolutionSearchEndsAtAProvenMate) {
 }
 
 // A search told to stop while it searches a root move's subtree (its time up or Move now: the same stop test)
-// stops within a few hundred nodes, however few nodes it has searched since the root: it does not wait for a
-// thousand nodes of its own.
+// stops within a few hundred nodes (the node search tests the stop at one node in 64), however few nodes it has
+// searched since the root: it does not wait for a thousand nodes of its own.
 TEST_F(ThinkTest, AStopInsideARootMoveEndsTheSearchSoon) {
     EngineOptions options = TestOptions();
     options.hashMegabytes = 16;
@@ -248,7 +248,7 @@ TEST_F(ThinkTest, AStopInsideARootMoveEndsTheSearchSoon) {
     ASSERT_TRUE(trigger.done);
     EXPECT_EQ(engine->depthReached, 4u);
     EXPECT_NE(engine->chosenMove, NO_MOVE);
-    EXPECT_LT(engine->nodeTotal - trigger.nodesAtTrigger, 200u);
+    EXPECT_LT(engine->nodeTotal - trigger.nodesAtTrigger, 512u);
 }
 
 TEST_F(ThinkTest, BookChoice) {

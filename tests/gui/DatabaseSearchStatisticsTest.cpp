@@ -42,6 +42,7 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <array>
 #include <thread>
 
 using namespace database_test;
@@ -97,10 +98,19 @@ protected:
         Press(page->SearchButton(fromResult));
         return PumpUntil([&] { return !page->IsSearching(); }, 20000);
     }
-    int CountAllGames(const std::function<bool(const GameListRow &)> &test) {
+    // A row of the All Games list as it shows it.
+    struct ShownRow {
+        std::array<std::string, GAME_LIST_COLUMNS> texts;
+    };
+    int CountAllGames(const std::function<bool(const ShownRow &)> &test) {
         int count = 0;
-        for (const GameListRow &row : Sheet()->AllGamesPage()->GameList()->Model().Rows())
+        const CGameListModel &model = Sheet()->AllGamesPage()->GameList()->Model();
+        for (int i = 0; i < model.Count(); ++i) {
+            ShownRow row;
+            for (int column = 0; column < GAME_LIST_COLUMNS; ++column)
+                row.texts[std::size_t(column)] = model.Text(i, column);
             count += test(row);
+        }
         return count;
     }
 };
@@ -120,7 +130,7 @@ TEST_F(DatabasePagesTest, SearchBySideAndResultThenWithinTheResult) {
     page->Check(ID_SEARCH_LOST)->SetValue(false);
     ASSERT_TRUE(SearchAndWait(page, false));
     CGameListCtrl *list = page->GameList();
-    const int blackWins = CountAllGames([](const GameListRow &row) { return row.texts[COLUMN_RESULT] == "L"; });
+    const int blackWins = CountAllGames([](const ShownRow &row) { return row.texts[COLUMN_RESULT] == "L"; });
     ASSERT_GT(blackWins, 0);
     ASSERT_EQ(list->GetItemCount(), blackWins);
     for (int i = 0; i < list->GetItemCount(); ++i)
@@ -138,7 +148,7 @@ TEST_F(DatabasePagesTest, SearchBySideAndResultThenWithinTheResult) {
     page->PlayerBox()->SetValue(kes::ToWx(name));
     page->Check(ID_SEARCH_RED)->SetValue(true);
     ASSERT_TRUE(SearchAndWait(page, true));
-    const int expected = CountAllGames([&](const GameListRow &row) {
+    const int expected = CountAllGames([&](const ShownRow &row) {
         return row.texts[COLUMN_RESULT] == "L" && row.texts[COLUMN_BLACK] == name; // the player's wins as blue
     });
     ASSERT_GT(expected, 0);
@@ -149,7 +159,7 @@ TEST_F(DatabasePagesTest, SearchBySideAndResultThenWithinTheResult) {
     page->PlayerBox()->SetValue("*");
     ASSERT_TRUE(SearchAndWait(page, false));
     EXPECT_EQ(list->Model().SortColumn(), -1);
-    EXPECT_EQ(list->GetItemCount(), CountAllGames([](const GameListRow &row) { return row.texts[COLUMN_RESULT] != "D"; }))
+    EXPECT_EQ(list->GetItemCount(), CountAllGames([](const ShownRow &row) { return row.texts[COLUMN_RESULT] != "D"; }))
         << "any player, either side, Win only: every won game";
 }
 
@@ -241,7 +251,7 @@ TEST_F(DatabasePagesTest, DatesAreTypedAsTheListShowsThemOrInTheLocalesForm) {
     type(page->DateFrom(), "1990-01-01", false);
     type(page->DateTo(), "12/31/99", false);
     ASSERT_TRUE(SearchAndWait(page, false));
-    const int expected = CountAllGames([](const GameListRow &row) {
+    const int expected = CountAllGames([](const ShownRow &row) {
         const std::string &date = row.texts[COLUMN_TIME];
         return date.empty() || (date >= "1990-01-01" && date <= "1999-12-31");
     });

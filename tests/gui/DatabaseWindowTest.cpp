@@ -15,8 +15,10 @@
 #include "database/GameDatabase.h"
 #include "database/GameList.h"
 #include "database/ui/DBNoteDlg.h"
+#include "database/ui/DBSearchPage.h"
 #include "database/ui/DBSheet.h"
 #include "database/ui/GameListCtrl.h"
+#include "database/ui/PlayerNameBox.h"
 #include "database/ui/PreviewWnd.h"
 #include "draw/BoardDrawer.h"
 #include "platform/FileLock.h"
@@ -32,12 +34,15 @@
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
+#include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <atomic>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -68,6 +73,8 @@ protected:
     }
     void TearDown() override {
         CDBPropertyPage1::SetFillStepHook({});
+        CDBSheet::SetReadAtOnceLimit(4 << 20);
+        CGameListCtrl::SetSortAtOnceLimit(20000);
         DatabaseFrameFixture::TearDown();
     }
 
@@ -258,7 +265,9 @@ TEST_F(DatabaseWindowTest, ThePreviewFollowsThePageInFront) {
     Sheet()->AddPage(second, "Second");
     auto *plain = new CDBPage(Sheet()->Pages());
     Sheet()->AddPage(plain, "Plain");
-    std::vector<GameListRow> rows(List()->Model().Rows().begin() + 5, List()->Model().Rows().begin() + 8);
+    GameListRows rows;
+    rows.names = List()->Model().Rows().names;
+    rows.items.assign(List()->Model().Rows().begin() + 5, List()->Model().Rows().begin() + 8);
     second->list->SetRows(rows);
     EXPECT_EQ(Preview()->GameIndex(), -1);
 
@@ -444,7 +453,7 @@ TEST_F(DatabaseWindowTest, AnotherProgramChangesTheListedDatabase) {
             const int gameIndex = List()->Model().Row(row).gameIndex;
             const GameListRow expected = FormatGameRow(source, gameIndex, 0);
             for (int column : {COLUMN_RED, COLUMN_BLACK, COLUMN_LENGTH})
-                EXPECT_EQ(List()->Model().Text(row, column), expected.texts[std::size_t(column)]) << row;
+                EXPECT_EQ(List()->Model().Text(row, column), RowText(*source.names, expected, column)) << row;
         }
     };
     List()->SelectRow(List()->Model().FindByGameIndex(3));
@@ -552,6 +561,132 @@ TEST_F(DatabaseWindowTest, SaveCurrentGameDoesNotReplaceAnotherProgramsGame) {
     EXPECT_EQ(files.GetGameCount(), database.GetGameCount());
     ASSERT_TRUE(files.ReadGame(files.GetGameCount() - 2, read));
     ExpectSameGame(RandomGameFile(79, 30), read, "the other program's game");
+}
+
+// A database too large to read at once: the window shows before it is read, reads it on its worker, lists it and
+// then acts on it; a sort of a long list runs on a worker too, and the chosen game stays chosen.
+TEST_F(DatabaseWindowTest, ALargeDatabaseIsReadAndSortedByWorkers) {
+    CDBSheet::SetReadAtOnceLimit(0);
+    CGameListCtrl::SetSortAtOnceLimit(0);
+    CDBPropertyPage1::ForgetKeptRows();
+    frame->RunCommand(ID_DB_BROWSE);
+    ASSERT_NE(Sheet(), nullptr);
+    EXPECT_TRUE(Sheet()->IsReading());
+    EXPECT_EQ(Page()->StatusText(), "Reading the database...");
+    EXPECT_FALSE(Sheet()->CheckDatabaseCurrent()) << "nothing is acted on before the database is read";
+    ASSERT_TRUE(PumpUntil([&] { return !Page()->IsFilling(); }, 20000));
+    const int games = NotedCorpus().games;
+    ASSERT_EQ(List()->GetItemCount(), games);
+    EXPECT_EQ(Doc().Database().GetGameCount(), games + 1) << "the window's database holds what the worker read";
+    EXPECT_TRUE(Sheet()->CheckDatabaseCurrent());
+
+    List()->SelectRow(List()->Model().FindByGameIndex(5));
+    ClickHeader(COLUMN_RED);
+    EXPECT_TRUE(List()->IsSorting());
+    EXPECT_EQ(List()->SortColumn(), COLUMN_RED);
+    // A second click while it sorts asks for the other direction, which the list ends in.
+    ClickHeader(COLUMN_RED);
+    ASSERT_TRUE(PumpUntil([&] { return !List()->IsSorting(); }, 20000));
+    EXPECT_EQ(List()->Model().SortColumn(), COLUMN_RED);
+    EXPECT_FALSE(List()->Model().SortAscending());
+    for (int i = 1; i < List()->GetItemCount(); ++i)
+        ASSERT_GE(List()->GetItemText(i - 1, COLUMN_RED).Lower(), List()->GetItemText(i, COLUMN_RED).Lower()) << i;
+    EXPECT_EQ(List()->SelectedGameIndex(), 5);
+    EXPECT_EQ(Preview()->GameIndex(), 5);
+}
+
+// A database that cannot be read on the worker: Kes says why and the window closes.
+TEST_F(DatabaseWindowTest, ALargeDatabaseThatCannotBeReadClosesTheWindow) {
+    CDBSheet::SetReadAtOnceLimit(0);
+    std::filesystem::resize_file(CGameDatabase::IndexPath(path, 1), 20); // cut inside its entries
+    messages.clear();
+    frame->RunCommand(ID_DB_BROWSE);
+    ASSERT_NE(Sheet(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return Doc().DatabaseFrame() == nullptr; }, 20000));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].Find("Could not open the database"), wxNOT_FOUND);
+    EXPECT_EQ(closedNotices, 1);
+}
+
+// The next window lists the rows the last one made while the files are unchanged, without a worker; a change of the
+// files (a mark) makes it list them anew.
+TEST_F(DatabaseWindowTest, ALaterBrowseReusesTheRowsUntilTheFilesChange) {
+    CDBPropertyPage1::ForgetKeptRows();
+    std::atomic<int> steps{0};
+    CDBPropertyPage1::SetFillStepHook([&steps] { ++steps; });
+    ASSERT_TRUE(Browse());
+    ASSERT_GT(steps, 0);
+    Sheet()->RunCommand(ID_DB_CLOSE);
+    PumpFor(50);
+    steps = 0;
+    frame->RunCommand(ID_DB_BROWSE);
+    ASSERT_NE(Sheet(), nullptr);
+    EXPECT_FALSE(Page()->IsFilling());
+    EXPECT_EQ(List()->GetItemCount(), NotedCorpus().games);
+    EXPECT_EQ(steps, 0);
+
+    List()->SelectRow(2);
+    Sheet()->RunCommand(ID_DB_MARK);
+    Sheet()->RunCommand(ID_DB_CLOSE);
+    PumpFor(50);
+    ASSERT_TRUE(Browse());
+    EXPECT_GT(steps, 0) << "the marked index is listed anew";
+    EXPECT_EQ(List()->GetItemCount(), NotedCorpus().games);
+}
+
+// A record number that names no row: the status line says why and the edit shows the chosen row's ID again.
+TEST_F(DatabaseWindowTest, ARecordThatIsNoRowIsExplainedAndTheEditRestored) {
+    ASSERT_TRUE(Browse());
+    const int games = NotedCorpus().games;
+    List()->SelectRow(List()->Model().FindById("7"));
+    const struct {
+        std::string typed;
+        std::string said;
+    } cases[] = {
+        {"0", "There is no record 0"},
+        {"-3", "\"-3\" is not a record number"},
+        {"abc", "\"abc\" is not a record number"},
+        {std::to_string(games + 1), "There is no record " + std::to_string(games + 1)},
+        {"99999999999", "There is no record 99999999999"},
+    };
+    for (const auto &c : cases) {
+        Page()->RecordEdit()->ChangeValue(c.typed);
+        Page()->JumpToRecord();
+        EXPECT_TRUE(Page()->StatusText().StartsWith(c.said)) << c.typed << ": " << Page()->StatusText();
+        EXPECT_NE(Page()->StatusText().Find(wxString::Format("1 to %d", games)), wxNOT_FOUND) << c.typed;
+        EXPECT_EQ(Page()->RecordEdit()->GetValue(), "7") << c.typed;
+        EXPECT_EQ(List()->SelectedGameIndex(), List()->Model().Row(List()->Model().FindById("7")).gameIndex);
+    }
+    Page()->RecordEdit()->ChangeValue(" 12 ");
+    Page()->JumpToRecord();
+    EXPECT_EQ(List()->GetItemText(List()->SelectedRow(), COLUMN_ID), "12");
+    EXPECT_EQ(Page()->StatusText(), "") << "the reason goes once a record is found";
+}
+
+// The player box's list opens at the text in the box now, not at the text of its last opening.
+TEST_F(DatabaseWindowTest, ThePlayerListOpensAtTheTextInTheBox) {
+    ASSERT_TRUE(Browse());
+    Sheet()->Pages()->SetSelection(1);
+    auto *search = dynamic_cast<CDBPropertyPage2 *>(Sheet()->Pages()->GetPage(1));
+    ASSERT_NE(search, nullptr);
+    CPlayerNameBox *box = search->PlayerBox();
+    Doc().DatabaseFrame()->Raise();
+    PumpFor(50);
+    // Typed: the text changes in the box's field only.
+    const auto openedAt = [&](const wxString &text) {
+        box->GetTextCtrl()->ChangeValue(text);
+        box->Popup();
+        PumpFor(100);
+        auto *names = dynamic_cast<wxListView *>(box->GetPopupControl()->GetControl());
+        const long at = names ? names->GetFirstSelected() : -1;
+        const wxString shown = at >= 0 ? names->GetItemText(at) : wxString();
+        box->Dismiss();
+        PumpFor(50);
+        return shown;
+    };
+    EXPECT_EQ(openedAt("*"), "*");
+    EXPECT_TRUE(openedAt("Lv").Lower().StartsWith("lv")) << "opened at the text typed since";
+    EXPECT_TRUE(openedAt("Hu").Lower().StartsWith("hu"));
 }
 
 TEST_F(DatabaseWindowTest, ADatabaseThatCannotBeOpenedIsNotBrowsed) {

@@ -151,8 +151,9 @@ protected:
     // The Search list as game index -> Match text.
     static std::map<int, std::string> Found(CDBPropertyPage2 *page) {
         std::map<int, std::string> found;
-        for (const GameListRow &row : page->GameList()->Model().Rows())
-            found[row.gameIndex] = row.texts[COLUMN_MATCH];
+        const CGameListModel &model = page->GameList()->Model();
+        for (int i = 0; i < model.Count(); ++i)
+            found[model.Row(i).gameIndex] = model.Text(i, COLUMN_MATCH);
         return found;
     }
 
@@ -262,10 +263,8 @@ TEST_F(LumoFrameTest, TheMoveListShowsTheCurrentMoveOfEachGame) {
         EXPECT_LE(list->ScrollPosition() * layout.lineHeight, std::max(0, bottom - height) + layout.lineHeight) << when;
     };
     // The longest and the shortest of the games.
-    const std::vector<GameListRow> &rows = Sheet()->AllGamesPage()->GameList()->Model().Rows();
-    const auto byLength = [](const GameListRow &a, const GameListRow &b) {
-        return std::stoi(a.texts[COLUMN_LENGTH]) < std::stoi(b.texts[COLUMN_LENGTH]);
-    };
+    const GameListRows &rows = Sheet()->AllGamesPage()->GameList()->Model().Rows();
+    const auto byLength = [](const GameListRow &a, const GameListRow &b) { return a.PlyCount() < b.PlyCount(); };
     const int longest = std::max_element(rows.begin(), rows.end(), byLength)->gameIndex;
     const int shortest = std::min_element(rows.begin(), rows.end(), byLength)->gameIndex;
     OpenGame(longest);
@@ -348,7 +347,11 @@ TEST_F(LumoFrameTest, BrowsingAgainReadsTheFilesAgain) {
     const std::string later = folder.File("Later.gdb");
     ASSERT_TRUE(SwitchTo(later));
     EXPECT_EQ(Sheet()->AllGamesPage()->GameList()->GetItemCount(), 0);
-    EXPECT_TRUE(messages.empty()) << "missing files are no error";
+    // It says so: the files are missing, not damaged.
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].StartsWith("Could not open the database " + later + ".\n")) << messages[0];
+    EXPECT_NE(messages[0].find("does not exist"), wxString::npos) << messages[0];
+    messages.clear();
     Doc().DatabaseFrame()->Close(true);
     PumpFor(20);
     ASSERT_EQ(MakeCorpusDatabase(later, 3, why), 3);

@@ -193,6 +193,25 @@ TEST(WindowFit, DatabaseWindowFitsTheScreenAndItsSearchPage) {
     EXPECT_TRUE(host.closed);
 }
 
+// A database of many long event names: the Search page's event list scrolls both ways from its first layout on.
+TEST(WindowFit, DatabaseWindowOfManyEventsLaysOutWithoutToolkitCriticals) {
+    EmptyDatabaseHost host("kes-events-");
+    for (int i = 0; i < 60; ++i)
+        host.database.events.FindOrAdd("National Team Championship of the Provinces, round " + std::to_string(i), "", 0,
+                                       0, 0);
+    CPropertyFrame *frame = nullptr;
+    const std::string complaints = StandardErrorOf([&] {
+        frame = new CPropertyFrame(nullptr, host);
+        frame->Show();
+        PumpFor(100);
+        frame->Sheet()->Pages()->SetSelection(1);
+        PumpFor(100);
+    });
+    EXPECT_EQ(complaints.find("CRITICAL"), std::string::npos) << complaints;
+    frame->Close(true);
+    PumpFor(50);
+}
+
 TEST(WindowFit, ConvertToKeepsTheSpinButtonsOfSixDigitRecordNumbers) {
     EmptyDatabaseHost host("kes-spin-");
     const std::string &path = host.path;

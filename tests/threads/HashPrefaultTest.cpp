@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <stop_token>
+#include <thread>
 
 using namespace searchtest;
 
@@ -14,13 +15,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Holds the page thread after its first step, until released or stopped.
+// Holds the page thread after its first step (or the first that provides `bytes` of each table), until released
+// or stopped.
 class HeldPageThread {
 public:
-    CPageProvider::StepHook Hook() {
-        return [this](std::size_t, const std::stop_token &stop) {
+    CPageProvider::StepHook Hook(std::size_t bytes = 0) {
+        return [this, bytes](std::size_t ready, const std::stop_token &stop) {
             std::unique_lock lock(mutex);
-            if (held) return;
+            if (held || ready < bytes) return;
             held = true;
             changed.notify_all();
             changed.wait(lock, stop, [this] { return released; });
@@ -77,7 +79,7 @@ TEST(HashPrefault, SearchUsesOnlyTheProvidedSlots) {
     ASSERT_EQ(engine->AllocHashTables(256), 256u);
     pages.WaitUntilHeld();
     const std::size_t ready = engine->hashTable.ReadyPairs();
-    EXPECT_EQ(ready * HASH_PAIR_BYTES, CPageProvider::STEP_BYTES);
+    EXPECT_EQ(ready * HASH_PAIR_BYTES, CPageProvider::AT_ONCE_BYTES / 2 + CPageProvider::STEP_BYTES);
     ASSERT_LT(ready, engine->hashTable.Modulus());
     EXPECT_FALSE(engine->hashTable.Ready());
 
@@ -102,12 +104,35 @@ TEST(HashPrefault, SearchUsesOnlyTheProvidedSlots) {
     engine->hashTable.Wait();
     EXPECT_TRUE(engine->hashTable.Ready());
     EXPECT_EQ(engine->hashTable.ReadyPairs(), engine->hashTable.Modulus());
+    EXPECT_EQ(engine->hashTable.ActiveModulus(), engine->hashTable.Modulus());
     // The last primary slot is in use now.
     engine->positionKey = engine->hashTable.Modulus() - 1;
     engine->sideToMove = SIDE_RED;
     ASSERT_EQ(engine->hashTable.Index(engine->positionKey), engine->hashTable.Modulus() - 1);
     engine->StoreHash(HASH_EXACT, 24, 5, MakeMoveCode(64, 67), 0);
     EXPECT_EQ(engine->ProbeHashMove(), MakeMoveCode(64, 67));
+}
+
+// The tables in use grow at the start of a search to the provided front, in sizes that double (one below a
+// power of two, so odd), and become the whole tables once every page is provided.
+TEST(HashPrefault, TablesInUseGrowAtASearchStart) {
+    auto engine = MakeSearchEngine(OptionsForDepth(3));
+    HeldPageThread pages;
+    // 20 MB of each table: the largest front of a doubled size within it is 16 MB (2^19 pairs).
+    engine->hashTable.SetPagesHook(pages.Hook(std::size_t(20) << 20));
+    ASSERT_EQ(engine->AllocHashTables(256), 256u);
+    const uint32_t atOnce = CPageProvider::AT_ONCE_BYTES / 2 / HASH_PAIR_BYTES - 1;
+    EXPECT_EQ(engine->hashTable.ActiveModulus(), atOnce);
+    pages.WaitUntilHeld();
+    EXPECT_EQ(engine->hashTable.ActiveModulus(), atOnce); // not within a search
+    engine->SetInitialPosition();
+    ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
+    EXPECT_EQ(engine->hashTable.ActiveModulus(), (1u << 19) - 1);
+    pages.Release();
+    while (!engine->hashTable.Ready())
+        std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
+    EXPECT_EQ(engine->hashTable.ActiveModulus(), engine->hashTable.Modulus());
 }
 
 // Freeing the tables stops the page thread and waits until it touches nothing more: the thread, held in a step
@@ -156,8 +181,8 @@ TEST(HashPrefault, FreeWaitsUntilThePageThreadHasStopped) {
     EXPECT_EQ(engine->hashTable.ReadyPairs(), 0u);
 }
 
-// Kes holds the page threads while its window first shows: a table made meanwhile has nothing provided, the
-// search goes on without it, and a table freed while held stops its thread; once released the pages come.
+// Kes holds the page threads while its window first shows: a table made meanwhile has only the front provided
+// at once, the search uses that, and a table freed while held stops its thread; once released the pages come.
 TEST(HashPrefault, HeldThreadsProvideNothingUntilReleased) {
     struct Release {
         ~Release() { CPageProvider::ReleaseThreads(); }
@@ -172,8 +197,8 @@ TEST(HashPrefault, HeldThreadsProvideNothingUntilReleased) {
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
     ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
     EXPECT_NE(engine->chosenMove, NO_MOVE);
-    EXPECT_EQ(engine->hashStores, 0u);
-    EXPECT_EQ(engine->hashTable.ReadyPairs(), 0u);
+    EXPECT_GT(engine->hashStores, 0u);
+    EXPECT_EQ(engine->hashTable.ReadyPairs() * HASH_PAIR_BYTES, CPageProvider::AT_ONCE_BYTES / 2);
     EXPECT_TRUE(engine->hashTable.Providing());
 
     auto freed = MakeSearchEngine(OptionsForDepth(4));

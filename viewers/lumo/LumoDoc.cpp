@@ -12,8 +12,6 @@
 #include "viewers/ui/ViewerBoard.h"
 #include "viewers/ui/ViewerFrame.h"
 
-#include <filesystem>
-
 std::function<int(CDBSelectDlg &)> CLumoDoc::selectHook;
 
 CLumoDoc::CLumoDoc(kes::IProfile &profile, const std::string &documentsFolder) : profile(profile) {
@@ -51,20 +49,10 @@ void CLumoDoc::RefreshMoveList(bool relayout) {
 
 void CLumoDoc::OnBrowseDatabase() {
     if (!databaseFrame) {
-        // Kes may have changed the files since the last window: the indexes are read again.
-        const std::string path = DatabasePath();
-        database.SetPath(path);
-        if (!database.Open()) {
-            // A database whose files are missing shows an empty list; one whose files are damaged says why.
-            std::error_code error;
-            if (std::filesystem::exists(path, error))
-                ShowError("Could not open the database " + path + ".\n" + database.GetLastError());
-            // Nothing of what was read before the failure is listed or counted: the window shows an empty database.
-            database.Close();
-            database.games.Close();
-            database.players.Close();
-            database.events.Close();
-        }
+        // Kes may have changed the files since the last window: they are read again, a large database by the
+        // window's worker. Index files that may not be the data file's own are listed, but nothing is changed.
+        if (CDBSheet::ReadsAtOnce(database) && CDBSheet::ReadAtOnce(database) && !database.ForeignIndexReason().empty())
+            ShowWarning(database.ForeignIndexReason());
         databaseFrame = new CPropertyFrame(window, *this);
         // The browser's sheet has Open, Note and Close only.
         if (wxWindow *help = databaseFrame->FindWindow(ID_DB_HELP)) help->Hide();
@@ -74,6 +62,21 @@ void CLumoDoc::OnBrowseDatabase() {
     if (!databaseFrame->IsShown()) databaseFrame->Show();
     if (databaseFrame->IsIconized()) databaseFrame->Iconize(false);
     databaseFrame->Raise();
+}
+
+void CLumoDoc::ShowWarning(const std::string &text) {
+    viewers::MessageBox(kes::ToWx(text), "Pelk", wxOK | wxICON_WARNING, window);
+}
+
+bool CLumoDoc::DatabaseUnreadable(const std::string &why) {
+    // A database that does not exist yet, or whose files are damaged, says why and shows an empty list.
+    ShowError("Could not open the database " + DatabasePath() + ".\n" + why);
+    // Nothing of what was read before the failure is listed or counted: the window shows an empty database.
+    database.Close();
+    database.games.Close();
+    database.players.Close();
+    database.events.Close();
+    return true;
 }
 
 void CLumoDoc::OnSelectDatabase() {

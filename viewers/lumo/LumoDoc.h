@@ -56,6 +56,8 @@ public:
     std::unique_ptr<IReplayPosition> MakePreviewPosition() override;
     void OpenGame(int gameIndex) override;
     void ShowError(const std::string &text) override;
+    bool DatabaseUnreadable(const std::string &why) override;
+    void ShowWarning(const std::string &text) override;
     // The game on Lumo's board, for the Search page's opening match.
     BoardGame CurrentBoardGame() override;
     bool CanMarkGames() const override { return false; }
