@@ -45,6 +45,9 @@ uint32_t ChooseHashSize(int autoSize, int sizeSetting, uint64_t physicalMemory);
 // The search object of Kesto: a private copy of the position to search, the per-search tables, the
 // transposition tables, the evaluation cache, the endgame recognizers, the time budget, the ponder state and the
 // control words shared with the user-interface thread.
+// Public: setting it up (options, clocks, tables, position), the searches and pondering, the control words, the
+// results and the parts of the search that the tests take one at a time (generators, evaluation, exchange, move
+// picking, node search); the rest (root search, reports, time budget, options and clocks) is the search's own.
 class CEngine : public CPosition, public CSearchStats {
 public:
     // A recognizer: (alpha, beta, remaining depth, score out) -> 1 when it answers, 0 when it declines.
@@ -265,6 +268,11 @@ private:
     void SpyShowMove(MoveCode expectedReply, MoveCode bestMove, MoveCode predictedReply);
     void SpyClearMoves();
     void ShowCoachHint();
+    // In a tournament game (any mode but find-solution) the lines of depth, current move, score and principal
+    // variation are blanked once instead of written. Answers true when the caller may write its line.
+    bool MayWriteLine(int blanked, std::initializer_list<ThinkingLine> lines);
+
+    // The search's own state.
     uint32_t pliesPlayed = 0;
     std::array<MoveListEntry, ROOT_MOVE_CAPACITY> bookMoves{};
     // The completed score of each search, for the thinking pane's previous score.
@@ -287,9 +295,6 @@ private:
     bool bookRandomSeeded = false;
     // Thinking-pane lines blanked for a tournament game: depth, current move, score, principal variation.
     std::array<bool, 4> linesBlanked{};
-    // In a tournament game (any mode but find-solution) the lines of depth, current move, score and principal
-    // variation are blanked once instead of written. Answers true when the caller may write its line.
-    bool MayWriteLine(int blanked, std::initializer_list<ThinkingLine> lines);
 };
 
 // Most moves of a node come from the last stage, which is short enough to stay inline in the search.
