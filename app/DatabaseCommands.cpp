@@ -88,7 +88,7 @@ void CKesDoc::DatabasePurge() {
         // The purge wrote through its own database object: the document's one reads the files again when used.
         SetDatabasePath(path);
     }
-    const PurgeReport report = PurgeReportText(marked, outcome.deleted, path, outcome.stopped);
+    const PurgeReport report = PurgeReportText(marked, outcome, path);
     // A purge that could not change the database says why.
     const bool failed = report.error || !outcome.error.empty();
     KesMessageBox(kes::ToWx(report.text + (outcome.error.empty() ? "" : "\n" + outcome.error)), "Kesto",

@@ -1,7 +1,9 @@
 // Game database speed: games imported per second, and a database of 100,000 games (the master games,
 // repeated) opened, listed and searched by player, and exported as a text database and imported back; the
 // window's work on a database of 100,000 games with one player in every game: the game list sorted by each
-// column, the player's statistics, the opening match, and every record read and decoded against a raw read.
+// column, the player's statistics, the opening match, and every record read and decoded against a raw read; and a
+// database of 1,000,000 games with 145,000 player names (made once in the build folder): its import (time and
+// peak memory, in a process of its own), one game marked for deletion, and a purge of every other game.
 #include "database/DatabaseImport.h"
 #include "database/DatabaseSearch.h"
 #include "database/DatabaseTools.h"
@@ -11,6 +13,7 @@
 #include "database/NameMatch.h"
 #include "database/PlayerStatistics.h"
 #include "bench/CorpusGames.h"
+#include "bench/RenamedGames.h"
 #include "engine/BookMaker.h"
 #include "game/GameFile.h"
 
@@ -26,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -455,5 +460,219 @@ void BM_ReadRecords100k(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * read);
 }
 BENCHMARK(BM_ReadRecords100k)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// A million games
+
+namespace {
+
+constexpr RenamedGames MILLION{1000000, 145000, 20000};
+
+// Work whose peak memory counts runs in a fresh copy of this program, started with KES_BENCH_ROLE; it writes the
+// seconds its work took to KES_BENCH_RESULT, and the parent reads its peak memory from the system.
+struct ChildFigures {
+    bool ok = false;
+    double seconds = 0;
+    double peakMB = 0;
+};
+
+std::string Env(const char *name) {
+    const char *value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The roles: "import" (the million games added to a new database at KES_BENCH_PATH in one batch, as the
+// import does), "import-text" (the text files of the folder KES_BENCH_FOLDER imported into a new database at
+// KES_BENCH_PATH, as "Convert from" does) and "purge" (the marked games of the database at KES_BENCH_PATH
+// purged, as the purge command's worker does).
+int RunRole(const std::string &role) {
+    CGameDatabase db;
+    db.SetPath(Env("KES_BENCH_PATH"));
+    bool ok = false;
+    const double seconds = Seconds([&] {
+        if (role == "import") {
+            ok = db.Create() && MILLION.AddTo(db) == MILLION.games;
+        } else if (role == "import-text") {
+            // As the dialog offers it: duplicates discarded.
+            ImportOptions options;
+            options.discardDuplicates = true;
+            ImportCounters counters;
+            const std::atomic<int> never{0};
+            ok = ImportFolder(db, Env("KES_BENCH_FOLDER"), options, counters, never) && counters.error.empty();
+        } else if (role == "purge") {
+            const int marked = db.CountMarkedGames();
+            const std::atomic<int> never{0};
+            const PurgeOutcome outcome = PurgeDatabase(db, marked, never, nullptr);
+            ok = marked > 0 && outcome.deleted == marked;
+        }
+    });
+    if (std::FILE *result = std::fopen(Env("KES_BENCH_RESULT").c_str(), "w")) {
+        std::fprintf(result, "%d %f\n", ok ? 1 : 0, seconds);
+        std::fclose(result);
+    }
+    return ok ? 0 : 1;
+}
+
+const bool roleDone = [] {
+    const std::string role = Env("KES_BENCH_ROLE");
+    if (!role.empty()) std::_Exit(RunRole(role));
+    return true;
+}();
+
+ChildFigures RunChild(const std::string &role, const std::string &path, const std::string &folder = {}) {
+    ChildFigures figures;
+    const fs::path result = fs::temp_directory_path() / ("kes-bench-result-" + std::to_string(::getpid()));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("KES_BENCH_ROLE", role.c_str(), 1);
+        ::setenv("KES_BENCH_PATH", path.c_str(), 1);
+        ::setenv("KES_BENCH_FOLDER", folder.c_str(), 1);
+        ::setenv("KES_BENCH_RESULT", result.c_str(), 1);
+        ::execl("/proc/self/exe", "bench-child", static_cast<char *>(nullptr));
+        std::_Exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid) return figures;
+    figures.peakMB = double(usage.ru_maxrss) / 1024;
+    int ok = 0;
+    if (std::FILE *in = std::fopen(result.c_str(), "r")) {
+        if (std::fscanf(in, "%d %lf", &ok, &figures.seconds) != 2) ok = 0;
+        std::fclose(in);
+    }
+    std::error_code error;
+    fs::remove(result, error);
+    figures.ok = ok == 1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return figures;
+}
+
+// The four files of a database copied to `to`.
+void CopyDatabase(const std::string &from, const std::string &to) {
+    for (int n = 0; n < 4; ++n) {
+        const fs::path source = n == 0 ? fs::path(from) : fs::path(CGameDatabase::IndexPath(from, n));
+        const fs::path target = n == 0 ? fs::path(to) : fs::path(CGameDatabase::IndexPath(to, n));
+        fs::copy_file(source, target, fs::copy_options::overwrite_existing);
+    }
+}
+
+void ReportChild(benchmark::State &state, const ChildFigures &figures, int items) {
+    if (!figures.ok) {
+        state.SkipWithError("the work failed");
+        return;
+    }
+    state.SetIterationTime(figures.seconds);
+    state.counters["seconds"] = figures.seconds;
+    state.counters["peak_MB"] = figures.peakMB;
+    state.counters["per_second"] = items / figures.seconds;
+}
+
+// A million games added to a new database in one batch: the work of an import after the games are read.
+void BM_Import1M(benchmark::State &state) {
+    if (CorpusGames().empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    ScratchFolder scratch("import-1m");
+    for (auto _ : state)
+        ReportChild(state, RunChild("import", (scratch.path / "import.gdb").string()), MILLION.games);
+}
+BENCHMARK(BM_Import1M)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The million-game database exported as text files of 100,000 games each (made once in the build folder),
+// imported into a new database as "Convert from" does it, duplicates discarded.
+void BM_ImportText1M(benchmark::State &state) {
+    const std::string source = MILLION.Path();
+    if (source.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    const fs::path folder = fs::path(KES_BENCH_DATA_DIR) / "renamed-text";
+    const fs::path done = folder / "done";
+    if (!fs::exists(done)) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        CGameDatabase db;
+        db.SetPath(source);
+        const std::atomic<int> never{0};
+        for (int from = 1; from <= MILLION.games; from += 100000) {
+            ExportOptions options;
+            options.from = from;
+            options.to = std::min(from + 99999, MILLION.games);
+            options.textFile = (folder / ("games-" + std::to_string(from / 100000) + ".txt")).string();
+            if (ExportDatabase(db, options, never, nullptr) != options.to - from + 1) {
+                state.SkipWithError("the export did not write every game");
+                return;
+            }
+        }
+        std::FILE *mark = std::fopen(done.c_str(), "w");
+        if (mark) std::fclose(mark);
+    }
+    ScratchFolder scratch("import-text-1m");
+    for (auto _ : state)
+        ReportChild(state, RunChild("import-text", (scratch.path / "import.gdb").string(), folder.string()),
+                    MILLION.games);
+}
+BENCHMARK(BM_ImportText1M)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One game of the million marked for deletion (or unmarked), as the window's Mark does it: each iteration
+// another game.
+void BM_Mark1M(benchmark::State &state) {
+    const std::string source = MILLION.Path();
+    if (source.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    ScratchFolder scratch("mark-1m");
+    const std::string path = (scratch.path / "mark.gdb").string();
+    CopyDatabase(source, path);
+    CGameDatabase db;
+    db.SetPath(path);
+    if (!db.Open()) {
+        state.SkipWithError("the database cannot be opened");
+        return;
+    }
+    int64_t k = 0;
+    for (auto _ : state) {
+        const int game = int((k++ * 7919) % db.GetGameCount());
+        if (ToggleDeletionMark(db, game) < 0) state.SkipWithError("the mark was not stored");
+    }
+}
+BENCHMARK(BM_Mark1M)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// Every other game of the million marked and purged, as the purge command's worker does it: time and peak
+// memory of the purge alone (the marks are set beforehand).
+void BM_Purge1M(benchmark::State &state) {
+    const std::string source = MILLION.Path();
+    if (source.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    ScratchFolder scratch("purge-1m");
+    const std::string path = (scratch.path / "purge.gdb").string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        CopyDatabase(source, path);
+        int marked = 0;
+        {
+            CGameDatabase db;
+            db.SetPath(path);
+            if (!db.Open()) {
+                state.SkipWithError("the database cannot be opened");
+                return;
+            }
+            for (int i = 0; i < db.GetGameCount(); i += 2, ++marked)
+                db.games.entries[std::size_t(i)].flags |= GameIndexEntry::FLAG_MARKED;
+            if (!db.games.Save()) {
+                state.SkipWithError("the marks cannot be stored");
+                return;
+            }
+        }
+        state.ResumeTiming();
+        ReportChild(state, RunChild("purge", path), marked);
+    }
+}
+BENCHMARK(BM_Purge1M)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

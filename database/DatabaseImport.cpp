@@ -8,11 +8,17 @@
 #include "game/GameFile.h"
 #include "game/TextBatchReader.h"
 #include "platform/FileIo.h"
+#include "platform/TextHelpers.h"
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -25,27 +31,158 @@ constexpr const char *NOTE_FILE = "dbnote.rtf";
 constexpr const char *ERROR_CONVERTING = "ERROR WHEN CONVERTING TO DATABASE";
 constexpr const char *ERROR_EVENT_YEAR = "ERROR: EVENT's YEAR IN CONFLICT WITH GAME's DATE";
 
-std::string Format(const char *format, auto... values) {
-    const int length = std::snprintf(nullptr, 0, format, values...);
-    std::string text(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, values...);
-    text.resize(static_cast<std::size_t>(std::max(length, 0)));
-    return text;
+// A game as the import takes it: what was read of it, checked and encoded, so that storing it needs the database
+// alone. Made by the thread that reads a text database while the import stores the games before it.
+struct PreparedGame {
+    int order = 0;
+    // The check that failed (the game is reported, not stored), or nullptr.
+    const char *error = nullptr;
+    // No moves from the standard setup: neither stored nor an error.
+    bool empty = false;
+    // Why the game could not be encoded, when it could not.
+    std::string encodeError;
+    EncodedGame encoded;
+    // The header as a report line names it: red, the result letter, black, the event and the date.
+    std::string red;
+    char resultLetter = ' ';
+    std::string black;
+    std::string event;
+    std::string date;
+};
+
+// The checks every game passes before it is stored; the error text, or nullptr.
+const char *Check(const CGameFile &file) {
+    if (file.errorCount > 0) return ERROR_CONVERTING;
+    if (!IsEventYearConsistent(file.header)) return ERROR_EVENT_YEAR;
+    return nullptr;
 }
 
-std::string LowerCopy(std::string text) {
-    for (char &c : text)
-        c = AsciiLower(c);
-    return text;
+PreparedGame Prepare(const CGameFile &file, int order) {
+    PreparedGame game;
+    game.order = order;
+    const CGameHeader &header = file.header;
+    game.red = header.name[1];
+    game.resultLetter = header.GetResultLetter();
+    game.black = header.name[0];
+    game.event = header.event;
+    game.date = FormatDate(header.date);
+    game.error = Check(file);
+    if (game.error) return game;
+    game.empty = file.moveCount <= 0 && IsInitialBoard(file.board);
+    if (game.empty) return game;
+    if (!EncodeGameFile(file, game.encoded, game.encodeError) && game.encodeError.empty())
+        game.encodeError = "The game cannot be encoded.";
+    return game;
 }
 
-class FolderImporter {
+// What the reading thread tells the import, in the order of the walk: a file begins (a single ".hlv" game or a
+// text of games), a game of it, a file that cannot be read (its reason), or the rest of a text that cannot be read.
+struct ImportItem {
+    enum class Kind { File, Game, Skipped, Unread };
+    Kind kind = Kind::Game;
+    std::string path;
+    bool singleGame = false;
+    std::string why;
+    PreparedGame game;
+};
+
+// Items on their way from the reading thread to the import, a few at a time and at most a few batches ahead: the
+// memory of an import stays bounded whatever the size of its files.
+class ImportQueue {
 public:
-    FolderImporter(CGameDatabase &database, const ImportOptions &options, ImportCounters &counters,
-                   const std::atomic<int> &stop)
-        : database(database), options(options), counters(counters), stop(stop) {}
+    static constexpr std::size_t BATCH = 64;
+    static constexpr std::size_t BATCHES_AHEAD = 4;
 
-    void Walk(const fs::path &folder) {
+    // Reading thread: false when the import takes no more.
+    bool Push(std::vector<ImportItem> batch) {
+        std::unique_lock lock(mutex);
+        room.wait(lock, [&] { return abandoned || batches.size() < BATCHES_AHEAD; });
+        if (abandoned) return false;
+        batches.push_back(std::move(batch));
+        ready.notify_one();
+        return true;
+    }
+    // Reading thread: nothing follows.
+    void Finish() {
+        std::lock_guard lock(mutex);
+        finished = true;
+        ready.notify_one();
+    }
+    // Import: the next items; false when none is left.
+    bool Pop(std::vector<ImportItem> &batch) {
+        std::unique_lock lock(mutex);
+        ready.wait(lock, [&] { return finished || !batches.empty(); });
+        if (batches.empty()) return false;
+        batch = std::move(batches.front());
+        batches.pop_front();
+        room.notify_one();
+        return true;
+    }
+    // Import: takes no more; the reading thread ends at its next item.
+    void Abandon() {
+        std::lock_guard lock(mutex);
+        abandoned = true;
+        room.notify_one();
+    }
+    bool IsAbandoned() {
+        std::lock_guard lock(mutex);
+        return abandoned;
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::condition_variable room;
+    std::deque<std::vector<ImportItem>> batches;
+    bool finished = false;
+    bool abandoned = false;
+};
+
+// Walks the folder on a thread of its own, from construction until the walk ends, the stop flag is raised or the
+// import abandons the queue, and reads, checks and encodes the games of its files into the queue, while the
+// import stores the games before them. The destructor abandons the queue and waits for the thread.
+class ReadingThread {
+public:
+    ReadingThread(const fs::path &root, bool includeSubfolders, ImportQueue &queue, const std::atomic<int> &stop)
+        : includeSubfolders(includeSubfolders), queue(queue), stop(stop), thread([this, root] { Run(root); }) {}
+    ~ReadingThread() {
+        queue.Abandon();
+        thread.join();
+    }
+    ReadingThread(const ReadingThread &) = delete;
+    ReadingThread &operator=(const ReadingThread &) = delete;
+
+private:
+    bool GoOn() { return stop.load() == 0 && !queue.IsAbandoned(); }
+
+    bool Send(ImportItem item) {
+        batch.push_back(std::move(item));
+        if (batch.size() < ImportQueue::BATCH) return true;
+        return Flush();
+    }
+    bool Flush() {
+        if (batch.empty()) return true;
+        const bool taken = queue.Push(std::move(batch));
+        batch.clear();
+        return taken;
+    }
+
+    void Run(const fs::path &root) {
+        try {
+            if (Walk(root)) Flush();
+        } catch (const std::exception &e) {
+            // What was read is stored; the rest of the folder is told as not read.
+            ImportItem item;
+            item.kind = ImportItem::Kind::Unread;
+            item.path = root.string();
+            item.why = std::string("The folder cannot be read on: ") + e.what() + ".";
+            if (Send(std::move(item))) Flush();
+        }
+        queue.Finish();
+    }
+
+    // False when the walk ends early.
+    bool Walk(const fs::path &folder) {
         std::error_code error;
         std::vector<fs::directory_entry> entries;
         for (fs::directory_iterator it(folder, fs::directory_options::skip_permission_denied, error), end;
@@ -54,28 +191,94 @@ public:
         std::sort(entries.begin(), entries.end(),
                   [](const fs::directory_entry &a, const fs::directory_entry &b) { return a.path() < b.path(); });
         for (const fs::directory_entry &entry : entries) {
-            if (Stopped()) {
-                counters.stopped = true;
-                return;
-            }
+            if (!GoOn()) return false;
             // A link may lead out of the folder, or round in a circle: links are not followed.
             if (entry.is_symlink(error)) continue;
             if (entry.is_directory(error)) {
-                if (options.includeSubfolders) Walk(entry.path());
+                if (includeSubfolders && !Walk(entry.path())) return false;
                 continue;
             }
             if (!entry.is_regular_file(error)) continue;
             const std::string path = entry.path().string();
-            const std::string lower = LowerCopy(path);
+            const std::string lower = AsciiLowerCopy(path);
             if (std::none_of(GAME_FILE_TYPES.begin(), GAME_FILE_TYPES.end(),
                              [&](const char *type) { return lower.find(type) != std::string::npos; }))
                 continue;
-            ++counters.filesSeen;
-            if (lower.find(".hlv") != std::string::npos)
-                ImportSingleGame(path);
-            else
-                ImportBatch(path);
+            const bool single = lower.find(".hlv") != std::string::npos;
+            ImportItem begin;
+            begin.kind = ImportItem::Kind::File;
+            begin.path = path;
+            begin.singleGame = single;
+            if (!Send(std::move(begin))) return false;
+            if (!(single ? ReadSingleGame(path) : ReadBatch(path))) return false;
         }
+        return true;
+    }
+
+    bool ReadSingleGame(const std::string &path) {
+        // Game 0: a text file named ".hlv" that holds several games never asks which one.
+        ImportItem item;
+        if (const GameFileResult loaded = file->Load(path, 0, false)) {
+            item.game = Prepare(*file, 1);
+        } else {
+            item.kind = ImportItem::Kind::Skipped;
+            item.why = loaded.error.empty() ? "The file holds no game." : loaded.error;
+        }
+        return Send(std::move(item));
+    }
+
+    bool ReadBatch(const std::string &path) {
+        CTextBatchReader reader;
+        if (const GameFileResult opened = reader.Open(path); !opened) {
+            ImportItem item;
+            item.kind = ImportItem::Kind::Skipped;
+            item.why = opened.error;
+            return Send(std::move(item));
+        }
+        int order = 0;
+        while (GoOn() && reader.Next(*file)) {
+            ImportItem item;
+            item.game = Prepare(*file, ++order);
+            if (!Send(std::move(item))) return false;
+        }
+        if (!GoOn()) return false;
+        if (reader.GetError().empty()) return true;
+        ImportItem item;
+        item.kind = ImportItem::Kind::Unread;
+        item.why = reader.GetError() + StringPrintf(" The file is read up to its game %d.", order);
+        return Send(std::move(item));
+    }
+
+    const bool includeSubfolders;
+    ImportQueue &queue;
+    const std::atomic<int> &stop;
+    std::unique_ptr<CGameFile> file = std::make_unique<CGameFile>();
+    std::vector<ImportItem> batch;
+    // Last: started when all else is made.
+    std::thread thread;
+};
+
+class FolderImporter {
+public:
+    FolderImporter(CGameDatabase &database, const ImportOptions &options, ImportCounters &counters,
+                   const std::atomic<int> &stop)
+        : database(database), options(options), counters(counters), stop(stop) {}
+
+    // Imports what the reading thread finds, in its order.
+    void Run(const fs::path &root) {
+        ImportQueue queue;
+        ReadingThread reading(root, options.includeSubfolders, queue, stop);
+        std::vector<ImportItem> items;
+        while (queue.Pop(items)) {
+            for (const ImportItem &item : items) {
+                if (Stopped()) {
+                    counters.stopped = true;
+                    return;
+                }
+                Handle(item);
+            }
+        }
+        if (Stopped()) counters.stopped = true;
     }
 
 private:
@@ -87,62 +290,83 @@ private:
         if (options.status) options.status(text);
     }
 
+    void Handle(const ImportItem &item) {
+        switch (item.kind) {
+        case ImportItem::Kind::File:
+            ++counters.filesSeen;
+            path = item.path;
+            singleGame = item.singleGame;
+            return;
+        case ImportItem::Kind::Game:
+            ++counters.gamesSeen;
+            Take(item.game);
+            break;
+        case ImportItem::Kind::Skipped:
+            if (singleGame) ++counters.gamesSeen;
+            Skipped(item.why);
+            if (!singleGame) return;
+            break;
+        case ImportItem::Kind::Unread:
+            Skipped(item.why);
+            return;
+        }
+        if (singleGame)
+            Status(StringPrintf(
+                "Total file: %6d\tTotal games: %6d\tAdded games: %6d\tElapse time: %s\nCurrent file: %s",
+                counters.filesSeen, counters.gamesSeen, counters.gamesAdded, Elapsed().c_str(), path.c_str()));
+        else
+            Status(StringPrintf(
+                "Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nCurrent file: %s",
+                counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
+                Elapsed().c_str(), path.c_str()));
+    }
+
     // A game that was read but cannot be taken: reported in the log.
-    void Report(const char *error, const std::string &path, int order, const CGameFile &file) {
+    void Report(const char *error, const PreparedGame &game) {
         if (!options.log) return;
-        const CGameHeader &header = file.header;
-        const std::string line = Format("%s\n\tFile:\t\t%s\n\tGame order:\t%d\n\t%s(%c)%s, %s, %s)", error,
-                                        path.c_str(), order, header.name[1].c_str(), header.GetResultLetter(),
-                                        header.name[0].c_str(), header.event.c_str(), FormatDate(header.date).c_str());
+        const std::string line = StringPrintf("%s\n\tFile:\t\t%s\n\tGame order:\t%d\n\t%s(%c)%s, %s, %s)", error,
+                                              path.c_str(), game.order, game.red.c_str(), game.resultLetter,
+                                              game.black.c_str(), game.event.c_str(), game.date.c_str());
         options.log->Write(line, options.logOn, options.logAppend);
     }
 
-    // The checks every game passes before it is stored; the error text, or nullptr.
-    static const char *Check(const CGameFile &file) {
-        if (file.errorCount > 0) return ERROR_CONVERTING;
-        if (!IsEventYearConsistent(file.header)) return ERROR_EVENT_YEAR;
-        return nullptr;
-    }
-
-    // Checks and stores one game; the counters follow the database, which takes the games since its last
-    // save back when a save fails.
-    void Take(const CGameFile &file, const std::string &path, int order) {
-        if (const char *error = Check(file)) {
+    // Stores one game that passed its checks; the counters follow the database, which takes the games since its
+    // last save back when a save fails.
+    void Take(const PreparedGame &game) {
+        if (game.error) {
             ++counters.gamesWithErrors;
-            Report(error, path, order, file);
+            Report(game.error, game);
             return;
         }
         // A game without moves from the standard setup is not stored, and is no error.
-        if (file.moveCount <= 0 && IsInitialBoard(file.board)) return;
+        if (game.empty) return;
         ++offered;
-        EncodedGame encoded;
-        std::string why;
-        if (!EncodeGameFile(file, encoded, why)) {
-            NotStored(why, path, order, file);
-        } else if (!database.AddEncodedGame(encoded, options.discardDuplicates, -1)) {
+        if (!game.encodeError.empty()) {
+            NotStored(game.encodeError, game);
+        } else if (!database.AddEncodedGame(game.encoded, options.discardDuplicates, -1)) {
             if (database.LastAddWasDuplicate())
                 ++counters.gamesDuplicate;
             else
-                NotStored(database.GetLastError(), path, order, file);
+                NotStored(database.GetLastError(), game);
         }
         Recount();
     }
 
     // A file that is not read, or whose rest is not read: an error, with its reason in the log and the totals.
-    void Skipped(const std::string &path, const std::string &why) {
+    void Skipped(const std::string &why) {
         ++counters.filesSkipped;
         ++counters.gamesWithErrors;
         counters.skippedFile = path;
         counters.skipReason = why;
         if (options.log)
-            options.log->Write(Format("ERROR: FILE SKIPPED: %s\n\tFile:\t\t%s", why.c_str(), path.c_str()),
+            options.log->Write(StringPrintf("ERROR: FILE SKIPPED: %s\n\tFile:\t\t%s", why.c_str(), path.c_str()),
                                options.logOn, options.logAppend);
     }
 
-    void NotStored(const std::string &why, const std::string &path, int order, const CGameFile &file) {
+    void NotStored(const std::string &why, const PreparedGame &game) {
         counters.error = why;
         const std::string text = "ERROR: GAME COULD NOT BE STORED: " + why;
-        Report(text.c_str(), path, order, file);
+        Report(text.c_str(), game);
     }
 
 public:
@@ -154,56 +378,22 @@ public:
     }
 
 private:
-    void ImportSingleGame(const std::string &path) {
-        ++counters.gamesSeen;
-        CGameFile file;
-        // Game 0: a text file named ".hlv" that holds several games never asks which one.
-        if (const GameFileResult loaded = file.Load(path, 0, false))
-            Take(file, path, 1);
-        else
-            Skipped(path, loaded.error.empty() ? "The file holds no game." : loaded.error);
-        Status(Format("Total file: %6d\tTotal games: %6d\tAdded games: %6d\tElapse time: %s\nCurrent file: %s",
-                      counters.filesSeen, counters.gamesSeen, counters.gamesAdded, Elapsed().c_str(), path.c_str()));
-    }
-
-    void ImportBatch(const std::string &path) {
-        CTextBatchReader reader;
-        if (const GameFileResult opened = reader.Open(path); !opened) {
-            Skipped(path, opened.error);
-            return;
-        }
-        CGameFile file;
-        int order = 0;
-        while (true) {
-            if (Stopped()) {
-                counters.stopped = true;
-                return;
-            }
-            if (!reader.Next(file)) break;
-            ++order;
-            ++counters.gamesSeen;
-            Take(file, path, order);
-            Status(Format("Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nCurrent file: %s",
-                          counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
-                          Elapsed().c_str(), path.c_str()));
-        }
-        if (!reader.GetError().empty())
-            Skipped(path, reader.GetError() + Format(" The file is read up to its game %d.", order));
-    }
-
     CGameDatabase &database;
     const ImportOptions &options;
     ImportCounters &counters;
     const std::atomic<int> &stop;
     const int baseCount = database.GetGameCount();
     int offered = 0;
+    // The file whose games come now.
+    std::string path;
+    bool singleGame = false;
 };
 
 } // namespace
 
 std::string FormatElapsed(long long seconds) {
     seconds = std::max(seconds, 0LL);
-    return Format("%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return StringPrintf("%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 
 int AddGameFileToDatabase(CGameDatabase &database, const CGameFile &file, int checkDuplicates) {
@@ -243,7 +433,7 @@ int ImportFolder(CGameDatabase &database, const std::string &folder, const Impor
             noteError = "The note file \"" + note.string() + "\" is not stored: " + database.GetLastError();
     }
     FolderImporter importer(database, options, counters, stop);
-    importer.Walk(root);
+    importer.Run(root);
     if (!batch.End()) counters.error = database.GetLastError();
     importer.Recount();
     if (!noteError.empty()) counters.error = noteError + (counters.error.empty() ? "" : "\nERROR: " + counters.error);
@@ -262,18 +452,19 @@ int ConvertFolder(CGameDatabase &database, const std::string &folder, const Impo
 
 std::string ImportTotalsText(const ImportCounters &counters) {
     // The games read stay in the totals, as they were in the running text.
-    std::string text = Format("Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nAll error "
-                              "games are reported in log.txt",
-                              counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
-                              FormatElapsed(std::time(nullptr) - counters.startTime).c_str());
-    if (counters.gamesDuplicate > 0) text += Format("\nDuplicates discarded: %d", counters.gamesDuplicate);
+    std::string text =
+        StringPrintf("Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nAll error "
+                     "games are reported in log.txt",
+                     counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
+                     FormatElapsed(std::time(nullptr) - counters.startTime).c_str());
+    if (counters.gamesDuplicate > 0) text += StringPrintf("\nDuplicates discarded: %d", counters.gamesDuplicate);
     if (counters.gamesNotStored > 0)
-        text += Format("\nERROR: %d games could not be stored", counters.gamesNotStored);
+        text += StringPrintf("\nERROR: %d games could not be stored", counters.gamesNotStored);
     if (counters.filesSkipped == 1)
         text += "\nERROR: File skipped: " + counters.skippedFile + ": " + counters.skipReason;
     else if (counters.filesSkipped > 1)
-        text += Format("\nERROR: %d files skipped, the last: ", counters.filesSkipped) + counters.skippedFile + ": " +
-                counters.skipReason;
+        text += StringPrintf("\nERROR: %d files skipped, the last: ", counters.filesSkipped) + counters.skippedFile +
+                ": " + counters.skipReason;
     if (!counters.error.empty()) text += "\nERROR: " + counters.error;
     if (counters.stopped) text += "\nStopped by Cancel: the games added so far are kept.";
     return text;
@@ -321,11 +512,11 @@ int ExportGame(CGameDatabase &database, int i, const fs::path &folder, int numbe
                SanitizeFileNamePart(database.GetPlayerName(entry.blackId));
     }
     std::string name = stem + ".ccf";
-    for (int copy = 2; names.used.count(LowerCopy(name)) != 0; ++copy)
+    for (int copy = 2; names.used.count(AsciiLowerCopy(name)) != 0; ++copy)
         name = stem + " (" + std::to_string(copy) + ").ccf";
     std::string error;
     const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
     if (!kes::WriteFileAtomically(folder / name, std::span(bytes, text.size()), error)) return 0;
-    names.used.insert(LowerCopy(name));
+    names.used.insert(AsciiLowerCopy(name));
     return 1;
 }

@@ -54,6 +54,25 @@ int ExportDatabase(CGameDatabase &database, const ExportOptions &options, const 
 // an existing file that is no game database data file (writing to it would change the user's file).
 bool IsUsableDatabaseName(const std::string &name);
 
+// The purge as the command runs it on a worker: "Checking games: %d of %d" while the games are checked (Cancel
+// then deletes nothing), then, once the index is written, "Freeing the space of the deleted games: %d of %d" with
+// the records freed of all (Cancel then ends the freeing, which the next purge completes). With nothing marked it
+// only frees the records that no entry names ("Freeing the space left behind: %d of %d").
+struct PurgeOutcome {
+    int deleted = 0;
+    // Cancel while the games were checked: nothing was deleted.
+    bool stopped = false;
+    // Cancel while the records were freed: the games are deleted, the next purge frees the rest of their space.
+    bool freeingStopped = false;
+    // Records that no game named (left by a program killed while it changed the database), freed.
+    int leftBehind = 0;
+    // Why the purge changed nothing, when it could not (a file that cannot be written, an index not the data
+    // file's own); empty otherwise.
+    std::string error;
+};
+PurgeOutcome PurgeDatabase(CGameDatabase &database, int marked, const std::atomic<int> &stop,
+                           const StatusCallback &status);
+
 // The purge command's messages: the question before purging and the report after it.
 std::string PurgeQuestion(int marked, const std::string &databasePath);
 struct PurgeReport {
@@ -61,20 +80,6 @@ struct PurgeReport {
     // The error icon (nothing deleted) rather than the information icon.
     bool error = false;
 };
-// `marked` as CountMarkedGames answers it (below 1: nothing marked, or the database cannot be read);
-// `stopped` when Cancel stopped the purge before it changed anything.
-PurgeReport PurgeReportText(int marked, int deleted, const std::string &databasePath, bool stopped = false);
-
-// The purge as the command runs it on a worker: "Checking games: %d of %d" while the games are checked (Cancel
-// then deletes nothing), "Deleting the games..." once the index is written (Cancel then ends the freeing of
-// their records, which the next purge completes). With nothing marked it only frees
-// the records that no entry names.
-struct PurgeOutcome {
-    int deleted = 0;
-    bool stopped = false;
-    // Why the purge changed nothing, when it could not (a file that cannot be written, an index not the data
-    // file's own); empty otherwise.
-    std::string error;
-};
-PurgeOutcome PurgeDatabase(CGameDatabase &database, int marked, const std::atomic<int> &stop,
-                           const StatusCallback &status);
+// `marked` as CountMarkedGames answers it (below 1: nothing marked, or the database cannot be read), and what
+// the purge did.
+PurgeReport PurgeReportText(int marked, const PurgeOutcome &outcome, const std::string &databasePath);

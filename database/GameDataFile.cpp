@@ -81,6 +81,9 @@ int CGameDataFile::Create() {
 }
 
 void CGameDataFile::Close() {
+    deferred = false;
+    dirtyPages.clear();
+    writer.Close();
     reader.Close();
     ForgetReadAhead();
     pages.clear();
@@ -186,12 +189,13 @@ bool CGameDataFile::ReadDirectoryPage(uint32_t block, DirectoryPage &page) {
 
 bool CGameDataFile::WriteDirectoryPage(const DirectoryPage &page) {
     uint64_t size = 0;
-    if (!GetFileSize(path, size) || size < PageOffset(page.block))
+    if (!FileSize(size) || size < PageOffset(page.block))
         return Fail("The database file " + Quoted(path) + " is shorter than its directory.");
-    kes::BinaryWriter out;
-    for (uint32_t entry : page.entries)
-        out.WriteU32(entry);
-    if (!WriteFileAt(PageOffset(page.block), out.Data().data(), out.Size()))
+    std::array<uint8_t, PAGE_SIZE> bytes;
+    for (std::size_t i = 0; i < page.entries.size(); ++i)
+        for (std::size_t k = 0; k < 4; ++k)
+            bytes[4 * i + k] = static_cast<uint8_t>(page.entries[i] >> (8 * k));
+    if (!WriteFileAt(PageOffset(page.block), bytes.data(), bytes.size()))
         return Fail("Cannot write to the database file " + Quoted(path) + WriteReason() + ".");
     return true;
 }
@@ -209,7 +213,48 @@ int CGameDataFile::LoadDirectory() {
 bool CGameDataFile::WriteFileAt(uint64_t offset, const void *data, std::size_t count) {
     ForgetReadAhead();
     writeReason.clear();
-    return WriteAt(path, offset, data, count, writeReason);
+    if (!writer.IsOpen()) return WriteAt(path, offset, data, count, writeReason);
+    errno = 0;
+    if (!writer.WriteAt(offset, data, count)) {
+        writeReason = errno != 0 ? std::strerror(errno) : "the file cannot be written";
+        return false;
+    }
+    writerSize = std::max(writerSize, offset + count);
+    return true;
+}
+
+bool CGameDataFile::FileSize(uint64_t &size) const {
+    if (!writer.IsOpen()) return GetFileSize(path, size);
+    size = writerSize;
+    return true;
+}
+
+void CGameDataFile::DeferDirectory() {
+    if (deferred || !(state & STATE_LOADED)) return;
+    std::string why;
+    if (!writer.Open(path, kes::RegularFile::Mode::ReadWrite, why) || !writer.Size(writerSize)) {
+        writer.Close();
+        return;
+    }
+    deferred = true;
+    dirtyPages.assign(pages.size(), false);
+}
+
+bool CGameDataFile::FlushDirectory() {
+    if (!deferred) return true;
+    deferred = false;
+    bool ok = true;
+    for (std::size_t block = 0; ok && block < dirtyPages.size() && block < pages.size(); ++block)
+        if (dirtyPages[block]) ok = WriteDirectoryPage(pages[block]);
+    dirtyPages.clear();
+    writer.Close();
+    if (!ok) {
+        // Memory goes back to what the file holds.
+        const std::string error = lastError;
+        LoadDirectory();
+        lastError = error;
+    }
+    return ok;
 }
 
 std::string CGameDataFile::WriteReason() const {
@@ -261,12 +306,15 @@ bool CGameDataFile::WriteSlots(uint32_t slot, const uint8_t *bytes, int count) {
     if (count <= 0) return false;
     const uint64_t offset = SlotOffset(slot);
     uint64_t size = 0;
-    if (!GetFileSize(path, size)) return Fail("Cannot write to the database file " + Quoted(path) + ".");
+    if (!FileSize(size)) return Fail("Cannot write to the database file " + Quoted(path) + ".");
     if (size < offset) {
         kes::RegularFile file;
         std::string why;
-        if (!file.Open(path, kes::RegularFile::Mode::ReadWrite, why) || !file.Resize(offset))
+        kes::RegularFile &extended = writer.IsOpen() ? writer : file;
+        if ((!extended.IsOpen() && !extended.Open(path, kes::RegularFile::Mode::ReadWrite, why)) ||
+            !extended.Resize(offset))
             return Fail("Cannot extend the database file " + Quoted(path) + (why.empty() ? "" : ": " + why) + ".");
+        if (writer.IsOpen()) writerSize = offset;
     }
     if (!WriteFileAt(offset, bytes, std::size_t(count) * SLOT_SIZE))
         return Fail("Cannot write to the database file " + Quoted(path) + WriteReason() + ".");
@@ -283,6 +331,7 @@ int64_t CGameDataFile::AppendPage() {
     page.block = static_cast<uint32_t>(pages.size());
     if (!WriteDirectoryPage(page)) return -1;
     pages.push_back(page);
+    if (deferred) dirtyPages.push_back(false);
     return static_cast<int64_t>(first);
 }
 
@@ -445,6 +494,12 @@ int32_t CGameDataFile::WriteRecord(const uint8_t *bytes, std::size_t length) {
     for (uint32_t s : slots) {
         if (blocks.empty() || blocks.back() != s / SLOTS_PER_BLOCK) blocks.push_back(s / SLOTS_PER_BLOCK);
     }
+    if (deferred) {
+        for (uint32_t block : blocks)
+            dirtyPages[block] = true;
+        firstFreeHint = uint64_t(slots.front()) + 1;
+        return static_cast<int32_t>(slots.front());
+    }
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         if (!WriteDirectoryPage(pages[blocks[i]])) {
             // Leave the directory as it was, on disk as far as it was changed, and in memory.
@@ -536,4 +591,85 @@ int CGameDataFile::DeleteRecord(uint32_t id) {
     }
     firstFreeHint = std::min<uint64_t>(firstFreeHint, slots.front());
     return 1;
+}
+
+int CGameDataFile::DeleteRecords(std::span<const uint32_t> ids, const DeleteStep &step) {
+    if (!OpenOrCreate()) return 0;
+    lastError.clear();
+    if (!CanWrite()) return 0;
+    const int total = static_cast<int>(ids.size());
+    if (step && !step(0, total)) return 0;
+    // How many chains run into each slot (2 standing for more): a slot of a record that two chains run into
+    // is shared, and the record keeps it.
+    const std::size_t slotCount = pages.size() * SLOTS_PER_BLOCK;
+    std::vector<uint8_t> pointers(slotCount, 0);
+    for (const DirectoryPage &page : pages)
+        for (uint32_t entry : page.entries)
+            if (entry != 0 && !(entry & LAST_SLOT) && (entry & NEXT_MASK) < slotCount) {
+                uint8_t &count = pointers[entry & NEXT_MASK];
+                count = static_cast<uint8_t>(std::min(count + 1, 2));
+            }
+
+    std::vector<bool> dirty(pages.size(), false);
+    // The entries freed since the last write of the pages, with what they held.
+    std::vector<std::pair<uint32_t, uint32_t>> unwritten;
+    uint64_t lowestFreed = firstFreeHint;
+    int freed = 0;
+    int freedOnDisk = 0;
+    const auto writeDirty = [&] {
+        for (std::size_t block = 0; block < pages.size(); ++block) {
+            if (!dirty[block]) continue;
+            if (!WriteDirectoryPage(pages[block])) {
+                // The records freed since the last write are kept: their entries go back in memory and in the
+                // pages written meanwhile (a slot that stays free on disk is written as used by the next write of
+                // its page: at worst space left unused, never a record's slot given away).
+                const std::string error = lastError;
+                for (const auto &[slot, entry] : unwritten)
+                    Entry(slot) = entry;
+                for (std::size_t b = 0; b < block; ++b)
+                    if (dirty[b]) WriteDirectoryPage(pages[b]);
+                lastError = error;
+                return false;
+            }
+        }
+        std::fill(dirty.begin(), dirty.end(), false);
+        unwritten.clear();
+        firstFreeHint = std::min<uint64_t>(firstFreeHint, lowestFreed);
+        freedOnDisk = freed;
+        return true;
+    };
+
+    constexpr int WRITE_EVERY = 4096;
+    std::vector<uint32_t> slots;
+    std::string kept;
+    for (int done = 0; done < total; ++done) {
+        if (!WalkChain(ids[std::size_t(done)], slots)) {
+            kept = lastError;
+            continue;
+        }
+        const auto shared = std::find_if(slots.begin() + 1, slots.end(), [&](uint32_t s) { return pointers[s] > 1; });
+        if (shared != slots.end()) {
+            kept = "The database file " + Quoted(path) + " is damaged: slot " + std::to_string(*shared) +
+                   " belongs to the record at slot " + std::to_string(slots.front()) +
+                   " and is also chained from another slot.";
+            continue;
+        }
+        for (uint32_t s : slots) {
+            const uint32_t entry = Entry(s);
+            if (!(entry & LAST_SLOT)) --pointers[entry & NEXT_MASK];
+            unwritten.emplace_back(s, entry);
+            Entry(s) = 0;
+            dirty[s / SLOTS_PER_BLOCK] = true;
+        }
+        lowestFreed = std::min<uint64_t>(lowestFreed, slots.front());
+        ++freed;
+        if ((done + 1) % WRITE_EVERY == 0 && done + 1 < total) {
+            if (!writeDirty()) return freedOnDisk;
+            if (step && !step(done + 1, total)) return freed;
+        }
+    }
+    if (!writeDirty()) return freedOnDisk;
+    if (step) step(total, total);
+    lastError = kept;
+    return freed;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -44,6 +45,15 @@ public:
 
     // Stores a record of 1 to 51200 bytes; its id, or -1 when nothing was stored.
     int32_t WriteRecord(const uint8_t *bytes, std::size_t length);
+    // Writing many records (a batch of the database): from DeferDirectory until FlushDirectory, the file stays open
+    // for writing and the directory pages that records change are written by FlushDirectory, not after each
+    // record. Until then the records' slots are on disk but free in the file's directory, so a kill loses those
+    // records and nothing else. FlushDirectory writes the changed pages (false when one cannot be written: the
+    // directory is then read again, and the records not flushed are gone) and ends the mode; Close ends it
+    // without writing.
+    void DeferDirectory();
+    bool FlushDirectory();
+    bool IsDirectoryDeferred() const { return deferred; }
     // Reads record `id` into `buffer`; the number of slots read (1..200), 0 on failure (also when the buffer
     // cannot hold them all).
     int ReadRecord(std::span<uint8_t> buffer, uint32_t id);
@@ -52,9 +62,19 @@ public:
     int CountSlots(uint32_t id);
     // True when the file can be read and holds at least one record.
     bool HoldsRecords();
+    // The number of slots the loaded directory covers (every record id lies below it).
+    std::size_t SlotCount() const { return pages.size() * SLOTS_PER_BLOCK; }
     // The id of every record, in slot order; empty when the file cannot be read.
     std::vector<uint32_t> RecordIds();
     int DeleteRecord(uint32_t id);
+    // Frees many records at once, in time linear in the file's directory and the records freed: the slots that
+    // chains point to are counted once, not looked for per record. A record whose chain is damaged or shares a
+    // slot with another chain is kept, as DeleteRecord keeps it. The changed directory pages are written every
+    // few records; `step`, when given, is told the records done of all after each write, and a false answer
+    // ends the freeing there (the records done are freed on disk). The number of records freed; a page that
+    // cannot be written ends it too, keeping the records not yet written as freed.
+    using DeleteStep = std::function<bool(int done, int total)>;
+    int DeleteRecords(std::span<const uint32_t> ids, const DeleteStep &step = {});
 
     // Why the last operation failed; empty after a success.
     const std::string &GetLastError() const { return lastError; }
@@ -100,6 +120,8 @@ private:
     bool FetchBytes(uint64_t offset, std::size_t count);
     void ForgetReadAhead();
     bool WriteFileAt(uint64_t offset, const void *data, std::size_t count);
+    // The file's size: as the system tells it, or as the writer held open has made it.
+    bool FileSize(uint64_t &size) const;
     // Why the last write failed, as the system tells (a full disk, a read-only file), after ": ", or nothing.
     std::string WriteReason() const;
     bool WriteSlots(uint32_t slot, const uint8_t *bytes, int count);
@@ -129,4 +151,10 @@ private:
     uint64_t readAheadStart = 0;
     // The slots of the last chain walked.
     std::vector<uint32_t> chain;
+    // Deferred directory writes: the pages changed since the last flush, and the file held open for writing with
+    // the size it has.
+    bool deferred = false;
+    std::vector<bool> dirtyPages;
+    kes::RegularFile writer;
+    uint64_t writerSize = 0;
 };

@@ -12,15 +12,16 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
-#include <unordered_set>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A batch saves after this many changes at least (in a large database after a share of its games).
-constexpr int BATCH_SAVE_CHANGES = 64;
-constexpr int BATCH_SAVE_SHARE = 32;
+// A batch saves after this many changes at least (in a large database after a share of its games). A save
+// writes the indexes whole and waits for the disk, so saves as often as every 64 games took most of the time of
+// a large import; 1,000 games are a moment's work to import again.
+constexpr int BATCH_SAVE_CHANGES = 1000;
+constexpr int BATCH_SAVE_SHARE = 8;
 
 // The low byte of a check word, sign-extended.
 int32_t CheckByte(uint8_t byte) {
@@ -59,15 +60,6 @@ void CGameDatabase::SetDefaultPath(const std::string &path) {
 std::string CGameDatabase::DefaultPath() {
     std::lock_guard guard(defaultPathMutex);
     return defaultPath;
-}
-
-std::size_t CGameDatabase::DuplicateKeyHash::operator()(const DuplicateKey &key) const {
-    uint64_t hash = 0xCBF29CE484222325ull;
-    for (uint32_t word : key) {
-        hash ^= word;
-        hash *= 0x100000001B3ull;
-    }
-    return static_cast<std::size_t>(hash ^ (hash >> 32));
 }
 
 // Holds the database's lock for one change.
@@ -219,6 +211,8 @@ void CGameDatabase::ForgetFiles() {
     data.Close();
     ForgetDuplicates();
     foreignReason.clear();
+    // A batch's next change reads and checks the files again.
+    batchReady = false;
     stampValid = false;
     ++generation;
 }
@@ -252,12 +246,13 @@ int CGameDatabase::ChangedByOtherProgram() {
 int CGameDatabase::SetPath(const std::string &newPath) {
     CDatabaseFile::SetPath(newPath);
     lastError.clear();
-    duplicates.clear();
-    duplicatesValid = false;
+    ForgetDuplicates();
     inBatch = false;
+    batchReady = false;
     batchChanged = false;
     changesSinceSave = 0;
-    savedGames.clear();
+    savedCount = 0;
+    changedSinceSave.clear();
     unsavedRecords.clear();
     pendingFrees.clear();
     sharingChecked = false;
@@ -312,7 +307,7 @@ int CGameDatabase::LoadIndexes() {
     if (!players.Load()) return Fail(players.GetLastError());
     if (!events.Load()) return Fail(events.GetLastError());
     if (wasLoaded) return 1;
-    if (!CheckLoadedIndexes()) return 0;
+    if (!CheckLoadedIndexes(tiedBefore ? &before : nullptr)) return 0;
     CheckIndexTie(tiedBefore ? &before : nullptr);
     return 1;
 }
@@ -323,37 +318,53 @@ void CGameDatabase::CheckIndexTie(const CGameDataFile::IndexTie *before) {
     // were read or one that it names after.
     CGameDataFile::IndexTie after;
     const bool tiedAfter = CGameDataFile::ReadIndexTie(data.GetPath(), after);
+    std::string untiedReason;
     if (before || tiedAfter) {
         const std::array<const CDatabaseFile *, 3> files = {&games, &players, &events};
         const std::array<uint32_t, 3> hashes = {games.LoadedHash(), players.LoadedHash(), events.LoadedHash()};
         const std::array<const char *, 3> names = {"games", "players", "events"};
-        for (std::size_t i = 0; i < files.size(); ++i) {
+        for (std::size_t i = 0; i < files.size() && untiedReason.empty(); ++i) {
             const auto knows = [&](const CGameDataFile::IndexTie &tie) {
                 return tie.current[i] == hashes[i] || tie.pending[i] == hashes[i];
             };
             if ((before && knows(*before)) || (tiedAfter && knows(after))) continue;
-            foreignReason = "The " + std::string(names[i]) + " index \"" + files[i]->GetPath() +
-                            "\" is not the one saved last with the data file \"" + GetPath() +
-                            "\": it is another database's index or an older copy. The games it lists are shown, "
-                            "but nothing is changed or deleted in the database until its own index files are back.";
-            return;
+            untiedReason = "The " + std::string(names[i]) + " index \"" + files[i]->GetPath() +
+                           "\" is not the one saved last with the data file \"" + GetPath() +
+                           "\": it is another database's index or an older copy. The games it lists are shown, "
+                           "but nothing is changed or deleted in the database until its own index files are back.";
         }
+        if (untiedReason.empty()) return;
+        // A program that keeps no tie (an earlier build) may have changed the database since: the indexes are
+        // still its own when they list exactly its records, as for a data file that holds no tie.
+    }
+    // The games index must name the records of the data file, all of them and nothing else; after a tie that no
+    // longer holds, every player and event it names must also be listed.
+    if (CGameDataFile::IsMissingOrEmpty(data.GetPath()) || !data.Open()) {
+        foreignReason = untiedReason;
         return;
     }
-    // No tie: the games index must name the records of the data file, all of them and nothing else.
-    if (CGameDataFile::IsMissingOrEmpty(data.GetPath()) || !data.Open()) return;
     const std::vector<uint32_t> ids = data.RecordIds();
     std::vector<bool> named(ids.size(), false);
     std::size_t strangers = 0;
+    const auto listed = [](int32_t id, std::size_t count) { return id >= 0 && std::size_t(id) < count; };
+    bool namesUnlisted = false;
     for (const GameIndexEntry &entry : games.entries) {
         const auto found = std::lower_bound(ids.begin(), ids.end(), uint32_t(entry.recordId));
         if (entry.recordId >= 0 && found != ids.end() && *found == uint32_t(entry.recordId))
             named[std::size_t(found - ids.begin())] = true;
         else
             ++strangers;
+        if (!entry.IsNote() && (!listed(entry.redId, players.entries.size()) ||
+                                !listed(entry.blackId, players.entries.size()) ||
+                                (entry.eventId >= 0 && !listed(entry.eventId, events.entries.size()))))
+            namesUnlisted = true;
     }
     const std::size_t unnamed = std::size_t(std::count(named.begin(), named.end(), false));
-    if (strangers == 0 && unnamed == 0) return;
+    if (strangers == 0 && unnamed == 0 && (untiedReason.empty() || !namesUnlisted)) return;
+    if (!untiedReason.empty()) {
+        foreignReason = untiedReason;
+        return;
+    }
     foreignReason = "The games index \"" + games.GetPath() + "\" does not match the data file \"" + GetPath() +
                     "\": " + std::to_string(strangers) + " of its entries name no record of it, and " +
                     std::to_string(unnamed) + " of its records are not listed. The index may be another database's " +
@@ -396,8 +407,10 @@ int CGameDatabase::CheckWritable() {
 }
 
 // An empty index is right for a new database only: one beside a data file with records, or beside a games
-// index that names players or events, has lost what it held, and a save would make that final.
-int CGameDatabase::CheckLoadedIndexes() {
+// index that names players or events, has lost what it held, and a save would make that final. An empty games
+// index that the data file's tie names is its own, though: the records beside it are what a program killed before
+// its first save wrote, which the next purge frees.
+int CGameDatabase::CheckLoadedIndexes(const CGameDataFile::IndexTie *tie) {
     const auto damaged = [this](auto &index, const char *what) {
         const std::string message = "The " + std::string(what) + " index \"" + index.GetPath() +
                                     "\" is empty or missing, but the database holds what it must list. The " +
@@ -405,7 +418,8 @@ int CGameDatabase::CheckLoadedIndexes() {
         index.MarkDamaged(message);
         return Fail(message);
     };
-    if (games.WasBlank() && data.HoldsRecords()) return damaged(games, "games");
+    const bool gamesTied = tie && (tie->current[0] == games.LoadedHash() || tie->pending[0] == games.LoadedHash());
+    if (games.WasBlank() && !gamesTied && data.HoldsRecords()) return damaged(games, "games");
     const auto names = [this](auto test) {
         return std::any_of(games.entries.begin(), games.entries.end(),
                            [&](const GameIndexEntry &entry) { return !entry.IsNote() && test(entry); });
@@ -425,6 +439,8 @@ int CGameDatabase::Open() {
 
 int CGameDatabase::LoadForChange() {
     lastError.clear();
+    // Inside a batch the lock is held throughout: what was checked for its first change holds for the rest.
+    if (batchReady) return 1;
     if (const std::string other = FindDataFileSharingIndexes(); !other.empty())
         return Fail("The database \"" + GetPath() + "\" shares its index files with \"" + other +
                     "\", so it is not changed. Rename one of them so that their names differ before the first dot.");
@@ -432,7 +448,17 @@ int CGameDatabase::LoadForChange() {
     if (!foreignReason.empty()) return Fail(foreignReason);
     if (const std::string missing = MissingDataFile(); !missing.empty()) return Fail(missing);
     if (!CheckWritable()) return 0;
+    const bool making = CGameDataFile::IsMissingOrEmpty(data.GetPath());
     if (!data.OpenOrCreate()) return Fail(data.GetLastError());
+    // A new data file names its indexes at once, before it holds a record.
+    if (making) {
+        const std::array<uint32_t, 3> loaded = {games.LoadedHash(), players.LoadedHash(), events.LoadedHash()};
+        if (!data.WriteIndexTie({loaded, loaded})) return Fail(data.GetLastError());
+    }
+    if (inBatch) {
+        data.DeferDirectory();
+        batchReady = true;
+    }
     return 1;
 }
 
@@ -509,33 +535,43 @@ int CGameDatabase::BatchSaveInterval() const {
 }
 
 int CGameDatabase::SaveBatch() {
-    if (!SaveIndexesNow()) {
+    // The data file's directory first: a saved index never names slots that the file holds free.
+    const bool deferred = data.IsDirectoryDeferred();
+    if (!data.FlushDirectory()) {
+        Fail(data.GetLastError());
         RollBackBatch();
         return 0;
     }
-    savedGames = games.entries;
+    if (!SaveIndexesNow()) {
+        RollBackBatch();
+        if (deferred) data.DeferDirectory();
+        return 0;
+    }
+    savedCount = games.entries.size();
+    changedSinceSave.clear();
     savedNames = MarkNameLists();
     unsavedRecords.clear();
     changesSinceSave = 0;
     batchChanged = false;
-    const std::vector<int32_t> frees = std::move(pendingFrees);
+    std::vector<int32_t> frees = std::move(pendingFrees);
     pendingFrees.clear();
-    for (int32_t id : frees)
-        FreeRecord(id);
+    FreeUnnamedRecords(std::move(frees));
+    if (deferred) data.DeferDirectory();
     return 1;
 }
 
 // Memory goes back to what the files hold; the records written since then are freed again.
 void CGameDatabase::RollBackBatch() {
     const std::string error = lastError;
-    games.entries = savedGames;
+    games.entries.resize(std::min(games.entries.size(), savedCount));
+    for (auto change = changedSinceSave.rbegin(); change != changedSinceSave.rend(); ++change)
+        games.entries[change->first] = change->second;
+    changedSinceSave.clear();
     players.entries.resize(std::min(players.entries.size(), savedNames.players));
     events.entries.resize(std::min(events.entries.size(), savedNames.events));
     ForgetDuplicates();
     RestoreNameIndexes();
-    for (int32_t id : unsavedRecords) {
-        if (id >= 0) data.DeleteRecord(static_cast<uint32_t>(id));
-    }
+    FreeUnnamedRecords(std::move(unsavedRecords));
     unsavedRecords.clear();
     pendingFrees.clear();
     changesSinceSave = 0;
@@ -545,14 +581,15 @@ void CGameDatabase::RollBackBatch() {
 
 bool CGameDatabase::IsDuplicate(const GameIndexEntry &entry, const GameIndexEntry *replaced) {
     if (!duplicatesValid) {
-        duplicates.clear();
-        for (const GameIndexEntry &stored : games.entries)
-            ++duplicates[stored.DuplicateKey()];
+        duplicates.Build(games.entries);
         duplicatesValid = true;
     }
-    const auto found = duplicates.find(entry.DuplicateKey());
-    if (found == duplicates.end()) return false;
-    return found->second > (replaced && replaced->IsDuplicateOf(entry) ? 1 : 0);
+    return duplicates.Count(games.entries, entry.DuplicateKey()) > (replaced && replaced->IsDuplicateOf(entry) ? 1 : 0);
+}
+
+void CGameDatabase::NoteBatchChange(int index) {
+    if (inBatch && std::size_t(index) < savedCount)
+        changedSinceSave.emplace_back(std::size_t(index), games.entries[index]);
 }
 
 bool CGameDatabase::IsRecordReferenced(int32_t recordId) const {
@@ -560,8 +597,8 @@ bool CGameDatabase::IsRecordReferenced(int32_t recordId) const {
                        [recordId](const GameIndexEntry &entry) { return entry.recordId == recordId; });
 }
 
-void CGameDatabase::FreeRecord(int32_t recordId, bool checkReferences) {
-    if (recordId < 0 || (checkReferences && IsRecordReferenced(recordId))) return;
+void CGameDatabase::FreeRecord(int32_t recordId) {
+    if (recordId < 0 || IsRecordReferenced(recordId)) return;
     // Inside a batch the files may still name the record until the next save.
     if (inBatch && changesSinceSave > 0) {
         pendingFrees.push_back(recordId);
@@ -581,7 +618,7 @@ int CGameDatabase::RollBackNames(const NameListMark &mark, const std::string &me
 
 int CGameDatabase::AppendEntry(const GameIndexEntry &entry, const NameListMark &mark) {
     games.entries.push_back(entry);
-    if (duplicatesValid) ++duplicates[entry.DuplicateKey()];
+    if (duplicatesValid) duplicates.Add(games.entries, games.entries.size() - 1);
     if (inBatch) {
         // A failed save has taken the whole batch back to its last save.
         unsavedRecords.push_back(entry.recordId);
@@ -668,6 +705,7 @@ int CGameDatabase::Add(const uint8_t *record, std::size_t length, int openingInd
     }
 
     const GameIndexEntry old = games.entries[replaceIndex];
+    NoteBatchChange(replaceIndex);
     games.entries[replaceIndex] = entry;
     ForgetDuplicates();
     if (inBatch) {
@@ -873,13 +911,17 @@ int CGameDatabase::SetMarked(int i, bool marked) {
     if (!CheckWritable()) return 0;
     GameIndexEntry &entry = games.entries[i];
     const uint8_t old = entry.flags;
-    entry.flags = marked ? (old | GameIndexEntry::FLAG_MARKED) : (old & ~GameIndexEntry::FLAG_MARKED);
-    if (entry.flags == old) return 1;
-    if (inBatch) return SaveIndexes();
-    if (SaveIndexFiles(false, false, true)) return 1;
-    const std::string error = lastError;
-    games.entries[i].flags = old;
-    return Fail(error);
+    const uint8_t flags = marked ? (old | GameIndexEntry::FLAG_MARKED) : (old & ~GameIndexEntry::FLAG_MARKED);
+    if (flags == old) return 1;
+    if (inBatch) {
+        NoteBatchChange(i);
+        entry.flags = flags;
+        return SaveIndexes();
+    }
+    // The one byte of the entry, not the whole index: a mark costs the same however many games there are, and
+    // a kill leaves the index with the mark or without it.
+    if (games.WriteFlags(i, flags)) return 1;
+    return Fail(games.GetLastError());
 }
 
 int CGameDatabase::CountMarkedGames() {
@@ -888,8 +930,10 @@ int CGameDatabase::CountMarkedGames() {
                                           [](const GameIndexEntry &entry) { return entry.IsMarked(); }));
 }
 
-int CGameDatabase::PurgeMarkedGames(const PurgeStep &step, bool *stopped) {
-    if (stopped) *stopped = false;
+int CGameDatabase::PurgeMarkedGames(const PurgeStep &step, PurgeResult *result) {
+    PurgeResult local;
+    PurgeResult &outcome = result ? *result : local;
+    outcome = {};
     WriteScope scope(*this);
     if (!scope) return 0;
     if (!LoadForChange()) return 0;
@@ -897,61 +941,82 @@ int CGameDatabase::PurgeMarkedGames(const PurgeStep &step, bool *stopped) {
     // are the records freed, so a failure leaves at worst unreachable slots, never an entry naming freed ones.
     // An entry whose chain is damaged is kept. Until the index is saved the purge may stop, changing nothing.
     std::vector<GameIndexEntry> kept;
-    std::vector<int32_t> freed;
+    std::vector<int32_t> removed;
     kept.reserve(games.entries.size());
     const int total = GetGameCount();
     for (int i = 0; i < total; ++i) {
-        if (step && i % 256 == 0 && !step(i, total)) {
-            if (stopped) *stopped = true;
+        if (step && i % 256 == 0 && !step(PurgeStage::Checking, i, total)) {
+            outcome.stopped = true;
             return 0;
         }
         const GameIndexEntry &entry = games.entries[std::size_t(i)];
         if (entry.IsMarked() && entry.recordId >= 0 && data.CountSlots(static_cast<uint32_t>(entry.recordId)) > 0)
-            freed.push_back(entry.recordId);
+            removed.push_back(entry.recordId);
         else
             kept.push_back(entry);
     }
-    if (step && !step(total, total)) {
-        if (stopped) *stopped = true;
+    if (step && !step(PurgeStage::Checking, total, total)) {
+        outcome.stopped = true;
         return 0;
     }
-    if (freed.empty()) {
-        FreeOrphanRecords();
-        return 0;
+    if (!removed.empty()) {
+        std::vector<GameIndexEntry> old = std::move(games.entries);
+        games.entries = std::move(kept);
+        ForgetDuplicates();
+        if (!SaveIndexFiles(false, false, true)) {
+            const std::string error = lastError;
+            games.entries = std::move(old);
+            return Fail(error);
+        }
     }
-    std::vector<GameIndexEntry> old = std::move(games.entries);
-    games.entries = std::move(kept);
-    ForgetDuplicates();
-    if (!SaveIndexFiles(false, false, true)) {
-        const std::string error = lastError;
-        games.entries = std::move(old);
-        return Fail(error);
-    }
-    // A record that a kept entry still names (a copy sharing it) stays; the others are freed, each looked up
-    // once in the kept records rather than in every entry.
-    std::unordered_set<int32_t> named;
-    named.reserve(games.entries.size());
-    for (const GameIndexEntry &entry : games.entries)
-        named.insert(entry.recordId);
-    // A stop while the records are freed ends the freeing: the games are gone from the index already, and the
-    // records left are freed as records no entry names by the next purge.
-    for (std::size_t i = 0; i < freed.size(); ++i) {
-        if (step && i % 64 == 0 && !step(total, total)) return static_cast<int>(freed.size());
-        if (named.count(freed[i]) == 0) FreeRecord(freed[i], false);
-    }
-    FreeOrphanRecords();
-    return static_cast<int>(freed.size());
+    outcome.removed = static_cast<int>(removed.size());
+    // Then the records: those of the games removed that no kept entry names (a copy may share one), and those
+    // that no entry names at all (left by a program killed while it changed the database). A stop here ends
+    // the freeing: the games are gone from the index already, and the next purge frees the records left.
+    const std::vector<bool> named = NamedRecords();
+    std::vector<uint32_t> ofRemoved;
+    for (int32_t id : removed)
+        if (!named[std::size_t(id)]) ofRemoved.push_back(static_cast<uint32_t>(id));
+    std::sort(ofRemoved.begin(), ofRemoved.end());
+    ofRemoved.erase(std::unique(ofRemoved.begin(), ofRemoved.end()), ofRemoved.end());
+    // Only an index known to be the data file's own tells which records no game uses.
+    std::vector<uint32_t> leftBehind;
+    if (foreignReason.empty() && games.IsLoaded())
+        for (uint32_t id : data.RecordIds())
+            if (!named[id] && !std::binary_search(ofRemoved.begin(), ofRemoved.end(), id)) leftBehind.push_back(id);
+    const int records = static_cast<int>(ofRemoved.size() + leftBehind.size());
+    const auto freeing = [&](int base) -> CGameDataFile::DeleteStep {
+        if (!step) return {};
+        return [&, base](int done, int) {
+            if (step(PurgeStage::Freeing, base + done, records)) return true;
+            outcome.freeingStopped = true;
+            return false;
+        };
+    };
+    if (!ofRemoved.empty()) data.DeleteRecords(ofRemoved, freeing(0));
+    if (!outcome.freeingStopped && !leftBehind.empty())
+        outcome.leftBehind = data.DeleteRecords(leftBehind, freeing(static_cast<int>(ofRemoved.size())));
+    return outcome.removed;
 }
 
-// Records that no entry names: what a program killed while it added games had written since its last save.
-void CGameDatabase::FreeOrphanRecords() {
-    // Only an index known to be the data file's own tells which records are garbage.
-    if (!foreignReason.empty() || !games.IsLoaded()) return;
-    std::unordered_set<int32_t> named;
+std::vector<bool> CGameDatabase::NamedRecords() const {
+    std::vector<bool> named(data.SlotCount(), false);
     for (const GameIndexEntry &entry : games.entries)
-        named.insert(entry.recordId);
-    for (uint32_t id : data.RecordIds())
-        if (named.count(static_cast<int32_t>(id)) == 0) data.DeleteRecord(id);
+        if (entry.recordId >= 0 && std::size_t(entry.recordId) < named.size())
+            named[std::size_t(entry.recordId)] = true;
+    return named;
+}
+
+void CGameDatabase::FreeUnnamedRecords(std::vector<int32_t> ids) {
+    if (ids.empty() || !data.Open()) return;
+    const std::vector<bool> named = NamedRecords();
+    std::vector<uint32_t> unnamed;
+    for (int32_t id : ids)
+        if (id >= 0 && std::size_t(id) < named.size() && !named[std::size_t(id)])
+            unnamed.push_back(static_cast<uint32_t>(id));
+    std::sort(unnamed.begin(), unnamed.end());
+    unnamed.erase(std::unique(unnamed.begin(), unnamed.end()), unnamed.end());
+    if (!unnamed.empty()) data.DeleteRecords(unnamed);
 }
 
 int CGameDatabase::BeginBatch() {
@@ -965,9 +1030,11 @@ int CGameDatabase::BeginBatch() {
         return Fail(error);
     }
     inBatch = true;
+    batchReady = false;
     batchChanged = false;
     changesSinceSave = 0;
-    savedGames = games.entries;
+    savedCount = games.entries.size();
+    changedSinceSave.clear();
     savedNames = MarkNameLists();
     unsavedRecords.clear();
     pendingFrees.clear();
@@ -976,10 +1043,12 @@ int CGameDatabase::BeginBatch() {
 
 int CGameDatabase::EndBatch() {
     if (!inBatch) return 1;
-    const int result = batchChanged ? SaveBatch() : 1;
+    int result = batchChanged ? SaveBatch() : 1;
+    if (!data.FlushDirectory()) result = Fail(data.GetLastError());
     inBatch = false;
+    batchReady = false;
     changesSinceSave = 0;
-    savedGames = {};
+    changedSinceSave.clear();
     unsavedRecords.clear();
     pendingFrees.clear();
     ReleaseWrite();
@@ -990,8 +1059,11 @@ CGameDatabase::BatchScope::~BatchScope() {
     try {
         End();
     } catch (...) {
-        // Left by an exception that a failed save must not replace; the lock goes with the batch either way.
+        // Left by an exception that a failed save must not replace; the lock goes with the batch either way, and
+        // what memory holds beyond the files is forgotten.
         database.inBatch = false;
+        database.batchReady = false;
+        database.ForgetFiles();
         database.ReleaseWrite();
     }
 }

@@ -15,7 +15,6 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class CGameFile;
@@ -73,7 +72,9 @@ public:
     // an empty text when they are. The data file ties its indexes: it keeps the hash of each index file's content
     // as last saved, so another file is recognised when the database is read. A data file that holds no tie (made
     // by a program that does not write it) is checked against its games index instead: each entry must name a
-    // record of the data file, and each record must be named. A database whose index is not known to be its own
+    // record of the data file, and each record must be named. The same check takes over where the tie no longer
+    // names the files (a program that keeps no tie changed the database since). A database whose index is not
+    // known to be its own
     // is read as it is, but nothing is changed and no record freed on its word.
     const std::string &ForeignIndexReason() const { return foreignReason; }
     // The user's default database: the first change to a database at this path makes its folder when it is
@@ -149,17 +150,28 @@ public:
     // Reads a text file line by line into a note (each line after a line feed); 0 when it cannot be read.
     int ImportNoteFile(const std::string &fileName);
 
-    // Marks or unmarks entry i for deletion and saves the games index; 1/0.
+    // Marks or unmarks entry i for deletion, in the games index file where the entry lies (inside a batch: with
+    // the batch's saves); 1/0.
     int SetMarked(int i, bool marked);
     // -1 when the database cannot be opened, else the number of marked entries.
     int CountMarkedGames();
-    // Removes every marked game whose record can be freed, saves the games index, then frees their records;
-    // the number removed (0 when the index could not be saved, with nothing changed). `step`, when given, is
-    // told the entries checked of all while the games are checked; when it answers false the purge stops there
-    // with nothing changed, 0 and `stopped` set. Once the index is saved the games are gone; a false answer
-    // while their records are freed ends the freeing (the next purge frees the records left).
-    using PurgeStep = std::function<bool(int checked, int total)>;
-    int PurgeMarkedGames(const PurgeStep &step = {}, bool *stopped = nullptr);
+    // Removes every marked game whose record can be freed and saves the games index (checking), then frees their
+    // records and the records that no entry names, left by a program killed while it changed the database
+    // (freeing); the number of games removed (0 when the index could not be saved, with nothing changed).
+    // `step`, when given, is told the stage, what is done of it and its whole: the entries checked of all, then
+    // the records freed of all. A false answer while the games are checked stops the purge with nothing changed
+    // (`stopped`); once the index is saved the games are gone, and a false answer ends the freeing
+    // (`freeingStopped`: the next purge frees the records left).
+    enum class PurgeStage { Checking, Freeing };
+    using PurgeStep = std::function<bool(PurgeStage stage, int done, int total)>;
+    struct PurgeResult {
+        int removed = 0;
+        bool stopped = false;
+        bool freeingStopped = false;
+        // Records that no entry named, freed.
+        int leftBehind = 0;
+    };
+    int PurgeMarkedGames(const PurgeStep &step = {}, PurgeResult *result = nullptr);
 
     // Adding many games: the indexes are saved every BatchSaveInterval changes and by EndBatch (1 when saved
     // or nothing changed), so a kill loses only the games since the last save. Records freed by
@@ -186,7 +198,7 @@ public:
         CGameDatabase &database;
         bool begun;
     };
-    // The number of changes after which a batch saves: a few games, or in a large database a small share of
+    // The number of changes after which a batch saves: a thousand games, or in a large database an eighth of
     // its games, so that saving costs a fixed share of the import however large the database grows.
     int BatchSaveInterval() const;
     // Whether the last AddGame or CopyGameFrom failed only because the game is already in the database.
@@ -214,18 +226,19 @@ private:
     void ForgetFiles();
     int ChangedByOtherProgram();
 
-    using DuplicateKey = std::array<uint32_t, 8>;
-    struct DuplicateKeyHash {
-        std::size_t operator()(const DuplicateKey &key) const;
-    };
 
     int Add(const uint8_t *record, std::size_t length, int openingIndex, uint32_t firstTwoMovesKey, int checkDuplicates,
             const Replacement &replacement, bool checkReadable);
     int LoadForChange();
     std::string MissingDataFile() const;
-    void FreeOrphanRecords();
+    // Which record ids the games index names, one flag per slot of the data file: the records in use, built once
+    // for a change that frees many.
+    std::vector<bool> NamedRecords() const;
+    // Frees, all at once, those of the records that no entry names.
+    void FreeUnnamedRecords(std::vector<int32_t> ids);
     int LoadIndexes();
-    int CheckLoadedIndexes();
+    // `tie` is the data file's tie as it was before the indexes were read, or null when it holds none.
+    int CheckLoadedIndexes(const CGameDataFile::IndexTie *tie);
     // Records why the indexes may not be the data file's own; `before` is the tie as it was before they were read.
     void CheckIndexTie(const CGameDataFile::IndexTie *before);
     // Every file a change may write can be written, and the folder takes new files: else 0 with the reason, before
@@ -250,8 +263,13 @@ private:
     int ReadRecordBytes(int32_t id, std::vector<uint8_t> &buffer);
     // Whether another entry (not `replaced`, when given) holds the same game.
     bool IsDuplicate(const GameIndexEntry &entry, const GameIndexEntry *replaced = nullptr);
-    void ForgetDuplicates() { duplicatesValid = false; }
+    void ForgetDuplicates() {
+        duplicates.Clear();
+        duplicatesValid = false;
+    }
     bool IsRecordReferenced(int32_t recordId) const;
+    // Inside a batch: keeps what entry `index` holds before it is changed, for a save that fails.
+    void NoteBatchChange(int index);
     // The lengths of the player and event lists before a game's names are added to them.
     struct NameListMark {
         std::size_t players = 0;
@@ -261,17 +279,21 @@ private:
     // Takes the names added since the mark off again and fails with the message.
     int RollBackNames(const NameListMark &mark, const std::string &message);
     int AppendEntry(const GameIndexEntry &entry, const NameListMark &mark);
-    // Frees a record that no entry names (`checkReferences` false: the caller knows none does).
-    void FreeRecord(int32_t recordId, bool checkReferences = true);
+    // Frees a record that no entry names.
+    void FreeRecord(int32_t recordId);
     int Fail(const std::string &message);
 
-    std::unordered_map<DuplicateKey, int, DuplicateKeyHash> duplicates;
+    CDuplicateTable duplicates;
     bool duplicatesValid = false;
     bool inBatch = false;
+    // The batch's first change has checked the files and opened the data file for the batch's writes.
+    bool batchReady = false;
     bool batchChanged = false;
     int changesSinceSave = 0;
-    // The indexes as the files hold them since the batch's last save, and the records written since then.
-    std::vector<GameIndexEntry> savedGames;
+    // The indexes as the files hold them since the batch's last save: the games index's count then, and the
+    // entries changed since (their index and what they held), and the records written since then.
+    std::size_t savedCount = 0;
+    std::vector<std::pair<std::size_t, GameIndexEntry>> changedSinceSave;
     NameListMark savedNames;
     std::vector<int32_t> unsavedRecords;
     std::vector<int32_t> pendingFrees;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 // One game of the games index ("%s1.gid"), 37 bytes on disk: nine words and the flags byte.
 struct GameIndexEntry {
@@ -50,5 +51,33 @@ struct GameIndexEntry {
     void Write(kes::BinaryWriter &out) const;
 };
 
+// The entries of a games index by their duplicate key, for the duplicate test of every game added: an
+// open-addressing table of entry indexes, at most half full, whose keys are read from the entries themselves, so
+// that it takes 8 bytes a game or less (a map of the keys took about 70).
+class CDuplicateTable {
+public:
+    void Clear();
+    // Every entry of the index.
+    void Build(const std::vector<GameIndexEntry> &entries);
+    // Entry `index`, added to the index since the table was built.
+    void Add(const std::vector<GameIndexEntry> &entries, std::size_t index);
+    // How many entries hold the key.
+    int Count(const std::vector<GameIndexEntry> &entries, const std::array<uint32_t, 8> &key) const;
+
+private:
+    static uint64_t Hash(const std::array<uint32_t, 8> &key);
+    void Insert(const std::vector<GameIndexEntry> &entries, uint32_t index);
+
+    // Entry index + 1; 0 is an empty slot.
+    std::vector<uint32_t> slots;
+    std::size_t used = 0;
+};
+
 // The games index: every game, and the database note, in database order.
-class CGameIndexFile : public CIndexFile<GameIndexEntry> {};
+class CGameIndexFile : public CIndexFile<GameIndexEntry> {
+public:
+    // Changes the flags of entry i in the file itself, one byte where the entry lies, and then in memory; the
+    // rest of the file is left as it is. Refused (0, nothing written) unless the file holds exactly the entries
+    // in memory up to the flags being changed: an index that another program has rewritten is not patched.
+    int WriteFlags(int i, uint8_t flags);
+};

@@ -77,6 +77,7 @@ public:
     // The file's bytes for the entries in memory.
     std::vector<uint8_t> Serialize() const {
         kes::BinaryWriter out;
+        out.Reserve(8 + entries.size() * Entry::MIN_DISK_SIZE);
         out.WriteU32(MAGIC);
         out.WriteI32(static_cast<int32_t>(entries.size()));
         for (const Entry &entry : entries)

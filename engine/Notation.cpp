@@ -61,10 +61,6 @@ int RankDigit(int square) {
     return 22 - SquareRow(square);
 }
 
-bool OnBoard(int square) {
-    return square >= 0 && square < BOARD_SIZE;
-}
-
 } // namespace
 
 std::string CNotation::GetPieceSymbol(PieceCode piece, int system) {
@@ -85,12 +81,15 @@ std::string CNotation::GetSymbolLetters(int system) {
 }
 
 int CNotation::FindPiece(std::string_view text, int system) {
-    for (int type = KING; type >= ROOK; --type) {
-        std::string symbol = SYMBOLS[type][BuiltInSystem(system)];
-        for (char &c : symbol)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        if (text.substr(0, symbol.size()) == symbol) return type;
-    }
+    // Compared in place: a text import asks this for every move of every game.
+    const auto begins = [text](std::string_view symbol) {
+        if (text.size() < symbol.size()) return false;
+        for (std::size_t i = 0; i < symbol.size(); ++i)
+            if (text[i] != static_cast<char>(std::tolower(static_cast<unsigned char>(symbol[i])))) return false;
+        return true;
+    };
+    for (int type = KING; type >= ROOK; --type)
+        if (begins(SYMBOLS[type][BuiltInSystem(system)])) return type;
     return -1;
 }
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int PLY_UNIT = 12;
 constexpr int ASPIRATION = 200;
 
 bool IsRealMove(MoveCode move) {

@@ -4,11 +4,6 @@
 
 namespace kes {
 
-void BinaryWriter::WriteLittle(uint64_t value, int count) {
-    for (int i = 0; i < count; ++i)
-        bytes_.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
 void BinaryWriter::WriteBytes(const void *data, std::size_t count) {
     const auto *p = static_cast<const uint8_t *>(data);
     bytes_.insert(bytes_.end(), p, p + count);

@@ -37,8 +37,17 @@ public:
     const std::vector<uint8_t> &Data() const { return bytes_; }
     std::vector<uint8_t> Take() { return std::move(bytes_); }
 
+    // Room for `count` more bytes, so that a writer of a known size grows its buffer once.
+    void Reserve(std::size_t count) { bytes_.reserve(bytes_.size() + count); }
+
 private:
-    void WriteLittle(uint64_t value, int count);
+    // Inline: a large index is written a word at a time.
+    void WriteLittle(uint64_t value, int count) {
+        const std::size_t at = bytes_.size();
+        bytes_.resize(at + std::size_t(count));
+        for (int i = 0; i < count; ++i)
+            bytes_[at + std::size_t(i)] = static_cast<uint8_t>(value >> (8 * i));
+    }
 
     std::vector<uint8_t> bytes_;
 };

@@ -10,21 +10,22 @@
 
 namespace {
 
-std::function<void()> &StepHook() {
-    static std::function<void()> hook;
+std::function<void(const std::string &)> &StepHook() {
+    static std::function<void(const std::string &)> hook;
     return hook;
 }
 
 } // namespace
 
-void CDBPurgeDlg::SetStepHook(std::function<void()> hook) {
+void CDBPurgeDlg::SetStepHook(std::function<void(const std::string &status)> hook) {
     StepHook() = std::move(hook);
 }
 
 CDBPurgeDlg::CDBPurgeDlg(wxWindow *parent, const std::string &databasePath, int markedGames)
     : wxDialog(parent, wxID_ANY, "Purge all deleted games"), path(databasePath), marked(markedGames) {
     status = new wxStaticText(this, 1182, "Checking games...", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
-    status->SetMinSize(wxSize(status->GetTextExtent("Checking games: 8888888 of 8888888").x + FromDIP(40), -1));
+    status->SetMinSize(wxSize(
+        status->GetTextExtent("Freeing the space of the deleted games: 8888888 of 8888888").x + FromDIP(40), -1));
     auto *sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(new wxStaticText(this, wxID_ANY, kes::ToWx(databasePath)), 0, wxALL, 12);
     sizer->Add(status, 0, wxEXPAND | wxLEFT | wxRIGHT, 12);
@@ -52,8 +53,12 @@ void CDBPurgeDlg::Start() {
             CGameDatabase database;
             database.SetPath(path);
             const PurgeOutcome result = PurgeDatabase(database, marked, *stopFlag, [&](const std::string &text) {
-                if (hook) hook();
                 throttle->Offer(text);
+                if (hook) {
+                    // A test that holds the worker sees the text of the step it is held at.
+                    throttle->Flush();
+                    hook(text);
+                }
             });
             throttle->Flush();
             ctx.Post([this, result] { outcome = result; });

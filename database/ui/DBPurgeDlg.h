@@ -13,8 +13,9 @@
 class wxStaticText;
 
 // "Purge all deleted games" while it runs: the purge of the database's marked games on a worker, its progress in
-// a status line and a Cancel button that stops it while the games are checked (then nothing is deleted). The
-// dialog ends by itself when the purge is done; Outcome() then tells what happened.
+// a status line through both stages and a Cancel button that stops it: while the games are checked nothing is
+// deleted; while their space is freed the games are deleted and the next purge frees the rest. The dialog ends
+// by itself when the purge is done; Outcome() then tells what happened.
 class CDBPurgeDlg : public wxDialog {
 public:
     // `marked`: the marked games counted before (below 1: only the records no entry names are freed).
@@ -29,8 +30,8 @@ public:
     wxString GetStatusText() const;
     // Cancel: asks the worker to stop.
     void StopWork();
-    // Tests: called by the worker at each step of the check, to make a purge slow.
-    static void SetStepHook(std::function<void()> hook);
+    // Tests: called by the worker with the status text of each step, to make a purge slow or hold it in a stage.
+    static void SetStepHook(std::function<void(const std::string &status)> hook);
 
 private:
     void OnCancel(wxCommandEvent &event);

@@ -216,8 +216,9 @@ TEST(DatabaseLock, SecondWriterIsRefusedAndNothingIsLost) {
     EXPECT_FALSE(fs::exists(CGameDatabase::IndexBase(d.path) + ".lock"));
 }
 
-// A writer killed in the middle of an import leaves no lock: the next writer goes ahead, removes the temporary
-// index files left behind, and "Purge" frees the records the killed one wrote after its last save.
+// A writer killed in the middle of an import leaves no lock: the next writer goes ahead and removes the temporary
+// index files left behind. The records the killed one wrote after its last save never entered the data file's
+// directory: their slots are free again, and a purge finds nothing left behind.
 TEST(DatabaseLock, KilledWriterLeavesNoLockAndItsLeftoversGo) {
     Database d(2);
     const pid_t helper = StartHelper("hold", d.path, d.folder.Path(), 10);
@@ -235,9 +236,10 @@ TEST(DatabaseLock, KilledWriterLeavesNoLockAndItsLeftoversGo) {
     EXPECT_FALSE(fs::exists(CGameDatabase::IndexBase(d.path) + ".lock"));
     ExpectGames(d.path, {100, 101, 200});
 
-    EXPECT_GT(d.db.data.RecordIds().size(), 3u) << "the killed import wrote no record";
-    EXPECT_EQ(d.db.PurgeMarkedGames(), 0);
-    EXPECT_EQ(d.db.data.RecordIds().size(), 3u);
+    EXPECT_EQ(d.db.data.RecordIds().size(), 3u) << "the killed import left records that no game names";
+    CGameDatabase::PurgeResult purged;
+    EXPECT_EQ(d.db.PurgeMarkedGames({}, &purged), 0);
+    EXPECT_EQ(purged.leftBehind, 0);
     ExpectGames(d.path, {100, 101, 200});
 }
 

@@ -231,18 +231,22 @@ TEST(DatabaseSafety, ImportCountsGamesThatCannotBeStored) {
     EXPECT_EQ(status.find("could not be stored"), std::string::npos) << status;
 }
 
-// A batch saves every few games: a kill (no EndBatch) loses only the games since the last save.
+// A batch saves every few games: a kill (no EndBatch) loses only the games since the last save, and leaves no
+// record of them in the data file's directory (their slots are free again).
 TEST(DatabaseSafety, KillDuringBatchLosesOnlyTheLastGames) {
-    constexpr int GAMES = 200;
     {
         SampleDatabase d;
         d.db.BeginBatch();
         const int interval = d.db.BatchSaveInterval();
+        // Enough games for saves inside the batch.
+        const int GAMES = 2 * interval + interval / 2;
         for (int k = 0; k < GAMES; ++k)
-            ASSERT_EQ(AddGameFileToDatabase(d.db, RandomGameFile(500 + k), 0), 1);
+            ASSERT_EQ(AddGameFileToDatabase(d.db, RandomGameFile(500 + k, 20), 0), 1);
         auto db = d.Reopen();
         ASSERT_EQ(db->Open(), 1) << db->GetLastError();
         EXPECT_GT(db->GetGameCount(), GAMES - interval);
+        EXPECT_LT(db->GetGameCount(), GAMES);
+        EXPECT_EQ(db->data.RecordIds().size(), std::size_t(db->GetGameCount()));
         for (int i = 0; i < db->GetGameCount(); ++i) {
             CGameFile read;
             EXPECT_EQ(db->ReadGame(i, read), 1) << db->GetLastError();

@@ -229,22 +229,51 @@ TEST(DatabaseTools, DatabaseNameChoice) {
 } // namespace
 
 TEST(DatabaseTools, PurgeMessages) {
+    const auto Outcome = [](int deleted, bool stopped = false, bool freeingStopped = false, int leftBehind = 0) {
+        PurgeOutcome outcome;
+        outcome.deleted = deleted;
+        outcome.stopped = stopped;
+        outcome.freeingStopped = freeingStopped;
+        outcome.leftBehind = leftBehind;
+        return outcome;
+    };
+    const std::string none = "Could not find any game masked as delete in current database\n/db/games.gdb";
+    const std::string freeingStopped = "\nStopped by Cancel while the space of the deleted games was freed: the games "
+                                       "are deleted, and the next purge frees the rest of their space.";
     struct Case {
         int marked;
-        int deleted;
-        const char *text;
+        PurgeOutcome outcome;
+        std::string text;
         bool error;
     };
     for (const Case &c : {
-             Case{3, 3, "Delete sucessfully all games masked as delete!", false},
-             Case{3, 0, "Could not delete any games masked as delete!", true},
-             Case{3, 2, "Delete sucessfully 2 of 3 games masked as delete!", false},
-             Case{0, 0, "Could not find any game masked as delete in current database\n/db/games.gdb", false},
-             Case{-1, 0, "Could not find any game masked as delete in current database\n/db/games.gdb", false},
+             Case{3, Outcome(3), "Delete sucessfully all games masked as delete!", false},
+             Case{3, Outcome(0), "Could not delete any games masked as delete!", true},
+             Case{3, Outcome(2), "Delete sucessfully 2 of 3 games masked as delete!", false},
+             Case{0, Outcome(0), none, false},
+             Case{-1, Outcome(0), none, false},
+             Case{3, Outcome(0, true), "Purge stopped by Cancel: no game was deleted.", false},
+             // Cancel once the index is written: the games are gone, their space is freed by the next purge.
+             Case{3, Outcome(3, false, true), "Delete sucessfully all games masked as delete!" + freeingStopped, false},
+             Case{3, Outcome(2, false, true), "Delete sucessfully 2 of 3 games masked as delete!" + freeingStopped,
+                  false},
+             Case{0, Outcome(0, false, true),
+                  none +
+                      "\nStopped by Cancel while the space left behind was freed: the next purge frees the rest of it.",
+                  false},
+             // Nothing marked, but space left behind by an interrupted change was freed: said, not "nothing found".
+             Case{0, Outcome(0, false, false, 7),
+                  none + "\nThe space of 7 stored records that no game used (left behind by a change that was "
+                         "interrupted) was freed.",
+                  false},
+             Case{2, Outcome(2, false, false, 1),
+                  "Delete sucessfully all games masked as delete!\nThe space of 1 stored record that no game used "
+                  "(left behind by a change that was interrupted) was freed.",
+                  false},
          }) {
-        const PurgeReport report = PurgeReportText(c.marked, c.deleted, "/db/games.gdb");
-        EXPECT_EQ(report.text, c.text) << c.marked << " " << c.deleted;
-        EXPECT_EQ(report.error, c.error) << c.marked << " " << c.deleted;
+        const PurgeReport report = PurgeReportText(c.marked, c.outcome, "/db/games.gdb");
+        EXPECT_EQ(report.text, c.text) << c.marked << " " << c.outcome.deleted;
+        EXPECT_EQ(report.error, c.error) << c.marked << " " << c.outcome.deleted;
     }
     EXPECT_EQ(PurgeQuestion(2, "/db/games.gdb"),
               "Are you sure to purge 2 games masked as delete in current database\n/db/games.gdb");

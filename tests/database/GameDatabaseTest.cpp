@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <tuple>
+
+#include <sys/stat.h>
 
 using namespace database_test;
 
@@ -190,33 +194,36 @@ TEST(GameDatabase, PurgeAdjacentAndKeepOthersWhole) {
     EXPECT_EQ(db->CountMarkedGames(), 0);
 }
 
-// The purge's steps: told the entries checked; a step that answers false stops it with nothing changed, and one
-// that goes on purges as before.
+// The purge's steps: told the entries checked, then the records freed; a step that answers false while the games
+// are checked stops it with nothing changed, and one that goes on purges as before.
 TEST(GameDatabase, PurgeStopsBeforeChangingAnything) {
+    using Stage = CGameDatabase::PurgeStage;
     TestDatabase t;
     t.Add(500, 300);
     for (int i = 0; i < 300; i += 3)
         ASSERT_EQ(t.db.SetMarked(i, true), 1);
-    bool stopped = false;
-    EXPECT_EQ(t.db.PurgeMarkedGames([](int checked, int) { return checked < 256; }, &stopped), 0);
-    EXPECT_TRUE(stopped);
+    CGameDatabase::PurgeResult result;
+    EXPECT_EQ(t.db.PurgeMarkedGames([](Stage, int checked, int) { return checked < 256; }, &result), 0);
+    EXPECT_TRUE(result.stopped);
     {
         auto db = t.Reopen();
         ASSERT_EQ(db->Open(), 1);
         EXPECT_EQ(db->GetGameCount(), 300);
         EXPECT_EQ(db->CountMarkedGames(), 100);
     }
-    std::vector<std::pair<int, int>> steps;
+    std::vector<std::tuple<Stage, int, int>> steps;
     EXPECT_EQ(t.db.PurgeMarkedGames(
-                  [&](int checked, int total) {
-                      steps.emplace_back(checked, total);
+                  [&](Stage stage, int done, int total) {
+                      steps.emplace_back(stage, done, total);
                       return true;
                   },
-                  &stopped),
+                  &result),
               100);
-    EXPECT_FALSE(stopped);
-    EXPECT_EQ(steps.front(), std::make_pair(0, 300));
-    EXPECT_EQ(steps.back(), std::make_pair(300, 300));
+    EXPECT_FALSE(result.stopped);
+    EXPECT_FALSE(result.freeingStopped);
+    EXPECT_EQ(steps.front(), std::make_tuple(Stage::Checking, 0, 300));
+    EXPECT_NE(std::find(steps.begin(), steps.end(), std::make_tuple(Stage::Checking, 300, 300)), steps.end());
+    EXPECT_EQ(steps.back(), std::make_tuple(Stage::Freeing, 100, 100));
     auto db = t.Reopen();
     ASSERT_EQ(db->Open(), 1);
     EXPECT_EQ(db->GetGameCount(), 200);
@@ -240,6 +247,80 @@ TEST(GameDatabase, PurgeNeverFreesARecordStillNamed) {
     CGameFile read;
     ASSERT_EQ(t.db.ReadGame(0, read), 1) << t.db.GetLastError();
     ExpectSameGame(RandomGameFile(400), read, "still named");
+}
+
+// A mark changes the flags byte of the game's entry in the index file itself: no other byte, and the file is not
+// replaced (a million games' index is not read and written per mark). An index that no longer holds what was read
+// at that place is not patched.
+TEST(GameDatabase, MarkWritesTheEntryInPlace) {
+    TestDatabase t;
+    t.Add(600, 3);
+    const fs::path index = t.Index(1);
+    const std::vector<uint8_t> before = FileBytes(index);
+    struct stat status {};
+    ASSERT_EQ(::stat(index.c_str(), &status), 0);
+    const ino_t inode = status.st_ino;
+
+    ASSERT_EQ(t.db.SetMarked(1, true), 1) << t.db.GetLastError();
+    const std::vector<uint8_t> after = FileBytes(index);
+    ASSERT_EQ(after.size(), before.size());
+    constexpr std::size_t FLAGS = 8 + 37 + 36;
+    for (std::size_t k = 0; k < after.size(); ++k)
+        EXPECT_EQ(after[k], k == FLAGS ? before[k] | GameIndexEntry::FLAG_MARKED : before[k]) << "byte " << k;
+    ASSERT_EQ(::stat(index.c_str(), &status), 0);
+    EXPECT_EQ(status.st_ino, inode) << "the index file was replaced, not changed in place";
+    EXPECT_EQ(t.Reopen()->CountMarkedGames(), 1);
+
+    const std::vector<uint8_t> marked = FileBytes(index);
+    const auto withCount = [](std::vector<uint8_t> bytes, int32_t count) {
+        std::copy_n(reinterpret_cast<const uint8_t *>(&count), 4, bytes.begin() + 4);
+        return bytes;
+    };
+    struct Case {
+        const char *what;
+        std::vector<uint8_t> file;
+    };
+    std::vector<uint8_t> otherRecord = marked;
+    otherRecord[8 + 37 + 16] ^= 1;
+    std::vector<uint8_t> longer = withCount(marked, 4);
+    longer.insert(longer.end(), marked.begin() + 8, marked.begin() + 8 + 37);
+    std::vector<uint8_t> shorter = withCount(marked, 2);
+    shorter.resize(8 + 2 * 37);
+    for (const Case &c : {Case{"the entry names another record", otherRecord}, Case{"an entry more", longer},
+                          Case{"an entry less", shorter}}) {
+        WriteBytes(index, c.file);
+        EXPECT_EQ(t.db.games.WriteFlags(1, 0), 0) << c.what;
+        EXPECT_EQ(FileBytes(index), c.file) << c.what;
+        EXPECT_TRUE(t.db.games.entries[1].IsMarked()) << c.what;
+    }
+}
+
+// The duplicate table counts the entries of each key, as they are added one by one (the table growing) and when
+// built at once, entries with equal keys included; a key no entry holds counts 0.
+TEST(GameDatabase, DuplicateTableCountsEveryKey) {
+    std::vector<GameIndexEntry> entries;
+    CDuplicateTable added;
+    added.Build(entries);
+    for (int i = 0; i < 1000; ++i) {
+        GameIndexEntry entry;
+        entry.redId = i % 37;
+        entry.date = uint32_t(i % 5);
+        entry.recordId = i; // not part of the key
+        entries.push_back(entry);
+        added.Add(entries, entries.size() - 1);
+    }
+    CDuplicateTable built;
+    built.Build(entries);
+    for (int red = 0; red < 38; ++red)
+        for (uint32_t date = 0; date < 5; ++date) {
+            GameIndexEntry probe;
+            probe.redId = red;
+            probe.date = date;
+            const auto expected = std::count_if(entries.begin(), entries.end(),
+                                                [&](const GameIndexEntry &e) { return e.IsDuplicateOf(probe); });
+            EXPECT_EQ(added.Count(entries, probe.DuplicateKey()), expected) << red << " " << date;
+            EXPECT_EQ(built.Count(entries, probe.DuplicateKey()), expected) << red << " " << date;
+        }
 }
 
 TEST(GameDatabase, Notes) {

@@ -1,6 +1,7 @@
 // The data file of a game database, read from a file whose directory and slots come from the input: the
 // first bytes are the directory entries of block 0, the rest the slot contents. Every record either reads or
-// fails cleanly, and a record written afterwards reads back as written.
+// fails cleanly, a record written afterwards reads back as written, and freeing every record at once leaves the
+// file as freeing them one by one does, damaged chains and all.
 #include "database/GameDataFile.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,8 +62,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         if (file.ReadRecord(buffer, static_cast<uint32_t>(id)) <= 0 ||
             !std::equal(record.begin(), record.end(), buffer.begin()))
             std::abort();
-        for (uint32_t other = 0; other < ids; ++other)
+        const std::string copy = path + ".all";
+        std::error_code error;
+        std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, error);
+        if (error) return 0;
+        const uint32_t last = std::max(ids, static_cast<uint32_t>(id) + 1);
+        std::vector<uint32_t> all;
+        for (uint32_t other = 0; other < last; ++other) {
             file.DeleteRecord(other);
+            all.push_back(other);
+        }
+        CGameDataFile atOnce;
+        atOnce.SetPath(copy);
+        atOnce.DeleteRecords(all);
+        CGameDataFile oneByOne;
+        oneByOne.SetPath(path);
+        const auto bytes = [](const std::string &name) {
+            std::ifstream in(name, std::ios::binary);
+            return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        };
+        if (atOnce.RecordIds() != oneByOne.RecordIds() || bytes(copy) != bytes(path)) std::abort();
+        std::filesystem::remove(copy, error);
     }
     return 0;
 }

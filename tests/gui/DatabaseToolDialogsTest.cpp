@@ -24,7 +24,6 @@
 
 #include <chrono>
 #include <regex>
-#include <thread>
 
 using namespace database_test;
 using namespace dialog_test;
@@ -396,6 +395,48 @@ TEST_F(DatabaseToolDialogs, CancelStopsAnExportOfALargeDatabaseAndWritesNoFile) 
     EXPECT_EQ(FolderNames(scratch.Path()).size(), 4u) << "no partial file is left either";
 }
 
+// Cancel once the index is written: the marked games are deleted, the dialog says that the next purge frees
+// their space, and it does.
+TEST_F(DatabaseToolDialogs, PurgeCancelledWhileFreeingSaysTheGamesAreDeleted) {
+    const std::string current = MakeDatabase(scratch, "p3.gdb", 12, 1);
+    {
+        CGameDatabase database;
+        database.SetPath(current);
+        ASSERT_TRUE(database.Open());
+        for (int i = 0; i < 12; i += 4)
+            ASSERT_EQ(database.SetMarked(i, true), 1);
+    }
+    // The worker is held at the first step of the second stage until the test has pressed Cancel.
+    kes::test::WorkerGate gate;
+    CDBPurgeDlg::SetStepHook([hold = gate.Hook()](const std::string &status) {
+        if (status.rfind("Freeing the space of the deleted games: ", 0) == 0) hold();
+    });
+    CDBPurgeDlg dialog(nullptr, current, 3);
+    dialog.Show();
+    dialog.Start();
+    ASSERT_TRUE(PumpUntil([&] { return gate.Arrivals() > 0; }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return dialog.GetStatusText().StartsWith("Freeing the space"); }, 20000));
+    EXPECT_EQ(dialog.GetStatusText(), "Freeing the space of the deleted games: 0 of 3");
+    Screenshot(&dialog, "purge-freeing.png");
+    Press(&dialog, wxID_CANCEL);
+    gate.Open();
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }, 20000));
+    CDBPurgeDlg::SetStepHook({});
+    EXPECT_FALSE(dialog.Outcome().stopped);
+    EXPECT_TRUE(dialog.Outcome().freeingStopped);
+    EXPECT_EQ(dialog.Outcome().deleted, 3);
+    EXPECT_EQ(GameCount(current), 9);
+    const std::string report = PurgeReportText(3, dialog.Outcome(), current).text;
+    EXPECT_NE(report.find("the games are deleted, and the next purge frees the rest of their space"), std::string::npos)
+        << report;
+
+    CGameDatabase database;
+    database.SetPath(current);
+    CGameDatabase::PurgeResult result;
+    EXPECT_EQ(database.PurgeMarkedGames({}, &result), 0);
+    EXPECT_EQ(result.leftBehind, 3);
+}
+
 // The purge on its worker: the marked games go and the dialog ends by itself; Cancel before the index is written
 // deletes nothing and says so.
 TEST_F(DatabaseToolDialogs, PurgeRunsOnAWorkerAndCancelDeletesNothing) {
@@ -410,7 +451,7 @@ TEST_F(DatabaseToolDialogs, PurgeRunsOnAWorkerAndCancelDeletesNothing) {
         }
         // The worker is held at its first step, before the index is written, until Cancel has been pressed.
         kes::test::WorkerGate gate;
-        CDBPurgeDlg::SetStepHook(gate.Hook());
+        CDBPurgeDlg::SetStepHook([hold = gate.Hook()](const std::string &) { hold(); });
         CDBPurgeDlg dialog(nullptr, current, 3);
         dialog.Show();
         dialog.Start();
@@ -423,7 +464,7 @@ TEST_F(DatabaseToolDialogs, PurgeRunsOnAWorkerAndCancelDeletesNothing) {
         EXPECT_EQ(dialog.Outcome().stopped, cancel);
         EXPECT_EQ(dialog.Outcome().deleted, cancel ? 0 : 3);
         EXPECT_EQ(GameCount(current), cancel ? 12 : 9);
-        EXPECT_EQ(PurgeReportText(3, dialog.Outcome().deleted, current, dialog.Outcome().stopped).text,
+        EXPECT_EQ(PurgeReportText(3, dialog.Outcome(), current).text,
                   cancel ? "Purge stopped by Cancel: no game was deleted." : "Delete sucessfully all games masked as delete!");
     }
 }
