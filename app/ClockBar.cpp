@@ -48,7 +48,7 @@ ClockLayout LayoutClock(int width, int height, const std::function<wxSize(int fo
     return layout;
 }
 
-CClockBar::CClockBar(wxWindow *parent) : CPaneBar(parent, 4001, "Clock") {
+CClockBar::CClockBar(wxWindow *parent, const CSettings &settings) : CPaneBar(parent, 4001, "Clock", settings) {
     g_pClockBar = this;
     SetTextured(true);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -93,7 +93,7 @@ void CClockBar::OnSize(wxSizeEvent &event) {
 void CClockBar::OnPaint(wxPaintEvent &) {
     wxAutoBufferedPaintDC dc(this);
     // With "BgBm" the pane shows the texture behind its faces.
-    const int texture = CurrentSettings().m_nBgBm;
+    const int texture = Settings().m_nBgBm;
     const CResPicture *picture = texture ? WindowTextureCache().Picture(texture) : nullptr;
     if (picture) {
         TilePicture(dc, wxRect(GetClientSize()), *picture);

@@ -21,7 +21,7 @@ ClockLayout LayoutClock(int width, int height, const std::function<wxSize(int fo
 // square of its side's colour. It only shows the texts that the board view's clock timer gives it.
 class CClockBar : public CPaneBar {
 public:
-    explicit CClockBar(wxWindow *parent);
+    CClockBar(wxWindow *parent, const CSettings &settings);
     ~CClockBar() override;
 
     // Side index 1 (red) goes to the first face, 0 (black) to the second.

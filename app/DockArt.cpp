@@ -6,12 +6,12 @@
 
 #include <wx/aui/framemanager.h>
 
-bool CKesDockArt::Textured() {
-    return CurrentSettings().m_nBgBm != 0 && WindowTextureCache().Picture(CurrentSettings().m_nBgBm);
+bool CKesDockArt::Textured() const {
+    return settings.m_nBgBm != 0 && WindowTextureCache().Picture(settings.m_nBgBm);
 }
 
-void CKesDockArt::Tile(wxDC &dc, const wxRect &rect) {
-    if (const CResPicture *picture = WindowTextureCache().Picture(CurrentSettings().m_nBgBm))
+void CKesDockArt::Tile(wxDC &dc, const wxRect &rect) const {
+    if (const CResPicture *picture = WindowTextureCache().Picture(settings.m_nBgBm))
         TilePicture(dc, rect, *picture);
 }
 

@@ -19,8 +19,9 @@ namespace {
 
 } // namespace
 
-CGameTitleStatic::CGameTitleStatic(wxWindow *parent, int id, const CGame &shownGame)
-    : wxWindow(parent, id, wxDefaultPosition, wxSize(100, 40), wxFULL_REPAINT_ON_RESIZE), game(shownGame) {
+CGameTitleStatic::CGameTitleStatic(wxWindow *parent, int id, const CGame &shownGame, const CSettings &shownSettings)
+    : wxWindow(parent, id, wxDefaultPosition, wxSize(100, 40), wxFULL_REPAINT_ON_RESIZE), game(shownGame),
+      settings(shownSettings) {
     g_pTitleStatic = this;
     SetName("Title");
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -67,7 +68,7 @@ int CGameTitleStatic::NeededHeight() const {
 
 void CGameTitleStatic::Render(wxDC &dc) {
     const wxSize size = GetClientSize();
-    TileTexture(dc, wxRect(size), 1, false, CurrentSettings().m_nBgBm);
+    TileTexture(dc, wxRect(size), 1, false, settings.m_nBgBm);
     const GameTitleTexts texts = MakeGameTitleTexts(game.GetHeader());
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetTextForeground(*wxBLACK);

@@ -3,12 +3,13 @@
 #include <wx/window.h>
 
 class CGame;
+class CSettings;
 
 // The title strip over the move list: the players of `game` with the result, and the event (or the place and
 // date).
 class CGameTitleStatic : public wxWindow {
 public:
-    CGameTitleStatic(wxWindow *parent, int id, const CGame &game);
+    CGameTitleStatic(wxWindow *parent, int id, const CGame &game, const CSettings &settings);
     ~CGameTitleStatic() override;
     void Render(wxDC &dc);
     // The height both lines need in their fonts, at least 40.
@@ -18,6 +19,7 @@ private:
     void OnPaint(wxPaintEvent &event);
 
     const CGame &game;
+    const CSettings &settings;
 };
 
 extern CGameTitleStatic *g_pTitleStatic;

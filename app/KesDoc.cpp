@@ -488,7 +488,7 @@ void CKesDoc::OnGameOverCommand() {
 }
 
 void CKesDoc::PlaySoundEvent(int event) {
-    ::PlaySoundEvent(event, CurrentSettings().m_nSnd != 0, kes::DataFilePath("sound"), TheSoundPlayer());
+    ::PlaySoundEvent(event, settings.m_nSnd != 0, kes::DataFilePath("sound"), TheSoundPlayer());
 }
 
 void CKesDoc::SetThinkingMode(int computingMode) {

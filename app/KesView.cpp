@@ -89,7 +89,7 @@ void CKesView::OnPaint(wxPaintEvent &) {
 }
 
 void CKesView::Render(wxDC &dc) {
-    const CSettings &settings = CurrentSettings();
+    const CSettings &settings = doc->Settings();
     CGame &game = doc->Game();
     const wxSize size = GetClientSize();
     TileTexture(dc, wxRect(0, 0, size.x, size.y), 2, false, settings.m_nBgBm);
@@ -118,7 +118,7 @@ void CKesView::Render(wxDC &dc) {
 }
 
 void CKesView::DrawCaptionBand(wxDC &dc) {
-    if (!CurrentSettings().m_nCoa) return;
+    if (!doc->Settings().m_nCoa) return;
     const wxSize size = GetClientSize();
     wxRect band(0, size.y - CAPTION_HEIGHT, size.x, CAPTION_HEIGHT);
     band.Deflate(5);

@@ -163,7 +163,7 @@ CMainFrame::CMainFrame(CKesDoc *document, kes::IProfile &userProfile, wxFileHist
     aui.SetManagedWindow(this);
     // A docked column may take half the frame, as the first layout's pane width asks.
     aui.SetDockSizeConstraint(0.5, 0.5);
-    aui.SetArtProvider(new CKesDockArt);
+    aui.SetArtProvider(new CKesDockArt(doc->Settings()));
     view = new CKesView(this, doc);
     aui.AddPane(view, wxAuiPaneInfo().Name("board").CenterPane());
     CreateToolBars();
@@ -388,10 +388,10 @@ void CMainFrame::CreateToolBars() {
 }
 
 void CMainFrame::CreatePanes() {
-    clockBar = new CClockBar(this);
+    clockBar = new CClockBar(this, doc->Settings());
     reportBar = new CReportBar(this, doc);
-    thinkingBar = new CThinkingBar(this);
-    scoreBar = new CScoreChartBar(this, doc->Game());
+    thinkingBar = new CThinkingBar(this, doc->Settings());
+    scoreBar = new CScoreChartBar(this, doc->Game(), doc->Settings());
     aui.AddPane(clockBar, wxAuiPaneInfo().Name("clock").Caption("Clock"));
     aui.AddPane(reportBar, wxAuiPaneInfo().Name("movelist").Caption("Move List"));
     aui.AddPane(thinkingBar, wxAuiPaneInfo().Name("thinking").Caption("Thinking"));

@@ -15,9 +15,9 @@ CPaneBar *g_pContextPane = nullptr;
 
 } // namespace
 
-CPaneBar::CPaneBar(wxWindow *parent, int id, const wxString &paneTitle)
+CPaneBar::CPaneBar(wxWindow *parent, int id, const wxString &paneTitle, const CSettings &settings)
     : wxPanel(parent, id, wxDefaultPosition, wxSize(200, 100), wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE),
-      title(paneTitle), commandTarget(wxGetTopLevelParent(parent)) {
+      title(paneTitle), commandTarget(wxGetTopLevelParent(parent)), paneSettings(settings) {
     g_pContextPane = nullptr;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_LEFT_DOWN, &CPaneBar::OnLeftDown, this);
@@ -114,8 +114,8 @@ void CPaneBar::OnContextMenu(wxContextMenuEvent &event) {
 void CPaneBar::OnPaint(wxPaintEvent &) {
     wxAutoBufferedPaintDC dc(this);
     const wxRect rect(GetClientSize());
-    if (textured && CurrentSettings().m_nBgBm) {
-        const CResPicture *picture = WindowTextureCache().Picture(CurrentSettings().m_nBgBm);
+    if (textured && paneSettings.m_nBgBm) {
+        const CResPicture *picture = WindowTextureCache().Picture(paneSettings.m_nBgBm);
         if (picture) {
             TilePicture(dc, rect, *picture);
             return;

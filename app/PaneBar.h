@@ -2,6 +2,8 @@
 
 #include <wx/panel.h>
 
+class CSettings;
+
 // Docking sides of a pane, as the docking commands count them.
 constexpr int DOCK_SIDE_TOP = 0x2000;
 constexpr int DOCK_SIDE_LEFT = 0x1000;
@@ -14,10 +16,12 @@ constexpr int DOCK_SIDE_ANY = 0xF000;
 // children.
 class CPaneBar : public wxPanel {
 public:
-    CPaneBar(wxWindow *parent, int id, const wxString &title);
+    // `settings`: the document's, read at each paint.
+    CPaneBar(wxWindow *parent, int id, const wxString &title, const CSettings &settings);
     ~CPaneBar() override;
 
     const wxString &Title() const { return title; }
+    const CSettings &Settings() const { return paneSettings; }
     void SetMainChild(wxWindow *child) { mainChild = child; }
     wxWindow *MainChild() const { return mainChild; }
     void SetTextured(bool on) { textured = on; }
@@ -53,4 +57,5 @@ protected:
     wxWindow *mainChild = nullptr;
     wxWindow *commandTarget = nullptr;
     bool textured = false;
+    const CSettings &paneSettings;
 };

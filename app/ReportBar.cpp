@@ -54,14 +54,15 @@ private:
 // ---------------------------------------------------------------------------------------------------------------
 // The pane
 
-CReportBar::CReportBar(wxWindow *parent, CKesDoc *doc) : CPaneBar(parent, 4004, "Move List") {
+CReportBar::CReportBar(wxWindow *parent, CKesDoc *doc)
+    : CPaneBar(parent, 4004, "Move List", doc->Settings()) {
     g_pReportBar = this;
     source = std::make_unique<Source>(doc);
-    titleStatic = new CGameTitleStatic(this, 4005, doc->Game());
+    titleStatic = new CGameTitleStatic(this, 4005, doc->Game(), doc->Settings());
     moveList = new CMoveListCtrl(this, 4004, *source);
     moveList->SetName("Report");
-    moveList->SetStyleProvider([] {
-        const CSettings &settings = CurrentSettings();
+    moveList->SetStyleProvider([this] {
+        const CSettings &settings = Settings();
         MoveListStyle style;
         style.fontFace = kes::ToWx(settings.GetReportFontName());
         style.fontPoints = settings.GetReportFontSize();

@@ -16,8 +16,9 @@ namespace {
 
 } // namespace
 
-CScoreChart::CScoreChart(wxWindow *parent, int id, const CGame &shownGame)
-    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE), game(shownGame) {
+CScoreChart::CScoreChart(wxWindow *parent, int id, const CGame &shownGame, const CSettings &shownSettings)
+    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE), game(shownGame),
+      settings(shownSettings) {
     g_pScoreChart = this;
     SetName("ScoreChart");
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -42,7 +43,6 @@ void CScoreChart::SetFullRange(bool on) {
 }
 
 ChartLayout CScoreChart::CurrentLayout() const {
-    const CSettings &settings = CurrentSettings();
     ChartInput input;
     const wxSize size = GetClientSize();
     input.client = {0, 0, size.x, size.y};

@@ -5,11 +5,12 @@
 #include <wx/window.h>
 
 class CGame;
+class CSettings;
 
 // The score chart: the engine's scores of one side's moves over `game`, and the guess pies.
 class CScoreChart : public wxWindow {
 public:
-    CScoreChart(wxWindow *parent, int id, const CGame &game);
+    CScoreChart(wxWindow *parent, int id, const CGame &game, const CSettings &settings);
     ~CScoreChart() override;
 
     void SetFullRange(bool on);
@@ -23,6 +24,7 @@ private:
     void OnContextMenu(wxContextMenuEvent &event);
 
     const CGame &game;
+    const CSettings &settings;
     bool fullRange = true;
 };
 

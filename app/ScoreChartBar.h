@@ -6,7 +6,7 @@
 // The score-chart pane: the chart over its whole client area.
 class CScoreChartBar : public CPaneBar {
 public:
-    CScoreChartBar(wxWindow *parent, const CGame &game);
+    CScoreChartBar(wxWindow *parent, const CGame &game, const CSettings &settings);
     CScoreChart *Chart() const { return chart; }
 
 private:

@@ -25,7 +25,8 @@ constexpr int TEXT_MARGIN = 8;
 
 } // namespace
 
-CThinkingBar::CThinkingBar(wxWindow *parent) : CPaneBar(parent, 4006, "Thinking") {
+CThinkingBar::CThinkingBar(wxWindow *parent, const CSettings &settings)
+    : CPaneBar(parent, 4006, "Thinking", settings) {
     g_pThinkingBar = this;
     SetTextured(true);
     for (int i = 0; i < THINKING_STATIC_COUNT; ++i) {
@@ -93,7 +94,7 @@ void CThinkingBar::Relayout() {
 }
 
 void CThinkingBar::SetMode(int computingMode) {
-    statics[THINKING_TITLE_STATIC]->SetText(ThinkingModeTitle(computingMode, CurrentSettings().m_nLimM));
+    statics[THINKING_TITLE_STATIC]->SetText(ThinkingModeTitle(computingMode, Settings().m_nLimM));
     statics[THINKING_TITLE_STATIC]->Update();
 }
 

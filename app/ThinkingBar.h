@@ -9,7 +9,7 @@
 // The thinking pane: the computing mode, the engine's state icon and the six lines of the search report.
 class CThinkingBar : public CPaneBar {
 public:
-    explicit CThinkingBar(wxWindow *parent);
+    CThinkingBar(wxWindow *parent, const CSettings &settings);
     ~CThinkingBar() override;
 
     void SetMode(int computingMode);

@@ -652,6 +652,38 @@ TEST_F(PanesTest, ScoreChartWithGuessPiesAfterAnalysisOnFly) {
     EXPECT_EQ(settings.m_nChrtG, 0);
 }
 
+// Panes read the settings they were handed, not the program's: two sets side by side, each pane follows its
+// own, and a change of one set reaches its panes at their next drawing.
+TEST(PaneSettings, EachPaneReadsTheSettingsItWasHanded) {
+    ASSERT_EQ(g_pSettings, nullptr);
+    CSettings plain;
+    CSettings tournament;
+    tournament.m_nLimM |= LEVEL_TOURNAMENT;
+    CGame game;
+    auto *frame = new wxFrame(nullptr, wxID_ANY, "panes", wxDefaultPosition, wxSize(600, 400));
+    auto *plainThinking = new CThinkingBar(frame, plain);
+    auto *tournamentThinking = new CThinkingBar(frame, tournament);
+    auto *plainChart = new CScoreChartBar(frame, game, plain);
+    auto *tournamentChart = new CScoreChartBar(frame, game, tournament);
+
+    plainThinking->SetMode(0);
+    tournamentThinking->SetMode(0);
+    EXPECT_EQ(plainThinking->Static(THINKING_TITLE_STATIC)->GetText(), "Kesto");
+    EXPECT_EQ(tournamentThinking->Static(THINKING_TITLE_STATIC)->GetText(), "Tournament");
+    EXPECT_EQ(&plainThinking->Settings(), &plain);
+    EXPECT_EQ(&plainChart->Settings(), &plain);
+    EXPECT_EQ(&tournamentChart->Settings(), &tournament);
+
+    // A change of one set reaches its own panes only.
+    plain.m_nLimM |= LEVEL_TOURNAMENT;
+    tournament.m_nLimM &= ~LEVEL_TOURNAMENT;
+    plainThinking->SetMode(0);
+    tournamentThinking->SetMode(0);
+    EXPECT_EQ(plainThinking->Static(THINKING_TITLE_STATIC)->GetText(), "Tournament");
+    EXPECT_EQ(tournamentThinking->Static(THINKING_TITLE_STATIC)->GetText(), "Kesto");
+    frame->Destroy();
+}
+
 TEST(RemarkDialog, ShowsTheMoveAndGivesTheChoice) {
     CRemarkDlg dialog(nullptr);
     dialog.SetMove("3. C2.5", 4, "Sharp");
