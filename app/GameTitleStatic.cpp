@@ -13,7 +13,6 @@
 
 #include <algorithm>
 
-CGameTitleStatic *g_pTitleStatic = nullptr;
 
 namespace {
 
@@ -22,7 +21,6 @@ namespace {
 CGameTitleStatic::CGameTitleStatic(wxWindow *parent, int id, const CGame &shownGame, const CSettings &shownSettings)
     : wxWindow(parent, id, wxDefaultPosition, wxSize(100, 40), wxFULL_REPAINT_ON_RESIZE), game(shownGame),
       settings(shownSettings) {
-    g_pTitleStatic = this;
     SetName("Title");
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CGameTitleStatic::OnPaint, this);
@@ -32,7 +30,6 @@ CGameTitleStatic::CGameTitleStatic(wxWindow *parent, int id, const CGame &shownG
 }
 
 CGameTitleStatic::~CGameTitleStatic() {
-    if (g_pTitleStatic == this) g_pTitleStatic = nullptr;
 }
 
 void CGameTitleStatic::OnPaint(wxPaintEvent &) {

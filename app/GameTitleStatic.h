@@ -22,4 +22,3 @@ private:
     const CSettings &settings;
 };
 
-extern CGameTitleStatic *g_pTitleStatic;

@@ -355,16 +355,22 @@ void CKesView::DrawSideToMove() {
     RefreshRect(wxRect(board.GetRight() + 1, board.y, 32, board.height), false);
 }
 
+void CKesView::ShowGameIn(CReportBar *report, CScoreChart *chart) {
+    reportPane = report;
+    chartPane = chart;
+}
+
 void CKesView::RefreshMoveList() {
-    if (g_pMoveList) {
-        g_pMoveList->UpdateList();
-        g_pMoveList->EnsurePlyVisible(doc->Game().currentEntry - 1);
+    if (reportPane) {
+        CMoveListCtrl *list = reportPane->MoveList();
+        list->UpdateList();
+        list->EnsurePlyVisible(doc->Game().currentEntry - 1);
     }
-    if (g_pScoreChart) g_pScoreChart->Refresh(false);
+    if (chartPane) chartPane->Refresh(false);
 }
 
 void CKesView::RefreshGameTitle() {
-    if (g_pTitleStatic) g_pTitleStatic->Refresh(false);
+    if (reportPane) reportPane->TitleStatic()->Refresh(false);
 }
 
 void CKesView::ClearThinkingLines() {

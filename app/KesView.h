@@ -1,11 +1,14 @@
 #pragma once
 
+#include "app/ReportBar.h"
+#include "app/ScoreChart.h"
 #include "engine/EngineObserver.h"
 #include "game/BoardSurface.h"
 #include "game/GameFlow.h"
 #include "platform/ReportMailbox.h"
 
 #include <wx/timer.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <array>
@@ -57,6 +60,9 @@ public:
     void InvalidateBoard() override;
     void AnimateMove(PieceCode piece, int from, int to, int coverSquare, PieceCode coverPiece) override;
     void DrawSideToMove() override;
+    // The panes that show the game beside the board: the move list with its title strip, and the score chart.
+    // Either may go before the view; the view then leaves it out.
+    void ShowGameIn(CReportBar *report, CScoreChart *chart);
     void RefreshMoveList() override;
     void RefreshGameTitle() override;
     void RefreshClocks() override;
@@ -116,6 +122,8 @@ private:
     wxTimer clockTimer;
     wxTimer hintTimer;
     kes::ReportMailbox reportMailbox;
+    wxWeakRef<CReportBar> reportPane;
+    wxWeakRef<CScoreChart> chartPane;
 };
 
 extern CKesView *g_pView;

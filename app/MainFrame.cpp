@@ -392,6 +392,7 @@ void CMainFrame::CreatePanes() {
     reportBar = new CReportBar(this, doc);
     thinkingBar = new CThinkingBar(this, doc->Settings());
     scoreBar = new CScoreChartBar(this, doc->Game(), doc->Settings());
+    view->ShowGameIn(reportBar, scoreBar->Chart());
     aui.AddPane(clockBar, wxAuiPaneInfo().Name("clock").Caption("Clock"));
     aui.AddPane(reportBar, wxAuiPaneInfo().Name("movelist").Caption("Move List"));
     aui.AddPane(thinkingBar, wxAuiPaneInfo().Name("thinking").Caption("Thinking"));

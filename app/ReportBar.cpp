@@ -17,8 +17,6 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
-CReportBar *g_pReportBar = nullptr;
-CMoveListCtrl *g_pMoveList = nullptr;
 std::function<bool(CRemarkDlg &dialog)> g_remarkDialogHook;
 
 namespace {
@@ -56,7 +54,6 @@ private:
 
 CReportBar::CReportBar(wxWindow *parent, CKesDoc *doc)
     : CPaneBar(parent, 4004, "Move List", doc->Settings()) {
-    g_pReportBar = this;
     source = std::make_unique<Source>(doc);
     titleStatic = new CGameTitleStatic(this, 4005, doc->Game(), doc->Settings());
     moveList = new CMoveListCtrl(this, 4004, *source);
@@ -71,7 +68,6 @@ CReportBar::CReportBar(wxWindow *parent, CKesDoc *doc)
         return style;
     });
     moveList->SetContextMenu(MakeMoveListMenu, CommandTarget());
-    g_pMoveList = moveList;
     noteEdit = new CGameNoteEdit(this, 125, *doc);
     noteEdit->Show(noteVisible);
     SetMainChild(titleStatic);
@@ -84,8 +80,6 @@ CReportBar::CReportBar(wxWindow *parent, CKesDoc *doc)
 }
 
 CReportBar::~CReportBar() {
-    if (g_pReportBar == this) g_pReportBar = nullptr;
-    if (g_pMoveList == moveList) g_pMoveList = nullptr;
 }
 
 void CReportBar::Relayout() {

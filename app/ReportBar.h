@@ -48,5 +48,3 @@ bool EditCurrentMoveRemark(wxWindow *parent, CGame &game);
 // Tests answer the remark dialog through this hook instead of running it: true for OK.
 extern std::function<bool(CRemarkDlg &dialog)> g_remarkDialogHook;
 
-extern CReportBar *g_pReportBar;
-extern CMoveListCtrl *g_pMoveList;

@@ -10,7 +10,6 @@
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
 
-CScoreChart *g_pScoreChart = nullptr;
 
 namespace {
 
@@ -19,7 +18,6 @@ namespace {
 CScoreChart::CScoreChart(wxWindow *parent, int id, const CGame &shownGame, const CSettings &shownSettings)
     : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE), game(shownGame),
       settings(shownSettings) {
-    g_pScoreChart = this;
     SetName("ScoreChart");
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CScoreChart::OnPaint, this);
@@ -34,7 +32,6 @@ CScoreChart::CScoreChart(wxWindow *parent, int id, const CGame &shownGame, const
 }
 
 CScoreChart::~CScoreChart() {
-    if (g_pScoreChart == this) g_pScoreChart = nullptr;
 }
 
 void CScoreChart::SetFullRange(bool on) {

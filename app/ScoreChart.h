@@ -28,4 +28,3 @@ private:
     bool fullRange = true;
 };
 
-extern CScoreChart *g_pScoreChart;

@@ -181,8 +181,7 @@ TEST_F(AnalysisTest, AnalysisFromTheMenuRunsToTheEnd) {
     EXPECT_EQ(judged, 12);
     EXPECT_EQ(Game().GetHeader().GetComment().rfind("ANALYSIS on ", 0), 0u);
     // The move list shows the remarks the run wrote.
-    ASSERT_TRUE(g_pMoveList);
-    const std::vector<std::string> &texts = g_pMoveList->Texts();
+    const std::vector<std::string> &texts = frame->GetReportBar()->MoveList()->Texts();
     ASSERT_GE(texts.size(), 12u);
     int remarked = 0;
     for (int ply = 0; ply < 12; ++ply) {

@@ -634,7 +634,7 @@ TEST_F(PanesTest, ScoreChartWithGuessPiesAfterAnalysisOnFly) {
     PumpFor(60);
     Game().GetEngine().moveNowRequest = 1;
     ASSERT_TRUE(PumpUntil([&] { return Flow().IsIdle(); }, 30000));
-    const ChartLayout chart = g_pScoreChart->CurrentLayout();
+    const ChartLayout chart = frame->GetScoreChartBar()->Chart()->CurrentLayout();
     EXPECT_EQ(chart.judged[0], 5);
     EXPECT_EQ(chart.matched[0], 3);
     EXPECT_EQ(chart.judged[1], 5);
@@ -646,7 +646,7 @@ TEST_F(PanesTest, ScoreChartWithGuessPiesAfterAnalysisOnFly) {
     frame->RunCommand(ID_CHART_NONE);
     EXPECT_EQ(settings.m_nChrtM, 2);
     frame->RunCommand(ID_CHART_TO_CURRENT);
-    EXPECT_FALSE(g_pScoreChart->IsFullRange());
+    EXPECT_FALSE(frame->GetScoreChartBar()->Chart()->IsFullRange());
     EXPECT_TRUE(frame->IsCommandChecked(ID_CHART_TO_CURRENT));
     frame->RunCommand(ID_CHART_GRID);
     EXPECT_EQ(settings.m_nChrtG, 0);
