@@ -17,10 +17,6 @@ CGameTitleStatic *g_pTitleStatic = nullptr;
 
 namespace {
 
-const CSettings &Settings() {
-    return CurrentSettings();
-}
-
 } // namespace
 
 CGameTitleStatic::CGameTitleStatic(wxWindow *parent, int id)
@@ -71,7 +67,7 @@ int CGameTitleStatic::NeededHeight() const {
 
 void CGameTitleStatic::Render(wxDC &dc) {
     const wxSize size = GetClientSize();
-    TileTexture(dc, wxRect(size), 1, false, Settings().m_nBgBm);
+    TileTexture(dc, wxRect(size), 1, false, CurrentSettings().m_nBgBm);
     if (!g_pGame) return;
     const GameTitleTexts texts = MakeGameTitleTexts(g_pGame->GetHeader());
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);

@@ -28,12 +28,8 @@ constexpr uint32_t MARKER_COLOURS[3] = {0x00FFFF, 0x00FF00, 0x0011FF};
 constexpr uint32_t CAPTION_BACKGROUND = 0xE7E7E7;
 constexpr int CAPTION_HEIGHT = 30;
 
-bool IsBoardMove(MoveCode move) {
+bool BothSquaresOnBoard(MoveCode move) {
     return !IsResultMarker(move) && MoveFrom(move) < BOARD_SIZE && MoveTo(move) < BOARD_SIZE;
-}
-
-const CSettings &Settings() {
-    return CurrentSettings();
 }
 
 } // namespace
@@ -93,7 +89,7 @@ void CKesView::OnPaint(wxPaintEvent &) {
 }
 
 void CKesView::Render(wxDC &dc) {
-    const CSettings &settings = Settings();
+    const CSettings &settings = CurrentSettings();
     CGame &game = doc->Game();
     const wxSize size = GetClientSize();
     TileTexture(dc, wxRect(0, 0, size.x, size.y), 2, false, settings.m_nBgBm);
@@ -104,16 +100,16 @@ void CKesView::Render(wxDC &dc) {
     else if (settings.m_nMGCa && !game.editMode)
         overlay = doc->Flow().attackMarks.data();
     MoveCode lastMove = game.editMode ? NO_MOVE : doc->Flow().LastMove();
-    if (!IsBoardMove(lastMove)) lastMove = NO_MOVE;
+    if (!BothSquaresOnBoard(lastMove)) lastMove = NO_MOVE;
     const Board shown = ShownBoard();
     CBoardDrawer &drawer = *g_pBoardDrawer;
     drawer.DrawBoard(dc, shown.data(), lastMove, game.pickedSquare, overlay);
 
-    if (hintShown && IsBoardMove(hintMove))
+    if (hintShown && BothSquaresOnBoard(hintMove))
         drawer.DrawArrow(dc, MoveFrom(hintMove), MoveTo(hintMove), ColourFromRef(HINT_COLOUR));
     if (!doc->Flow().IsTournamentGame())
         for (int i = 0; i < 3; ++i)
-            if (IsBoardMove(moveMarkers[i]))
+            if (BothSquaresOnBoard(moveMarkers[i]))
                 drawer.DrawArrow(dc, MoveFrom(moveMarkers[i]), MoveTo(moveMarkers[i]),
                                  ColourFromRef(MARKER_COLOURS[i]));
     DrawCaptionBand(dc);
@@ -122,7 +118,7 @@ void CKesView::Render(wxDC &dc) {
 }
 
 void CKesView::DrawCaptionBand(wxDC &dc) {
-    if (!Settings().m_nCoa) return;
+    if (!CurrentSettings().m_nCoa) return;
     const wxSize size = GetClientSize();
     wxRect band(0, size.y - CAPTION_HEIGHT, size.x, CAPTION_HEIGHT);
     band.Deflate(5);
@@ -219,12 +215,12 @@ void CKesView::RefreshClocks() {
 
 void CKesView::ShowHint(MoveCode move) {
     if (hintShown) {
-        if (IsBoardMove(hintMove)) g_pBoardDrawer->InvalidateMove(this, MoveFrom(hintMove), MoveTo(hintMove));
+        if (BothSquaresOnBoard(hintMove)) g_pBoardDrawer->InvalidateMove(this, MoveFrom(hintMove), MoveTo(hintMove));
         hintTimer.Stop();
     }
     hintMove = move;
     hintShown = true;
-    if (IsBoardMove(hintMove)) g_pBoardDrawer->InvalidateMove(this, MoveFrom(hintMove), MoveTo(hintMove));
+    if (BothSquaresOnBoard(hintMove)) g_pBoardDrawer->InvalidateMove(this, MoveFrom(hintMove), MoveTo(hintMove));
     Update();
     hintTicks = 0;
     hintTimer.Start(1000);
@@ -233,14 +229,14 @@ void CKesView::ShowHint(MoveCode move) {
 void CKesView::OnHintTimer(wxTimerEvent &) {
     if (++hintTicks > 1 && hintShown) {
         hintShown = false;
-        if (IsBoardMove(hintMove)) g_pBoardDrawer->InvalidateMove(this, MoveFrom(hintMove), MoveTo(hintMove));
+        if (BothSquaresOnBoard(hintMove)) g_pBoardDrawer->InvalidateMove(this, MoveFrom(hintMove), MoveTo(hintMove));
         hintTimer.Stop();
     }
 }
 
 void CKesView::InvalidateMarkers() {
     for (const MoveCode marker : moveMarkers)
-        if (IsBoardMove(marker)) g_pBoardDrawer->InvalidateMove(this, MoveFrom(marker), MoveTo(marker));
+        if (BothSquaresOnBoard(marker)) g_pBoardDrawer->InvalidateMove(this, MoveFrom(marker), MoveTo(marker));
 }
 
 void CKesView::ApplyMoveMarkers(const std::array<MoveCode, 3> &markers) {

@@ -16,7 +16,7 @@ CModifyBar *g_pModifyBar = nullptr;
 namespace {
 
 constexpr int BUTTON_SIZE = 30;
-constexpr int GAP = 2;
+constexpr int BUTTON_GAP = 2;
 constexpr int PIECE_FIRST_INDEX = 2;
 constexpr int PIECE_LAST_INDEX = 15;
 constexpr int DRAG_DISTANCE = 3;
@@ -179,7 +179,7 @@ void CModifyBar::SetColumns(int newColumns) {
 wxSize CModifyBar::BarSize() const {
     const int count = static_cast<int>(buttons.size());
     const int rows = (count + columns - 1) / columns;
-    return wxSize(GAP + columns * (BUTTON_SIZE + GAP), GAP + rows * (BUTTON_SIZE + GAP));
+    return wxSize(BUTTON_GAP + columns * (BUTTON_SIZE + BUTTON_GAP), BUTTON_GAP + rows * (BUTTON_SIZE + BUTTON_GAP));
 }
 
 wxSize CModifyBar::DoGetBestClientSize() const {
@@ -190,8 +190,8 @@ wxRect CModifyBar::ButtonRect(int command) const {
     for (size_t i = 0; i < buttons.size(); ++i) {
         if (buttons[i].command != command) continue;
         const int index = static_cast<int>(i);
-        return wxRect(GAP + index % columns * (BUTTON_SIZE + GAP), GAP + index / columns * (BUTTON_SIZE + GAP),
-                      BUTTON_SIZE, BUTTON_SIZE);
+        return wxRect(BUTTON_GAP + index % columns * (BUTTON_SIZE + BUTTON_GAP),
+                      BUTTON_GAP + index / columns * (BUTTON_SIZE + BUTTON_GAP), BUTTON_SIZE, BUTTON_SIZE);
     }
     return wxRect();
 }

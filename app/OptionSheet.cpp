@@ -32,9 +32,6 @@ int COptSheet::startPage = 0;
 
 namespace {
 
-constexpr int RED = 1;
-constexpr int BLUE = 0;
-
 const char *const TITLE_CHOICES[PLAYER_TITLE_COUNT] = {"", "MR", "MS", "DR", "CM", "ICM", "GM", "IGM"};
 const char *const RESULT_CHOICES[RESULT_CHOICE_COUNT] = {
     "", "0-0 (incomplete)", "0.5-0.5 (Draw)", "1-0 (Red wins)", "1-0 (Blue resigns)", "0-1 (Blue wins)",
@@ -82,7 +79,7 @@ wxBitmap KindBitmap(bool computer, int side, bool down) {
     wxMemoryDC dc(bitmap);
     dc.SetBackground(wxBrush(wxSystemSettings::GetColour(down ? wxSYS_COLOUR_BTNSHADOW : wxSYS_COLOUR_BTNFACE)));
     dc.Clear();
-    const wxColour colour = side == RED ? wxColour(200, 0, 0) : wxColour(0, 0, 170);
+    const wxColour colour = side == RED_INDEX ? wxColour(200, 0, 0) : wxColour(0, 0, 170);
     dc.SetPen(wxPen(colour, 2));
     dc.SetBrush(wxBrush(colour));
     if (computer) {
@@ -143,17 +140,18 @@ COptPlayer::COptPlayer(wxWindow *parent, CGameHeader &gameHeader, CSettings &gam
     auto *players = new wxFlexGridSizer(2, 5, 5);
     players->AddGrowableCol(0, 1);
     players->AddGrowableCol(1, 1);
-    for (int side : {BLUE, RED}) {
-        auto *box = new wxStaticBoxSizer(wxVERTICAL, this, side == RED ? "Red" : "Blue");
+    for (int side : {BLACK_INDEX, RED_INDEX}) {
+        auto *box = new wxStaticBoxSizer(wxVERTICAL, this, side == RED_INDEX ? "Red" : "Blue");
         wxWindow *owner = box->GetStaticBox();
         auto *kinds = new wxBoxSizer(wxHORIZONTAL);
-        humanButton[side] = new wxBitmapToggleButton(owner, side == RED ? 1020 : 1021, KindBitmap(false, side, false));
+        humanButton[side] =
+            new wxBitmapToggleButton(owner, side == RED_INDEX ? 1020 : 1021, KindBitmap(false, side, false));
         humanButton[side]->SetBitmapPressed(KindBitmap(false, side, true));
-        humanButton[side]->SetToolTip(side == RED ? "PLAYER_HUMAN_RED" : "PLAYER_HUMAN_BLUE");
+        humanButton[side]->SetToolTip(side == RED_INDEX ? "PLAYER_HUMAN_RED" : "PLAYER_HUMAN_BLUE");
         computerButton[side] =
-            new wxBitmapToggleButton(owner, side == RED ? 1022 : 1023, KindBitmap(true, side, false));
+            new wxBitmapToggleButton(owner, side == RED_INDEX ? 1022 : 1023, KindBitmap(true, side, false));
         computerButton[side]->SetBitmapPressed(KindBitmap(true, side, true));
-        computerButton[side]->SetToolTip(side == RED ? "PLAYER_COMPUTER_RED" : "PLAYER_COMPUTER_BLUE");
+        computerButton[side]->SetToolTip(side == RED_INDEX ? "PLAYER_COMPUTER_RED" : "PLAYER_COMPUTER_BLUE");
         kinds->Add(new wxStaticText(owner, wxID_ANY, "Human"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
         kinds->Add(humanButton[side], 0, wxRIGHT, 10);
         kinds->Add(new wxStaticText(owner, wxID_ANY, "Computer"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
@@ -163,12 +161,12 @@ COptPlayer::COptPlayer(wxWindow *parent, CGameHeader &gameHeader, CSettings &gam
         computerButton[side]->Bind(wxEVT_TOGGLEBUTTON,
                                    [this, side](wxCommandEvent &) { SetKind(side, PLAYER_ENGINE); });
 
-        title[side] = new wxChoice(owner, side == RED ? 1081 : 1080, wxDefaultPosition, wxDefaultSize,
+        title[side] = new wxChoice(owner, side == RED_INDEX ? 1081 : 1080, wxDefaultPosition, wxDefaultSize,
                                    Strings(TITLE_CHOICES));
-        name[side] = new wxTextCtrl(owner, side == RED ? 1024 : 1025);
-        rating[side] = new wxTextCtrl(owner, side == RED ? 1082 : 1085, wxEmptyString, wxDefaultPosition,
+        name[side] = new wxTextCtrl(owner, side == RED_INDEX ? 1024 : 1025);
+        rating[side] = new wxTextCtrl(owner, side == RED_INDEX ? 1082 : 1085, wxEmptyString, wxDefaultPosition,
                                       wxSize(70, -1), 0, DigitsOnly());
-        club[side] = new wxComboBox(owner, side == RED ? 1141 : 1140, wxEmptyString, wxDefaultPosition,
+        club[side] = new wxComboBox(owner, side == RED_INDEX ? 1141 : 1140, wxEmptyString, wxDefaultPosition,
                                     wxDefaultSize, countries, wxCB_DROPDOWN);
         const int labelWidth = 90;
         box->Add(Labelled(owner, "Title", title[side], labelWidth), 0, wxEXPAND | wxALL, 3);
@@ -223,7 +221,7 @@ COptPlayer::COptPlayer(wxWindow *parent, CGameHeader &gameHeader, CSettings &gam
 }
 
 void COptPlayer::Fill(const OptPlayerValues &v) {
-    for (int side : {BLUE, RED}) {
+    for (int side : {BLACK_INDEX, RED_INDEX}) {
         title[side]->SetSelection(std::clamp(v.title[side], 0, PLAYER_TITLE_COUNT - 1));
         name[side]->ChangeValue(Wx(v.name[side]));
         rating[side]->ChangeValue(Wx(v.rating[side]));
@@ -243,7 +241,7 @@ void COptPlayer::Fill(const OptPlayerValues &v) {
 
 OptPlayerValues COptPlayer::ReadControls() const {
     OptPlayerValues v = values;
-    for (int side : {BLUE, RED}) {
+    for (int side : {BLACK_INDEX, RED_INDEX}) {
         v.title[side] = title[side]->GetSelection() == wxNOT_FOUND ? 0 : title[side]->GetSelection();
         v.name[side] = Bytes(name[side]->GetValue());
         v.rating[side] = Bytes(rating[side]->GetValue());
@@ -264,7 +262,7 @@ OptPlayerValues COptPlayer::ReadControls() const {
 }
 
 void COptPlayer::UpdateKindButtons() {
-    for (int side : {BLUE, RED}) {
+    for (int side : {BLACK_INDEX, RED_INDEX}) {
         const bool engine = values.kind[side] == PLAYER_ENGINE;
         humanButton[side]->SetValue(!engine);
         computerButton[side]->SetValue(engine);

@@ -13,10 +13,6 @@ namespace {
 
 CPaneBar *g_pContextPane = nullptr;
 
-const CSettings &Settings() {
-    return CurrentSettings();
-}
-
 } // namespace
 
 CPaneBar::CPaneBar(wxWindow *parent, int id, const wxString &paneTitle)
@@ -118,8 +114,8 @@ void CPaneBar::OnContextMenu(wxContextMenuEvent &event) {
 void CPaneBar::OnPaint(wxPaintEvent &) {
     wxAutoBufferedPaintDC dc(this);
     const wxRect rect(GetClientSize());
-    if (textured && Settings().m_nBgBm) {
-        const CResPicture *picture = WindowTextureCache().Picture(Settings().m_nBgBm);
+    if (textured && CurrentSettings().m_nBgBm) {
+        const CResPicture *picture = WindowTextureCache().Picture(CurrentSettings().m_nBgBm);
         if (picture) {
             TilePicture(dc, rect, *picture);
             return;

@@ -1,6 +1,7 @@
 #include "app/PlayerBar.h"
 
 #include "app/CommandIds.h"
+#include "engine/Types.h"
 #include "platform/wx/Text.h"
 
 #include <wx/combobox.h>
@@ -15,9 +16,6 @@ CPlayerBar *g_pPlayerBar = nullptr;
 
 namespace {
 
-constexpr int RED = 1;
-constexpr int BLUE = 0;
-
 // Least widths of the title, name, rating and place combos, and the texts the title, name and rating combos show
 // whole beside the toolkit's drop-down button; a name of two words (11 characters) also keeps room for the caret
 // after its last letter and for the entry's margins, which the toolkit tells in full only once the combo shows.
@@ -29,7 +27,7 @@ const char *const COMBO_TIPS[8] = {"Title of red player",   "Name of red player"
                                    "Rating of blue player", "Place of blue player"};
 
 int FirstCombo(int sideIndex) {
-    return sideIndex == RED ? 0 : 4;
+    return sideIndex == RED_INDEX ? 0 : 4;
 }
 
 std::vector<std::string> Entries(const wxComboBox *combo) {
@@ -61,14 +59,15 @@ CPlayerBar::CPlayerBar(wxWindow *parent, CGameHeader *&gameHeader)
     wxArrayString titles;
     for (const char *title : {"CM", "ICM", "GM", "IGM", "MR.", "MS.", "DR"})
         titles.Add(title);
-    for (int side : {RED, BLUE}) {
-        if (side == BLUE) row->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL),
-                                   0, wxEXPAND | wxLEFT | wxRIGHT, 6);
-        auto *button = new wxToggleButton(this, side == RED ? ID_RED_KIND : ID_BLUE_KIND, "Computer",
+    for (int side : {RED_INDEX, BLACK_INDEX}) {
+        if (side == BLACK_INDEX)
+            row->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL), 0,
+                     wxEXPAND | wxLEFT | wxRIGHT, 6);
+        auto *button = new wxToggleButton(this, side == RED_INDEX ? ID_RED_KIND : ID_BLUE_KIND, "Computer",
                                           wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-        button->SetForegroundColour(side == RED ? wxColour(200, 0, 0) : wxColour(0, 0, 170));
-        button->SetToolTip(side == RED ? "Red side: pressed while the computer plays it"
-                                       : "Blue side: pressed while the computer plays it");
+        button->SetForegroundColour(side == RED_INDEX ? wxColour(200, 0, 0) : wxColour(0, 0, 170));
+        button->SetToolTip(side == RED_INDEX ? "Red side: pressed while the computer plays it"
+                                             : "Blue side: pressed while the computer plays it");
         kindButtons[side] = button;
         row->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
         // The button runs its frame command; the frame changes the header and refills the bar.
@@ -77,7 +76,7 @@ CPlayerBar::CPlayerBar(wxWindow *parent, CGameHeader *&gameHeader)
             wxWindow *frame = wxGetTopLevelParent(this);
             if (frame && frame->GetParent()) frame = wxGetTopLevelParent(frame->GetParent());
             if (!frame) return;
-            wxCommandEvent command(wxEVT_MENU, side == RED ? ID_RED_KIND : ID_BLUE_KIND);
+            wxCommandEvent command(wxEVT_MENU, side == RED_INDEX ? ID_RED_KIND : ID_BLUE_KIND);
             command.SetEventObject(this);
             frame->ProcessWindowEvent(command);
         });
@@ -115,8 +114,8 @@ int CPlayerBar::ComboIndexOf(const wxWindow *window) const {
 }
 
 void CPlayerBar::Refill() {
-    RefillSide(RED);
-    RefillSide(BLUE);
+    RefillSide(RED_INDEX);
+    RefillSide(BLACK_INDEX);
     UpdateKinds();
 }
 
@@ -139,7 +138,7 @@ void CPlayerBar::RefillSide(int side) {
 
 void CPlayerBar::UpdateKinds() {
     if (!header) return;
-    for (int side : {RED, BLUE}) {
+    for (int side : {RED_INDEX, BLACK_INDEX}) {
         const bool engine = header->kind[side] == PLAYER_ENGINE;
         kindButtons[side]->SetValue(engine);
         // The side shows in the button's colour.
@@ -155,7 +154,7 @@ void CPlayerBar::UpdateKinds() {
 bool CPlayerBar::Commit() {
     if (!header) return false;
     bool nameChanged = false;
-    for (int side : {RED, BLUE}) {
+    for (int side : {RED_INDEX, BLACK_INDEX}) {
         if (header->kind[side] != PLAYER_HUMAN) continue;
         const int first = FirstCombo(side);
         const auto text = [&](int slot) { return kes::FromWx(combos[static_cast<size_t>(first + slot)]->GetValue()); };
@@ -199,6 +198,6 @@ void CPlayerBar::OnCharHook(wxKeyEvent &event) {
         const std::string text = kes::FromWx(combo->GetValue());
         Remember(combo, text);
     }
-    const int next = NextPlayerCombo(index, header->kind[RED], header->kind[BLUE]);
+    const int next = NextPlayerCombo(index, header->kind[RED_INDEX], header->kind[BLACK_INDEX]);
     combos[static_cast<size_t>(next)]->SetFocus();
 }

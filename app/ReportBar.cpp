@@ -7,6 +7,7 @@
 #include "app/KesDoc.h"
 #include "app/model/PaneLayout.h"
 #include "app/model/Settings.h"
+#include "controls/MoveListCtrl.h"
 #include "controls/RemarkDlg.h"
 #include "draw/DrawRoutines.h"
 #include "platform/wx/ScreenFit.h"
@@ -21,14 +22,6 @@ CMoveListCtrl *g_pMoveList = nullptr;
 std::function<bool(CRemarkDlg &dialog)> g_remarkDialogHook;
 
 namespace {
-
-const CSettings &Settings() {
-    return CurrentSettings();
-}
-
-wxRect ToWx(const ListRect &r) {
-    return wxRect(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
-}
 
 } // namespace
 
@@ -68,7 +61,7 @@ CReportBar::CReportBar(wxWindow *parent, CKesDoc *doc) : CPaneBar(parent, 4004, 
     moveList = new CMoveListCtrl(this, 4004, *source);
     moveList->SetName("Report");
     moveList->SetStyleProvider([] {
-        const CSettings &settings = Settings();
+        const CSettings &settings = CurrentSettings();
         MoveListStyle style;
         style.fontFace = kes::ToWx(settings.GetReportFontName());
         style.fontPoints = settings.GetReportFontSize();
@@ -97,10 +90,10 @@ CReportBar::~CReportBar() {
 void CReportBar::Relayout() {
     const wxSize size = GetClientSize();
     const ReportPaneLayout layout = LayoutReportPane(size.x, size.y, noteVisible, titleStatic->NeededHeight());
-    titleStatic->SetSize(ToWx(layout.title));
+    titleStatic->SetSize(ToWxRect(layout.title));
     titleStatic->Refresh(false);
-    noteEdit->SetSize(ToWx(layout.note));
-    moveList->SetSize(ToWx(layout.list));
+    noteEdit->SetSize(ToWxRect(layout.note));
+    moveList->SetSize(ToWxRect(layout.list));
     moveList->Refresh(false);
 }
 

@@ -3,6 +3,7 @@
 #include "app/CommandIds.h"
 #include "app/PaneBar.h"
 #include "app/model/Settings.h"
+#include "controls/MoveListCtrl.h"
 #include "draw/DrawRoutines.h"
 #include "game/Game.h"
 
@@ -12,14 +13,6 @@
 CScoreChart *g_pScoreChart = nullptr;
 
 namespace {
-
-const CSettings &Settings() {
-    return CurrentSettings();
-}
-
-wxRect ToWx(const ListRect &r) {
-    return wxRect(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
-}
 
 } // namespace
 
@@ -49,7 +42,7 @@ void CScoreChart::SetFullRange(bool on) {
 }
 
 ChartLayout CScoreChart::CurrentLayout() const {
-    const CSettings &settings = Settings();
+    const CSettings &settings = CurrentSettings();
     ChartInput input;
     const wxSize size = GetClientSize();
     input.client = {0, 0, size.x, size.y};
@@ -92,7 +85,7 @@ void CScoreChart::Render(wxDC &dc) {
     dc.SetTextForeground(*wxBLACK);
 
     for (const ChartPie &pie : c.pies) {
-        const wxRect q = ToWx(pie.rect);
+        const wxRect q = ToWxRect(pie.rect);
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(wxColour(119, 119, 240)));
         dc.DrawEllipse(q);
@@ -112,12 +105,12 @@ void CScoreChart::Render(wxDC &dc) {
         dc.DrawText(pie.percentText, pie.label.x - 5, pie.label.y);
         dc.DrawText(pie.ratioText, pie.label.x - 5, pie.label.y + 10);
     }
-    if (c.hasCaption) dc.DrawLabel("CORRECT RATIO OF GUESSING MOVES", ToWx(c.caption), wxALIGN_CENTER);
+    if (c.hasCaption) dc.DrawLabel("CORRECT RATIO OF GUESSING MOVES", ToWxRect(c.caption), wxALIGN_CENTER);
 
     if (c.hasMateBand) {
         dc.SetPen(*wxTRANSPARENT_PEN);
         dc.SetBrush(wxBrush(wxColour(160, 240, 240), wxBRUSHSTYLE_CROSSDIAG_HATCH));
-        dc.DrawRectangle(ToWx(c.mateBand));
+        dc.DrawRectangle(ToWxRect(c.mateBand));
     }
     for (const ChartGridLine &line : c.gridLines) {
         dc.SetPen(wxPen(line.marked ? wxColour(85, 119, 187) : wxColour(208, 208, 208), 1));
@@ -129,7 +122,7 @@ void CScoreChart::Render(wxDC &dc) {
     dc.DrawLine(c.plot.left, axisY, c.plot.right, axisY);
     for (const ChartLabel &label : c.labels) {
         if (label.rightAligned)
-            dc.DrawLabel(label.text, ToWx(label.box), wxALIGN_RIGHT | wxALIGN_TOP);
+            dc.DrawLabel(label.text, ToWxRect(label.box), wxALIGN_RIGHT | wxALIGN_TOP);
         else
             dc.DrawText(label.text, label.at.x, label.at.y);
     }

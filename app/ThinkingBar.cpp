@@ -3,6 +3,7 @@
 #include "app/CommandIds.h"
 #include "app/model/PaneLayout.h"
 #include "app/model/Settings.h"
+#include "controls/MoveListCtrl.h"
 #include "game/Game.h"
 
 CThinkingBar *g_pThinkingBar = nullptr;
@@ -14,10 +15,6 @@ constexpr uint32_t LIGHT_GREY = 0xE7E7E7;
 constexpr int STATIC_IDS[THINKING_STATIC_COUNT] = {4007, 4012, 4009, 4010, 4008, 4014, 4013, 4011};
 constexpr int STATE_ICONS[3] = {176, 177, 178};
 
-const CSettings &Settings() {
-    return CurrentSettings();
-}
-
 // The longest usual texts of the lines (depth, searched move, first move, variation, score, nodes), so that a
 // line keeps its room while the engine's texts change.
 const char *const LINE_SAMPLES[6] = {
@@ -25,10 +22,6 @@ const char *const LINE_SAMPLES[6] = {
 };
 // A text's room beyond its extent: the bevel and a margin on each side.
 constexpr int TEXT_MARGIN = 8;
-
-wxRect ToWx(const ListRect &r) {
-    return wxRect(r.left, r.top, std::max(0, r.right - r.left), std::max(0, r.bottom - r.top));
-}
 
 } // namespace
 
@@ -94,13 +87,13 @@ void CThinkingBar::Relayout() {
     const auto rects = LayoutThinkingPane(size.x, size.y, TextRoom());
     for (int i = 0; i < THINKING_STATIC_COUNT; ++i) {
         CIconStatic *item = statics[static_cast<std::size_t>(i)];
-        item->SetSize(ToWx(rects[static_cast<std::size_t>(i)]));
+        item->SetSize(ToWxRect(rects[static_cast<std::size_t>(i)]));
         item->Show();
     }
 }
 
 void CThinkingBar::SetMode(int computingMode) {
-    statics[THINKING_TITLE_STATIC]->SetText(ThinkingModeTitle(computingMode, Settings().m_nLimM));
+    statics[THINKING_TITLE_STATIC]->SetText(ThinkingModeTitle(computingMode, CurrentSettings().m_nLimM));
     statics[THINKING_TITLE_STATIC]->Update();
 }
 

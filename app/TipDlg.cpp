@@ -1,5 +1,6 @@
 #include "app/TipDlg.h"
 
+#include "controls/TextStatic.h"
 #include "platform/ProgramFolder.h"
 #include "platform/wx/Text.h"
 
@@ -13,27 +14,6 @@
 namespace {
 
 constexpr int BAND_WIDTH = 56;
-
-// Breaks a text into lines that fit `width`, tabs expanded, keeping the text's own line breaks.
-std::vector<wxString> WrapText(wxDC &dc, const wxString &text, int width) {
-    wxString expanded = text;
-    expanded.Replace("\t", "    ");
-    std::vector<wxString> lines;
-    for (const wxString &paragraph : wxSplit(expanded, '\n', '\0')) {
-        wxString line;
-        for (const wxString &word : wxSplit(paragraph, ' ', '\0')) {
-            const wxString candidate = line.empty() ? word : line + " " + word;
-            if (!line.empty() && dc.GetTextExtent(candidate).x > width) {
-                lines.push_back(line);
-                line = word;
-            } else {
-                line = candidate;
-            }
-        }
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 // The painted tip area: a grey band with the icon, the heading, a line and the tip.
 class CTipArea : public wxPanel {
@@ -75,7 +55,9 @@ private:
         dc.SetFont(wxFont(wxFontInfo(12).Family(wxFONTFAMILY_ROMAN).FaceName("Times New Roman")));
         int y = bandHeight + 10;
         const int lineHeight = dc.GetCharHeight();
-        for (const wxString &line : WrapText(dc, kes::ToWx(book.CurrentTip()), textWidth)) {
+        wxString tip = kes::ToWx(book.CurrentTip());
+        tip.Replace("\t", "    ");
+        for (const wxString &line : WrapTextLines(dc, tip, textWidth)) {
             if (y + lineHeight > size.y) break;
             dc.DrawText(line, left, y);
             y += lineHeight;

@@ -1,5 +1,6 @@
 # Checks that the production code includes only downward through the layers (see the top-level
 # CMakeLists.txt). Run as: cmake -D KES_SOURCE_DIR=<source folder> -P cmake/CheckLayers.cmake
+# (-D KES_LAYER_EXCEPTIONS=<file> reads another list of exceptions: the fixtures of tests/layering/ use none).
 #
 # Fails on an include that runs upward and is not in cmake/LayerExceptions.txt, and on a line of that
 # list that no longer happens, so that the list only shrinks as the structure is mended. Fails also on a
@@ -11,7 +12,7 @@ endif()
 
 # folder | rank | unit | kind | home
 #   rank: a folder includes only folders of a lower rank, or of its own unit (side by side is no tie);
-#   kind: core (kescore: standard C++ only, no wx and no wx folder), wx (kesui or a program), or mixed;
+#   kind: core (kescore: standard C++ only, and only core folders), wx (kesui or a program), or mixed;
 #   home: the program folder a shared folder still lies in; only that program reaches into it.
 set(_layers
     "platform|0|platform|core|"
@@ -53,11 +54,20 @@ foreach(_dir ${_top})
        OR _dir MATCHES "^(\\.|build)" OR EXISTS "${KES_SOURCE_DIR}/${_dir}/CMakeCache.txt")
         continue()
     endif()
-    file(GLOB_RECURSE _found RELATIVE "${KES_SOURCE_DIR}"
-        "${KES_SOURCE_DIR}/${_dir}/*.h" "${KES_SOURCE_DIR}/${_dir}/*.hpp" "${KES_SOURCE_DIR}/${_dir}/*.cpp")
+    # Every file, whatever its extension: a fragment included by name (".inc", ".ipp", ".cc") counts too.
+    file(GLOB_RECURSE _found RELATIVE "${KES_SOURCE_DIR}" "${KES_SOURCE_DIR}/${_dir}/*")
     list(APPEND _files ${_found})
+    list(APPEND _project_roots "${_dir}")
 endforeach()
 list(SORT _files)
+# Folders an include in angle brackets can name in the project: the repository root is an include folder, so
+# <app/...> reaches app/ as "app/..." does.
+file(GLOB _top_dirs RELATIVE "${KES_SOURCE_DIR}" LIST_DIRECTORIES true "${KES_SOURCE_DIR}/*")
+foreach(_dir ${_top_dirs})
+    if(IS_DIRECTORY "${KES_SOURCE_DIR}/${_dir}")
+        list(APPEND _project_roots "${_dir}")
+    endif()
+endforeach()
 
 set(_errors)
 set(_found_ties)
@@ -67,7 +77,7 @@ foreach(_file ${_files})
         list(APPEND _errors "folder ${_from}/ (${_file}) has no layer: add it to cmake/CheckLayers.cmake")
         continue()
     endif()
-    file(STRINGS "${KES_SOURCE_DIR}/${_file}" _lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    file(STRINGS "${KES_SOURCE_DIR}/${_file}" _lines REGEX "^[ \t]*#[ \t]*include")
     foreach(_line ${_lines})
         if(_line MATCHES "^[ \t]*#[ \t]*include[ \t]*<wx/")
             if("${_kind_${_from}}" STREQUAL "core")
@@ -75,10 +85,22 @@ foreach(_file ${_files})
             endif()
             continue()
         endif()
-        if(NOT _line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+        if(_line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+            set(_inc "${CMAKE_MATCH_1}")
+        elseif(_line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+            set(_inc "${CMAKE_MATCH_1}")
+            # A system header unless its first folder is one of the project's.
+            string(REGEX REPLACE "/.*" "" _root "${_inc}")
+            if(NOT _inc MATCHES "/" OR NOT _root IN_LIST _project_roots)
+                continue()
+            endif()
+        elseif(_line MATCHES "^[ \t]*#[ \t]*include[ \t]*([^ \t/]|/[^/*])")
+            # Through a macro (or split over lines): what it reaches cannot be read here.
+            list(APPEND _errors "${_file} includes through a macro (${_line}): name the header itself")
+            continue()
+        else()
             continue()
         endif()
-        set(_inc "${CMAKE_MATCH_1}")
         get_filename_component(_to "${_inc}" DIRECTORY)
         if("${_to}" STREQUAL "${_from}")
             continue()
@@ -91,7 +113,8 @@ foreach(_file ${_files})
         if(NOT "${_unit_${_to}}" STREQUAL "${_unit_${_from}}" AND NOT "${_rank_${_to}}" LESS "${_rank_${_from}}")
             set(_upward TRUE)
         endif()
-        if("${_kind_${_from}}" STREQUAL "core" AND "${_kind_${_to}}" STREQUAL "wx")
+        # A core folder (kescore) includes only core folders: app/model none of app/, wx-free headers included.
+        if("${_kind_${_from}}" STREQUAL "core" AND NOT "${_kind_${_to}}" STREQUAL "core")
             set(_upward TRUE)
         endif()
         set(_home "${_home_${_to}}")
@@ -107,6 +130,9 @@ list(REMOVE_DUPLICATES _found_ties)
 
 # The known exceptions: "file -> included file" a line; # starts a comment.
 set(_list_file "${CMAKE_CURRENT_LIST_DIR}/LayerExceptions.txt")
+if(DEFINED KES_LAYER_EXCEPTIONS)
+    set(_list_file "${KES_LAYER_EXCEPTIONS}")
+endif()
 set(_known)
 if(EXISTS "${_list_file}")
     file(STRINGS "${_list_file}" _list_lines)

@@ -145,6 +145,10 @@ int CMoveListCtrl::PlyAt(const wxPoint &client) const {
     return layout.HitTest(client.x, client.y + ScrollOffset());
 }
 
+wxRect ToWxRect(const ListRect &rect) {
+    return wxRect(rect.left, rect.top, std::max(0, rect.right - rect.left), std::max(0, rect.bottom - rect.top));
+}
+
 wxRect CMoveListCtrl::PlyRect(int ply) const {
     if (ply < 0 || ply >= static_cast<int>(layout.rects.size())) return {};
     const ListRect &r = layout.rects[ply];

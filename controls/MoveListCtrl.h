@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 
+// A layout rectangle as a window rectangle; an inverted one has no size.
+wxRect ToWxRect(const ListRect &rect);
+
 class CDataTip;
 class wxMenu;
 

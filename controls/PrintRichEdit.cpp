@@ -1,5 +1,6 @@
 #include "controls/PrintRichEdit.h"
 
+#include "draw/DrawRoutines.h"
 #include "platform/Rtf.h"
 #include "platform/wx/RichClipboard.h"
 #include "platform/wx/RichTextAdapter.h"
@@ -18,10 +19,6 @@ namespace {
 
 int TwipsToMm(int twips) {
     return (twips * 254 + 7200) / 14400;
-}
-
-wxColour ColourOf(unsigned long bgr) {
-    return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
 
 } // namespace
@@ -58,7 +55,7 @@ int CRichEditPrintout::PageCount() {
 CPrintRichEdit::CPrintRichEdit(wxWindow *parent, wxWindowID id, const wxPoint &pos, const wxSize &size, long style,
                                bool createdAtRunTime)
     : wxRichTextCtrl(parent, id, wxEmptyString, pos, size, style) {
-    if (createdAtRunTime) SetBackgroundColour(ColourOf(RUN_TIME_RICH_EDIT_COLOUR));
+    if (createdAtRunTime) SetBackgroundColour(ColourFromRef(RUN_TIME_RICH_EDIT_COLOUR));
 }
 
 bool CPrintRichEdit::SetText(const std::string &rtf) {

@@ -1,5 +1,6 @@
 #include "controls/TextGameEdit.h"
 
+#include "draw/DrawRoutines.h"
 #include "platform/wx/RichClipboard.h"
 #include "platform/wx/RichTextAdapter.h"
 #include "platform/wx/Text.h"
@@ -19,14 +20,10 @@ const char *const FONT_FACE = "Courier New";
 // Characters that are no text of their own (pictures) stand as this byte in the colouring text.
 constexpr char OBJECT_CHAR = '\x01';
 
-wxColour ColourOf(uint32_t bgr) {
-    return wxColour(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
 wxRichTextAttr StyleAttr(uint8_t style) {
     wxRichTextAttr attr;
     const TextStyleLook look = style < TEXT_STYLE_COUNT ? TEXT_STYLE_LOOKS[style] : TextStyleLook{0, false};
-    attr.SetTextColour(ColourOf(look.colour));
+    attr.SetTextColour(ColourFromRef(look.colour));
     attr.SetFontWeight(look.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
     return attr;
 }

@@ -4,7 +4,6 @@
 
 #include <wx/control.h>
 #include <wx/dcbuffer.h>
-#include <wx/tokenzr.h>
 
 #include <algorithm>
 
@@ -15,20 +14,23 @@ wxString FitTextToWidth(wxDC &dc, const wxString &text, int width) {
 
 wxArrayString WrapTextLines(wxDC &dc, const wxString &text, int width) {
     wxArrayString lines;
-    wxStringTokenizer paragraphs(text, "\n", wxTOKEN_RET_EMPTY_ALL);
-    while (paragraphs.HasMoreTokens()) {
-        const wxString paragraph = paragraphs.GetNextToken();
+    for (const wxString &paragraph : wxSplit(text, '\n', '\0')) {
         wxString line;
-        wxStringTokenizer words(paragraph, " ", wxTOKEN_STRTOK);
-        while (words.HasMoreTokens()) {
-            const wxString word = words.GetNextToken();
-            const wxString candidate = line.empty() ? word : line + " " + word;
-            if (!line.empty() && dc.GetTextExtent(candidate).x > width) {
-                lines.Add(line);
-                line = word;
-            } else {
-                line = candidate;
+        for (wxString word : wxSplit(paragraph, ' ', '\0')) {
+            const wxString joined = line.empty() ? word : line + " " + word;
+            if (dc.GetTextExtent(joined).x <= width) {
+                line = joined;
+                continue;
             }
+            if (!line.empty()) lines.Add(line);
+            while (dc.GetTextExtent(word).x > width && word.length() > 1) {
+                size_t fit = 1;
+                while (fit + 1 < word.length() && dc.GetTextExtent(word.Left(fit + 1)).x <= width)
+                    ++fit;
+                lines.Add(word.Left(fit));
+                word = word.Mid(fit);
+            }
+            line = word;
         }
         lines.Add(line);
     }

@@ -39,5 +39,7 @@ protected:
 // The text as it fits `width` in the device context's font: each line too wide ends in an ellipsis.
 wxString FitTextToWidth(wxDC &dc, const wxString &text, int width);
 
-// The lines of a text broken at blanks so that each fits `width` (a word longer than the width stands alone).
+// The lines of a text no wider than `width` in the context's font: the text's own line breaks kept, broken at
+// blanks (a run of blanks kept as it stands), and a word wider than a line (a file's path) broken where it reaches
+// the edge.
 wxArrayString WrapTextLines(wxDC &dc, const wxString &text, int width);

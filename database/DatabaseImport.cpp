@@ -8,6 +8,7 @@
 #include "game/GameFile.h"
 #include "game/TextBatchReader.h"
 #include "platform/FileIo.h"
+#include "platform/TextHelpers.h"
 
 #include <algorithm>
 #include <array>
@@ -29,20 +30,6 @@ constexpr std::array<const char *, 4> GAME_FILE_TYPES = {".txt", ".hlv", ".ccf",
 constexpr const char *NOTE_FILE = "dbnote.rtf";
 constexpr const char *ERROR_CONVERTING = "ERROR WHEN CONVERTING TO DATABASE";
 constexpr const char *ERROR_EVENT_YEAR = "ERROR: EVENT's YEAR IN CONFLICT WITH GAME's DATE";
-
-std::string Format(const char *format, auto... values) {
-    const int length = std::snprintf(nullptr, 0, format, values...);
-    std::string text(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, values...);
-    text.resize(static_cast<std::size_t>(std::max(length, 0)));
-    return text;
-}
-
-std::string LowerCopy(std::string text) {
-    for (char &c : text)
-        c = AsciiLower(c);
-    return text;
-}
 
 // A game as the import takes it: what was read of it, checked and encoded, so that storing it needs the database
 // alone. Made by the thread that reads a text database while the import stores the games before it.
@@ -213,7 +200,7 @@ private:
             }
             if (!entry.is_regular_file(error)) continue;
             const std::string path = entry.path().string();
-            const std::string lower = LowerCopy(path);
+            const std::string lower = AsciiLowerCopy(path);
             if (std::none_of(GAME_FILE_TYPES.begin(), GAME_FILE_TYPES.end(),
                              [&](const char *type) { return lower.find(type) != std::string::npos; }))
                 continue;
@@ -258,7 +245,7 @@ private:
         if (reader.GetError().empty()) return true;
         ImportItem item;
         item.kind = ImportItem::Kind::Unread;
-        item.why = reader.GetError() + Format(" The file is read up to its game %d.", order);
+        item.why = reader.GetError() + StringPrintf(" The file is read up to its game %d.", order);
         return Send(std::move(item));
     }
 
@@ -324,21 +311,22 @@ private:
             return;
         }
         if (singleGame)
-            Status(Format("Total file: %6d\tTotal games: %6d\tAdded games: %6d\tElapse time: %s\nCurrent file: %s",
-                          counters.filesSeen, counters.gamesSeen, counters.gamesAdded, Elapsed().c_str(),
-                          path.c_str()));
+            Status(StringPrintf(
+                "Total file: %6d\tTotal games: %6d\tAdded games: %6d\tElapse time: %s\nCurrent file: %s",
+                counters.filesSeen, counters.gamesSeen, counters.gamesAdded, Elapsed().c_str(), path.c_str()));
         else
-            Status(Format("Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nCurrent file: %s",
-                          counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
-                          Elapsed().c_str(), path.c_str()));
+            Status(StringPrintf(
+                "Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nCurrent file: %s",
+                counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
+                Elapsed().c_str(), path.c_str()));
     }
 
     // A game that was read but cannot be taken: reported in the log.
     void Report(const char *error, const PreparedGame &game) {
         if (!options.log) return;
-        const std::string line =
-            Format("%s\n\tFile:\t\t%s\n\tGame order:\t%d\n\t%s(%c)%s, %s, %s)", error, path.c_str(), game.order,
-                   game.red.c_str(), game.resultLetter, game.black.c_str(), game.event.c_str(), game.date.c_str());
+        const std::string line = StringPrintf("%s\n\tFile:\t\t%s\n\tGame order:\t%d\n\t%s(%c)%s, %s, %s)", error,
+                                              path.c_str(), game.order, game.red.c_str(), game.resultLetter,
+                                              game.black.c_str(), game.event.c_str(), game.date.c_str());
         options.log->Write(line, options.logOn, options.logAppend);
     }
 
@@ -371,7 +359,7 @@ private:
         counters.skippedFile = path;
         counters.skipReason = why;
         if (options.log)
-            options.log->Write(Format("ERROR: FILE SKIPPED: %s\n\tFile:\t\t%s", why.c_str(), path.c_str()),
+            options.log->Write(StringPrintf("ERROR: FILE SKIPPED: %s\n\tFile:\t\t%s", why.c_str(), path.c_str()),
                                options.logOn, options.logAppend);
     }
 
@@ -405,7 +393,7 @@ private:
 
 std::string FormatElapsed(long long seconds) {
     seconds = std::max(seconds, 0LL);
-    return Format("%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return StringPrintf("%02lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60, seconds % 60);
 }
 
 int AddGameFileToDatabase(CGameDatabase &database, const CGameFile &file, int checkDuplicates) {
@@ -464,18 +452,19 @@ int ConvertFolder(CGameDatabase &database, const std::string &folder, const Impo
 
 std::string ImportTotalsText(const ImportCounters &counters) {
     // The games read stay in the totals, as they were in the running text.
-    std::string text = Format("Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nAll error "
-                              "games are reported in log.txt",
-                              counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
-                              FormatElapsed(std::time(nullptr) - counters.startTime).c_str());
-    if (counters.gamesDuplicate > 0) text += Format("\nDuplicates discarded: %d", counters.gamesDuplicate);
+    std::string text =
+        StringPrintf("Total file: %6d\tTotal games: %6d\tAdded: %6d\tError: %d\tElapse time: %s\nAll error "
+                     "games are reported in log.txt",
+                     counters.filesSeen, counters.gamesSeen, counters.gamesAdded, counters.gamesWithErrors,
+                     FormatElapsed(std::time(nullptr) - counters.startTime).c_str());
+    if (counters.gamesDuplicate > 0) text += StringPrintf("\nDuplicates discarded: %d", counters.gamesDuplicate);
     if (counters.gamesNotStored > 0)
-        text += Format("\nERROR: %d games could not be stored", counters.gamesNotStored);
+        text += StringPrintf("\nERROR: %d games could not be stored", counters.gamesNotStored);
     if (counters.filesSkipped == 1)
         text += "\nERROR: File skipped: " + counters.skippedFile + ": " + counters.skipReason;
     else if (counters.filesSkipped > 1)
-        text += Format("\nERROR: %d files skipped, the last: ", counters.filesSkipped) + counters.skippedFile + ": " +
-                counters.skipReason;
+        text += StringPrintf("\nERROR: %d files skipped, the last: ", counters.filesSkipped) + counters.skippedFile +
+                ": " + counters.skipReason;
     if (!counters.error.empty()) text += "\nERROR: " + counters.error;
     if (counters.stopped) text += "\nStopped by Cancel: the games added so far are kept.";
     return text;
@@ -523,11 +512,11 @@ int ExportGame(CGameDatabase &database, int i, const fs::path &folder, int numbe
                SanitizeFileNamePart(database.GetPlayerName(entry.blackId));
     }
     std::string name = stem + ".ccf";
-    for (int copy = 2; names.used.count(LowerCopy(name)) != 0; ++copy)
+    for (int copy = 2; names.used.count(AsciiLowerCopy(name)) != 0; ++copy)
         name = stem + " (" + std::to_string(copy) + ").ccf";
     std::string error;
     const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
     if (!kes::WriteFileAtomically(folder / name, std::span(bytes, text.size()), error)) return 0;
-    names.used.insert(LowerCopy(name));
+    names.used.insert(AsciiLowerCopy(name));
     return 1;
 }

@@ -6,22 +6,13 @@
 #include "database/NameMatch.h"
 #include "engine/Types.h"
 #include "platform/BinaryReader.h"
+#include "platform/TextHelpers.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string_view>
 #include <unordered_set>
 
 namespace {
-
-// The number at the start of a text (after blanks); 0 when it has none.
-int LeadingNumber(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
 
 bool ResultPasses(std::string_view letter, int side, int results) {
     const bool red = (side & SearchCriteria::SIDE_RED) != 0;
@@ -67,7 +58,7 @@ bool OpeningPasses(CGameDatabase &database, int gameIndex, const OpeningMatch &m
 } // namespace
 
 int SearchCriteria::LengthBound(std::string_view fieldText) {
-    const int value = LeadingNumber(fieldText);
+    const int value = NumberAfterBlanks(fieldText);
     return value <= 0 ? -1 : value - 1;
 }
 

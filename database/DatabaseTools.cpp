@@ -3,6 +3,7 @@
 #include "database/GameDatabase.h"
 #include "platform/BinaryReader.h"
 #include "platform/FileIo.h"
+#include "platform/TextHelpers.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -13,14 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Format(const char *format, auto... values) {
-    const int length = std::max(std::snprintf(nullptr, 0, format, values...), 0);
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(text.data(), text.size(), format, values...);
-    text.resize(static_cast<std::size_t>(length));
-    return text;
-}
 
 void Show(const StatusCallback &status, const std::string &text) {
     if (status) status(text);
@@ -38,7 +31,7 @@ bool SameFile(const std::string &a, const std::string &b) {
 
 std::string DatabaseStatusText(CGameDatabase &database) {
     const int count = database.Open() ? database.GetGameCount() : 0;
-    return Format("%s; %d games", database.GetPath().c_str(), count);
+    return StringPrintf("%s; %d games", database.GetPath().c_str(), count);
 }
 
 std::string ValidateMerge(const CGameDatabase &current, const std::string &otherPath) {
@@ -86,14 +79,14 @@ int MergeDatabase(CGameDatabase &current, const std::string &otherPath, bool dis
             else
                 why = current.GetLastError();
         }
-        Show(status, Format("Merge game number: %d. Sucess: %d", processed, copied()));
+        Show(status, StringPrintf("Merge game number: %d. Sucess: %d", processed, copied()));
     }
     if (!batch.End()) why = current.GetLastError();
     other.Close();
-    std::string report = Format("Merge game number: %d. Sucess: %d", processed, copied());
-    if (duplicates > 0) report += Format("\nDuplicates discarded: %d", duplicates);
+    std::string report = StringPrintf("Merge game number: %d. Sucess: %d", processed, copied());
+    if (duplicates > 0) report += StringPrintf("\nDuplicates discarded: %d", duplicates);
     if (const int failed = processed - copied() - duplicates; failed > 0)
-        report += Format("\nERROR: %d games could not be copied: %s", failed, why.c_str());
+        report += StringPrintf("\nERROR: %d games could not be copied: %s", failed, why.c_str());
     if (stopped) report += "\nStopped by Cancel: the games merged so far are kept.";
     Show(status, report);
     return copied();
@@ -154,7 +147,7 @@ int ExportDatabase(CGameDatabase &database, const ExportOptions &options, const 
             if (textOk) text << game << "\n\n";
             if (!game.empty()) ++exported;
         }
-        Show(status, Format("Converting game id: %d", i + 1));
+        Show(status, StringPrintf("Converting game id: %d", i + 1));
         ++i;
     }
     std::string unwritten;
@@ -176,12 +169,13 @@ int ExportDatabase(CGameDatabase &database, const ExportOptions &options, const 
     std::string report;
     if (stopped && !options.toFiles) {
         // Nothing was written: the count says how far it came, not what was converted.
-        report = Format("Stopped by Cancel after converting %d games: no text database was written.", exported);
+        report = StringPrintf("Stopped by Cancel after converting %d games: no text database was written.", exported);
     } else if (!unwritten.empty()) {
         report = unwritten;
     } else {
-        report = Format("Converted sucessfully %d games", exported);
-        if (attempted > exported) report += Format("\nERROR: %d games could not be converted", attempted - exported);
+        report = StringPrintf("Converted sucessfully %d games", exported);
+        if (attempted > exported)
+            report += StringPrintf("\nERROR: %d games could not be converted", attempted - exported);
         if (stopped) report += "\nStopped by Cancel: the files written so far are kept.";
     }
     Show(status, report);
@@ -215,16 +209,16 @@ PurgeReport PurgeReportText(int marked, const PurgeOutcome &outcome, const std::
     else if (deleted <= 0)
         report = {"Could not delete any games masked as delete!", true};
     else
-        report = {Format("Delete sucessfully %d of %d games masked as delete!", deleted, marked), false};
+        report = {StringPrintf("Delete sucessfully %d of %d games masked as delete!", deleted, marked), false};
     if (outcome.freeingStopped) {
         report.text += deleted > 0 ? "\nStopped by Cancel while the space of the deleted games was freed: the games "
                                      "are deleted, and the next purge frees the rest of their space."
                                    : "\nStopped by Cancel while the space left behind was freed: the next purge "
                                      "frees the rest of it.";
     } else if (outcome.leftBehind > 0) {
-        report.text += Format("\nThe space of %d stored record%s that no game used (left behind by a change that "
-                              "was interrupted) was freed.",
-                              outcome.leftBehind, outcome.leftBehind == 1 ? "" : "s");
+        report.text += StringPrintf("\nThe space of %d stored record%s that no game used (left behind by a change that "
+                                    "was interrupted) was freed.",
+                                    outcome.leftBehind, outcome.leftBehind == 1 ? "" : "s");
     }
     return report;
 }
@@ -238,8 +232,9 @@ PurgeOutcome PurgeDatabase(CGameDatabase &database, int marked, const std::atomi
     const int deleted = database.PurgeMarkedGames(
         [&](CGameDatabase::PurgeStage stage, int done, int total) {
             if (stop.load()) return false;
-            Show(status, Format(stage == CGameDatabase::PurgeStage::Checking ? "Checking games: %d of %d" : freeing,
-                                done, total));
+            Show(status,
+                 StringPrintf(stage == CGameDatabase::PurgeStage::Checking ? "Checking games: %d of %d" : freeing, done,
+                              total));
             return stop.load() == 0;
         },
         &result);

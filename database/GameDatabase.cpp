@@ -307,7 +307,7 @@ int CGameDatabase::LoadIndexes() {
     if (!players.Load()) return Fail(players.GetLastError());
     if (!events.Load()) return Fail(events.GetLastError());
     if (wasLoaded) return 1;
-    if (!CheckLoadedIndexes()) return 0;
+    if (!CheckLoadedIndexes(tiedBefore ? &before : nullptr)) return 0;
     CheckIndexTie(tiedBefore ? &before : nullptr);
     return 1;
 }
@@ -318,37 +318,53 @@ void CGameDatabase::CheckIndexTie(const CGameDataFile::IndexTie *before) {
     // were read or one that it names after.
     CGameDataFile::IndexTie after;
     const bool tiedAfter = CGameDataFile::ReadIndexTie(data.GetPath(), after);
+    std::string untiedReason;
     if (before || tiedAfter) {
         const std::array<const CDatabaseFile *, 3> files = {&games, &players, &events};
         const std::array<uint32_t, 3> hashes = {games.LoadedHash(), players.LoadedHash(), events.LoadedHash()};
         const std::array<const char *, 3> names = {"games", "players", "events"};
-        for (std::size_t i = 0; i < files.size(); ++i) {
+        for (std::size_t i = 0; i < files.size() && untiedReason.empty(); ++i) {
             const auto knows = [&](const CGameDataFile::IndexTie &tie) {
                 return tie.current[i] == hashes[i] || tie.pending[i] == hashes[i];
             };
             if ((before && knows(*before)) || (tiedAfter && knows(after))) continue;
-            foreignReason = "The " + std::string(names[i]) + " index \"" + files[i]->GetPath() +
-                            "\" is not the one saved last with the data file \"" + GetPath() +
-                            "\": it is another database's index or an older copy. The games it lists are shown, "
-                            "but nothing is changed or deleted in the database until its own index files are back.";
-            return;
+            untiedReason = "The " + std::string(names[i]) + " index \"" + files[i]->GetPath() +
+                           "\" is not the one saved last with the data file \"" + GetPath() +
+                           "\": it is another database's index or an older copy. The games it lists are shown, "
+                           "but nothing is changed or deleted in the database until its own index files are back.";
         }
+        if (untiedReason.empty()) return;
+        // A program that keeps no tie (an earlier build) may have changed the database since: the indexes are
+        // still its own when they list exactly its records, as for a data file that holds no tie.
+    }
+    // The games index must name the records of the data file, all of them and nothing else; after a tie that no
+    // longer holds, every player and event it names must also be listed.
+    if (CGameDataFile::IsMissingOrEmpty(data.GetPath()) || !data.Open()) {
+        foreignReason = untiedReason;
         return;
     }
-    // No tie: the games index must name the records of the data file, all of them and nothing else.
-    if (CGameDataFile::IsMissingOrEmpty(data.GetPath()) || !data.Open()) return;
     const std::vector<uint32_t> ids = data.RecordIds();
     std::vector<bool> named(ids.size(), false);
     std::size_t strangers = 0;
+    const auto listed = [](int32_t id, std::size_t count) { return id >= 0 && std::size_t(id) < count; };
+    bool namesUnlisted = false;
     for (const GameIndexEntry &entry : games.entries) {
         const auto found = std::lower_bound(ids.begin(), ids.end(), uint32_t(entry.recordId));
         if (entry.recordId >= 0 && found != ids.end() && *found == uint32_t(entry.recordId))
             named[std::size_t(found - ids.begin())] = true;
         else
             ++strangers;
+        if (!entry.IsNote() && (!listed(entry.redId, players.entries.size()) ||
+                                !listed(entry.blackId, players.entries.size()) ||
+                                (entry.eventId >= 0 && !listed(entry.eventId, events.entries.size()))))
+            namesUnlisted = true;
     }
     const std::size_t unnamed = std::size_t(std::count(named.begin(), named.end(), false));
-    if (strangers == 0 && unnamed == 0) return;
+    if (strangers == 0 && unnamed == 0 && (untiedReason.empty() || !namesUnlisted)) return;
+    if (!untiedReason.empty()) {
+        foreignReason = untiedReason;
+        return;
+    }
     foreignReason = "The games index \"" + games.GetPath() + "\" does not match the data file \"" + GetPath() +
                     "\": " + std::to_string(strangers) + " of its entries name no record of it, and " +
                     std::to_string(unnamed) + " of its records are not listed. The index may be another database's " +
@@ -391,8 +407,10 @@ int CGameDatabase::CheckWritable() {
 }
 
 // An empty index is right for a new database only: one beside a data file with records, or beside a games
-// index that names players or events, has lost what it held, and a save would make that final.
-int CGameDatabase::CheckLoadedIndexes() {
+// index that names players or events, has lost what it held, and a save would make that final. An empty games
+// index that the data file's tie names is its own, though: the records beside it are what a program killed before
+// its first save wrote, which the next purge frees.
+int CGameDatabase::CheckLoadedIndexes(const CGameDataFile::IndexTie *tie) {
     const auto damaged = [this](auto &index, const char *what) {
         const std::string message = "The " + std::string(what) + " index \"" + index.GetPath() +
                                     "\" is empty or missing, but the database holds what it must list. The " +
@@ -400,7 +418,8 @@ int CGameDatabase::CheckLoadedIndexes() {
         index.MarkDamaged(message);
         return Fail(message);
     };
-    if (games.WasBlank() && data.HoldsRecords()) return damaged(games, "games");
+    const bool gamesTied = tie && (tie->current[0] == games.LoadedHash() || tie->pending[0] == games.LoadedHash());
+    if (games.WasBlank() && !gamesTied && data.HoldsRecords()) return damaged(games, "games");
     const auto names = [this](auto test) {
         return std::any_of(games.entries.begin(), games.entries.end(),
                            [&](const GameIndexEntry &entry) { return !entry.IsNote() && test(entry); });
@@ -429,7 +448,13 @@ int CGameDatabase::LoadForChange() {
     if (!foreignReason.empty()) return Fail(foreignReason);
     if (const std::string missing = MissingDataFile(); !missing.empty()) return Fail(missing);
     if (!CheckWritable()) return 0;
+    const bool making = CGameDataFile::IsMissingOrEmpty(data.GetPath());
     if (!data.OpenOrCreate()) return Fail(data.GetLastError());
+    // A new data file names its indexes at once, before it holds a record.
+    if (making) {
+        const std::array<uint32_t, 3> loaded = {games.LoadedHash(), players.LoadedHash(), events.LoadedHash()};
+        if (!data.WriteIndexTie({loaded, loaded})) return Fail(data.GetLastError());
+    }
     if (inBatch) {
         data.DeferDirectory();
         batchReady = true;

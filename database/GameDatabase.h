@@ -72,7 +72,9 @@ public:
     // an empty text when they are. The data file ties its indexes: it keeps the hash of each index file's content
     // as last saved, so another file is recognised when the database is read. A data file that holds no tie (made
     // by a program that does not write it) is checked against its games index instead: each entry must name a
-    // record of the data file, and each record must be named. A database whose index is not known to be its own
+    // record of the data file, and each record must be named. The same check takes over where the tie no longer
+    // names the files (a program that keeps no tie changed the database since). A database whose index is not
+    // known to be its own
     // is read as it is, but nothing is changed and no record freed on its word.
     const std::string &ForeignIndexReason() const { return foreignReason; }
     // The user's default database: the first change to a database at this path makes its folder when it is
@@ -235,7 +237,8 @@ private:
     // Frees, all at once, those of the records that no entry names.
     void FreeUnnamedRecords(std::vector<int32_t> ids);
     int LoadIndexes();
-    int CheckLoadedIndexes();
+    // `tie` is the data file's tie as it was before the indexes were read, or null when it holds none.
+    int CheckLoadedIndexes(const CGameDataFile::IndexTie *tie);
     // Records why the indexes may not be the data file's own; `before` is the tie as it was before they were read.
     void CheckIndexTie(const CGameDataFile::IndexTie *before);
     // Every file a change may write can be written, and the folder takes new files: else 0 with the reason, before

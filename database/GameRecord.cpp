@@ -7,18 +7,13 @@
 #include "game/GameFile.h"
 #include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
+#include "platform/TextHelpers.h"
 
 #include <algorithm>
 
-using namespace GameRecord;
-
-static_assert(MAX_STORED_MOVES == MAX_LOADED_PLIES);
+static_assert(GameRecord::MAX_STORED_MOVES == MAX_LOADED_PLIES);
 
 namespace {
-
-std::string_view RecordText(const std::string &text) {
-    return std::string_view(text).substr(0, text.find('\0'));
-}
 
 int ValidRemark(int code) {
     return code >= 0 && code < REMARK_CODE_COUNT ? code : 0;
@@ -83,39 +78,39 @@ public:
     void WriteFront(const CGameHeader &header, const Board *startBoard, uint32_t plyCount) {
         out.WriteU32(0);
         out.WriteU32(0);
-        out.WriteU8(TAG_RECORD);
+        out.WriteU8(GameRecord::TAG_RECORD);
         header.WriteRecordBlock(out);
-        const std::string_view comment = RecordText(header.comment);
+        const std::string_view comment = TextBeforeZero(header.comment);
         if (!comment.empty()) {
-            out.WriteU8(TAG_COMMENT);
+            out.WriteU8(GameRecord::TAG_COMMENT);
             out.WriteZString(comment);
         }
         if (startBoard) {
-            out.WriteU8(TAG_BOARD);
+            out.WriteU8(GameRecord::TAG_BOARD);
             for (PieceCode cell : *startBoard)
                 out.WriteU32(cell & PIECE_LOW_BITS);
         }
-        out.WriteU8(TAG_PLY_COUNT);
+        out.WriteU8(GameRecord::TAG_PLY_COUNT);
         out.WriteU32(plyCount);
         movesStart = out.Size();
-        out.WriteU8(TAG_MOVES);
+        out.WriteU8(GameRecord::TAG_MOVES);
     }
 
     // Why the move does not fit the board (nothing is written then), or empty.
     std::string WriteMove(MoveCode move, RemarkCode remark, const std::string &comment) {
         move &= MOVE_MASK;
         if (const char *why = replay.Play(move)) return why;
-        const uint16_t packed = PackMove(MoveFrom(move), MoveTo(move));
+        const uint16_t packed = GameRecord::PackMove(MoveFrom(move), MoveTo(move));
         out.WriteU16(packed);
         if (written < 2) encoded.firstTwoMovesKey |= uint32_t(packed) << (16 * written);
         ++written;
         if (const int code = ValidRemark(remark); code != 0) {
-            out.WriteU8(TAG_REMARK);
+            out.WriteU8(GameRecord::TAG_REMARK);
             out.WriteU32(uint32_t(code));
         }
-        const std::string_view text = RecordText(comment);
+        const std::string_view text = TextBeforeZero(comment);
         if (!text.empty()) {
-            out.WriteU8(TAG_COMMENT);
+            out.WriteU8(GameRecord::TAG_COMMENT);
             out.WriteZString(text);
         }
         return {};
@@ -124,11 +119,11 @@ public:
     // Ends the record; check word 1 = S | M, with M from the 21st ply's move (when there is one).
     bool Finish(MoveCode twentyFirst, bool checkSum, EncodedGame &result, std::string &error) {
         const std::size_t movesEnd = out.Size();
-        out.WriteU8(TAG_END);
+        out.WriteU8(GameRecord::TAG_END);
         out.WriteU8(0);
-        if (out.Size() > MAX_SIZE) {
+        if (out.Size() > GameRecord::MAX_SIZE) {
             error = "The game is too long for the database: its record would take " + std::to_string(out.Size()) +
-                    " bytes, more than " + std::to_string(MAX_SIZE) + ".";
+                    " bytes, more than " + std::to_string(GameRecord::MAX_SIZE) + ".";
             return false;
         }
         const int32_t s = ByteSum(out.Data(), movesStart, movesEnd);
@@ -150,7 +145,7 @@ private:
 
 std::string TooManyMoves(int count) {
     return "The game has " + std::to_string(count) + " moves; a game holds at most " +
-           std::to_string(MAX_STORED_MOVES) + ".";
+           std::to_string(GameRecord::MAX_STORED_MOVES) + ".";
 }
 
 std::string MoveDoesNotFit(int index, const std::string &why) {
@@ -174,7 +169,7 @@ bool EncodeGameFile(const CGameFile &file, EncodedGame &encoded, std::string &er
         return false;
     }
     const int count = std::max(file.moveCount, 0);
-    if (count > MAX_STORED_MOVES) {
+    if (count > GameRecord::MAX_STORED_MOVES) {
         error = TooManyMoves(count);
         return false;
     }
@@ -213,7 +208,7 @@ bool EncodePlayedGame(const CPosition &position, const CGameHeader &header, std:
     // A result marker may close the moves; it counts as a ply but is not stored.
     const bool closed = IsResultMarker(position.history[count - 1].move & MOVE_MASK);
     const int moves = closed ? count - 1 : count;
-    if (moves > MAX_STORED_MOVES) {
+    if (moves > GameRecord::MAX_STORED_MOVES) {
         error = TooManyMoves(moves);
         return false;
     }
@@ -235,32 +230,33 @@ bool EncodePlayedGame(const CPosition &position, const CGameHeader &header, std:
 
 bool ReadRecordLayout(std::span<const uint8_t> record, RecordLayout &layout, std::string &error) {
     layout = RecordLayout();
-    if (record.size() < HEADER_BLOCK_START + 5 || record[8] != TAG_RECORD || record[9] != TAG_HEADER) {
+    if (record.size() < GameRecord::HEADER_BLOCK_START + 5 || record[8] != GameRecord::TAG_RECORD ||
+        record[9] != GameRecord::TAG_HEADER) {
         error = "The record does not begin as a game record.";
         return false;
     }
     kes::BinaryReader in(record);
-    in.Seek(HEADER_BLOCK_START + 1);
+    in.Seek(GameRecord::HEADER_BLOCK_START + 1);
     in.ReadU32(layout.headerLength);
-    if (layout.headerLength < 5 || layout.headerLength > record.size() - HEADER_BLOCK_START) {
+    if (layout.headerLength < 5 || layout.headerLength > record.size() - GameRecord::HEADER_BLOCK_START) {
         error = "The record's header block does not fit the record.";
         return false;
     }
-    in.Seek(HEADER_BLOCK_START + layout.headerLength);
+    in.Seek(GameRecord::HEADER_BLOCK_START + layout.headerLength);
     uint8_t tag = 0;
     while (in.ReadU8(tag)) {
-        if (tag == TAG_COMMENT) {
+        if (tag == GameRecord::TAG_COMMENT) {
             layout.hasComment = true;
             layout.commentStart = in.Position();
             std::string skipped;
             if (!in.ReadZString(skipped)) break;
-        } else if (tag == TAG_BOARD) {
+        } else if (tag == GameRecord::TAG_BOARD) {
             layout.hasBoard = true;
             layout.boardStart = in.Position();
             if (!in.Skip(BOARD_SIZE * 4)) break;
-        } else if (tag == TAG_PLY_COUNT) {
+        } else if (tag == GameRecord::TAG_PLY_COUNT) {
             if (!in.ReadU32(layout.plyCount)) break;
-        } else if (tag == TAG_MOVES) {
+        } else if (tag == GameRecord::TAG_MOVES) {
             layout.movesStart = in.Position();
             return true;
         } else {
@@ -303,10 +299,10 @@ bool ReadStartBoard(std::span<const uint8_t> record, std::size_t start, Board &b
 
 bool DecodeGameRecord(std::span<const uint8_t> record, CGameFile &file, std::string &error) {
     file.Reset();
-    if (record.size() > MAX_SIZE) record = record.first(MAX_SIZE);
+    if (record.size() > GameRecord::MAX_SIZE) record = record.first(GameRecord::MAX_SIZE);
     RecordLayout layout;
     if (!ReadRecordLayout(record, layout, error)) return false;
-    file.header.ReadRecordBlock(record.subspan(8, HEADER_BLOCK_START + layout.headerLength - 8));
+    file.header.ReadRecordBlock(record.subspan(8, GameRecord::HEADER_BLOCK_START + layout.headerLength - 8));
     kes::BinaryReader in(record);
     if (layout.hasComment) {
         in.Seek(layout.commentStart);
@@ -330,8 +326,8 @@ bool DecodeGameRecord(std::span<const uint8_t> record, CGameFile &file, std::str
     while (!stopped && at < record.size()) {
         const int count = file.moveCount;
         const uint8_t low = record[at++];
-        if (low == TAG_END) break;
-        if (low == TAG_REMARK) {
+        if (low == GameRecord::TAG_END) break;
+        if (low == GameRecord::TAG_REMARK) {
             uint32_t code = 0;
             in.Seek(at);
             if (!in.ReadU32(code)) {
@@ -346,7 +342,7 @@ bool DecodeGameRecord(std::span<const uint8_t> record, CGameFile &file, std::str
             }
             continue;
         }
-        if (low == TAG_COMMENT) {
+        if (low == GameRecord::TAG_COMMENT) {
             std::string comment;
             in.Seek(at);
             if (!in.ReadZString(comment)) {

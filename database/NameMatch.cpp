@@ -1,12 +1,5 @@
 #include "database/NameMatch.h"
 
-std::string AsciiLowerCopy(std::string_view text) {
-    std::string lower(text);
-    for (char &c : lower)
-        c = AsciiLower(c);
-    return lower;
-}
-
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TextHelpers.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -11,10 +13,6 @@
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
 // The club rule (for events, their places): two clubs fit when either is empty or they are equal ignoring case.
 bool ClubsFit(std::string_view a, std::string_view b);
-inline char AsciiLower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-std::string AsciiLowerCopy(std::string_view text);
 
 // The positions of a list's names by name ignoring ASCII case, so a lookup costs the same however long the
 // list is. It follows a list that grows at its end or is cut back at its end (Sync); a list changed in any

@@ -5,6 +5,7 @@
 #include "database/PreviewPosition.h"
 #include "engine/OpeningNames.h"
 #include "game/GameFile.h"
+#include "platform/TextHelpers.h"
 
 #include <algorithm>
 #include <charconv>
@@ -20,12 +21,6 @@ std::string Fixed(double value, int decimals) {
 
 std::string Int(int64_t value) {
     return std::to_string(value);
-}
-
-int LeadingNumber(std::string_view text) {
-    int value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
 }
 
 double Percent(int count, int of) {
@@ -62,8 +57,8 @@ void CPlayerStatistics::AddGame(const GameListNames &names, const GameListRow &r
     if (!date.empty()) {
         if (earliestDate.empty() || date < earliestDate) earliestDate = date;
         if (latestDate.empty() || date > latestDate) latestDate = date;
-        const int year = LeadingNumber(date);
-        const int month = date.size() > 5 ? LeadingNumber(std::string_view(date).substr(5)) : 0;
+        const int year = NumberAtStart(date);
+        const int month = date.size() > 5 ? NumberAtStart(std::string_view(date).substr(5)) : 0;
         if (year != 0 && month >= 1 && month <= 12) monthKey = year * 256 + month;
     }
     const std::string letter = ResultLetter(row.Result());

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 namespace {
-
-constexpr double PI = 3.14159265358979323846;
 
 std::string Percent1(double value) {
     char buffer[32];
@@ -37,8 +36,8 @@ void DrawResultPie(IChartCanvas &canvas, const ChartRect &rect, int wins, int dr
     if (wins == 0) {
         canvas.Line(cx, cy, cx, rect.top, 2, CHART_WIN);
     } else {
-        const double theta = 2 * PI * wins / total;
-        canvas.FillPie(disc, 90.0, 90.0 + theta * 180.0 / PI, CHART_WIN);
+        const double theta = 2 * std::numbers::pi * wins / total;
+        canvas.FillPie(disc, 90.0, 90.0 + theta * 180.0 / std::numbers::pi, CHART_WIN);
         const int x = cx - cut(rx / 2 * std::sin(theta / 2)) - 5;
         const int y = cy - cut(rx / 2 * std::cos(theta / 2));
         canvas.Text({x, y, x, y}, Percent1(100.0 * wins / total), ChartTextAlign::TopLeft);
@@ -46,8 +45,8 @@ void DrawResultPie(IChartCanvas &canvas, const ChartRect &rect, int wins, int dr
     if (losses == 0) {
         canvas.Line(cx, cy, cx, rect.top, 2, CHART_LOSS);
     } else {
-        const double theta = 2 * PI * losses / total;
-        canvas.FillPie(disc, 90.0 - theta * 180.0 / PI, 90.0, CHART_LOSS);
+        const double theta = 2 * std::numbers::pi * losses / total;
+        canvas.FillPie(disc, 90.0 - theta * 180.0 / std::numbers::pi, 90.0, CHART_LOSS);
         const int x = cx + cut(0.75 * rx * std::sin(theta / 2)) - 5;
         const int y = cy - cut(0.75 * rx * std::cos(theta / 2));
         canvas.Text({x, y, x, y}, Percent1(100.0 * losses / total), ChartTextAlign::TopLeft);

@@ -5,6 +5,11 @@
 #include <array>
 #include <cstdint>
 
+// A side's count of one piece type, as an int for the evaluation's sums.
+inline int CountPieces(const CPosition &position, int side, int type) {
+    return static_cast<int>(position.PieceCount(side, type));
+}
+
 // The piece-activity terms of the evaluation, as red's sum minus black's.
 struct PieceTermScores {
     // Cannons against the enemy king and rook mobility: the terms the lazy cut compares.

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int BLACK = 0;
-constexpr int RED = 1;
-
 bool Holds(const CPosition &p, int square, int side, int type) {
     return (p.board[square] & KindBit(side, type)) != 0;
 }
@@ -19,20 +16,17 @@ bool HoldsDefender(const CPosition &p, int square, int side) {
     return Holds(p, square, side, ELEPHANT) || Holds(p, square, side, ADVISOR);
 }
 
-int Count(const CPosition &p, int side, int type) {
-    return static_cast<int>(p.PieceCount(side, type));
-}
-
 int Attackers(const CPosition &p, int side) {
-    return Count(p, side, ROOK) + Count(p, side, CANNON) + Count(p, side, KNIGHT) + Count(p, side, PAWN);
+    return CountPieces(p, side, ROOK) + CountPieces(p, side, CANNON) + CountPieces(p, side, KNIGHT) +
+           CountPieces(p, side, PAWN);
 }
 
 int Majors(const CPosition &p, int side) {
-    return Count(p, side, ROOK) + Count(p, side, CANNON) + Count(p, side, KNIGHT);
+    return CountPieces(p, side, ROOK) + CountPieces(p, side, CANNON) + CountPieces(p, side, KNIGHT);
 }
 
 int Defenders(const CPosition &p, int side) {
-    return Count(p, side, ADVISOR) + Count(p, side, ELEPHANT);
+    return CountPieces(p, side, ADVISOR) + CountPieces(p, side, ELEPHANT);
 }
 
 int TableValue(int sideIndex, int type, int square) {
@@ -63,11 +57,11 @@ int CEngine::Evaluate(int alpha, int beta) {
         if (a == 1 && b == 0) {
             int d = Defenders(*this, them);
             if (d == 4) return 0;
-            if (Count(*this, us, ROOK) > 0) return 200 * (45 + KingFileFreedom(*this, us) - 2 * d);
+            if (CountPieces(*this, us, ROOK) > 0) return 200 * (45 + KingFileFreedom(*this, us) - 2 * d);
         } else if (b == 1 && a == 0) {
             int d = Defenders(*this, us);
             if (d == 4) return 0;
-            if (Count(*this, them, ROOK) > 0) return -200 * (45 + KingFileFreedom(*this, them) - 2 * d);
+            if (CountPieces(*this, them, ROOK) > 0) return -200 * (45 + KingFileFreedom(*this, them) - 2 * d);
         }
     }
 
@@ -88,7 +82,7 @@ int CEngine::Evaluate(int alpha, int beta) {
     const uint64_t scoreKey = evalCache.HasScores() ? ScoreCacheKey() : 0;
     ScoreCacheEntry *scored = scoreKey ? evalCache.ScoreSlot(scoreKey) : nullptr;
     const bool lazyApplies = Majors(*this, them) > 0;
-    const int lazyMargin = Count(*this, them, ROOK) ? 1400 : Count(*this, them, CANNON) ? 640 : 510;
+    const int lazyMargin = CountPieces(*this, them, ROOK) ? 1400 : CountPieces(*this, them, CANNON) ? 640 : 510;
     // Red's sum minus black's, before the lazy cut's terms and whole (the development score added below).
     int redBeforeCut;
     int redScore;
@@ -96,20 +90,21 @@ int CEngine::Evaluate(int alpha, int beta) {
         redBeforeCut = scored->beforeCut;
         redScore = scored->score;
     } else {
-        int blackSum = 1400 * Count(*this, SIDE_BLACK, ROOK) + 640 * Count(*this, SIDE_BLACK, CANNON) +
-                       TableValue(BLACK, KNIGHT, pieceLists[BLACK][4]) +
-                       TableValue(BLACK, KNIGHT, pieceLists[BLACK][5]);
-        int redSum = 1400 * Count(*this, SIDE_RED, ROOK) + 640 * Count(*this, SIDE_RED, CANNON) +
-                     TableValue(RED, KNIGHT, pieceLists[RED][4]) + TableValue(RED, KNIGHT, pieceLists[RED][5]) +
+        int blackSum = 1400 * CountPieces(*this, SIDE_BLACK, ROOK) + 640 * CountPieces(*this, SIDE_BLACK, CANNON) +
+                       TableValue(BLACK_INDEX, KNIGHT, pieceLists[BLACK_INDEX][4]) +
+                       TableValue(BLACK_INDEX, KNIGHT, pieceLists[BLACK_INDEX][5]);
+        int redSum = 1400 * CountPieces(*this, SIDE_RED, ROOK) + 640 * CountPieces(*this, SIDE_RED, CANNON) +
+                     TableValue(RED_INDEX, KNIGHT, pieceLists[RED_INDEX][4]) +
+                     TableValue(RED_INDEX, KNIGHT, pieceLists[RED_INDEX][5]) +
                      80 * (Majors(*this, SIDE_RED) - Majors(*this, SIDE_BLACK)) +
                      static_cast<int16_t>(structure & 0xFFFF);
 
         for (int side : {SIDE_RED, SIDE_BLACK}) {
             int enemy = OtherSide(side);
-            int pawns = Count(*this, side, PAWN);
+            int pawns = CountPieces(*this, side, PAWN);
             if (pawns == 0) continue;
             int &sum = side == SIDE_RED ? redSum : blackSum;
-            if (Count(*this, enemy, ROOK) == 0 || Majors(*this, side) < 4) sum += 60 * pawns;
+            if (CountPieces(*this, enemy, ROOK) == 0 || Majors(*this, side) < 4) sum += 60 * pawns;
             if (Defenders(*this, enemy) == 0) sum += 100 * pawns;
         }
 
@@ -144,24 +139,25 @@ int CEngine::Evaluate(int alpha, int beta) {
 }
 
 uint32_t CEngine::PositionalScore() {
-    const auto &red = pieceLists[RED];
-    const auto &black = pieceLists[BLACK];
+    const auto &red = pieceLists[RED_INDEX];
+    const auto &black = pieceLists[BLACK_INDEX];
     const int redKing = red[KING_SLOT];
     const int blackKing = black[KING_SLOT];
     auto penalty = [](int king) { return king < BOARD_SIZE ? KING_SQUARE_PENALTY[king] : 0; };
 
-    int s = TableValue(RED, ELEPHANT, red[11]) + TableValue(RED, ELEPHANT, red[12]) -
-            TableValue(BLACK, ELEPHANT, black[11]) - TableValue(BLACK, ELEPHANT, black[12]);
+    int s = TableValue(RED_INDEX, ELEPHANT, red[11]) + TableValue(RED_INDEX, ELEPHANT, red[12]) -
+            TableValue(BLACK_INDEX, ELEPHANT, black[11]) - TableValue(BLACK_INDEX, ELEPHANT, black[12]);
 
-    if (Count(*this, SIDE_RED, ADVISOR) >= 1) {
-        if (Count(*this, SIDE_RED, ADVISOR) == 2 && Holds(*this, 76, SIDE_RED, ADVISOR)) s += 60;
-        s += TableValue(RED, ADVISOR, red[13]) + TableValue(RED, ADVISOR, red[14]) + penalty(redKing);
+    if (CountPieces(*this, SIDE_RED, ADVISOR) >= 1) {
+        if (CountPieces(*this, SIDE_RED, ADVISOR) == 2 && Holds(*this, 76, SIDE_RED, ADVISOR)) s += 60;
+        s += TableValue(RED_INDEX, ADVISOR, red[13]) + TableValue(RED_INDEX, ADVISOR, red[14]) + penalty(redKing);
         if (redKing < 81 && Holds(*this, redKing + 9, SIDE_RED, ADVISOR))
             s -= redKing != 67 && Holds(*this, 76, SIDE_RED, ADVISOR) ? 200 : 100;
     }
-    if (Count(*this, SIDE_BLACK, ADVISOR) >= 1) {
-        if (Count(*this, SIDE_BLACK, ADVISOR) == 2 && Holds(*this, 13, SIDE_BLACK, ADVISOR)) s -= 60;
-        s -= TableValue(BLACK, ADVISOR, black[13]) + TableValue(BLACK, ADVISOR, black[14]) + penalty(blackKing);
+    if (CountPieces(*this, SIDE_BLACK, ADVISOR) >= 1) {
+        if (CountPieces(*this, SIDE_BLACK, ADVISOR) == 2 && Holds(*this, 13, SIDE_BLACK, ADVISOR)) s -= 60;
+        s -= TableValue(BLACK_INDEX, ADVISOR, black[13]) + TableValue(BLACK_INDEX, ADVISOR, black[14]) +
+             penalty(blackKing);
         if (blackKing >= 9 && blackKing < BOARD_SIZE && Holds(*this, blackKing - 9, SIDE_BLACK, ADVISOR))
             s += blackKing != 22 && Holds(*this, 13, SIDE_BLACK, ADVISOR) ? 200 : 100;
     }
@@ -173,7 +169,7 @@ uint32_t CEngine::PositionalScore() {
         int p = red[slot];
         if (p >= BOARD_SIZE) continue;
         int column = SquareColumn(p);
-        s += TableValue(RED, PAWN, p);
+        s += TableValue(RED_INDEX, PAWN, p);
         if (p < 45) {
             if (p < 18) {
                 if (SquareRow(p) >= blackKingRow) s += 50;
@@ -193,7 +189,7 @@ uint32_t CEngine::PositionalScore() {
         int q = black[slot];
         if (q >= BOARD_SIZE) continue;
         int column = SquareColumn(q);
-        s -= TableValue(BLACK, PAWN, q);
+        s -= TableValue(BLACK_INDEX, PAWN, q);
         if (q >= 45) {
             if (q >= 72) {
                 if (SquareRow(q) <= redKingRow) s -= 50;

@@ -18,10 +18,6 @@ constexpr int CellsToEdge(int square, int step) {
     }
 }
 
-constexpr bool OnBoard(int square) {
-    return square >= 0 && square < BOARD_SIZE;
-}
-
 constexpr int Abs(int value) {
     return value < 0 ? -value : value;
 }

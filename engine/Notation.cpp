@@ -61,10 +61,6 @@ int RankDigit(int square) {
     return 22 - SquareRow(square);
 }
 
-bool OnBoard(int square) {
-    return square >= 0 && square < BOARD_SIZE;
-}
-
 } // namespace
 
 std::string CNotation::GetPieceSymbol(PieceCode piece, int system) {

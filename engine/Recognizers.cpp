@@ -1,17 +1,14 @@
 #include "engine/Engine.h"
+#include "engine/EvalTerms.h"
 
 // Endgame recognizers: exact scores for a few endings with very little material, chosen by both sides' rook,
 // cannon and knight counts.
 
 namespace {
 
-int Count(const CPosition &p, int side, int type) {
-    return static_cast<int>(p.PieceCount(side, type));
-}
-
 // Whether the side's rook, cannon and knight counts are all within 0..2, the range the recognizer table covers.
 bool InRecognizerTable(const CPosition &p, int side) {
-    return Count(p, side, ROOK) <= 2 && Count(p, side, CANNON) <= 2 && Count(p, side, KNIGHT) <= 2;
+    return CountPieces(p, side, ROOK) <= 2 && CountPieces(p, side, CANNON) <= 2 && CountPieces(p, side, KNIGHT) <= 2;
 }
 
 int RecognizerIndex(int otherCode, int moverCode) {
@@ -35,14 +32,14 @@ int CEngine::ProbeRecognizer(int alpha, int beta, int depth, int &score) {
 
 int CEngine::RecognizeNoAttackers(int, int, int, int &score) {
     ++noAttackerRecognitions;
-    int redPawns = Count(*this, SIDE_RED, PAWN);
-    int blackPawns = Count(*this, SIDE_BLACK, PAWN);
+    int redPawns = CountPieces(*this, SIDE_RED, PAWN);
+    int blackPawns = CountPieces(*this, SIDE_BLACK, PAWN);
     if (redPawns + blackPawns == 0) {
         score = 0;
         return 1;
     }
     if (redPawns == 1 && blackPawns == 0 &&
-        Count(*this, SIDE_BLACK, ADVISOR) + Count(*this, SIDE_BLACK, ELEPHANT) >= 2) {
+        CountPieces(*this, SIDE_BLACK, ADVISOR) + CountPieces(*this, SIDE_BLACK, ELEPHANT) >= 2) {
         score = 0;
         return 1;
     }
@@ -52,11 +49,11 @@ int CEngine::RecognizeNoAttackers(int, int, int, int &score) {
 int CEngine::RecognizeLoneRook(int, int, int, int &score) {
     ++loneRookRecognitions;
     if (ply < 4) return 0;
-    const int rookSide = Count(*this, SIDE_RED, ROOK) > 0 ? SIDE_RED : SIDE_BLACK;
+    const int rookSide = CountPieces(*this, SIDE_RED, ROOK) > 0 ? SIDE_RED : SIDE_BLACK;
     const int defender = OtherSide(rookSide);
     const bool red = rookSide == SIDE_RED;
-    const int d = Count(*this, defender, ADVISOR) + Count(*this, defender, ELEPHANT);
-    const int pawns = Count(*this, defender, PAWN);
+    const int d = CountPieces(*this, defender, ADVISOR) + CountPieces(*this, defender, ELEPHANT);
+    const int pawns = CountPieces(*this, defender, PAWN);
     int value;
     if (pawns > 1) return 0;
     if (pawns == 1) {
@@ -84,8 +81,8 @@ int CEngine::RecognizeLoneRook(int, int, int, int &score) {
         }
         value = 2 * (k + 100 * (45 - d)) - static_cast<int>(ply);
         if (red ? rook < 45 : rook >= 45) value += 200;
-        const int elephants = Count(*this, defender, ELEPHANT);
-        const int advisors = Count(*this, defender, ADVISOR);
+        const int elephants = CountPieces(*this, defender, ELEPHANT);
+        const int advisors = CountPieces(*this, defender, ADVISOR);
         const auto &defenderList = pieceLists[SideIndex(defender)];
         if (elephants == 1) {
             int elephant = defenderList[11] < BOARD_SIZE ? defenderList[11] : defenderList[12];

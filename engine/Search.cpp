@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int PLY_UNIT = 12;
 // The answers of GenerateQuiescenceCaptures that are not a count.
 constexpr int KING_CAPTURE_ANSWER = 65280;
 constexpr int LOSING_ONLY_ANSWER = 65535;
@@ -22,10 +21,6 @@ const std::array<uint8_t, BOARD_SIZE> &RelationsOf(int palaceSquare) {
     for (int p = 0; p < 9; ++p)
         if (PALACE_SQUARES[index * 9 + p] == palaceSquare) return KING_RELATIONS[index][p];
     return KING_RELATIONS[index][0];
-}
-
-bool OnBoard(int square) {
-    return square >= 0 && square < BOARD_SIZE;
 }
 
 bool HasPiece(const CPosition &p, int square, int side, int type) {

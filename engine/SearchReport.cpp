@@ -1,39 +1,16 @@
 #include "engine/SearchReport.h"
 
+#include "platform/TextHelpers.h"
+
 #include <cinttypes>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-#if defined(__GNUC__)
-std::string Format(const char *format, ...) __attribute__((format(printf, 1, 2)));
-#endif
-
-std::string Format(const char *format, ...) {
-    char buffer[512];
-    va_list args;
-    va_start(args, format);
-    const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    if (n < 0) return {};
-    if (static_cast<size_t>(n) < sizeof buffer) return std::string(buffer, n);
-    std::string text(static_cast<size_t>(n) + 1, '\0');
-    va_start(args, format);
-    std::vsnprintf(text.data(), text.size(), format, args);
-    va_end(args);
-    text.resize(n);
-    return text;
-}
-
-} // namespace
 
 const char *const INTERRUPTED_LINE_TEXT = "     (Interrupted by user)";
 
 std::string FormatScore(int32_t score) {
-    if (std::abs(score) >= 8000) return Format("%+d", score);
-    return Format("%+.2f", score * static_cast<double>(0.1f));
+    if (std::abs(score) >= 8000) return StringPrintf("%+d", score);
+    return StringPrintf("%+.2f", score * static_cast<double>(0.1f));
 }
 
 std::string FormatSearchTime(uint32_t ticks) {
@@ -41,8 +18,8 @@ std::string FormatSearchTime(uint32_t ticks) {
     const unsigned minutes = ticks / 120 % 60;
     const unsigned seconds = ticks / 2 % 60;
     const unsigned tenths = ticks % 2 ? 5 : 0;
-    const std::string prefix = ticks >= 7200 ? Format("%02u:", hours % 60) : std::string();
-    return Format("%s%02u:%02u.%u", prefix.c_str(), minutes, seconds, tenths);
+    const std::string prefix = ticks >= 7200 ? StringPrintf("%02u:", hours % 60) : std::string();
+    return StringPrintf("%s%02u:%02u.%u", prefix.c_str(), minutes, seconds, tenths);
 }
 
 uint64_t SearchSpeed(uint64_t nodes, uint32_t ticks) {
@@ -58,13 +35,13 @@ std::string DepthLineText(uint32_t iteration, uint32_t deepestPly, uint32_t limi
     const int i = static_cast<int>(iteration);
     const int deepest = static_cast<int>(deepestPly);
     if (limit < 100)
-        return withDeepest ? Format("Depth: %d/%d of %d", i, deepest, static_cast<int>(limit))
-                           : Format("Depth: %d/%d", i, deepest);
-    return withDeepest ? Format("Depth: %d/%d-->%d", i - 1, deepest, i) : Format("Depth: %d", i);
+        return withDeepest ? StringPrintf("Depth: %d/%d of %d", i, deepest, static_cast<int>(limit))
+                           : StringPrintf("Depth: %d/%d", i, deepest);
+    return withDeepest ? StringPrintf("Depth: %d/%d-->%d", i - 1, deepest, i) : StringPrintf("Depth: %d", i);
 }
 
 std::string CurrentMoveLineText(uint32_t number, uint32_t count, const std::string &move) {
-    return Format("Move %u of %u: %s", number, count, move.c_str());
+    return StringPrintf("Move %u of %u: %s", number, count, move.c_str());
 }
 
 std::string ScoreLineText(int32_t score, int32_t previous) {
@@ -77,41 +54,41 @@ std::string ScoreLineText(int32_t score) {
 
 std::string NodesLineText(uint64_t nodes, uint32_t ticks) {
     const uint64_t speed = SearchSpeed(nodes, ticks);
-    if (nodes >= 100000001) return Format("Nodes: %" PRIu64 "m / %" PRIu64 "knps", nodes / 1000000, speed);
-    return Format("Nodes: %" PRIu64 "k / %" PRIu64 "knps", nodes / 1000, speed);
+    if (nodes >= 100000001) return StringPrintf("Nodes: %" PRIu64 "m / %" PRIu64 "knps", nodes / 1000000, speed);
+    return StringPrintf("Nodes: %" PRIu64 "k / %" PRIu64 "knps", nodes / 1000, speed);
 }
 
 std::string MoveNumberText(uint32_t pliesPlayed) {
     // Black to move: "4..." (the number's own dot and two more), as move lists write it.
-    return Format("%u.", pliesPlayed / 2 + 1) + (pliesPlayed % 2 ? ".." : "");
+    return StringPrintf("%u.", pliesPlayed / 2 + 1) + (pliesPlayed % 2 ? ".." : "");
 }
 
 std::string CoachHintText(bool openingPeriod, int32_t iterationScore) {
     if (std::abs(iterationScore) > 8000) {
         const int n = MateDistance(iterationScore);
-        return Format("Mate in %d move%s", n, n > 1 ? "s" : "");
+        return StringPrintf("Mate in %d move%s", n, n > 1 ? "s" : "");
     }
     return openingPeriod ? "Opening Period" : "Middle Game";
 }
 
 std::string SearchStartLineText(uint32_t pliesPlayed, bool redSearches, bool pondering) {
-    return Format("Search for move %u of %s side", pliesPlayed / 2 + 1, redSearches ? "White" : "Black") +
+    return StringPrintf("Search for move %u of %s side", pliesPlayed / 2 + 1, redSearches ? "White" : "Black") +
            (pondering ? " (Thinking in Human time)" : "");
 }
 
 std::string PvLogLineText(bool final, uint32_t iteration, uint64_t nodes, uint32_t ticks, int32_t score,
                           const std::string &variation) {
-    return Format(" %c %3u %9" PRIu64 " %s  %6s  %s", final ? ' ' : '*', iteration, nodes,
-                  FormatSearchTime(ticks).c_str(), FormatScore(score).c_str(), variation.c_str());
+    return StringPrintf(" %c %3u %9" PRIu64 " %s  %6s  %s", final ? ' ' : '*', iteration, nodes,
+                        FormatSearchTime(ticks).c_str(), FormatScore(score).c_str(), variation.c_str());
 }
 
 std::string SummaryLineText(uint32_t depth, uint32_t ticks, const std::string &move, int32_t score, uint64_t nodes) {
     uint64_t speed = SearchSpeed(nodes, ticks);
     if (speed < 1) speed = 1;
-    return Format("     SUMMARY: Depth: %d  Time: %s Best move: %s  Score: %s  Nodes: %" PRIu64 "kN Speed: %" PRIu64
-                  " kNps\n\n",
-                  static_cast<int>(depth), FormatSearchTime(ticks).c_str(), move.c_str(), FormatScore(score).c_str(),
-                  nodes / 1000, speed);
+    return StringPrintf("     SUMMARY: Depth: %d  Time: %s Best move: %s  Score: %s  Nodes: %" PRIu64
+                        "kN Speed: %" PRIu64 " kNps\n\n",
+                        static_cast<int>(depth), FormatSearchTime(ticks).c_str(), move.c_str(),
+                        FormatScore(score).c_str(), nodes / 1000, speed);
 }
 
 std::string BookMoveLineText(const std::string &move) {

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int PLY_UNIT = 12;
 constexpr int ASPIRATION = 200;
 
 bool IsRealMove(MoveCode move) {

@@ -39,6 +39,8 @@ constexpr int MOVE_LIST_SIZE = 4095;
 constexpr int LIST_BOUND_COUNT = 201;
 // Per-ply tables of the search.
 constexpr int MAX_PLY = 200;
+// The search counts its depth in twelfths of a ply.
+constexpr int PLY_UNIT = 12;
 
 // Indexed by side index * 7 + type.
 constexpr std::array<PieceCode, 14> PIECE_CODES = {
@@ -51,8 +53,14 @@ constexpr std::array<int, 7> PIECE_VALUES = {1400, 640, 510, 140, 220, 200, 1000
 constexpr int SideIndex(int side) {
     return side >> 4;
 }
+// The place of each side in a table of two, black first (as the stored game headers keep them).
+constexpr int BLACK_INDEX = SideIndex(SIDE_BLACK);
+constexpr int RED_INDEX = SideIndex(SIDE_RED);
 constexpr int OtherSide(int side) {
     return 24 - side;
+}
+constexpr bool OnBoard(int square) {
+    return square >= 0 && square < BOARD_SIZE;
 }
 constexpr int SquareRow(int square) {
     return square / BOARD_COLUMNS;
@@ -91,10 +99,15 @@ constexpr int MoveTo(MoveCode move) {
 constexpr MoveCode MakeMoveCode(int from, int to) {
     return static_cast<MoveCode>(from << 7 | to);
 }
+// A move from one square of the board to another (no result marker, no NO_MOVE: their targets lie off the board).
+constexpr bool IsBoardMove(MoveCode move) {
+    return MoveFrom(move) < BOARD_SIZE && MoveTo(move) < BOARD_SIZE && MoveFrom(move) != MoveTo(move);
+}
 // History words 100..104 close a game instead of recording a move.
 constexpr bool IsResultMarker(MoveCode move) {
     return move >= 100 && move <= 104;
 }
+static_assert(MoveTo(100) >= BOARD_SIZE && MoveTo(104) >= BOARD_SIZE && MoveTo(NO_MOVE) >= BOARD_SIZE);
 
 // One ply of a position's history.
 struct HistoryEntry {

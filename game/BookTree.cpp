@@ -22,10 +22,6 @@ constexpr std::size_t CACHE_NODE_MIN_SIZE = 5;
 // A cache larger than this is not one the tree wrote.
 constexpr std::size_t CACHE_MAX_BYTES = std::size_t(1) << 28;
 
-bool IsBoardMove(MoveCode move) {
-    return MoveFrom(move) < BOARD_SIZE && MoveTo(move) < BOARD_SIZE && MoveFrom(move) != MoveTo(move);
-}
-
 // The left-hand openings whose line the book keeps as their mirror image.
 bool IsMirroredOpening(MoveCode first) {
     const int from = MoveFrom(first);

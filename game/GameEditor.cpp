@@ -6,10 +6,6 @@
 
 namespace {
 
-bool IsBoardSquare(int square) {
-    return square >= 0 && square < BOARD_SIZE;
-}
-
 bool IsPalaceSquare(int square, int side) {
     const int row = SquareRow(square);
     const int column = SquareColumn(square);
@@ -96,24 +92,24 @@ void CGame::EditInitialPosition() {
 }
 
 void CGame::EditMovePiece(int from, int to) {
-    if (!IsBoardSquare(from)) return;
-    if (IsBoardSquare(to) && to != from) {
+    if (!OnBoard(from)) return;
+    if (OnBoard(to) && to != from) {
         board[to] = board[from];
         board[from] = EMPTY;
-    } else if (!IsBoardSquare(to)) {
+    } else if (!OnBoard(to)) {
         board[from] = EMPTY;
     }
     RecordEditSnapshot();
 }
 
 void CGame::EditPutPiece(PieceCode piece, int square) {
-    if (!IsBoardSquare(square)) return;
+    if (!OnBoard(square)) return;
     board[square] = piece;
     RecordEditSnapshot();
 }
 
 void CGame::EditRemovePiece(int square) {
-    if (!IsBoardSquare(square)) return;
+    if (!OnBoard(square)) return;
     board[square] = EMPTY;
     RecordEditSnapshot();
 }

@@ -4,62 +4,21 @@
 #include "game/GameText.h"
 #include "engine/Notation.h"
 #include "platform/FileIo.h"
+#include "platform/TextHelpers.h"
 
 #include <algorithm>
-#include <climits>
 #include <new>
 
 namespace {
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool IsLower(char c) {
-    return c >= 'a' && c <= 'z';
-}
 bool IsUpper(char c) {
     return c >= 'A' && c <= 'Z';
 }
-bool IsLetter(char c) {
-    return IsLower(c) || IsUpper(c);
-}
 bool IsWordChar(char c) {
-    return IsLetter(c) || IsDigit(c);
+    return IsAsciiLetter(c) || IsAsciiDigit(c);
 }
 bool IsFileLetter(char c) {
     return c >= 'a' && c <= 'i';
-}
-char Lower(char c) {
-    return IsUpper(c) ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string LowerCopy(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), Lower);
-    return out;
-}
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-// Leading digits as a number, saturating; `used` receives their count.
-int LeadingNumber(std::string_view s, std::size_t &used) {
-    int64_t value = 0;
-    used = 0;
-    while (used < s.size() && IsDigit(s[used])) {
-        value = std::min<int64_t>(value * 10 + (s[used] - '0'), INT_MAX);
-        ++used;
-    }
-    return static_cast<int>(value);
 }
 
 // Whole word at `at` of the lower-case text: no letter or digit directly before or after it.
@@ -157,7 +116,7 @@ bool IsRemarkChar(char c) {
 
 std::string LowerSymbol(std::string symbol) {
     for (char &c : symbol)
-        c = Lower(c);
+        c = AsciiLower(c);
     return symbol;
 }
 
@@ -223,7 +182,7 @@ bool IsPieceOf(PieceCode cell, int side, int type) {
     return cell != EMPTY && PieceSideOf(cell) == side && PieceTypeOf(cell) == type;
 }
 
-bool OnBoard(int row, int column) {
+bool OnBoardAt(int row, int column) {
     return row >= 0 && row < BOARD_ROWS && column >= 0 && column < BOARD_COLUMNS;
 }
 
@@ -240,7 +199,7 @@ std::string_view ReadLineValue(std::string_view text, std::size_t position) {
 }
 
 std::vector<GameTextRange> FindGameRanges(std::string_view text) {
-    return GameRangesOfLower(LowerCopy(text.substr(0, text.find('\0'))));
+    return GameRangesOfLower(AsciiLowerCopy(text.substr(0, text.find('\0'))));
 }
 
 ReadGameText TakeGameText(std::string_view text, int index) {
@@ -429,7 +388,7 @@ bool CGameFile::OpenBatchText(std::string_view text) {
     const std::size_t zero = text.find('\0');
     if (zero != std::string_view::npos) text = text.substr(0, zero);
     loadedText.assign(text);
-    lowerText = LowerCopy(loadedText);
+    lowerText = AsciiLowerCopy(loadedText);
     batchPosition = 0;
     return true;
 }
@@ -482,7 +441,7 @@ int CGameFile::ParseText(std::string_view text, int gameIndex, bool preview) {
     // A byte-order mark is no part of the first game (nor of its first header line).
     text.remove_prefix(TextBegin(text));
     loadedText.assign(text);
-    lowerText = LowerCopy(loadedText);
+    lowerText = AsciiLowerCopy(loadedText);
     batchPosition = std::string::npos;
     noStartWordFrom = std::string::npos;
     const bool formatted = FindKeyword(lowerText, "format", 0, lowerText.size()) != std::string::npos ||
@@ -665,7 +624,7 @@ void CGameFile::TokenizeMoves(std::string_view section, std::string_view lower) 
             i = end == n ? n : end + 2;
             continue;
         }
-        if (IsLetter(c)) {
+        if (IsAsciiLetter(c)) {
             if (std::size_t brace = BlockBrace(lower, i, "var"); brace != std::string_view::npos && brace < n) {
                 int depth = 0;
                 std::size_t j = brace;
@@ -726,7 +685,7 @@ void CGameFile::CountTokenStats(const std::string &token) {
     int digits = 0;
     for (char c : token) {
         ++tokenStats.charCounts[static_cast<unsigned char>(c)];
-        if (IsDigit(c)) ++digits;
+        if (IsAsciiDigit(c)) ++digits;
     }
     const int length = static_cast<int>(token.size());
     tokenStats.shortest = std::min(tokenStats.shortest, length);
@@ -744,7 +703,7 @@ void CGameFile::DetectNotation() {
     for (const std::string &token : tokens) {
         CountTokenStats(token);
         const std::size_t size = token.size();
-        if (size > 3 && IsDigit(token[size - 1]) && !IsWordChar(token[size - 2])) ++standardLike;
+        if (size > 3 && IsAsciiDigit(token[size - 1]) && !IsWordChar(token[size - 2])) ++standardLike;
     }
     const int count = static_cast<int>(tokens.size());
     const bool standardWins = standardLike == count || standardLike * 100 / count > 80;
@@ -760,13 +719,13 @@ void CGameFile::DetectNotation() {
         const int n = tokenStats.charCounts[code];
         if (n == 0) continue;
         const char c = static_cast<char>(code);
-        if (IsLetter(c))
+        if (IsAsciiLetter(c))
             letters += n;
-        else if (IsDigit(c))
+        else if (IsAsciiDigit(c))
             digits += n;
         else
             ++others;
-        if (IsFileLetter(c) || IsDigit(c)) continue;
+        if (IsFileLetter(c) || IsAsciiDigit(c)) continue;
         for (int s = 0; s < SYMBOL_SYSTEM_COUNT; ++s)
             if (symbolLetters[s].find(c) == std::string::npos) ++mismatches[s];
     }
@@ -803,7 +762,7 @@ namespace {
 template <typename F> void ForEachSetupWord(std::string_view lower, F &&visit) {
     std::size_t i = 0;
     while (i < lower.size()) {
-        if (!IsLetter(lower[i])) {
+        if (!IsAsciiLetter(lower[i])) {
             ++i;
             continue;
         }
@@ -853,9 +812,9 @@ int ReadSetupBoard(std::string_view lower, int system, bool sections, SideOf &&s
 } // namespace
 
 void CGameFile::ParseSetup(std::string_view setup) {
-    setup = Trim(setup);
+    setup = TrimBlanks(setup);
     if (setup.empty()) return;
-    const std::string lower = LowerCopy(setup);
+    const std::string lower = AsciiLowerCopy(setup);
     DetectSetupSymbols(lower);
     const bool sections = lower.find("red") != std::string::npos && lower.find("black") != std::string::npos;
     // Of systems that fit the words equally well, the first whose reading is a valid setup.
@@ -909,7 +868,7 @@ int ReadSetupBoard(std::string_view lower, int system, bool sections, SideOf &&s
         const int type = SetupWordPiece(word, system);
         const char file = word[word.size() - 2];
         const char rank = word[word.size() - 1];
-        if (type < 0 || !IsDigit(rank) || !IsFileLetter(file)) {
+        if (type < 0 || !IsAsciiDigit(rank) || !IsFileLetter(file)) {
             ++errors;
             return;
         }
@@ -939,7 +898,7 @@ void CGameFile::ParseSectionSetup(std::string_view lower) {
 }
 
 void CGameFile::ParseCaseCodedSetup(std::string_view setup) {
-    const std::string lower = LowerCopy(setup);
+    const std::string lower = AsciiLowerCopy(setup);
     Board read{};
     int side = startSide;
     errorCount += ReadSetupBoard(
@@ -1016,9 +975,9 @@ bool CGameFile::ReadStandardToken(const std::string &token) {
 
         int fileNumber = 0;
         int marker = -1;
-        if (IsDigit(rest.front())) {
+        if (IsAsciiDigit(rest.front())) {
             std::size_t used = 0;
-            fileNumber = LeadingNumber(rest, used);
+            fileNumber = NumberAtStart(rest, &used);
             rest.remove_prefix(used);
             if (rest.empty() || fileNumber < 1 || fileNumber > 9) continue;
         } else {
@@ -1038,9 +997,9 @@ bool CGameFile::ReadStandardToken(const std::string &token) {
                 rest.remove_prefix(text.size());
             }
         }
-        if (movement < 0 || rest.empty() || !IsDigit(rest.front())) continue;
+        if (movement < 0 || rest.empty() || !IsAsciiDigit(rest.front())) continue;
         std::size_t used = 0;
-        const int number = LeadingNumber(rest, used);
+        const int number = NumberAtStart(rest, &used);
         const bool forward = movement == 0;
         const bool sideways = movement == 1;
 
@@ -1133,7 +1092,7 @@ bool CGameFile::ReadStandardToken(const std::string &token) {
             }
             break;
         }
-        if (!OnBoard(toRow, toColumn)) continue;
+        if (!OnBoardAt(toRow, toColumn)) continue;
         return PlayReadMove(from, toRow * 9 + toColumn);
     }
     return false;
@@ -1189,7 +1148,7 @@ bool CGameFile::ReadAlgebraicToken(const std::string &token, int &from, int &to)
     if (size < 3) return false;
     const char targetFile = token[size - 2];
     const char targetRank = token[size - 1];
-    if (!IsFileLetter(targetFile) || !IsDigit(targetRank)) return false;
+    if (!IsFileLetter(targetFile) || !IsAsciiDigit(targetRank)) return false;
     to = (9 - (targetRank - '0')) * 9 + (targetFile - 'a');
     const int side = sideToMove;
     const PieceCandidateList candidates = PieceCandidates(token, symbolSystem);
@@ -1212,7 +1171,7 @@ bool CGameFile::ReadAlgebraicToken(const std::string &token, int &from, int &to)
             int hintRow = -1;
             if (IsFileLetter(hint))
                 hintColumn = hint - 'a';
-            else if (IsDigit(hint))
+            else if (IsAsciiDigit(hint))
                 hintRow = 9 - (hint - '0');
             else
                 continue;
@@ -1237,12 +1196,13 @@ bool CGameFile::ReadCoordinateToken(const std::string &token, int &from, int &to
     const std::size_t size = token.size();
     if (size < 4) return false;
     std::size_t source = size - 4;
-    if (!IsDigit(token[size - 3]) && size > 4) source = size - 5;
+    if (!IsAsciiDigit(token[size - 3]) && size > 4) source = size - 5;
     const char fromFile = token[source];
     const char fromRank = token[source + 1];
     const char toFile = token[size - 2];
     const char toRank = token[size - 1];
-    if (!IsFileLetter(fromFile) || !IsDigit(fromRank) || !IsFileLetter(toFile) || !IsDigit(toRank)) return false;
+    if (!IsFileLetter(fromFile) || !IsAsciiDigit(fromRank) || !IsFileLetter(toFile) || !IsAsciiDigit(toRank))
+        return false;
     from = (9 - (fromRank - '0')) * 9 + (fromFile - 'a');
     to = (9 - (toRank - '0')) * 9 + (toFile - 'a');
     return true;

@@ -17,11 +17,6 @@ namespace {
 // "LimM" of a loaded game: a normal game with neither a time nor a depth limit.
 constexpr int LIMIT_LOADED_GAME = LEVEL_NORMAL;
 
-bool IsBoardMove(MoveCode move) {
-    return !IsResultMarker(move) && MoveFrom(move) < BOARD_SIZE && MoveTo(move) < BOARD_SIZE &&
-           MoveFrom(move) != MoveTo(move);
-}
-
 int LegalMoveCount(CPosition &position, int side) {
     const int end = position.GenerateLegalMoves(side, 1, 0);
     return end - position.listBounds[1];

@@ -1,5 +1,8 @@
 #include "game/GameHeader.h"
 
+#include "engine/Types.h"
+#include "platform/TextHelpers.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -9,70 +12,9 @@
 
 namespace {
 
-constexpr int BLACK = 0;
-constexpr int RED = 1;
-
 constexpr std::array<const char *, 8> TITLE_TEXTS = {"", "MR", "MS", "DR", "CM", "ICM", "GM", "IGM"};
 constexpr std::array<const char *, 7> RESULT_TEXTS = {"",    "0-0",         "0.5-0.5", "1-0", "1-0 (Resign)",
                                                       "0-1", "0-1 (Resign)"};
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool IsLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string LowerCopy(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), Lower);
-    return out;
-}
-
-std::string_view TrimLeft(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    return s;
-}
-
-std::string_view TrimRight(std::string_view s) {
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
-
-std::string_view Trim(std::string_view s) {
-    return TrimRight(TrimLeft(s));
-}
-
-// The number of the leading digits (after blanks), saturating at INT_MAX; 0 when there are none.
-int LeadingNumber(std::string_view s) {
-    s = TrimLeft(s);
-    int64_t value = 0;
-    for (char c : s) {
-        if (!IsDigit(c)) break;
-        value = std::min<int64_t>(value * 10 + (c - '0'), INT_MAX);
-    }
-    return static_cast<int>(value);
-}
-
-// As LeadingNumber, with an optional sign.
-int SignedNumber(std::string_view s) {
-    s = TrimLeft(s);
-    bool negative = false;
-    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
-        negative = s.front() == '-';
-        s.remove_prefix(1);
-    }
-    const int value = LeadingNumber(s.empty() || IsDigit(s.front()) ? s : std::string_view());
-    return negative ? -value : value;
-}
 
 std::vector<std::string_view> Split(std::string_view s, char separator, std::size_t maxParts) {
     std::vector<std::string_view> parts;
@@ -91,15 +33,15 @@ bool IsNoValue(std::string_view s) {
 }
 
 bool IsHexDigit(char c) {
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return IsAsciiDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 int HexValue(char c) {
-    return IsDigit(c) ? c - '0' : Lower(c) - 'a' + 10;
+    return IsAsciiDigit(c) ? c - '0' : AsciiLower(c) - 'a' + 10;
 }
 
 // Whether the text before `at` ends in `word`, ignoring case.
 bool EndsWithWordAt(std::string_view text, std::size_t at, std::string_view word) {
-    return at >= word.size() && LowerCopy(text.substr(at - word.size(), word.size())) == word;
+    return at >= word.size() && AsciiLowerCopy(text.substr(at - word.size(), word.size())) == word;
 }
 
 // Whether byte i of a field must be escaped to read back as itself.
@@ -107,7 +49,7 @@ bool MustEscape(std::string_view s, std::size_t i, FieldText use) {
     const char c = s[i];
     const bool comment = use == FieldText::Comment || use == FieldText::MoveComment;
     // The reader trims blanks at the ends of every value but a move's comment.
-    if (IsBlank(c) && (i == 0 || i + 1 == s.size()) && use != FieldText::MoveComment) return true;
+    if (IsAsciiBlank(c) && (i == 0 || i + 1 == s.size()) && use != FieldText::MoveComment) return true;
     if (static_cast<unsigned char>(c) < 32) {
         // A comment keeps its line ends and tabs, a header line its tabs.
         if (c == '\t') return false;
@@ -122,8 +64,8 @@ bool MustEscape(std::string_view s, std::size_t i, FieldText use) {
 
 // A name that the reader would take for no name or for the engine.
 bool NameNeedsEscape(std::string_view name) {
-    const std::string lower = LowerCopy(name);
-    return IsNoValue(name) || (lower.starts_with("kesto") && (lower.size() == 5 || !IsLetter(lower[5])));
+    const std::string lower = AsciiLowerCopy(name);
+    return IsNoValue(name) || (lower.starts_with("kesto") && (lower.size() == 5 || !IsAsciiLetter(lower[5])));
 }
 
 std::string NumberOrEmpty(int value) {
@@ -163,8 +105,8 @@ bool FindKeywordValue(std::string_view text, std::string_view lower, std::string
             ++at;
         const std::size_t after = at + keyword.size();
         if (after <= lineEnd && lower.substr(at, keyword.size()) == keyword && !InSpans(spans, at) &&
-            (after == lineEnd || !(IsLetter(text[after]) || IsDigit(text[after])))) {
-            value = Trim(text.substr(after, lineEnd - after));
+            (after == lineEnd || !(IsAsciiLetter(text[after]) || IsAsciiDigit(text[after])))) {
+            value = TrimBlanks(text.substr(after, lineEnd - after));
             return true;
         }
         lineStart = lineEnd + 1;
@@ -224,9 +166,9 @@ std::string PlayerTitleText(PlayerTitle code) {
 }
 
 PlayerTitle ParsePlayerTitle(std::string_view text) {
-    const std::string lower = LowerCopy(Trim(text));
+    const std::string lower = AsciiLowerCopy(TrimBlanks(text));
     for (int code = 1; code < static_cast<int>(TITLE_TEXTS.size()); ++code) {
-        if (lower == LowerCopy(TITLE_TEXTS[code])) return code;
+        if (lower == AsciiLowerCopy(TITLE_TEXTS[code])) return code;
     }
     return 0;
 }
@@ -267,9 +209,9 @@ PackedDate ParseDate(std::string_view text) {
     if (parts.size() < 3) return 0;
     std::array<int, 3> n{};
     for (int i = 0; i < 3; ++i) {
-        const std::string_view part = Trim(parts[i]);
+        const std::string_view part = TrimBlanks(parts[i]);
         if (part.empty()) return 0;
-        n[i] = LeadingNumber(part);
+        n[i] = NumberAfterBlanks(part);
     }
     const int a = n[0], b = n[1], c = n[2];
     int year = a, month = b, day = c;
@@ -335,8 +277,8 @@ void CGameHeader::ResetGame() {
 }
 
 void CGameHeader::Reset() {
-    ResetSide(BLACK);
-    ResetSide(RED);
+    ResetSide(BLACK_INDEX);
+    ResetSide(RED_INDEX);
     ResetGame();
     author.clear();
 }
@@ -380,14 +322,14 @@ std::string CGameHeader::GetTimeLimitText(int side) const {
 
 void CGameHeader::ParseTimeLimit(int side, std::string_view text) {
     const auto parts = Split(text, ':', 3);
-    if (std::none_of(parts[0].begin(), parts[0].end(), IsDigit)) {
+    if (std::none_of(parts[0].begin(), parts[0].end(), IsAsciiDigit)) {
         clockTime[side] = -1;
         return;
     }
     const bool secondsMode = Contains(text, "'");
-    const int64_t p0 = LeadingNumber(parts[0]);
-    const int64_t p1 = parts.size() > 1 ? LeadingNumber(parts[1]) : 0;
-    const int64_t p2 = parts.size() > 2 ? LeadingNumber(parts[2]) : 0;
+    const int64_t p0 = NumberAfterBlanks(parts[0]);
+    const int64_t p1 = parts.size() > 1 ? NumberAfterBlanks(parts[1]) : 0;
+    const int64_t p2 = parts.size() > 2 ? NumberAfterBlanks(parts[2]) : 0;
     int64_t seconds = 0;
     if (parts.size() == 1)
         seconds = secondsMode ? p0 : p0 * 60;
@@ -400,8 +342,8 @@ void CGameHeader::ParseTimeLimit(int side, std::string_view text) {
 
 void CGameHeader::ParseTimeLimits(std::string_view text) {
     const auto parts = Split(text, ';', 3);
-    ParseTimeLimit(RED, Trim(parts[0]));
-    ParseTimeLimit(BLACK, parts.size() > 1 ? Trim(parts[1]) : std::string_view());
+    ParseTimeLimit(RED_INDEX, TrimBlanks(parts[0]));
+    ParseTimeLimit(BLACK_INDEX, parts.size() > 1 ? TrimBlanks(parts[1]) : std::string_view());
 }
 
 std::string CGameHeader::DisplayName(int side) const {
@@ -409,8 +351,8 @@ std::string CGameHeader::DisplayName(int side) const {
 }
 
 std::string CGameHeader::NamesLineValue() const {
-    const std::string redName = DisplayName(RED);
-    const std::string blackName = DisplayName(BLACK);
+    const std::string redName = DisplayName(RED_INDEX);
+    const std::string blackName = DisplayName(BLACK_INDEX);
     if (redName.empty() || blackName.empty()) return {};
     const char letter = GetResultLetter();
     const std::string sign = letter == ' ' ? "vs" : std::string(1, letter);
@@ -428,8 +370,8 @@ std::string CGameHeader::GetGameLineValue() const {
 std::string CGameHeader::GetText() const {
     std::string text;
     text += "GAME    \t" + GetGameLineValue() + "\n";
-    if (clockTime[RED] != -1 && clockTime[BLACK] != -1)
-        text += "TIME    \t" + GetTimeLimitText(RED) + "\"; " + GetTimeLimitText(BLACK) + "\"\n";
+    if (clockTime[RED_INDEX] != -1 && clockTime[BLACK_INDEX] != -1)
+        text += "TIME    \t" + GetTimeLimitText(RED_INDEX) + "\"; " + GetTimeLimitText(BLACK_INDEX) + "\"\n";
     const auto playerLine = [this](int side) {
         const std::string playerName = kind[side] == PLAYER_ENGINE
                                            ? std::string(GetEngineName())
@@ -437,8 +379,8 @@ std::string CGameHeader::GetText() const {
         return playerName + ";" + NumberOrEmpty(rating[side]) + ";" + PlayerTitleText(title[side]) + ";" +
                EscapeFieldText(club[side], FieldText::List) + "\n";
     };
-    text += "RED     \t" + playerLine(RED);
-    text += "BLACK   \t" + playerLine(BLACK);
+    text += "RED     \t" + playerLine(RED_INDEX);
+    text += "BLACK   \t" + playerLine(BLACK_INDEX);
     if (date != 0) text += "DATE    \t" + FormatDate(date) + "\n";
     if (result != 0) text += "RESULT \t" + GetResultText() + "\n";
     if (!place.empty()) text += "PLACE  \t" + EscapeFieldText(place, FieldText::List) + "\n";
@@ -456,69 +398,70 @@ std::string CGameHeader::GetText() const {
 }
 
 void CGameHeader::ParsePlayerLine(std::string_view value, int side) {
-    const auto parts = Split(Trim(value), ';', 5);
-    const std::string_view playerName = TrimRight(parts[0]);
+    const auto parts = Split(TrimBlanks(value), ';', 5);
+    const std::string_view playerName = TrimTrailingBlanks(parts[0]);
     if (IsNoValue(playerName)) {
         name[side].clear();
     } else {
         name[side] = UnescapeFieldText(playerName);
-        const std::string lower = LowerCopy(playerName);
-        if (lower.starts_with("kesto") && (lower.size() == 5 || !IsLetter(lower[5]))) kind[side] = PLAYER_ENGINE;
+        const std::string lower = AsciiLowerCopy(playerName);
+        if (lower.starts_with("kesto") && (lower.size() == 5 || !IsAsciiLetter(lower[5]))) kind[side] = PLAYER_ENGINE;
     }
     if (parts.size() > 1) {
-        const std::string_view ratingText = TrimLeft(parts[1]);
-        if (!ratingText.empty() && IsDigit(ratingText.front())) {
-            const int number = LeadingNumber(ratingText);
+        const std::string_view ratingText = TrimLeadingBlanks(parts[1]);
+        if (!ratingText.empty() && IsAsciiDigit(ratingText.front())) {
+            const int number = NumberAfterBlanks(ratingText);
             if (number > 100) rating[side] = number;
         }
     }
     if (parts.size() > 2) {
-        const std::string_view titleText = Trim(parts[2]);
+        const std::string_view titleText = TrimBlanks(parts[2]);
         if (!titleText.empty()) title[side] = ParsePlayerTitle(titleText);
     }
     if (parts.size() > 3) {
-        const std::string_view clubText = TrimLeft(parts[3]);
+        const std::string_view clubText = TrimLeadingBlanks(parts[3]);
         if (!clubText.empty()) club[side] = UnescapeFieldText(clubText);
     }
 }
 
 void CGameHeader::ParseText(std::string_view text) {
-    const std::string lower = LowerCopy(text);
+    const std::string lower = AsciiLowerCopy(text);
     const auto spans = CommentSpans(text);
     std::string_view value;
-    if (FindKeywordValue(text, lower, "red", spans, value)) ParsePlayerLine(value, RED);
-    if (FindKeywordValue(text, lower, "black", spans, value)) ParsePlayerLine(value, BLACK);
+    if (FindKeywordValue(text, lower, "red", spans, value)) ParsePlayerLine(value, RED_INDEX);
+    if (FindKeywordValue(text, lower, "black", spans, value)) ParsePlayerLine(value, BLACK_INDEX);
     if (FindKeywordValue(text, lower, "time", spans, value)) ParseTimeLimits(value);
-    if (FindKeywordValue(text, lower, "result", spans, value)) result = ParseResultValue(LowerCopy(value));
+    if (FindKeywordValue(text, lower, "result", spans, value)) result = ParseResultValue(AsciiLowerCopy(value));
     if (FindKeywordValue(text, lower, "event", spans, value)) {
         const std::size_t semicolon = value.find(';');
-        const std::string_view eventName = Trim(value.substr(0, semicolon));
+        const std::string_view eventName = TrimBlanks(value.substr(0, semicolon));
         if (!IsNoValue(eventName)) {
             event = UnescapeFieldText(eventName);
-            eventNumber = semicolon == std::string_view::npos ? 0 : SignedNumber(value.substr(semicolon + 1));
+            eventNumber =
+                semicolon == std::string_view::npos ? 0 : SignedNumberAfterBlanks(value.substr(semicolon + 1));
         }
     }
     if (FindKeywordValue(text, lower, "place", spans, value))
-        place = UnescapeFieldText(Trim(value.substr(0, value.find(';'))));
+        place = UnescapeFieldText(TrimBlanks(value.substr(0, value.find(';'))));
     if (FindKeywordValue(text, lower, "round", spans, value)) round = UnescapeFieldText(value);
     if (FindKeywordValue(text, lower, "date", spans, value)) date = ParseDate(value);
     if (FindKeywordValue(text, lower, "author", spans, value)) author = UnescapeFieldText(value);
     if (FindKeywordValue(text, lower, "sponsor", spans, value)) sponsor = UnescapeFieldText(value);
-    if (FindKeywordValue(text, lower, "section", spans, value)) section = SignedNumber(value);
-    if (FindKeywordValue(text, lower, "stage", spans, value)) stage = SignedNumber(value);
-    if (FindKeywordValue(text, lower, "board", spans, value)) board = SignedNumber(value);
+    if (FindKeywordValue(text, lower, "section", spans, value)) section = SignedNumberAfterBlanks(value);
+    if (FindKeywordValue(text, lower, "stage", spans, value)) stage = SignedNumberAfterBlanks(value);
+    if (FindKeywordValue(text, lower, "board", spans, value)) board = SignedNumberAfterBlanks(value);
     // The GAME line is the game title, unless it is the line the writer makes from the players and the
     // result of a game without a title.
     if (FindKeywordValue(text, lower, "game", spans, value) && std::string(value) != NamesLineValue())
         gameTitle = UnescapeFieldText(value);
     if (!spans.empty()) {
         const auto [open, close] = spans.front();
-        comment = UnescapeFieldText(Trim(text.substr(open + 2, close - open - 4)));
+        comment = UnescapeFieldText(TrimBlanks(text.substr(open + 2, close - open - 4)));
     }
 }
 
 bool CGameHeader::HasContent() const {
-    for (int side : {BLACK, RED}) {
+    for (int side : {BLACK_INDEX, RED_INDEX}) {
         if (title[side] != 0 || !name[side].empty() || kind[side] != PLAYER_HUMAN || rating[side] != 0 ||
             !club[side].empty() || clockTime[side] != -1)
             return true;
@@ -529,7 +472,7 @@ bool CGameHeader::HasContent() const {
 }
 
 void CGameHeader::FillHumanNames(const CurrentUser &user) {
-    for (int side : {RED, BLACK}) {
+    for (int side : {RED_INDEX, BLACK_INDEX}) {
         if (!name[side].empty() || kind[side] != PLAYER_HUMAN) continue;
         if (user.name != name[1 - side]) {
             name[side] = user.name;

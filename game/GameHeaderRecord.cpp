@@ -1,14 +1,13 @@
 #include "game/GameHeader.h"
 
+#include "engine/Types.h"
 #include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
+#include "platform/TextHelpers.h"
 
 #include <cstddef>
 
 namespace {
-
-constexpr int BLACK = 0;
-constexpr int RED = 1;
 
 enum RecordTag : uint8_t {
     TAG_COMMENT_FIELD = 200,
@@ -35,13 +34,8 @@ enum RecordTag : uint8_t {
     TAG_AUTHOR = 228,
 };
 
-// A record string ends at its zero byte, so a text is stored up to its first zero byte.
-std::string_view RecordText(const std::string &text) {
-    return std::string_view(text).substr(0, text.find('\0'));
-}
-
 void WriteText(kes::BinaryWriter &out, uint8_t tag, const std::string &text, bool always) {
-    const std::string_view value = RecordText(text);
+    const std::string_view value = TextBeforeZero(text);
     if (value.empty() && !always) return;
     out.WriteU8(tag);
     out.WriteZString(value);
@@ -64,12 +58,12 @@ uint32_t CGameHeader::WriteRecordBlock(kes::BinaryWriter &out) const {
     const std::size_t start = out.Size();
     out.WriteU8(TAG_HEADER);
     out.WriteU32(0);
-    WriteText(out, TAG_RED_NAME, name[RED], true);
-    WriteWord(out, TAG_RED_TITLE, uint32_t(title[RED]), true);
-    WriteWord(out, TAG_RED_RATING, uint32_t(rating[RED]), false);
-    WriteText(out, TAG_BLACK_NAME, name[BLACK], true);
-    WriteWord(out, TAG_BLACK_TITLE, uint32_t(title[BLACK]), true);
-    WriteWord(out, TAG_BLACK_RATING, uint32_t(rating[BLACK]), false);
+    WriteText(out, TAG_RED_NAME, name[RED_INDEX], true);
+    WriteWord(out, TAG_RED_TITLE, uint32_t(title[RED_INDEX]), true);
+    WriteWord(out, TAG_RED_RATING, uint32_t(rating[RED_INDEX]), false);
+    WriteText(out, TAG_BLACK_NAME, name[BLACK_INDEX], true);
+    WriteWord(out, TAG_BLACK_TITLE, uint32_t(title[BLACK_INDEX]), true);
+    WriteWord(out, TAG_BLACK_RATING, uint32_t(rating[BLACK_INDEX]), false);
     WriteWord(out, TAG_RESULT, uint32_t(result), true);
     WriteText(out, TAG_EVENT, event, false);
     WriteWord(out, TAG_EVENT_NUMBER, uint32_t(eventNumber), false);
@@ -100,10 +94,10 @@ void CGameHeader::ReadRecordBlock(std::span<const uint8_t> in) {
         std::string *text = nullptr;
         switch (tag) {
         case TAG_RED_NAME:
-            text = &name[RED];
+            text = &name[RED_INDEX];
             break;
         case TAG_BLACK_NAME:
-            text = &name[BLACK];
+            text = &name[BLACK_INDEX];
             break;
         case TAG_EVENT:
             text = &event;
@@ -147,16 +141,16 @@ void CGameHeader::ReadRecordBlock(std::span<const uint8_t> in) {
         if (!reader.ReadU32(value)) return;
         switch (tag) {
         case TAG_RED_TITLE:
-            title[RED] = CodeOrZero(value);
+            title[RED_INDEX] = CodeOrZero(value);
             break;
         case TAG_BLACK_TITLE:
-            title[BLACK] = CodeOrZero(value);
+            title[BLACK_INDEX] = CodeOrZero(value);
             break;
         case TAG_RED_RATING:
-            rating[RED] = static_cast<int>(value);
+            rating[RED_INDEX] = static_cast<int>(value);
             break;
         case TAG_BLACK_RATING:
-            rating[BLACK] = static_cast<int>(value);
+            rating[BLACK_INDEX] = static_cast<int>(value);
             break;
         case TAG_RESULT:
             result = CodeOrZero(value);

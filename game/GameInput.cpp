@@ -4,10 +4,6 @@
 
 namespace {
 
-bool IsBoardSquare(int square) {
-    return square >= 0 && square < BOARD_SIZE;
-}
-
 // The moves of list 1 after a generator filled it.
 template <typename Visit> void ForEachListedMove(const CPosition &position, Visit visit) {
     for (int index = position.listBounds[1]; index < position.listBounds[2]; ++index)
@@ -26,7 +22,7 @@ void DrawBoardMarks(IBoardSurface &surface, const CellMarks &marks) {
 }
 
 bool CGame::IsMoveLegal(int from, int to) {
-    if (!IsBoardSquare(from) || !IsBoardSquare(to)) return false;
+    if (!OnBoard(from) || !OnBoard(to)) return false;
     const MoveCode wanted = MakeMoveCode(from, to);
     bool found = false;
     GenerateLegalMoves(sideToMove, 1, 0);
@@ -40,7 +36,7 @@ int CGame::OnBoardLButtonDown(IBoardSurface &surface, BoardPoint point, CellMark
     const bool humanToMove = gameState != GAME_OVER && header.kind[SideIndex(sideToMove)] == PLAYER_HUMAN;
     if (!editMode && computingMode != COMPUTE_ANALYSIS_ON_FLY && !humanToMove) return 0;
     const int square = surface.HitTest(point);
-    if (!IsBoardSquare(square)) return 0;
+    if (!OnBoard(square)) return 0;
 
     const PieceCode cell = board[square];
     if (editMode ? cell == EMPTY : PieceSideOf(cell) != sideToMove || cell == EMPTY) {
@@ -80,12 +76,12 @@ void CGame::OnBoardMouseMove(IBoardSurface &surface, BoardPoint point, CellMarks
     if (!editMode && options.moveGuide) {
         const int square = surface.HitTest(point);
         if (square != highlightedSquare) {
-            if (IsBoardSquare(highlightedSquare)) {
+            if (OnBoard(highlightedSquare)) {
                 markers[highlightedSquare] &= ~MARK_HIGHLIGHT;
                 surface.RedrawCell(highlightedSquare);
                 surface.UpdateNow();
             }
-            if (IsBoardSquare(square) && (markers[square] & MARK_TYPE_MASK) != MARK_NONE) {
+            if (OnBoard(square) && (markers[square] & MARK_TYPE_MASK) != MARK_NONE) {
                 markers[square] |= MARK_HIGHLIGHT;
                 surface.RedrawCell(square);
                 surface.UpdateNow();
@@ -112,8 +108,8 @@ int CGame::OnBoardLButtonUp(IBoardSurface &surface, BoardPoint point) {
     dragging = 0;
 
     const int drop = surface.HitTest(point);
-    dropSquare = IsBoardSquare(drop) ? drop : OFF_BOARD;
-    const bool fromBoard = IsBoardSquare(dragSource);
+    dropSquare = OnBoard(drop) ? drop : OFF_BOARD;
+    const bool fromBoard = OnBoard(dragSource);
 
     if (fromBoard && dropSquare == dragSource) {
         if (pickedSquare != OFF_BOARD) surface.RedrawCell(pickedSquare);
@@ -151,7 +147,7 @@ void CGame::MarkLegalTargets(CellMarks &markers, int square, const CellMarks *at
         markers = *attackMarks;
     else
         ClearBoardMarks(markers);
-    if (!IsBoardSquare(square) || board[square] == EMPTY) return;
+    if (!OnBoard(square) || board[square] == EMPTY) return;
     const uint32_t type = static_cast<uint32_t>(PieceTypeOf(board[square]));
 
     GeneratePseudoLegalMoves(sideToMove, 1);

@@ -1,25 +1,15 @@
 #include "game/ScoreChartLayout.h"
 
+#include "platform/TextHelpers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <numbers>
 
 namespace {
 
 constexpr int NO_CHART_SCORE = 20000;
-constexpr double PI = 3.14159265358979323846;
-
-std::string Format(const char *format, double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
-
-std::string FormatInt(const char *format, int value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
 
 int Ceil100(int value) {
     return static_cast<int>(std::ceil(static_cast<float>(value) * 0.01f)) * 100;
@@ -57,15 +47,15 @@ ChartPie MakePie(const ListRect &q, int side, bool lineShown, int matched, int j
     } else {
         const double f = static_cast<double>(matched) / judged;
         pie.fraction = f;
-        const double theta = 2 * PI * f;
+        const double theta = 2 * std::numbers::pi * f;
         pie.sliceEnd = {pie.centre.x - static_cast<int>(pie.rx * std::sin(theta)),
                         pie.centre.y - static_cast<int>(pie.rx * std::cos(theta))};
         const int rho = (f <= 0.45 || f >= 0.75) ? pie.ry : pie.rx;
-        pie.label = {pie.centre.x - static_cast<int>(rho / 2 * std::sin(PI * f)),
-                     pie.centre.y - static_cast<int>(rho / 2 * std::cos(PI * f))};
+        pie.label = {pie.centre.x - static_cast<int>(rho / 2 * std::sin(std::numbers::pi * f)),
+                     pie.centre.y - static_cast<int>(rho / 2 * std::cos(std::numbers::pi * f))};
     }
-    pie.percentText = Format("%.1f%%", 100 * pie.fraction);
-    pie.ratioText = FormatInt("%d", matched) + "/" + FormatInt("%d", judged);
+    pie.percentText = StringPrintf("%.1f%%", 100 * pie.fraction);
+    pie.ratioText = StringPrintf("%d", matched) + "/" + StringPrintf("%d", judged);
     return pie;
 }
 
@@ -117,7 +107,7 @@ void LayoutAxes(ChartLayout &c) {
     if (c.spacing != 0) {
         const int k = c.count < 10 ? 1 : c.spacing > 5 ? 5 : c.spacing > 2 ? 10 : 50;
         for (int j = k; j <= c.count; j += k)
-            c.labels.push_back({{p.left + j * c.spacing - 2, p.bottom + 2}, {}, false, FormatInt("%d", j)});
+            c.labels.push_back({{p.left + j * c.spacing - 2, p.bottom + 2}, {}, false, StringPrintf("%d", j)});
     }
     int dy = c.step * height / (c.top - c.bottom);
     if (dy <= 2) return;
@@ -131,10 +121,10 @@ void LayoutAxes(ChartLayout &c) {
     };
     int n = 1;
     for (int y = c.zeroY + dy; y <= p.bottom; y += dy, ++n)
-        label(y, FormatInt("%+d", -n * v / 10));
+        label(y, StringPrintf("%+d", -n * v / 10));
     n = 0;
     for (int y = c.zeroY; y >= p.top; y -= dy, ++n)
-        label(y, FormatInt("%d", n * v / 10));
+        label(y, StringPrintf("%d", n * v / 10));
 }
 
 void LayoutLine(const ChartInput &input, ChartLayout &c) {

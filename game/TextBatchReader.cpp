@@ -1,5 +1,7 @@
 #include "game/TextBatchReader.h"
 
+#include "platform/TextHelpers.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -7,10 +9,6 @@ namespace {
 
 // Bytes kept before the next game when the window drops what has been read.
 constexpr std::size_t CONTEXT_BYTES = 16;
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 } // namespace
 
@@ -84,7 +82,7 @@ bool CTextBatchReader::ReadMore(std::size_t bytes) {
     peakWindow = std::max(peakWindow, text.size());
     lower.resize(text.size());
     std::transform(text.begin() + static_cast<std::ptrdiff_t>(old), text.end(),
-                   lower.begin() + static_cast<std::ptrdiff_t>(old), Lower);
+                   lower.begin() + static_cast<std::ptrdiff_t>(old), AsciiLower);
     // Follow the comments as the reader finds them: a "/*" is closed by the first "*/" from two bytes on.
     for (std::size_t i = old > 0 ? old - 1 : 0; i + 1 < lower.size(); ++i) {
         if (lower[i] == '/' && lower[i + 1] == '*')

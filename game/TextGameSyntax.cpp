@@ -1,22 +1,11 @@
 #include "game/TextGameSyntax.h"
 
+#include "platform/TextHelpers.h"
+
 #include <algorithm>
 #include <string>
 
 namespace {
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool IsLetter(char c) {
-    c = Lower(c);
-    return c >= 'a' && c <= 'z';
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 bool IsSign(char c) {
     return c == '.' || c == '+' || c == '-' || c == '/';
@@ -33,19 +22,19 @@ bool InList(std::string_view list, std::string_view word) {
 
 // The end of a decimal floating-point number that starts with a digit at `pos`.
 std::size_t NumberEnd(std::string_view text, std::size_t pos, std::size_t end) {
-    while (pos < end && IsDigit(text[pos]))
+    while (pos < end && IsAsciiDigit(text[pos]))
         ++pos;
     if (pos < end && text[pos] == '.') {
         ++pos;
-        while (pos < end && IsDigit(text[pos]))
+        while (pos < end && IsAsciiDigit(text[pos]))
             ++pos;
     }
-    if (pos < end && Lower(text[pos]) == 'e') {
+    if (pos < end && AsciiLower(text[pos]) == 'e') {
         std::size_t exponent = pos + 1;
         if (exponent < end && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
-        if (exponent < end && IsDigit(text[exponent])) {
+        if (exponent < end && IsAsciiDigit(text[exponent])) {
             pos = exponent;
-            while (pos < end && IsDigit(text[pos]))
+            while (pos < end && IsAsciiDigit(text[pos]))
                 ++pos;
         }
     }
@@ -57,7 +46,7 @@ std::size_t WordEnd(std::string_view text, std::size_t pos, std::size_t end) {
     while (pos < end) {
         const char c = text[pos];
         if (c == '/' && pos + 1 < text.size() && text[pos + 1] == '*') break;
-        if (!IsLetter(c) && !IsDigit(c) && !IsSign(c)) break;
+        if (!IsAsciiLetter(c) && !IsAsciiDigit(c) && !IsSign(c)) break;
         ++pos;
     }
     return pos;
@@ -86,7 +75,7 @@ TextGameStyle WordStyle(std::string_view word) {
     int digits = 0;
     int signs = 0;
     for (const char c : word) {
-        digits += IsDigit(c);
+        digits += IsAsciiDigit(c);
         signs += IsSign(c);
     }
     if (digits > 0) return digits <= 2 && signs >= 1 && signs <= 2 ? TEXT_STYLE_MOVE : TEXT_STYLE_DEFAULT;
@@ -129,15 +118,15 @@ bool ColouriseTextGame(std::string_view text, std::vector<uint8_t> &styles, std:
         } else if (c == '{' || c == '}') {
             SetStyle(styles, pos, pos + 1, TEXT_STYLE_KEYWORD1);
             ++pos;
-        } else if (IsDigit(c)) {
+        } else if (IsAsciiDigit(c)) {
             const std::size_t tokenEnd = NumberEnd(text, pos, end);
             SetStyle(styles, pos, tokenEnd, TEXT_STYLE_NUMBER);
             pos = tokenEnd;
-        } else if (IsLetter(c)) {
+        } else if (IsAsciiLetter(c)) {
             const std::size_t tokenEnd = WordEnd(text, pos, end);
             word.clear();
             for (std::size_t i = pos; i < tokenEnd; ++i)
-                word += Lower(text[i]);
+                word += AsciiLower(text[i]);
             SetStyle(styles, pos, tokenEnd, WordStyle(word));
             pos = tokenEnd;
         } else {

@@ -1,5 +1,7 @@
 #include "platform/Rtf.h"
 
+#include "platform/TextHelpers.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -27,16 +29,8 @@ constexpr std::string_view SKIPPED_DESTINATIONS[] = {
 };
 // clang-format on
 
-bool IsLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 int HexValue(char c) {
-    if (IsDigit(c)) return c - '0';
+    if (IsAsciiDigit(c)) return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
@@ -124,25 +118,25 @@ private:
     void ReadControl() {
         if (pos >= rtf.size()) return;
         const char c = rtf[pos];
-        if (!IsLetter(c)) {
+        if (!IsAsciiLetter(c)) {
             ++pos;
             ControlSymbol(c);
             return;
         }
         std::string word;
-        while (pos < rtf.size() && IsLetter(rtf[pos])) {
+        while (pos < rtf.size() && IsAsciiLetter(rtf[pos])) {
             if (word.size() < MAX_WORD) word += rtf[pos];
             ++pos;
         }
         bool hasParameter = false;
         bool negative = false;
         long long value = 0;
-        if (pos < rtf.size() && rtf[pos] == '-' && pos + 1 < rtf.size() && IsDigit(rtf[pos + 1])) {
+        if (pos < rtf.size() && rtf[pos] == '-' && pos + 1 < rtf.size() && IsAsciiDigit(rtf[pos + 1])) {
             negative = true;
             ++pos;
         }
         int digits = 0;
-        while (pos < rtf.size() && IsDigit(rtf[pos])) {
+        while (pos < rtf.size() && IsAsciiDigit(rtf[pos])) {
             if (digits++ < MAX_PARAMETER_DIGITS) value = value * 10 + (rtf[pos] - '0');
             hasParameter = true;
             ++pos;

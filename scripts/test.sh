@@ -40,6 +40,16 @@ kill "${xvfb_pids[@]}" 2>/dev/null || true
 xvfb_pids=()
 unset KES_TEST_DISPLAYS
 
+echo "== every source alone and every target as one batch"
+# A name that two sources of a target both define, or an include that a source lacks but its batch neighbour
+# has, shows only in one of the two ways to compile; the main build batches a few sources at a time. Syntax only.
+cmake -S . -B build-alone -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKES_UNITY_BUILD=OFF >/dev/null
+cmake -S . -B build-batch -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD_BATCH_SIZE=0 >/dev/null
+for dir in build-alone build-batch; do
+    cmake -D "KES_BUILD_DIR=$dir" -P cmake/SyntaxCheck.cmake
+    ninja -C "$dir/syntax-check" -j "$JOBS" -k 0 --quiet
+done
+
 # The sanitizer and fuzzing builds keep line tables only (-g1): their reports still name functions, files
 # and lines. Each builds only the programs it runs.
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"

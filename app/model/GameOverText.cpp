@@ -1,12 +1,12 @@
 #include "app/model/GameOverText.h"
 
+#include "engine/Types.h"
+
 namespace {
 
-constexpr int DRAW_CODE = 24;
-constexpr int RED_CODE = 16;
-constexpr int BLACK_BIT = 8;
-constexpr uint32_t RED = 0x0000FF;
-constexpr uint32_t BLUE = 0xFF0000;
+constexpr int DRAW_CODE = SIDE_RED | SIDE_BLACK;
+constexpr uint32_t RED_COLOUR = 0x0000FF;
+constexpr uint32_t BLUE_COLOUR = 0xFF0000;
 
 } // namespace
 
@@ -14,12 +14,12 @@ GameOverLook GameOverPresentation(int code) {
     GameOverLook look;
     if (code == DRAW_CODE) {
         look.text = "  Draw";
-        look.colour = BLUE;
+        look.colour = BLUE_COLOUR;
         look.showDrawIcon = true;
     } else {
         look.text = "Victorious";
-        look.colour = code == RED_CODE ? RED : BLUE;
+        look.colour = code == SIDE_RED ? RED_COLOUR : BLUE_COLOUR;
     }
-    look.winnerIcon = (code & BLACK_BIT) ? GAME_OVER_ICON_BLACK : GAME_OVER_ICON_RED;
+    look.winnerIcon = (code & SIDE_BLACK) ? GAME_OVER_ICON_BLACK : GAME_OVER_ICON_RED;
     return look;
 }

@@ -256,7 +256,7 @@ std::size_t TagTextBegin(std::string_view html, std::size_t at, std::size_t end)
 
 // The reader's elements, in the order it makes them (an element before those inside it), with the text each
 // holds ([begin, end1)) and where the reader goes on after it (end2); and the pieces of text between them.
-struct Element {
+struct HtmlElement {
     std::string name;
     std::size_t begin = 0, end1 = 0, end2 = 0;
     bool hasEnding = false;
@@ -265,7 +265,7 @@ struct TextPiece {
     std::size_t start, end;
 };
 struct ElementTree {
-    std::vector<Element> elements;
+    std::vector<HtmlElement> elements;
     std::vector<TextPiece> pieces;
     int depth = 0;
 };
@@ -294,7 +294,7 @@ ElementTree BuildElementTree(std::string_view html) {
             continue;
         }
         if (i + 1 < frame.end && html[i + 1] != '/') {
-            Element element;
+            HtmlElement element;
             element.begin = TagTextBegin(html, i, frame.end);
             // A '<' the table does not hold (one without a '>' after it) holds the rest, as the reader takes it.
             element.end1 = element.end2 = html.size();
@@ -360,7 +360,7 @@ int WalkDepth(const ElementTree &tree) {
             (element == tree.elements.size() || tree.pieces[piece].start < tree.elements[element].begin)) {
             frame.begin = tree.pieces[piece++].end;
         } else if (element < tree.elements.size()) {
-            const Element &e = tree.elements[element++];
+            const HtmlElement &e = tree.elements[element++];
             frame.begin = e.hasEnding ? e.end2 : e.begin;
             if (e.hasEnding || !HoldsNothing(e.name)) {
                 stack.push_back({e.begin, e.end1});

@@ -1,12 +1,11 @@
 #include "app/model/OptionModels.h"
 
+#include "engine/Types.h"
+#include "platform/TextHelpers.h"
+
 #include <algorithm>
-#include <cctype>
 
 namespace {
-
-constexpr int RED_INDEX = 1;
-constexpr int BLACK_INDEX = 0;
 
 std::string NumberText(int value) {
     return value != 0 ? std::to_string(value) : std::string();
@@ -19,15 +18,7 @@ int ClampIndex(int value, int count) {
 } // namespace
 
 int ReadFieldNumber(const std::string &text) {
-    long long value = 0;
-    bool digits = false;
-    for (char c : text) {
-        if (std::isspace(static_cast<unsigned char>(c)) && !digits) continue;
-        if (!std::isdigit(static_cast<unsigned char>(c))) break;
-        digits = true;
-        value = std::min<long long>(value * 10 + (c - '0'), 99999);
-    }
-    return static_cast<int>(value);
+    return std::min(NumberAfterBlanks(text), 99999);
 }
 
 std::string TimeUseText(const CGameHeader &header) {
@@ -74,7 +65,7 @@ void ExchangePlayers(OptPlayerValues &values) {
 namespace {
 
 long CountDigits(const std::string &text) {
-    return std::count_if(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; });
+    return std::count_if(text.begin(), text.end(), [](char c) { return IsAsciiDigit(c); });
 }
 
 } // namespace

@@ -1,18 +1,11 @@
 #include "controls/model/MaskEdit.h"
 
+#include "platform/TextHelpers.h"
+
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace {
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool IsLetter(char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) != 0;
-}
 
 bool IsLeapYear(int year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
@@ -22,7 +15,7 @@ bool IsLeapYear(int year) {
 bool Fits(int number, const char *pattern, int width) {
     for (int i = width - 1; i >= 0; --i) {
         const char c = pattern[i];
-        if (IsDigit(c) && c - '0' != number % 10) return false;
+        if (IsAsciiDigit(c) && c - '0' != number % 10) return false;
         number /= 10;
     }
     return true;
@@ -64,19 +57,19 @@ void CMaskEditModel::Overwrite(int position, char c) {
 bool CMaskEditModel::Accepts(char m, char c) const {
     switch (m) {
     case '0':
-        return IsDigit(c);
+        return IsAsciiDigit(c);
     case '9':
-        return IsDigit(c) || c == ' ';
+        return IsAsciiDigit(c) || c == ' ';
     case '#':
-        return IsDigit(c) || c == ' ' || c == '+' || c == '-';
+        return IsAsciiDigit(c) || c == ' ' || c == '+' || c == '-';
     case 'L':
-        return IsLetter(c);
+        return IsAsciiLetter(c);
     case '?':
-        return IsLetter(c) || c == ' ';
+        return IsAsciiLetter(c) || c == ' ';
     case 'A':
-        return IsLetter(c) || IsDigit(c);
+        return IsAsciiLetter(c) || IsAsciiDigit(c);
     case 'a':
-        return IsLetter(c) || IsDigit(c) || c == ' ';
+        return IsAsciiLetter(c) || IsAsciiDigit(c) || c == ' ';
     case '&':
         return static_cast<unsigned char>(c) >= 32 && c != 127;
     default:

@@ -1,6 +1,6 @@
 #include "database/ui/DBToolDlg.h"
 
-#include "database/ui/PreviewWnd.h"
+#include "controls/TextStatic.h"
 #include "platform/StatusThrottle.h"
 #include "platform/wx/Text.h"
 
@@ -76,7 +76,8 @@ wxString WrapTabFields(wxDC &dc, const wxString &text, int width) {
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) wrapped += "\n";
         // A field wider than a line alone (a long path) is broken at its blanks or where it reaches the edge.
-        wrapped += dc.GetTextExtent(lines[i]).x <= width ? lines[i] : WrapText(dc, lines[i], width);
+        wrapped +=
+            dc.GetTextExtent(lines[i]).x <= width ? lines[i] : wxJoin(WrapTextLines(dc, lines[i], width), '\n', '\0');
     }
     return wrapped;
 }

@@ -1,5 +1,6 @@
 #include "database/ui/PreviewWnd.h"
 
+#include "controls/TextStatic.h"
 #include "platform/wx/Text.h"
 
 #include <wx/button.h>
@@ -35,35 +36,6 @@ void DrawCrossedBox(wxDC &dc, const wxRect &rect) {
 }
 
 } // namespace
-
-wxString WrapText(wxDC &dc, const wxString &text, int width) {
-    wxString wrapped, line;
-    const auto flush = [&] {
-        wrapped += wrapped.empty() ? line : "\n" + line;
-        line.clear();
-    };
-    for (const wxString &paragraph : wxSplit(text, '\n', '\0')) {
-        for (wxString word : wxSplit(paragraph, ' ', '\0')) {
-            const wxString joined = line.empty() ? word : line + " " + word;
-            if (dc.GetTextExtent(joined).x <= width) {
-                line = joined;
-                continue;
-            }
-            if (!line.empty()) flush();
-            while (dc.GetTextExtent(word).x > width && word.length() > 1) {
-                size_t fit = 1;
-                while (fit + 1 < word.length() && dc.GetTextExtent(word.Left(fit + 1)).x <= width)
-                    ++fit;
-                line = word.Left(fit);
-                flush();
-                word = word.Mid(fit);
-            }
-            line = word;
-        }
-        flush();
-    }
-    return wrapped;
-}
 
 CPreviewWnd::CPreviewWnd(wxWindow *parent, std::unique_ptr<IReplayPosition> replay)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE),
@@ -244,7 +216,7 @@ void CPreviewWnd::DrawBoardArea(wxDC &dc, const wxRect &whole) {
         dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
         wxRect box = board;
         box.Deflate(board.width / 10, 0);
-        const wxString wrapped = WrapText(dc, error, box.width - 8);
+        const wxString wrapped = wxJoin(WrapTextLines(dc, error, box.width - 8), '\n', '\0');
         const int lines = static_cast<int>(wxSplit(wrapped, '\n').size());
         // As high as its lines, within the board.
         box.height = std::min(lines * dc.GetCharHeight() + 8, board.height - 4);

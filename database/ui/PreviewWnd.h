@@ -12,10 +12,6 @@ class wxButton;
 class wxCheckBox;
 class wxDC;
 
-// The text in lines no wider than `width` in the context's font: broken at blanks, and a word wider than a line
-// (a file's path) broken where it reaches the edge.
-wxString WrapText(wxDC &dc, const wxString &text, int width);
-
 // The preview board of the database window: the position of the game chosen in a game list, with buttons
 // to step through it ("|<", "<", ">", ">|") and check boxes "Preview", "Flip" and "Rotate". It draws with a
 // board drawer of its own; the position is the host's (Kes replays on a CPreviewPosition).

@@ -33,7 +33,7 @@ constexpr int DOUBLE_BUTTON_PRESS = 5;
 // The size of the toolkit's generic value (its type and two words of data).
 constexpr std::size_t VALUE_SIZE = 24;
 
-struct Toolkit {
+struct SignalCalls {
     using Lookup = unsigned int (*)(const char *, std::size_t);
     using AddHook = unsigned long (*)(unsigned int, unsigned int, void *, void *, void *);
     std::size_t (*widgetType)() = reinterpret_cast<std::size_t (*)()>(dlsym(RTLD_DEFAULT, "gtk_widget_get_type"));
@@ -47,8 +47,8 @@ struct Toolkit {
     bool Ok() const { return widgetType && lookup && addHook && object && boxed && toplevel; }
 };
 
-const Toolkit &TheToolkit() {
-    static const Toolkit toolkit;
+const SignalCalls &TheSignalCalls() {
+    static const SignalCalls toolkit;
     return toolkit;
 }
 
@@ -61,7 +61,7 @@ std::map<void *, std::pair<wxTopLevelWindow *, std::function<void()>>> &Listener
 // Sees every press of a button before any handler, also before the small frame's own one, which takes every
 // press on its caption to start a move and ends the press there.
 int OnButtonPress(void *, unsigned int count, const void *values, void *) {
-    const Toolkit &gtk = TheToolkit();
+    const SignalCalls &gtk = TheSignalCalls();
     if (count < 2) return 1;
     const auto *event = static_cast<const ButtonEvent *>(gtk.boxed(static_cast<const char *>(values) + VALUE_SIZE));
     if (!event || event->type != DOUBLE_BUTTON_PRESS || event->button != 1) return 1;
@@ -77,7 +77,7 @@ int OnButtonPress(void *, unsigned int count, const void *values, void *) {
 }
 
 bool InstallHook() {
-    const Toolkit &gtk = TheToolkit();
+    const SignalCalls &gtk = TheSignalCalls();
     if (!gtk.Ok()) return false;
     const unsigned int signal = gtk.lookup("button-press-event", gtk.widgetType());
     return signal != 0 && gtk.addHook(signal, 0, reinterpret_cast<void *>(&OnButtonPress), nullptr, nullptr) != 0;

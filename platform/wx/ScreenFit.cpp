@@ -29,7 +29,7 @@ wxRect WorkAreaAt(const wxPoint &point) {
 
 #ifdef __WXGTK__
 // The toolkit's own calls, looked up at run time: the windows fitted here are partly the toolkit's alone.
-struct Toolkit {
+struct WindowCalls {
     using Get = void (*)(void *, int *, int *);
     using Set = void (*)(void *, int, int);
     Get getSize = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_window_get_size"));
@@ -57,8 +57,8 @@ struct Toolkit {
     bool CanList() const { return listToplevels && freeList && isVisible && isModal && gdkWindow && raise; }
 };
 
-const Toolkit &TheToolkit() {
-    static const Toolkit toolkit;
+const WindowCalls &TheWindowCalls() {
+    static const WindowCalls toolkit;
     return toolkit;
 }
 
@@ -66,17 +66,17 @@ const Toolkit &TheToolkit() {
 // first shows (and again when its style changes), which can be larger than a small screen, and that is then
 // held back by the toolkit itself, not left to a later fit that the busy first show can delay.
 void CapToolkitWindow(void *handle, const wxSize &area) {
-    const Toolkit &gtk = TheToolkit();
+    const WindowCalls &gtk = TheWindowCalls();
     if (!handle || !gtk.setGeometryHints) return;
-    Toolkit::Geometry geometry{};
+    WindowCalls::Geometry geometry{};
     geometry.maxWidth = area.x;
     geometry.maxHeight = area.y;
-    gtk.setGeometryHints(handle, nullptr, &geometry, Toolkit::HINT_MAX_SIZE);
+    gtk.setGeometryHints(handle, nullptr, &geometry, WindowCalls::HINT_MAX_SIZE);
 }
 
 // `cap`: a window of the toolkit alone, also held within the area from now on.
 void FitToolkitWindow(void *handle, bool cap = false) {
-    const Toolkit &gtk = TheToolkit();
+    const WindowCalls &gtk = TheWindowCalls();
     if (!handle || !gtk.CanFit()) return;
     wxRect rect;
     gtk.getPosition(handle, &rect.x, &rect.y);
@@ -93,7 +93,7 @@ void FitToolkitWindow(void *handle, bool cap = false) {
 
 // The shown modal windows of the toolkit.
 std::vector<void *> ShownModalToolkitWindows() {
-    const Toolkit &gtk = TheToolkit();
+    const WindowCalls &gtk = TheWindowCalls();
     std::vector<void *> windows;
     if (!gtk.CanList()) return windows;
     struct Node {
@@ -111,7 +111,7 @@ std::vector<void *> ShownModalToolkitWindows() {
 // Fits and raises the shown modal windows of the toolkit that are not among `before`; answers whether there
 // was one.
 bool FitNewToolkitModalWindows(const std::vector<void *> &before) {
-    const Toolkit &gtk = TheToolkit();
+    const WindowCalls &gtk = TheWindowCalls();
     bool found = false;
     for (void *handle : ShownModalToolkitWindows()) {
         if (std::find(before.begin(), before.end(), handle) != before.end()) continue;

@@ -131,6 +131,29 @@ TEST(DatabaseIndexTie, IndexNotTheDataFilesOwnCostsNoRecord) {
     }
 }
 
+// A program that keeps no tie (an earlier build) adds games after this one tied the indexes: the tie names files
+// that are gone, but the indexes list exactly the data file's records, so they are its own and changes go on.
+TEST(DatabaseIndexTie, IndexesChangedByAProgramThatKeepsNoTieStayItsOwn) {
+    Files f;
+    const std::string path = f.Path("games");
+    AddGames(path, 100, 25);
+    const std::vector<uint8_t> tiedAt25 = FileBytes(path);
+    AddGames(path, 200, 5);
+    // The earlier program wrote its games but left the tie as it found it.
+    std::vector<uint8_t> bytes = FileBytes(path);
+    std::copy(tiedAt25.begin() + CGameDataFile::TIE_OFFSET, tiedAt25.begin() + CGameDataFile::HEADER_SIZE,
+              bytes.begin() + CGameDataFile::TIE_OFFSET);
+    WriteBytes(path, bytes);
+
+    CGameDatabase db;
+    db.SetPath(path);
+    ASSERT_EQ(db.Open(), 1) << db.GetLastError();
+    EXPECT_EQ(db.ForeignIndexReason(), "");
+    EXPECT_EQ(db.PurgeMarkedGames(), 0) << db.GetLastError();
+    EXPECT_EQ(AddGameFileToDatabase(db, RandomGameFile(7), 0), 1) << db.GetLastError();
+    EXPECT_EQ(ReadableGames(path), 31);
+}
+
 // A program killed while it saves the indexes leaves each index file as it was or as it was to become, and the
 // records it wrote since its last save: the database is its own, and a purge frees those records, nothing else.
 TEST(DatabaseIndexTie, IndexesOfASaveCutShortAreTheDatabasesOwn) {
@@ -159,6 +182,72 @@ TEST(DatabaseIndexTie, IndexesOfASaveCutShortAreTheDatabasesOwn) {
     EXPECT_EQ(db.GetLastError(), "");
     EXPECT_EQ(db.data.RecordIds().size(), 10u);
     EXPECT_EQ(ReadableGames(path), 10);
+}
+
+// A program killed after it wrote the first record of a new database, before it saved the indexes, leaves the record
+// beside empty or missing indexes. The data file named those indexes as its own when it was made, so the database
+// opens, and a purge frees the record, after which it takes games again. Without that tie the empty games index
+// beside a record stays damaged.
+TEST(DatabaseIndexTie, FirstRecordOfAKilledProgramLeavesTheDatabaseItsOwn) {
+    const struct {
+        const char *name;
+        bool made;   // the files were made first (Select/New), else the first change makes them
+        bool untied; // the data file keeps no tie (a database of an earlier program)
+    } cases[] = {
+        {"made by the first change", false, false},
+        {"made by New", true, false},
+        {"made by New, no tie", true, true},
+    };
+    for (const auto &c : cases) {
+        Files f;
+        const std::string path = f.Path("games");
+        CGameDatabase maker;
+        maker.SetPath(path);
+        if (c.made) {
+            ASSERT_EQ(maker.Create(), 1) << c.name << ": " << maker.GetLastError();
+        }
+        // A record the reader refuses: the change makes the data file, then fails before it stores anything.
+        const std::array<uint8_t, 8> refused{};
+        EXPECT_EQ(maker.AddGame(refused.data(), refused.size(), 0, 0, 0, -1), 0) << c.name;
+        CGameDataFile::IndexTie made;
+        ASSERT_TRUE(CGameDataFile::ReadIndexTie(path, made)) << c.name << ": the new data file names its indexes";
+        const auto before = Bytes(path);
+
+        // The first game stored, then the indexes and the tie as the kill left them.
+        AddGames(path, 100, 1);
+        ASSERT_FALSE(HasFatalFailure()) << c.name;
+        for (int n = 1; n <= 3; ++n) {
+            if (c.made)
+                WriteBytes(Files::Index(path, n), before[std::size_t(n)]);
+            else
+                fs::remove(Files::Index(path, n));
+        }
+        {
+            CGameDataFile data;
+            data.SetPath(path);
+            ASSERT_TRUE(data.WriteIndexTie(made)) << c.name;
+        }
+        if (c.untied) Untie(path);
+
+        CGameDatabase db;
+        db.SetPath(path);
+        if (c.untied) {
+            EXPECT_EQ(db.Open(), 0) << c.name;
+            EXPECT_NE(db.GetLastError().find("restored"), std::string::npos) << c.name << ": " << db.GetLastError();
+            EXPECT_EQ(db.PurgeMarkedGames(), 0) << c.name;
+            EXPECT_EQ(db.data.RecordIds().size(), 1u) << c.name;
+            continue;
+        }
+        ASSERT_EQ(db.Open(), 1) << c.name << ": " << db.GetLastError();
+        EXPECT_EQ(db.ForeignIndexReason(), "") << c.name;
+        EXPECT_EQ(db.GetGameCount(), 0) << c.name;
+        EXPECT_EQ(db.data.RecordIds().size(), 1u) << c.name;
+        EXPECT_EQ(db.PurgeMarkedGames(), 0) << c.name;
+        EXPECT_EQ(db.GetLastError(), "") << c.name;
+        EXPECT_EQ(db.data.RecordIds().size(), 0u) << c.name;
+        EXPECT_EQ(AddGameFileToDatabase(db, RandomGameFile(7), 0), 1) << c.name << ": " << db.GetLastError();
+        EXPECT_EQ(ReadableGames(path), 1) << c.name;
+    }
 }
 
 // Every change fails before it writes anything when one of the database's files cannot be written (a read-only
@@ -229,19 +318,21 @@ TEST(DatabaseIndexTie, DefaultDatabaseMakesItsFolderWhenFirstWritten) {
     CGameDatabase::SetDefaultPath("");
 }
 
-// A mark for deletion may be written into the games index in place: the index stays the data file's own. Any
-// other byte changed behind the data file's back makes it another.
+// Only a mark written in place keeps the tie; any other change to the games index breaks it. Such an index is
+// still the database's own when it lists exactly the data file's records (a program that keeps no tie may have
+// written it), and refused when it does not.
 TEST(DatabaseIndexTie, OnlyAMarkWrittenInPlaceKeepsTheTie) {
     const struct {
         const char *name;
         std::size_t offset; // into the games index file
         uint8_t bits;       // toggled
+        bool tied;
         bool own;
     } cases[] = {
-        {"mark of the second game", 8 + 37 * 1 + 36, GameIndexEntry::FLAG_MARKED, true},
-        {"note flag of the second game", 8 + 37 * 1 + 36, GameIndexEntry::FLAG_NOTE, false},
-        {"record id of the first game", 8 + 16, 1, false},
-        {"date of the third game", 8 + 37 * 2 + 12, 1, false},
+        {"mark of the second game", 8 + 37 * 1 + 36, GameIndexEntry::FLAG_MARKED, true, true},
+        {"note flag of the second game", 8 + 37 * 1 + 36, GameIndexEntry::FLAG_NOTE, false, true},
+        {"record id of the first game", 8 + 16, 1, false, false},
+        {"date of the third game", 8 + 37 * 2 + 12, 1, false, true},
     };
     for (const auto &c : cases) {
         Files f;
@@ -250,6 +341,12 @@ TEST(DatabaseIndexTie, OnlyAMarkWrittenInPlaceKeepsTheTie) {
         std::vector<uint8_t> bytes = FileBytes(Files::Index(path, 1));
         bytes.at(c.offset) ^= c.bits;
         WriteBytes(Files::Index(path, 1), bytes);
+        CGameIndexFile index;
+        index.SetPath(Files::Index(path, 1));
+        ASSERT_EQ(index.Load(), 1) << c.name;
+        CGameDataFile::IndexTie tie;
+        ASSERT_TRUE(CGameDataFile::ReadIndexTie(path, tie)) << c.name;
+        EXPECT_EQ(tie.current[0] == index.LoadedHash(), c.tied) << c.name;
         CGameDatabase db;
         db.SetPath(path);
         db.Open();

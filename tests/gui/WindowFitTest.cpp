@@ -4,6 +4,7 @@
 #include "app/OptionSheet.h"
 #include "app/PlayerBar.h"
 #include "app/model/Settings.h"
+#include "controls/TextStatic.h"
 #include "database/GameDatabase.h"
 #include "database/ui/DBConvertOutDlg.h"
 #include "database/ui/DBSearchPage.h"
@@ -296,7 +297,7 @@ TEST(WindowFit, PreviewErrorTextWrapsWithinItsBox) {
         "Two lines:\nthe second one is long enough to be wrapped as well",
     };
     for (const char *text : texts) {
-        const wxString wrapped = WrapText(dc, text, width);
+        const wxString wrapped = wxJoin(WrapTextLines(dc, text, width), '\n', '\0');
         for (const wxString &line : wxSplit(wrapped, '\n', '\0'))
             EXPECT_LE(dc.GetTextExtent(line).x, width) << '"' << line << "\" of \"" << text << '"';
         // Nothing is lost: only blanks and line ends differ.

@@ -12,33 +12,31 @@
 #include <wx/menu.h>
 #include <wx/printdlg.h>
 
-using namespace viewers;
-
 ViewerAboutTexts CLumoFrame::AboutTexts() {
     ViewerAboutTexts texts;
     texts.title = "About Pelk";
     texts.version = "Pelk 1.1";
     texts.description = "Lists, searches and replays the games of a Kes game database.";
     texts.component = "Pelk is a component of a packaging software:";
-    texts.icon = ProgramIcon(6, wxColour(190, 220, 255)); // red king
+    texts.icon = viewers::ProgramIcon(6, wxColour(190, 220, 255)); // red king
     return texts;
 }
 
 CLumoFrame::CLumoFrame(kes::IProfile &profile, const std::string &documentsFolder)
-    : CViewerFrame("Untitled - Pelk", (InitViewerDrawer(), AboutTexts()), wxDefaultSize),
+    : CViewerFrame("Untitled - Pelk", (viewers::InitViewerDrawer(), AboutTexts()), wxDefaultSize),
       doc(std::make_unique<CLumoDoc>(profile, documentsFolder)) {
     auto *file = new wxMenu;
-    file->Append(ID_SELECT_DATABASE, "&Select database", "Select database");
-    file->Append(ID_BROWSE_DATABASE, "&Browse database", "Browse game database");
+    file->Append(viewers::ID_SELECT_DATABASE, "&Select database", "Select database");
+    file->Append(viewers::ID_BROWSE_DATABASE, "&Browse database", "Browse game database");
     file->AppendSeparator();
-    file->Append(wxID_EXIT, "E&xit", EXIT_PROMPT);
+    file->Append(wxID_EXIT, "E&xit", viewers::EXIT_PROMPT);
     auto *edit = new wxMenu;
-    edit->Append(wxID_UNDO, "&Undo\tCtrl+Z", UNDO_PROMPT);
-    edit->Append(wxID_REDO, "&Redo\tCtrl+Y", REDO_PROMPT);
+    edit->Append(wxID_UNDO, "&Undo\tCtrl+Z", viewers::UNDO_PROMPT);
+    edit->Append(wxID_REDO, "&Redo\tCtrl+Y", viewers::REDO_PROMPT);
     auto *viewMenu = new wxMenu;
     AppendBarToggles(viewMenu);
     auto *help = new wxMenu;
-    help->Append(wxID_ABOUT, "&About Pelk", ABOUT_PROMPT);
+    help->Append(wxID_ABOUT, "&About Pelk", viewers::ABOUT_PROMPT);
     auto *bar = new wxMenuBar;
     bar->Append(file, "&File");
     bar->Append(edit, "&Edit");
@@ -47,18 +45,18 @@ CLumoFrame::CLumoFrame(kes::IProfile &profile, const std::string &documentsFolde
     SetMenuBar(bar);
 
     MakeToolBar({
-        {ID_SELECT_DATABASE, "Select database", "Select database", wxART_FILE_OPEN, "S"},
-        {ID_BROWSE_DATABASE, "Browse database", "Browse game database", "", "DB"},
+        {viewers::ID_SELECT_DATABASE, "Select database", "Select database", wxART_FILE_OPEN, "S"},
+        {viewers::ID_BROWSE_DATABASE, "Browse database", "Browse game database", "", "DB"},
         {},
-        {ID_GO_FIRST, "Go First", "Go to first move", "", "|<"},
-        {wxID_UNDO, "Undo", UNDO_PROMPT, "", "<"},
-        {wxID_REDO, "Redo", REDO_PROMPT, "", ">"},
-        {ID_GO_LAST, "Go Last", "Go to last move", "", ">|"},
+        {viewers::ID_GO_FIRST, "Go First", "Go to first move", "", "|<"},
+        {wxID_UNDO, "Undo", viewers::UNDO_PROMPT, "", "<"},
+        {wxID_REDO, "Redo", viewers::REDO_PROMPT, "", ">"},
+        {viewers::ID_GO_LAST, "Go Last", "Go to last move", "", ">|"},
         {},
-        {ID_ROTATE, "Rotate", "Rotate board", "", "Ro", true},
-        {ID_FLIP, "Flip", "Flip board", "", "Fl", true},
+        {viewers::ID_ROTATE, "Rotate", "Rotate board", "", "Ro", true},
+        {viewers::ID_FLIP, "Flip", "Flip board", "", "Fl", true},
         {},
-        {wxID_ABOUT, "About", ABOUT_PROMPT, wxART_HELP, "?"},
+        {wxID_ABOUT, "About", viewers::ABOUT_PROMPT, wxART_HELP, "?"},
     });
 
     wxAcceleratorEntry keys[] = {
@@ -95,8 +93,8 @@ std::span<const kes::Command<CLumoFrame>> CLumoFrame::Commands() {
     static const kes::Command<Frame> table[] = {
         // File
         {wxID_NEW, [](Frame &f, int) { f.doc->OnNewDocument(); }},
-        {ID_SELECT_DATABASE, [](Frame &f, int) { f.doc->OnSelectDatabase(); }},
-        {ID_BROWSE_DATABASE, [](Frame &f, int) { f.doc->OnBrowseDatabase(); }},
+        {viewers::ID_SELECT_DATABASE, [](Frame &f, int) { f.doc->OnSelectDatabase(); }},
+        {viewers::ID_BROWSE_DATABASE, [](Frame &f, int) { f.doc->OnBrowseDatabase(); }},
         {wxID_PRINT,
          [](Frame &f, int) {
              wxPrinter printer;
@@ -107,17 +105,17 @@ std::span<const kes::Command<CLumoFrame>> CLumoFrame::Commands() {
         // Edit and the moves
         {wxID_UNDO, [](Frame &f, int) { f.doc->Undo(); }, canGoBack},
         {wxID_REDO, [](Frame &f, int) { f.doc->Redo(); }, canGoOn},
-        {ID_GO_FIRST, [](Frame &f, int) { f.doc->GoToPly(0); }, canGoBack},
-        {ID_GO_LAST, [](Frame &f, int) { f.doc->GoToPly(f.doc->Game().EndPly()); }, canGoOn},
+        {viewers::ID_GO_FIRST, [](Frame &f, int) { f.doc->GoToPly(0); }, canGoBack},
+        {viewers::ID_GO_LAST, [](Frame &f, int) { f.doc->GoToPly(f.doc->Game().EndPly()); }, canGoOn},
         {wxID_COPY, [](Frame &f, int) { f.doc->Copy(); }},
         // The board
-        {ID_FLIP,
+        {viewers::ID_FLIP,
          [](Frame &f, int) {
              g_pBoardDrawer->mirrored ^= 1;
              f.view->Refresh();
          },
          nullptr, [](Frame &, int) { return g_pBoardDrawer->mirrored != 0; }},
-        {ID_ROTATE,
+        {viewers::ID_ROTATE,
          [](Frame &f, int) {
              g_pBoardDrawer->rotated ^= 1;
              f.view->Refresh();
@@ -136,6 +134,6 @@ void CLumoFrame::OnUpdate(wxUpdateUIEvent &event) {
 }
 
 std::unique_ptr<wxPrintout> CLumoFrame::MakePrintout() {
-    return std::make_unique<CViewPrintout>("Pelk", view->GetClientSize(),
-                                           [this](wxDC &dc) { view->Render(dc, *wxWHITE); });
+    return std::make_unique<viewers::CViewPrintout>("Pelk", view->GetClientSize(),
+                                                    [this](wxDC &dc) { view->Render(dc, *wxWHITE); });
 }

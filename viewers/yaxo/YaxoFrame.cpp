@@ -12,33 +12,31 @@
 #include <wx/menu.h>
 #include <wx/printdlg.h>
 
-using namespace viewers;
-
 ViewerAboutTexts CYaxoFrame::AboutTexts() {
     ViewerAboutTexts texts;
     texts.title = "About Ivu";
     texts.version = "Ivu ver 1.0";
     texts.description = "Best lines of the rook against king, two advisors and two elephants.";
     texts.component = "Ivu is a component of a packaging software:";
-    texts.icon = ProgramIcon(0, wxColour(255, 236, 170)); // red rook
+    texts.icon = viewers::ProgramIcon(0, wxColour(255, 236, 170)); // red rook
     return texts;
 }
 
-CYaxoFrame::CYaxoFrame() : CViewerFrame("Untitled - Ivu", (InitViewerDrawer(), AboutTexts()), wxDefaultSize) {
+CYaxoFrame::CYaxoFrame() : CViewerFrame("Untitled - Ivu", (viewers::InitViewerDrawer(), AboutTexts()), wxDefaultSize) {
     auto *file = new wxMenu;
-    file->Append(wxID_EXIT, "E&xit", EXIT_PROMPT);
+    file->Append(wxID_EXIT, "E&xit", viewers::EXIT_PROMPT);
     auto *edit = new wxMenu;
-    edit->Append(wxID_UNDO, "&Undo\tCtrl+Z", UNDO_PROMPT);
-    edit->Append(wxID_REDO, "&Redo\tCtrl+Y", REDO_PROMPT);
-    edit->Append(wxID_COPY, "&Copy\tCtrl+C", COPY_PROMPT);
-    edit->AppendCheckItem(ID_MODIFY, "&Modify", "Moddify current board");
-    edit->Append(ID_CRITERIA, "Cr&iteria", "Criteria for choosing positions");
+    edit->Append(wxID_UNDO, "&Undo\tCtrl+Z", viewers::UNDO_PROMPT);
+    edit->Append(wxID_REDO, "&Redo\tCtrl+Y", viewers::REDO_PROMPT);
+    edit->Append(wxID_COPY, "&Copy\tCtrl+C", viewers::COPY_PROMPT);
+    edit->AppendCheckItem(viewers::ID_MODIFY, "&Modify", "Moddify current board");
+    edit->Append(viewers::ID_CRITERIA, "Cr&iteria", "Criteria for choosing positions");
     auto *viewMenu = new wxMenu;
     AppendBarToggles(viewMenu);
-    viewMenu->AppendCheckItem(ID_ENGLISH, "&English", "English Notation");
-    viewMenu->AppendCheckItem(ID_VIETNAMESE, "&Vietnamese", "Vietnamese Notation");
+    viewMenu->AppendCheckItem(viewers::ID_ENGLISH, "&English", "English Notation");
+    viewMenu->AppendCheckItem(viewers::ID_VIETNAMESE, "&Vietnamese", "Vietnamese Notation");
     auto *help = new wxMenu;
-    help->Append(wxID_ABOUT, "&About Ivu", ABOUT_PROMPT);
+    help->Append(wxID_ABOUT, "&About Ivu", viewers::ABOUT_PROMPT);
     auto *bar = new wxMenuBar;
     bar->Append(file, "&File");
     bar->Append(edit, "&Edit");
@@ -47,21 +45,21 @@ CYaxoFrame::CYaxoFrame() : CViewerFrame("Untitled - Ivu", (InitViewerDrawer(), A
     SetMenuBar(bar);
 
     MakeToolBar({
-        {ID_GO_FIRST, "Go First", "Go to first move", "", "|<"},
-        {wxID_UNDO, "Undo", UNDO_PROMPT, "", "<"},
-        {wxID_REDO, "Redo", REDO_PROMPT, "", ">"},
-        {ID_GO_LAST, "Go Last", "Go to last move", "", ">|"},
+        {viewers::ID_GO_FIRST, "Go First", "Go to first move", "", "|<"},
+        {wxID_UNDO, "Undo", viewers::UNDO_PROMPT, "", "<"},
+        {wxID_REDO, "Redo", viewers::REDO_PROMPT, "", ">"},
+        {viewers::ID_GO_LAST, "Go Last", "Go to last move", "", ">|"},
         {},
-        {ID_FLIP, "Flip", "Flip Board", "", "Fl", true},
+        {viewers::ID_FLIP, "Flip", "Flip Board", "", "Fl", true},
         {},
-        {ID_MODIFY, "Modify", "Moddify current board", "", "M", true},
+        {viewers::ID_MODIFY, "Modify", "Moddify current board", "", "M", true},
         {},
-        {ID_CRITERIA, "Criteria", "Criteria for choosing positions", "", "Cr"},
+        {viewers::ID_CRITERIA, "Criteria", "Criteria for choosing positions", "", "Cr"},
         {},
-        {ID_ENGLISH, "English Notation", "English Notation", "", "E", true},
-        {ID_VIETNAMESE, "Vietnamese Notation", "Vietnamese Notation", "", "V", true},
+        {viewers::ID_ENGLISH, "English Notation", "English Notation", "", "E", true},
+        {viewers::ID_VIETNAMESE, "Vietnamese Notation", "Vietnamese Notation", "", "V", true},
         {},
-        {wxID_ABOUT, "About", ABOUT_PROMPT, wxART_HELP, "?"},
+        {wxID_ABOUT, "About", viewers::ABOUT_PROMPT, wxART_HELP, "?"},
     });
 
     wxAcceleratorEntry keys[] = {
@@ -102,18 +100,18 @@ std::span<const kes::Command<CYaxoFrame>> CYaxoFrame::Commands() {
         // Edit and the moves
         {wxID_UNDO, [](Frame &f, int) { f.doc.Undo(); }, canGoBack},
         {wxID_REDO, [](Frame &f, int) { f.doc.Redo(); }, canGoOn},
-        {ID_GO_FIRST, [](Frame &f, int) { f.doc.GoToPly(0); }, canGoBack},
-        {ID_GO_LAST, [](Frame &f, int) { f.doc.GoToPly(f.doc.Game().EndPly()); }, canGoOn},
+        {viewers::ID_GO_FIRST, [](Frame &f, int) { f.doc.GoToPly(0); }, canGoBack},
+        {viewers::ID_GO_LAST, [](Frame &f, int) { f.doc.GoToPly(f.doc.Game().EndPly()); }, canGoOn},
         {wxID_COPY, [](Frame &f, int) { f.doc.Copy(); }},
-        {ID_MODIFY, [](Frame &f, int) { f.doc.ToggleModify(); }, nullptr,
+        {viewers::ID_MODIFY, [](Frame &f, int) { f.doc.ToggleModify(); }, nullptr,
          [](Frame &f, int) { return f.doc.Game().ModifyMode(); }},
-        {ID_CRITERIA, [](Frame &f, int) { f.doc.OnCriteria(); }},
+        {viewers::ID_CRITERIA, [](Frame &f, int) { f.doc.OnCriteria(); }},
         // View
-        {ID_FLIP, [](Frame &f, int) { f.doc.Flip(); }, nullptr,
+        {viewers::ID_FLIP, [](Frame &f, int) { f.doc.Flip(); }, nullptr,
          [](Frame &, int) { return g_pBoardDrawer->rotated != 0; }},
-        {ID_ENGLISH, [](Frame &f, int) { f.doc.SetNotation(1); }, nullptr,
+        {viewers::ID_ENGLISH, [](Frame &f, int) { f.doc.SetNotation(1); }, nullptr,
          [](Frame &f, int) { return f.doc.Game().NotationFlag() == 1; }},
-        {ID_VIETNAMESE, [](Frame &f, int) { f.doc.SetNotation(0); }, nullptr,
+        {viewers::ID_VIETNAMESE, [](Frame &f, int) { f.doc.SetNotation(0); }, nullptr,
          [](Frame &f, int) { return f.doc.Game().NotationFlag() == 0; }},
     };
     return table;
@@ -128,8 +126,8 @@ void CYaxoFrame::OnUpdate(wxUpdateUIEvent &event) {
 }
 
 std::unique_ptr<wxPrintout> CYaxoFrame::MakePrintout() {
-    return std::make_unique<CViewPrintout>("Ivu", view->GetClientSize(),
-                                           [this](wxDC &dc) { view->Render(dc, *wxWHITE); });
+    return std::make_unique<viewers::CViewPrintout>("Ivu", view->GetClientSize(),
+                                                    [this](wxDC &dc) { view->Render(dc, *wxWHITE); });
 }
 
 void CYaxoFrame::Print() {

@@ -1,0 +1,4 @@
+#include "app/model/Model.h"
+#include "app/Plain.h"
+
+#include <wx/frame.h>

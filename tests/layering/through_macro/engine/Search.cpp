@@ -1,0 +1,2 @@
+#define WINDOW_HEADER "app/KesDoc.h"
+#include WINDOW_HEADER
