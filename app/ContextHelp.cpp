@@ -37,7 +37,9 @@
 
 #include <array>
 #include <filesystem>
+#ifdef __WXGTK__
 #include <dlfcn.h>
+#endif
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -180,7 +182,8 @@ void CContextHelp::Help(int context, wxWindow *owner) {
 }
 
 // The toolkit's own calls, found at run time as the tests' screenshots find theirs: the program does not link
-// the toolkit itself.
+// the toolkit itself. Only GTK needs them: elsewhere the menus' F1 is left to the system.
+#ifdef __WXGTK__
 namespace {
 
 struct MenuToolkit {
@@ -211,24 +214,20 @@ const MenuToolkit &Toolkit() {
 constexpr unsigned KEY_F1 = 0xffbe;
 constexpr unsigned SHIFT_CONTROL_ALT = 1 | 4 | 8;
 
-#ifdef __WXGTK__
 void ConnectMenu(wxMenu *menu, void *self, void *callback) {
     if (!menu || !menu->m_menu) return;
     Toolkit().connect(menu->m_menu, "key-press-event", callback, self, nullptr, 0);
     for (wxMenuItem *item : menu->GetMenuItems())
         if (item->IsSubMenu()) ConnectMenu(item->GetSubMenu(), self, callback);
 }
-#endif
 
 } // namespace
 
 void CContextHelp::WatchMenuKeys() {
-#ifdef __WXGTK__
     wxMenuBar *bar = frame.GetMenuBar();
     if (!bar || !Toolkit().Usable()) return;
     for (size_t i = 0; i < bar->GetMenuCount(); ++i)
         ConnectMenu(bar->GetMenu(i), this, reinterpret_cast<void *>(&CContextHelp::OnMenuKey));
-#endif
 }
 
 int CContextHelp::OnMenuKey(void *menu, void *event, void *data) {
@@ -253,6 +252,13 @@ int CContextHelp::OnMenuKey(void *menu, void *event, void *data) {
     self->frame.CallAfter([self, context] { self->Help(context, &self->frame); });
     return 1;
 }
+#else
+void CContextHelp::WatchMenuKeys() {}
+
+int CContextHelp::OnMenuKey(void *, void *, void *) {
+    return 0;
+}
+#endif
 
 namespace {
 
@@ -311,7 +317,7 @@ bool CheckHelpBook(const wxString &path, wxString &error) {
     std::vector<uint8_t> bytes;
     std::string why;
     // A FIFO or a device in the book's place is refused without waiting on it.
-    if (!kes::ReadFileBytes(std::filesystem::path(kes::FromWx(path)), bytes, why, MAX_BOOK_BYTES)) {
+    if (!kes::ReadFileBytes(kes::PathFromWx(path), bytes, why, MAX_BOOK_BYTES)) {
         error = "It cannot be opened.";
         return false;
     }
@@ -331,7 +337,7 @@ bool AddCheckedHelpBook(wxHtmlHelpController &controller, const wxString &path, 
     static int copies = 0;
     std::vector<uint8_t> bytes;
     std::string why;
-    if (!kes::ReadFileBytes(std::filesystem::path(kes::FromWx(path)), bytes, why, MAX_BOOK_BYTES)) {
+    if (!kes::ReadFileBytes(kes::PathFromWx(path), bytes, why, MAX_BOOK_BYTES)) {
         error = "It cannot be opened.";
         return false;
     }

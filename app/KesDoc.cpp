@@ -39,12 +39,11 @@
 #include <fstream>
 #include <sstream>
 
-CKesDoc *g_pDoc = nullptr;
 
 namespace {
 
 std::filesystem::path ToPath(const wxString &path) {
-    return std::filesystem::path(path.utf8_string());
+    return kes::PathFromWx(path);
 }
 
 bool IsSameFile(const wxString &a, const wxString &b) {
@@ -99,7 +98,6 @@ BoardLook KesBoardLook(const CSettings &settings) {
 }
 
 CKesDoc::CKesDoc(CSettings &settingsIn) : settings(settingsIn), flow(settingsIn.Game()) {
-    g_pDoc = this;
     g_pSettings = &settings;
     Game().SetUi(this);
     database.SetPath(settings.GetDatabasePath());
@@ -110,7 +108,6 @@ CKesDoc::CKesDoc(CSettings &settingsIn) : settings(settingsIn), flow(settingsIn.
 CKesDoc::~CKesDoc() {
     CloseAtExit();
     Game().SetUi(nullptr);
-    if (g_pDoc == this) g_pDoc = nullptr;
     if (g_pSettings == &settings) g_pSettings = nullptr;
 }
 
@@ -453,9 +450,12 @@ void CKesDoc::PrintGame(bool preview) {
     editor->SetDocument(text);
     editor->SetPageSize(12240, 15840);
     editor->SetMargins(1800, 1440, 1800, 1440);
-    if (preview)
-        editor->Preview(frame, "Kesto", "Print Preview");
-    else
+    if (preview) {
+        // Without a printer (none set up on the system) there are no pages to show: said, not passed over.
+        if (!editor->Preview(frame, "Kesto", "Print Preview"))
+            KesMessageBox("Could not show the print preview: no printer is set up.", "Kesto", wxOK | wxICON_ERROR,
+                          frame);
+    } else
         editor->Print(frame, "Kesto");
     editor->Destroy();
 }

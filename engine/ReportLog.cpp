@@ -1,5 +1,7 @@
 #include "engine/ReportLog.h"
 
+#include "platform/SystemCalls.h"
+
 #include <cstdio>
 #include <iomanip>
 #include <locale>
@@ -10,12 +12,7 @@ CReportLog::CReportLog(std::filesystem::path path, Clock clock) : path(std::move
 }
 
 std::string CReportLog::Banner(std::time_t when) {
-    std::tm local{};
-#ifdef _WIN32
-    localtime_s(&local, &when);
-#else
-    localtime_r(&when, &local);
-#endif
+    const std::tm local = kes::LocalTime(when);
     std::ostringstream text;
     text.imbue(std::locale::classic());
     text << "\n\n<<<<<<<< " << std::put_time(&local, "%A, %d %B %Y %H:%M") << " >>>>>>>>\n\n";
@@ -26,7 +23,7 @@ void CReportLog::Write(const std::string &line, bool log, bool append) {
     if (!log || line.empty()) return;
     std::lock_guard lock(mutex);
     const bool first = firstWrite;
-    std::FILE *file = std::fopen(path.c_str(), first && !append ? "w" : "a");
+    std::FILE *file = kes::OpenFile(path, first && !append ? "wb" : "ab");
     if (!file) return;
     firstWrite = false;
     if (first) {

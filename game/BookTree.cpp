@@ -6,8 +6,7 @@
 #include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
 #include "platform/FileIo.h"
-
-#include <sys/stat.h>
+#include "platform/SystemCalls.h"
 
 #include <algorithm>
 #include <array>
@@ -178,10 +177,11 @@ bool ParseBookCache(std::span<const uint8_t> bytes, int maxLevel, BookCacheImage
 }
 
 bool GetBookFileStatus(const std::filesystem::path &path, uint32_t &time, uint32_t &size) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return false;
-    time = static_cast<uint32_t>(status.st_mtime);
-    size = static_cast<uint32_t>(status.st_size);
+    int64_t modified = 0;
+    uint64_t bytes = 0;
+    if (!kes::FileTimeAndSize(path, modified, bytes)) return false;
+    time = static_cast<uint32_t>(modified);
+    size = static_cast<uint32_t>(bytes);
     return true;
 }
 

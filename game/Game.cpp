@@ -1,17 +1,16 @@
 #include "game/Game.h"
 
-#include "engine/GameClock.h"
+#include "game/GameClock.h"
 #include "engine/Engine.h"
 #include "game/GameFile.h"
 #include "engine/Notation.h"
 #include "game/Remark.h"
+#include "platform/SystemCalls.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 
-CGame *g_pGame = nullptr;
-CGameHeader *g_pGameHeader = nullptr;
 
 namespace {
 
@@ -43,8 +42,6 @@ const char *SideLogName(int side) {
 }
 
 CGame::CGame(const GameOptions &optionsIn) : engine(std::make_unique<CEngine>(optionsIn.engine)), options(optionsIn) {
-    g_pGame = this;
-    g_pGameHeader = &header;
     header.Reset();
     computingMode = COMPUTE_NORMAL;
     dragging = 0;
@@ -57,10 +54,7 @@ CGame::CGame(const GameOptions &optionsIn) : engine(std::make_unique<CEngine>(op
     ClearHintList();
 }
 
-CGame::~CGame() {
-    if (g_pGame == this) g_pGame = nullptr;
-    if (g_pGameHeader == &header) g_pGameHeader = nullptr;
-}
+CGame::~CGame() = default;
 
 IGameUi &CGame::Ui() const {
     static IGameUi silent;
@@ -183,8 +177,7 @@ void CGame::NewGame() {
     ResetGameClocks();
 
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = kes::LocalTime(now);
     char line[96];
     std::strftime(line, sizeof line, "\n----------------------------------\nOpen A New Game At: %H:%M\n", &local);
     engine->SetOptions(options.engine);

@@ -6,6 +6,7 @@
 #include "game/Game.h"
 #include "game/AnalysisChoices.h"
 #include "engine/Notation.h"
+#include "platform/SystemCalls.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -35,8 +36,7 @@ std::string Printf(const char *format, auto... values) {
 } // namespace
 
 std::string FormatAnalysisDate(std::time_t when) {
-    std::tm local{};
-    localtime_r(&when, &local);
+    const std::tm local = kes::LocalTime(when);
     // The names of days and months are the C locale's, whatever the user's locale is.
     std::ostringstream out;
     out.imbue(std::locale::classic());
@@ -166,7 +166,7 @@ void CGame::StoreAnalysisScore() {
 
 bool CGame::AppendAnalysisText(const std::string &text) {
     if (!options.analysisText) return true;
-    std::ofstream out(analysisFileName, std::ios::out | std::ios::app);
+    std::ofstream out(kes::PathFromUtf8(analysisFileName), std::ios::out | std::ios::app);
     if (out) out << text;
     out.close();
     if (out) return true;

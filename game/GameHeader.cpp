@@ -1,4 +1,5 @@
 #include "game/GameHeader.h"
+#include "platform/SystemCalls.h"
 
 #include "engine/Types.h"
 #include "platform/TextHelpers.h"
@@ -234,12 +235,7 @@ PackedDate ParseDate(std::string_view text) {
 
 PackedDate TodayDate() {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-#if defined(_WIN32)
-    localtime_s(&local, &now);
-#else
-    localtime_r(&now, &local);
-#endif
+    const std::tm local = kes::LocalTime(now);
     return PackDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
 }
 

@@ -1,5 +1,7 @@
 #include "platform/FileIo.h"
 
+#include "platform/SystemCalls.h"
+
 #include <atomic>
 #include <chrono>
 #include <cerrno>
@@ -13,6 +15,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#elif defined(_WIN32)
+#include <io.h>
+#include "platform/WindowsApi.h"
 #endif
 
 namespace kes {
@@ -41,6 +46,8 @@ bool FlushToDisk(std::FILE *file) {
         return false;
 #if defined(__unix__) || defined(__APPLE__)
     return ::fsync(::fileno(file)) == 0;
+#elif defined(_WIN32)
+    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)))) != 0;
 #else
     return true;
 #endif
@@ -116,7 +123,7 @@ std::FILE *CreateTemporary(const std::filesystem::path &temp, bool replacing) {
     return file;
 #else
     (void)replacing;
-    return std::fopen(temp.string().c_str(), "wbx");
+    return OpenFile(temp, "wbx");
 #endif
 }
 
@@ -237,7 +244,7 @@ bool ReadRegularFile(const std::filesystem::path &path, std::size_t maxSize, Rea
         error = path.string() + " is not a regular file";
         return false;
     }
-    FilePtr file(std::fopen(path.string().c_str(), "rb"));
+    FilePtr file(OpenFile(path, "rb"));
     if (!file) {
         error = "Cannot open " + path.string();
         return false;
@@ -275,6 +282,27 @@ bool ReadFilePrefix(const std::filesystem::path &path, std::size_t maxSize, std:
                     std::string &error) {
     bytes.clear();
     return ReadRegularFile(path, maxSize, ReadLimit::Truncate, bytes, error);
+}
+
+} // namespace kes
+
+namespace kes {
+
+bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes, std::string &error, std::size_t maxSize) {
+    return ReadFileBytes(PathFromUtf8(path), bytes, error, maxSize);
+}
+
+bool ReadFilePrefix(const std::string &path, std::size_t maxSize, std::vector<uint8_t> &bytes,
+                    std::string &error) {
+    return ReadFilePrefix(PathFromUtf8(path), maxSize, bytes, error);
+}
+
+FileStamp StampOf(const std::string &path) {
+    return StampOf(PathFromUtf8(path));
+}
+
+bool WriteFileAtomically(const std::string &path, std::span<const uint8_t> bytes, std::string &error) {
+    return WriteFileAtomically(PathFromUtf8(path), bytes, error);
 }
 
 } // namespace kes

@@ -58,3 +58,29 @@ bool ReadFilePrefix(const std::filesystem::path &path, std::size_t maxSize, std:
                     std::string &error);
 
 } // namespace kes
+
+namespace kes {
+
+// The same for a file named in the system's text (UTF-8 in a std::string), as the database and the programs
+// keep their file names: on Windows the name becomes a wide path through PathFromUtf8, not byte by byte.
+bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes, std::string &error,
+                   std::size_t maxSize = std::size_t(1) << 31);
+FileStamp StampOf(const std::string &path);
+bool ReadFilePrefix(const std::string &path, std::size_t maxSize, std::vector<uint8_t> &bytes, std::string &error);
+bool WriteFileAtomically(const std::string &path, std::span<const uint8_t> bytes, std::string &error);
+// A name written out (a program's argument) is such a text too.
+inline bool ReadFileBytes(const char *path, std::vector<uint8_t> &bytes, std::string &error,
+                          std::size_t maxSize = std::size_t(1) << 31) {
+    return ReadFileBytes(std::string(path), bytes, error, maxSize);
+}
+inline FileStamp StampOf(const char *path) {
+    return StampOf(std::string(path));
+}
+inline bool ReadFilePrefix(const char *path, std::size_t maxSize, std::vector<uint8_t> &bytes, std::string &error) {
+    return ReadFilePrefix(std::string(path), maxSize, bytes, error);
+}
+inline bool WriteFileAtomically(const char *path, std::span<const uint8_t> bytes, std::string &error) {
+    return WriteFileAtomically(std::string(path), bytes, error);
+}
+
+} // namespace kes

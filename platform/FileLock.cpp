@@ -1,11 +1,13 @@
 #include "platform/FileLock.h"
 
+#include "platform/SystemCalls.h"
+
 #include <cerrno>
 #include <cstring>
 
 #ifdef _WIN32
 #include <filesystem>
-#include <windows.h>
+#include "platform/WindowsApi.h"
 #else
 #include <fcntl.h>
 #include <sys/file.h>
@@ -26,7 +28,7 @@ constexpr DWORD LOCK_OFFSET_HIGH = 0x7FFFFFFF;
 
 FileLock::Result FileLock::TryAcquire(const std::string &lockPath, std::string &error) {
     if (held) return Result::Acquired;
-    const std::wstring name = std::filesystem::path(lockPath).wstring();
+    const std::wstring name = PathFromUtf8(lockPath).wstring();
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     bool created = false;
     HANDLE file = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING,
@@ -39,7 +41,7 @@ FileLock::Result FileLock::TryAcquire(const std::string &lockPath, std::string &
         created = file != INVALID_HANDLE_VALUE;
     }
     if (file == INVALID_HANDLE_VALUE) {
-        error = "Cannot open " + lockPath + " (system error " + std::to_string(GetLastError()) + ")";
+        error = "Cannot open " + lockPath + ": " + SystemErrorText(GetLastError());
         return Result::Failed;
     }
     if (GetFileType(file) != FILE_TYPE_DISK) {
@@ -53,7 +55,7 @@ FileLock::Result FileLock::TryAcquire(const std::string &lockPath, std::string &
         const DWORD code = GetLastError();
         CloseHandle(file);
         if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) return Result::Busy;
-        error = "Cannot lock " + lockPath + " (system error " + std::to_string(code) + ")";
+        error = "Cannot lock " + lockPath + ": " + SystemErrorText(code);
         return Result::Failed;
     }
     handle = file;
@@ -67,12 +69,11 @@ bool FileLock::Release() {
     if (!held) return false;
     bool removed = false;
     LARGE_INTEGER size{};
-    if (made && GetFileSizeEx(static_cast<HANDLE>(handle), &size) && size.QuadPart == 0) {
-        FILE_DISPOSITION_INFO dispose{};
-        dispose.DeleteFile = TRUE;
-        removed =
-            SetFileInformationByHandle(static_cast<HANDLE>(handle), FileDispositionInfo, &dispose, sizeof dispose);
-    }
+    // Removed while still held (it goes when the last handle closes), so that no one locks it in between. The
+    // lock's own handle has no right to delete: one with it would keep every other program that does not share
+    // deletion (most open files so) from opening the file while it is locked.
+    if (made && GetFileSizeEx(static_cast<HANDLE>(handle), &size) && size.QuadPart == 0)
+        removed = DeleteFileW(PathFromUtf8(path).c_str()) != 0;
     OVERLAPPED where{};
     where.OffsetHigh = LOCK_OFFSET_HIGH;
     UnlockFileEx(static_cast<HANDLE>(handle), 0, 1, 0, &where);

@@ -1,5 +1,7 @@
 #include "platform/PathCheck.h"
 
+#include "platform/SystemCalls.h"
+
 #include <filesystem>
 #include <system_error>
 
@@ -7,16 +9,16 @@ namespace kes {
 
 namespace {
 
-bool IsFolder(const std::filesystem::path &path) {
+bool IsFolder(const std::string &path) {
     std::error_code ec;
-    return std::filesystem::is_directory(path, ec);
+    return std::filesystem::is_directory(PathFromUtf8(path), ec);
 }
 
 // One level: an existing folder is fine, else it is made and must then exist.
 bool MakeLevel(const std::string &path) {
     std::error_code ec;
     if (IsFolder(path)) return true;
-    std::filesystem::create_directory(path, ec);
+    std::filesystem::create_directory(PathFromUtf8(path), ec);
     return IsFolder(path);
 }
 

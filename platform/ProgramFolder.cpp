@@ -1,5 +1,8 @@
 #include "platform/ProgramFolder.h"
 
+#include "platform/SystemCalls.h"
+#include "platform/WindowsApi.h"
+
 #include <system_error>
 
 namespace kes {
@@ -8,12 +11,24 @@ namespace {
 
 std::string FindProgramFolder() {
     std::error_code ec;
+#ifdef _WIN32
+    std::filesystem::path exe;
+    std::wstring name(32768, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
+    if (length > 0 && length < name.size()) {
+        name.resize(length);
+        exe = name;
+    }
+    constexpr char SEPARATOR = '\\';
+#else
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    constexpr char SEPARATOR = '/';
+#endif
     if (ec || exe.empty())
         exe = std::filesystem::current_path(ec) / "program";
-    std::string folder = exe.parent_path().string();
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
+    std::string folder = Utf8OfPath(exe.parent_path());
+    if (folder.empty() || folder.back() != SEPARATOR)
+        folder += SEPARATOR;
     return folder;
 }
 
@@ -25,7 +40,7 @@ const std::string &ProgramFolder() {
 }
 
 std::filesystem::path DataFilePath(const std::string &name) {
-    std::filesystem::path local = std::filesystem::path(ProgramFolder()) / name;
+    std::filesystem::path local = PathFromUtf8(ProgramFolder()) / PathFromUtf8(name);
     std::error_code ec;
     if (std::filesystem::exists(local, ec))
         return local;

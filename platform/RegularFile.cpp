@@ -1,12 +1,14 @@
 #include "platform/RegularFile.h"
 
+#include "platform/SystemCalls.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 #ifdef _WIN32
-#include <windows.h>
+#include "platform/WindowsApi.h"
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,6 +16,10 @@
 #endif
 
 namespace kes {
+
+bool RegularFile::Open(const std::string &path, Mode mode, std::string &error) {
+    return Open(PathFromUtf8(path), mode, error);
+}
 
 RegularFile::RegularFile(RegularFile &&other) noexcept {
     *this = std::move(other);
@@ -36,7 +42,7 @@ bool RegularFile::Open(const std::filesystem::path &path, Mode mode, std::string
     HANDLE file = CreateFileW(path.wstring().c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        error = "Cannot open " + path.string() + " (system error " + std::to_string(GetLastError()) + ")";
+        error = "Cannot open " + path.string() + ": " + SystemErrorText(GetLastError());
         return false;
     }
     if (GetFileType(file) != FILE_TYPE_DISK) {

@@ -28,6 +28,9 @@ public:
 
     // False, with the reason in `error`, when the file cannot be opened so or is no regular file.
     bool Open(const std::filesystem::path &path, Mode mode, std::string &error);
+    // A file named in the system's text (UTF-8): on Windows a wide path through PathFromUtf8.
+    bool Open(const std::string &path, Mode mode, std::string &error);
+    bool Open(const char *path, Mode mode, std::string &error) { return Open(std::string(path), mode, error); }
     bool IsOpen() const;
     void Close();
 

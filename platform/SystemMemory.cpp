@@ -1,7 +1,7 @@
 #include "platform/SystemMemory.h"
 
 #ifdef _WIN32
-#include <windows.h>
+#include "platform/WindowsApi.h"
 #else
 #include <unistd.h>
 #endif

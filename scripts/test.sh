@@ -80,4 +80,19 @@ else
     echo "no fuzz targets yet"
 fi
 
+echo "== Windows (MinGW-w64, under Wine)"
+# The core libraries and their tests cross-compiled for Windows and run under Wine, in a Wine prefix of the
+# build's own.
+scripts/setup-windows-tests.sh
+export WINEPREFIX="$PWD/build-wine/wineprefix" WINEDEBUG=-all
+cmake -S . -B build-wine -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/MinGW-w64.cmake" \
+    -DKES_GUI=OFF -DKES_BENCH=OFF
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    wineboot -i >/dev/null 2>&1 || true
+fi
+cmake --build build-wine -j "$JOBS" --target core_tests fuzz_targets
+ctest --test-dir build-wine -j "$JOBS" -L core --timeout 900
+wineserver -k 2>/dev/null || true
+unset WINEPREFIX WINEDEBUG
+
 echo "All tests passed."

@@ -1,4 +1,5 @@
 #include "viewers/ViewerShell.h"
+#include "platform/SystemCalls.h"
 
 #include <array>
 #include <cstdint>
@@ -78,7 +79,7 @@ std::string MoveListText(const std::vector<std::string> &notes) {
 
 std::string LumoDefaultDatabasePath(const std::string &documentsFolder) {
     if (documentsFolder.empty()) return "MasterGames.gdb";
-    return (std::filesystem::path(documentsFolder) / "VuverizUV" / "MasterGames.gdb").string();
+    return kes::Utf8OfPath(kes::PathFromUtf8(documentsFolder) / "VuverizUV" / "MasterGames.gdb");
 }
 
 const char *LumoResultText(int result) {

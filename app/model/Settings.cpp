@@ -1,4 +1,5 @@
 #include "app/model/Settings.h"
+#include "platform/SystemCalls.h"
 
 #include <climits>
 #include <filesystem>
@@ -263,7 +264,7 @@ bool CSettings::Save(kes::IProfile &profile) {
 
 std::string CSettings::GetDefaultDatabasePath() const {
     if (documentsFolder.empty()) return {};
-    return (std::filesystem::path(documentsFolder) / "VuverizUV" / "MasterGames.gdb").string();
+    return kes::Utf8OfPath(kes::PathFromUtf8(documentsFolder) / "VuverizUV" / "MasterGames.gdb");
 }
 
 std::string CSettings::GetUserPieceSymbol(int i) const {

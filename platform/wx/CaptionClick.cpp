@@ -7,6 +7,8 @@
 
 #ifdef __WXGTK__
 #include <dlfcn.h>
+#elif defined(__WXMSW__)
+#include "platform/WindowsApi.h"
 #endif
 
 namespace kes {
@@ -86,6 +88,33 @@ bool InstallHook() {
 } // namespace
 #endif
 
+#ifdef __WXMSW__
+namespace {
+
+struct CaptionListener {
+    wxTopLevelWindow *window;
+    std::function<void()> action;
+};
+constexpr UINT_PTR CAPTION_SUBCLASS = 0x4B45;
+
+LRESULT CALLBACK CaptionProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                  DWORD_PTR data) {
+    auto *listener = reinterpret_cast<CaptionListener *>(data);
+    if (message == WM_NCLBUTTONDBLCLK && wParam == HTCAPTION) {
+        std::function<void()> action = listener->action;
+        listener->window->CallAfter([action] { action(); });
+        return 0;
+    }
+    if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(hwnd, CaptionProcedure, id);
+        delete listener;
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+#endif
+
 void OnCaptionDoubleClick(wxTopLevelWindow &window, std::function<void()> action) {
 #ifdef __WXGTK__
     static const bool installed = InstallHook();
@@ -96,6 +125,14 @@ void OnCaptionDoubleClick(wxTopLevelWindow &window, std::function<void()> action
         event.Skip();
         if (event.GetEventObject() == &window) Listeners().erase(handle);
     });
+#elif defined(__WXMSW__)
+    // The system draws the caption and sends its double click to the window: a subclass of the window's own
+    // procedure takes it (it would otherwise maximise the frame), and the action runs after the click.
+    HWND handle = static_cast<HWND>(window.GetHandle());
+    if (!handle) return;
+    auto *listener = new CaptionListener{&window, std::move(action)};
+    if (!SetWindowSubclass(handle, CaptionProcedure, CAPTION_SUBCLASS, reinterpret_cast<DWORD_PTR>(listener)))
+        delete listener;
 #else
     (void)window;
     (void)action;

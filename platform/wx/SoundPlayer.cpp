@@ -2,6 +2,8 @@
 
 #ifdef KES_HAVE_CANBERRA
 #include <canberra.h>
+#elif defined(__WXMSW__)
+#include "platform/WindowsApi.h"
 #endif
 
 namespace {
@@ -40,6 +42,10 @@ void CSoundPlayer::Play(const std::filesystem::path &file) {
     auto *ca = static_cast<ca_context *>(context);
     ca_context_cancel(ca, EVENT_SOUND_ID);
     ca_context_play(ca, EVENT_SOUND_ID, CA_PROP_MEDIA_FILENAME, file.c_str(), nullptr);
+#elif defined(__WXMSW__)
+    // The system's player: a new sound cuts the one playing; without a device nothing plays and nothing is said.
+    (void)failed;
+    PlaySoundW(file.c_str(), nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
 #else
     (void)file;
     (void)failed;

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-// The sound back end of the desktop: libcanberra (a build without it is silent). A new sound cuts the one
+// The sound back end of the desktop: libcanberra, on Windows the system's player (a build with neither is silent). A new sound cuts the one
 // playing; without a sound device (or a sound system) nothing plays and nothing is reported.
 class CSoundPlayer : public ISoundBackend {
 public:

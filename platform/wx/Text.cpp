@@ -1,5 +1,7 @@
 #include "platform/wx/Text.h"
 
+#include "platform/SystemCalls.h"
+
 #include <wx/strconv.h>
 
 namespace kes {
@@ -16,6 +18,10 @@ wxString ToWx(const std::string &bytes) {
 std::string FromWx(const wxString &text) {
     const wxScopedCharBuffer utf8 = text.utf8_str();
     return std::string(utf8.data(), utf8.length());
+}
+
+std::filesystem::path PathFromWx(const wxString &text) {
+    return PathFromUtf8(FromWx(text));
 }
 
 } // namespace kes

@@ -2,6 +2,7 @@
 
 #include <wx/string.h>
 
+#include <filesystem>
 #include <string>
 
 namespace kes {
@@ -11,5 +12,8 @@ wxString ToWx(const std::string &bytes);
 
 // Window text back to the system's bytes, as UTF-8.
 std::string FromWx(const wxString &text);
+
+// A file name of a window (a file dialog's) as the system's path: on Windows the wide name itself.
+std::filesystem::path PathFromWx(const wxString &text);
 
 } // namespace kes

@@ -117,8 +117,13 @@ const StringCase STRINGS[] = {
 #undef STR
 // clang-format on
 
+#ifdef _WIN32
+const char *const DOCUMENTS = "C:\\Users\\user\\Documents";
+const char *const DEFAULT_DB = "C:\\Users\\user\\Documents\\VuverizUV\\MasterGames.gdb";
+#else
 const char *const DOCUMENTS = "/home/user/Documents";
 const char *const DEFAULT_DB = "/home/user/Documents/VuverizUV/MasterGames.gdb";
+#endif
 
 CSettings Loaded(const MemoryProfile &profile) {
     CSettings settings;

@@ -79,8 +79,10 @@ struct ImportTree {
         WriteText(root / "dbnote.rtf", "note line");
         WriteText(root / "sub" / "b.wxf", TextOf(PlainGame(7)));
         WriteText(outside / "c.ccf", TextOf(PlainGame(8)));
-        fs::create_directory_symlink(outside, root / "sub" / "link");
-        fs::create_symlink(outside / "c.ccf", root / "linked.ccf");
+        // Windows lets only some users make links: without them the links, never followed anyway, are missing.
+        std::error_code noLinks;
+        fs::create_directory_symlink(outside, root / "sub" / "link", noLinks);
+        fs::create_symlink(outside / "c.ccf", root / "linked.ccf", noLinks);
     }
 };
 

@@ -13,8 +13,10 @@
 
 #include <functional>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace database_test;
 
@@ -54,7 +56,9 @@ std::vector<std::vector<uint8_t>> Bytes(const std::string &path) {
 }
 
 void CopyIndex(const std::string &from, const std::string &to, int n) {
-    fs::copy_file(from, Files::Index(to, n), fs::copy_options::overwrite_existing);
+    // Removed first: the C++ library of MinGW does not overwrite with copy_file.
+    fs::remove(Files::Index(to, n));
+    fs::copy_file(from, Files::Index(to, n));
 }
 
 // The tie as a data file written before ties were kept holds it: zero bytes.
@@ -304,7 +308,14 @@ TEST(DatabaseIndexTie, DefaultDatabaseMakesItsFolderWhenFirstWritten) {
     other.SetPath(otherPath);
     EXPECT_EQ(AddGameFileToDatabase(other, RandomGameFile(1), 0), 0);
     EXPECT_NE(other.GetLastError().find("Other.gdb"), std::string::npos) << other.GetLastError();
-    EXPECT_NE(other.GetLastError().find("No such file"), std::string::npos) << other.GetLastError();
+    // The system's reason: Windows' own text, or Wine's.
+    const std::string &why = other.GetLastError();
+#ifdef _WIN32
+    EXPECT_TRUE(why.find("cannot find the path") != std::string::npos || why.find("Path not found") != std::string::npos)
+        << why;
+#else
+    EXPECT_NE(why.find("No such file"), std::string::npos) << why;
+#endif
     EXPECT_FALSE(fs::exists(home.Path() / "Elsewhere"));
 
     CGameDatabase db;
@@ -354,6 +365,8 @@ TEST(DatabaseIndexTie, OnlyAMarkWrittenInPlaceKeepsTheTie) {
     }
 }
 
+#ifndef _WIN32
+// Another user and a folder of his own are POSIX's (with fork).
 // A folder in which no file can be made (the index saves replace their files through new ones beside them): every
 // change fails before it writes anything. Root may write anywhere, so the changes run as another user then.
 TEST(DatabaseIndexTie, FolderThatTakesNoNewFileChangesNothing) {
@@ -404,3 +417,4 @@ TEST(DatabaseIndexTie, FolderThatTakesNoNewFileChangesNothing) {
     EXPECT_EQ(Bytes(path), before);
     fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
 }
+#endif

@@ -11,9 +11,11 @@
 
 #include <functional>
 
+#include <unistd.h>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 using namespace database_test;
 
@@ -405,6 +407,8 @@ TEST(DatabaseSafety, ImportReportsANoteTooLargeToStore) {
 
 // A FIFO in the place of the data file or of an index file is refused at once, by every reading and every
 // change; nothing waits on it. The checks run in a child process that an alarm ends if anything waits.
+#ifndef _WIN32
+// Windows has no FIFOs (nor fork).
 TEST(DatabaseSafety, FifoInPlaceOfADatabaseFileIsRefusedWithoutWaiting) {
     ScratchFolder folder;
     const std::string path = folder.File("x.gdb");
@@ -445,3 +449,4 @@ TEST(DatabaseSafety, FifoInPlaceOfADatabaseFileIsRefusedWithoutWaiting) {
     EXPECT_TRUE(fs::is_fifo(path));
     EXPECT_TRUE(fs::is_fifo(CGameDatabase::IndexPath(fresh, 1)));
 }
+#endif

@@ -199,12 +199,17 @@ TEST(DatabaseTools, ATextExportWritesThroughLinksAndLeavesReadOnlyFiles) {
     WriteText(kept.string(), "old");
     fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     options.textFile = d.scratch.File("link.txt");
-    fs::create_symlink("kept.txt", options.textFile);
-    EXPECT_EQ(ExportDatabase(d.current, options, stop, nullptr), 4);
-    EXPECT_TRUE(fs::is_symlink(options.textFile));
-    EXPECT_EQ(FileBytes(kept).size(), FileBytes(options.textFile).size());
-    EXPECT_GT(FileBytes(kept).size(), 3u);
-    EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    // Windows lets only some users make links (and has no group permissions): there, the read-only file alone.
+    std::error_code noLinks;
+    fs::create_symlink("kept.txt", options.textFile, noLinks);
+    if (!noLinks) {
+        EXPECT_EQ(ExportDatabase(d.current, options, stop, nullptr), 4);
+        EXPECT_TRUE(fs::is_symlink(options.textFile));
+        EXPECT_EQ(FileBytes(kept).size(), FileBytes(options.textFile).size());
+        EXPECT_GT(FileBytes(kept).size(), 3u);
+        EXPECT_EQ(fs::status(kept).permissions(),
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
 
     options.textFile = d.scratch.File("locked.txt");
     WriteText(options.textFile, "old");

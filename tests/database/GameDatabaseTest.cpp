@@ -12,7 +12,7 @@
 #include <functional>
 #include <tuple>
 
-#include <sys/stat.h>
+#include "tests/support/TestSystem.h"
 
 using namespace database_test;
 
@@ -257,9 +257,8 @@ TEST(GameDatabase, MarkWritesTheEntryInPlace) {
     t.Add(600, 3);
     const fs::path index = t.Index(1);
     const std::vector<uint8_t> before = FileBytes(index);
-    struct stat status {};
-    ASSERT_EQ(::stat(index.c_str(), &status), 0);
-    const ino_t inode = status.st_ino;
+    const uint64_t identity = kes::test::FileIdentity(index);
+    ASSERT_NE(identity, 0u);
 
     ASSERT_EQ(t.db.SetMarked(1, true), 1) << t.db.GetLastError();
     const std::vector<uint8_t> after = FileBytes(index);
@@ -267,8 +266,7 @@ TEST(GameDatabase, MarkWritesTheEntryInPlace) {
     constexpr std::size_t FLAGS = 8 + 37 + 36;
     for (std::size_t k = 0; k < after.size(); ++k)
         EXPECT_EQ(after[k], k == FLAGS ? before[k] | GameIndexEntry::FLAG_MARKED : before[k]) << "byte " << k;
-    ASSERT_EQ(::stat(index.c_str(), &status), 0);
-    EXPECT_EQ(status.st_ino, inode) << "the index file was replaced, not changed in place";
+    EXPECT_EQ(kes::test::FileIdentity(index), identity) << "the index file was replaced, not changed in place";
     EXPECT_EQ(t.Reopen()->CountMarkedGames(), 1);
 
     const std::vector<uint8_t> marked = FileBytes(index);

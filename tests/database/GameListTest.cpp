@@ -382,8 +382,9 @@ TEST(GameList, IndexesReadElsewhereAreTakenOnlyWhileTheFilesAreAsRead) {
 
     // A games index of another database, read elsewhere: the window's object knows it for foreign, and changes
     // nothing through it.
-    fs::copy_file(CGameDatabase::IndexPath(other.GetPath(), 1), CGameDatabase::IndexPath(path, 1),
-                  fs::copy_options::overwrite_existing);
+    // Removed first: the C++ library of MinGW does not overwrite with copy_file.
+    fs::remove(CGameDatabase::IndexPath(path, 1));
+    fs::copy_file(CGameDatabase::IndexPath(other.GetPath(), 1), CGameDatabase::IndexPath(path, 1));
     CGameDatabase foreignReader;
     foreignReader.SetPath(path);
     ASSERT_TRUE(foreignReader.Open());

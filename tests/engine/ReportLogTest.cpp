@@ -49,7 +49,7 @@ TEST_F(ReportLogTest, BannerUsesFullEnglishNamesAndA24HourClock) {
 }
 
 TEST_F(ReportLogTest, FirstWriteEmptiesTheOldFileAndAddsTheBannerOnce) {
-    std::ofstream(path) << "old run\n";
+    std::ofstream(path, std::ios::binary) << "old run\n";
     CReportLog log(path, Noon);
     log.Write("first", true, false);
     log.Write("second", true, false);
@@ -57,14 +57,14 @@ TEST_F(ReportLogTest, FirstWriteEmptiesTheOldFileAndAddsTheBannerOnce) {
 }
 
 TEST_F(ReportLogTest, AppendKeepsTheOldFile) {
-    std::ofstream(path) << "old run\n";
+    std::ofstream(path, std::ios::binary) << "old run\n";
     CReportLog log(path, Noon);
     log.Write("first", true, true);
     EXPECT_EQ(ReadFile(path), "old run\n" + CReportLog::Banner(Noon()) + "first\n");
 }
 
 TEST_F(ReportLogTest, NothingIsWrittenWithLogOffOrForAnEmptyLine) {
-    std::ofstream(path) << "old run\n";
+    std::ofstream(path, std::ios::binary) << "old run\n";
     CReportLog log(path, Noon);
     log.Write("ignored", false, false);
     log.Write("", true, false);

@@ -5,6 +5,7 @@
 #include "engine/SearchReport.h"
 #include "game/AnalysisChoices.h"
 #include "engine/Notation.h"
+#include "tests/support/TestSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,7 @@ AnalysisSearch Searched(MoveCode chosen, int score, std::string line = {}) {
 class GameAnalysisTest : public ::testing::Test, public GameFixtureBase {
 protected:
     void SetUp() override {
-        setenv("TZ", "UTC", 1);
-        tzset();
+        kes::test::SetEnvironment("TZ", "UTC");
         folder = std::filesystem::temp_directory_path() /
                  ("kes-analysis-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -262,8 +262,7 @@ TEST_F(GameAnalysisTest, UnwritableFileIsReportedOnceAndTheRunGoesOn) {
 }
 
 TEST(AnalysisDate, UsesEnglishNamesWhateverTheLocale) {
-    setenv("TZ", "UTC", 1);
-    tzset();
+    kes::test::SetEnvironment("TZ", "UTC");
     EXPECT_EQ(FormatAnalysisDate(FIXED_TIME), "Tuesday, 14 November 2023, 22:13");
     EXPECT_EQ(FormatAnalysisDate(0), "Thursday, 01 January 1970, 00:00");
 }

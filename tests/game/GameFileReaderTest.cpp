@@ -3,13 +3,13 @@
 #include "GameFileSupport.h"
 #include "game/TextBatchReader.h"
 #include "tests/support/BoardSquares.h"
+#include "tests/support/TestSystem.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace gamefile_test;
@@ -490,9 +490,9 @@ TEST(GameFileReader, LoadingFiles) {
 // folder import alike, and the game file stays empty.
 TEST(GameFileReader, FifosAndDevicesAreNoGameFiles) {
     const auto fifo = std::filesystem::temp_directory_path() / ("kes_gamefile_fifo_" + std::to_string(::getpid()));
-    std::filesystem::remove(fifo);
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::filesystem::path &path : {fifo, std::filesystem::path("/dev/zero")}) {
+    const std::vector<std::filesystem::path> paths = kes::test::NoRegularFiles(fifo);
+    ASSERT_FALSE(paths.empty());
+    for (const std::filesystem::path &path : paths) {
         CGameFile file;
         const GameFileResult read = file.Load(path, ASK_GAME_INDEX, false);
         EXPECT_FALSE(read) << path;

@@ -1,6 +1,6 @@
 #include "GameTestSupport.h"
 
-#include "engine/GameClock.h"
+#include "game/GameClock.h"
 #include "engine/Engine.h"
 #include "engine/PositionKeys.h"
 #include "engine/ReportLog.h"
@@ -277,6 +277,7 @@ TEST_F(GameTest, NewGameWritesItsLineToTheEnginesReportLog) {
     std::ifstream in(path);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\n----------------------------------\nOpen A New Game At: "), std::string::npos) << text;
+    in.close(); // an open file cannot be removed on Windows
     game->engine->reportLog = nullptr;
     std::filesystem::remove(path);
 }

@@ -1,13 +1,18 @@
 #include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
 #include "platform/FileIo.h"
+#include "platform/RegularFile.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include "tests/support/TestSystem.h"
 
 using kes::BinaryReader;
 using kes::BinaryWriter;
@@ -194,10 +199,11 @@ TEST_F(AtomicWrite, ReadRefusesMissingAndOversizedFiles) {
 // What is no regular file is refused at once, before a read that could wait for ever (a FIFO without a writer)
 // or never end (a device).
 TEST_F(AtomicWrite, ReadsRefuseWhatIsNoRegularFile) {
-    const auto fifo = dir_ / "game.ccf";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::filesystem::path> paths = kes::test::NoRegularFiles(dir_ / "game.ccf");
+    ASSERT_FALSE(paths.empty());
     std::filesystem::create_directories(dir_ / "folder.gid");
-    for (const std::filesystem::path &path : {fifo, dir_ / "folder.gid", std::filesystem::path("/dev/zero")}) {
+    paths.push_back(dir_ / "folder.gid");
+    for (const std::filesystem::path &path : paths) {
         std::string error;
         std::vector<uint8_t> back = Bytes({42});
         EXPECT_FALSE(kes::ReadFileBytes(path, back, error)) << path;
@@ -208,6 +214,32 @@ TEST_F(AtomicWrite, ReadsRefuseWhatIsNoRegularFile) {
     }
 }
 
+// A file named in the system's text (UTF-8, as the database and the programs keep their names) with Chinese
+// player names: written, stamped, read and opened under that name, not under its bytes read one by one.
+TEST_F(AtomicWrite, Utf8NamesNameTheirFile) {
+    const std::u8string folder = dir_.u8string();
+    const std::string name = std::string(folder.begin(), folder.end()) +
+                             static_cast<char>(std::filesystem::path::preferred_separator) +
+                             "\xe7\x8e\x8b\xe5\x98\x89\xe8\x89\xaf-\xe8\xae\xb8\xe9\x93\xb6\xe5\xb7\x9d.ccf";
+    const std::u8string u8name(name.begin(), name.end());
+    const std::filesystem::path native(u8name);
+    std::string error;
+    ASSERT_TRUE(kes::WriteFileAtomically(name, Bytes({1, 2, 3}), error)) << error;
+    EXPECT_TRUE(std::filesystem::is_regular_file(native));
+    EXPECT_EQ(kes::StampOf(name).size, 3u);
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(kes::ReadFileBytes(name, back, error)) << error;
+    EXPECT_EQ(back, Bytes({1, 2, 3}));
+    kes::RegularFile file;
+    ASSERT_TRUE(file.Open(name, kes::RegularFile::Mode::ReadWrite, error)) << error;
+    EXPECT_TRUE(file.WriteAt(3, "\x04", 1));
+    file.Close();
+    EXPECT_EQ(std::filesystem::file_size(native), 4u);
+    EXPECT_EQ(std::filesystem::directory_iterator(dir_)->path(), native);
+}
+
+#ifndef _WIN32
+// Links, modes and FIFOs are POSIX's (on Windows, read-only is the one that counts: below).
 namespace {
 
 unsigned ModeOf(const std::filesystem::path &path) {
@@ -300,4 +332,22 @@ TEST_F(AtomicWrite, ReplaceRefusesReadOnlyFilesAndWhatIsNoRegularFile) {
     EXPECT_TRUE(fs::is_symlink(dir_ / "to-locked") && fs::is_symlink(dir_ / "to-folder"));
     EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
     EXPECT_EQ(EntriesIn(dir_), entries) << "no temporary file is left behind";
+}
+#endif
+
+// A read-only file is refused, left as it was, and no temporary file stays beside it.
+TEST_F(AtomicWrite, ReplaceRefusesAReadOnlyFile) {
+    namespace fs = std::filesystem;
+    const fs::path file = dir_ / "locked.ccf";
+    std::string error;
+    ASSERT_TRUE(kes::WriteFileAtomically(file, Bytes({1, 2}), error)) << error;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                    fs::perm_options::replace);
+    EXPECT_FALSE(kes::WriteFileAtomically(file, Bytes({3}), error));
+    EXPECT_NE(error.find("read-only"), std::string::npos) << error;
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(kes::ReadFileBytes(file, back, error)) << error;
+    EXPECT_EQ(back, Bytes({1, 2}));
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -12,6 +13,11 @@ namespace fs = std::filesystem;
 using kes::PathRules;
 
 namespace {
+
+// The file a path in UTF-8 names, made without the code under test.
+fs::path Native(const std::string &utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 struct PathCase {
     const char *path;
@@ -30,7 +36,13 @@ public:
         std::error_code ec;
         fs::remove_all(root, ec);
     }
-    std::string operator/(const std::string &name) const { return (root / name).string(); }
+    // A path under the folder in the system's text (UTF-8), its folders apart with the native separator.
+    std::string operator/(std::string name) const {
+        if (kes::NATIVE_PATH_RULES == PathRules::Windows) std::replace(name.begin(), name.end(), '/', '\\');
+        const std::u8string folder = root.u8string();
+        return std::string(folder.begin(), folder.end()) + (kes::NATIVE_PATH_RULES == PathRules::Windows ? "\\" : "/") +
+               name;
+    }
     fs::path root;
 };
 
@@ -86,18 +98,19 @@ TEST(CheckPath, PosixRulesWhenOnlyChecking) {
         EXPECT_EQ(kes::CheckPath(c.path, false, PathRules::Posix), c.expected) << '"' << c.path << '"';
 }
 
-TEST(CheckPath, PosixRulesCreateEachLevel) {
+TEST(CheckPath, NativeRulesCreateEachLevel) {
     TempFolder temp;
-    const std::string deep = temp / "a/b/c";
-    EXPECT_EQ(kes::CheckPath(deep, true, PathRules::Posix), kes::PATH_OK);
-    EXPECT_TRUE(fs::is_directory(deep));
-    EXPECT_EQ(kes::CheckPath(deep, true, PathRules::Posix), kes::PATH_OK) << "existing levels are fine";
+    // A level with a Chinese name is made under that name (UTF-8 in the system's text).
+    const std::string deep = temp / "a/\xe6\xa3\x8b/c";
+    EXPECT_EQ(kes::CheckPath(deep, true, kes::NATIVE_PATH_RULES), kes::PATH_OK);
+    EXPECT_TRUE(fs::is_directory(Native(deep)));
+    EXPECT_EQ(kes::CheckPath(deep, true, kes::NATIVE_PATH_RULES), kes::PATH_OK) << "existing levels are fine";
     // An invalid name further down creates nothing at all.
-    EXPECT_EQ(kes::CheckPath(temp / "x/y?/z", true, PathRules::Posix), kes::PATH_INVALID);
+    EXPECT_EQ(kes::CheckPath(temp / "x/y?/z", true, kes::NATIVE_PATH_RULES), kes::PATH_INVALID);
     EXPECT_FALSE(fs::exists(temp / "x"));
     // A file where a folder should be.
     std::ofstream(temp / "file") << "x";
-    EXPECT_EQ(kes::CheckPath(temp / "file/sub", true, PathRules::Posix), kes::PATH_NOT_CREATED);
+    EXPECT_EQ(kes::CheckPath(temp / "file/sub", true, kes::NATIVE_PATH_RULES), kes::PATH_NOT_CREATED);
 }
 
 TEST(CheckFolder, AsksBeforeCreatingAndReportsFailures) {
@@ -110,27 +123,27 @@ TEST(CheckFolder, AsksBeforeCreatingAndReportsFailures) {
                                 },
                                 [&](const std::string &w) { warnings.push_back(w); }};
     // An existing folder: no question.
-    EXPECT_EQ(kes::CheckFolder(temp.root.string(), ui, PathRules::Posix), kes::PATH_OK);
+    EXPECT_EQ(kes::CheckFolder(temp.root.string(), ui, kes::NATIVE_PATH_RULES), kes::PATH_OK);
     EXPECT_TRUE(questions.empty());
     // A missing one: asked; No gives -1 without a message and creates nothing.
     const std::string missing = temp / "new";
-    EXPECT_EQ(kes::CheckFolder(missing, ui, PathRules::Posix), kes::PATH_DECLINED);
+    EXPECT_EQ(kes::CheckFolder(missing, ui, kes::NATIVE_PATH_RULES), kes::PATH_DECLINED);
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_EQ(questions[0], "The folder:\n\n" + missing + "\n\ndoes not exist. Do you want the folder to be created?");
     EXPECT_TRUE(warnings.empty());
-    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_FALSE(fs::exists(Native(missing)));
     answer = true;
-    EXPECT_EQ(kes::CheckFolder(missing, ui, PathRules::Posix), kes::PATH_OK);
-    EXPECT_TRUE(fs::is_directory(missing));
+    EXPECT_EQ(kes::CheckFolder(missing, ui, kes::NATIVE_PATH_RULES), kes::PATH_OK);
+    EXPECT_TRUE(fs::is_directory(Native(missing)));
     // Invalid: the message, no question.
     questions.clear();
-    EXPECT_EQ(kes::CheckFolder(temp / "bad?", ui, PathRules::Posix), kes::PATH_INVALID);
+    EXPECT_EQ(kes::CheckFolder(temp / "bad?", ui, kes::NATIVE_PATH_RULES), kes::PATH_INVALID);
     EXPECT_TRUE(questions.empty());
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0], "The folder:\n\n" + (temp / "bad?") + "\n\nis invalid. Please reenter.");
     // Cannot be created: asked, then the message.
     std::ofstream(temp / "file") << "x";
-    EXPECT_EQ(kes::CheckFolder(temp / "file/sub", ui, PathRules::Posix), kes::PATH_NOT_CREATED);
+    EXPECT_EQ(kes::CheckFolder(temp / "file/sub", ui, kes::NATIVE_PATH_RULES), kes::PATH_NOT_CREATED);
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_EQ(warnings[1], "The folder:\n\n" + (temp / "file/sub") + "\n\ncan not be created. Please double check.");
 }

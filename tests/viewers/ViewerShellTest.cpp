@@ -53,10 +53,18 @@ TEST(ViewerShell, LumoDefaultPathTable) {
         const char *documents;
         const char *path;
     };
+    // A user's folder with a Chinese name (UTF-8) keeps it.
     const Case cases[] = {
         {"", "MasterGames.gdb"},
+#ifdef _WIN32
+        {"C:\\Users\\u\\Documents", "C:\\Users\\u\\Documents\\VuverizUV\\MasterGames.gdb"},
+        {"C:\\Users\\u\\Documents\\", "C:\\Users\\u\\Documents\\VuverizUV\\MasterGames.gdb"},
+        {"C:\\Users\\\xe7\x8e\x8b\\Documents", "C:\\Users\\\xe7\x8e\x8b\\Documents\\VuverizUV\\MasterGames.gdb"},
+#else
         {"/home/u/Documents", "/home/u/Documents/VuverizUV/MasterGames.gdb"},
         {"/home/u/Documents/", "/home/u/Documents/VuverizUV/MasterGames.gdb"},
+        {"/home/\xe7\x8e\x8b/Documents", "/home/\xe7\x8e\x8b/Documents/VuverizUV/MasterGames.gdb"},
+#endif
     };
     for (const Case &c : cases) EXPECT_EQ(LumoDefaultDatabasePath(c.documents), c.path) << c.documents;
 }
