@@ -83,7 +83,7 @@ CFrameTools::CFrameTools(wxFrame *mainFrame, CKesDoc *document, CKesView *boardV
                                .RightDockable(false)
                                .BestSize(playerBar->GetBestSize())
                                .MinSize(playerBar->GetBestSize()));
-    modifyBar = new CModifyBar(frame);
+    modifyBar = new CModifyBar(frame, doc->Drawer().Look());
     aui.AddPane(modifyBar, wxAuiPaneInfo()
                                .Name("modify")
                                .Caption("Modify")

@@ -16,10 +16,9 @@ constexpr int ICON_SIZE = 32;
 
 } // namespace
 
-wxBitmap GameOverIcon(int icon) {
+wxBitmap GameOverIcon(int icon, const BoardLook &look) {
     // The 30-pixel piece set in the board's colours.
     CBoardDrawer drawer;
-    const BoardLook &look = g_pBoardDrawer->Look();
     drawer.BuildPieceImages(357, 270, look.redColour, look.blackColour, look.shadowColour, 0xFFFFFF, 1);
     const PieceCode king = MakePieceCode(icon == GAME_OVER_ICON_RED ? SIDE_RED : SIDE_BLACK, KING);
     const wxBitmap &image = drawer.PieceImage(CBoardDrawer::ImageIndex(king));
@@ -35,12 +34,12 @@ wxBitmap GameOverIcon(int icon) {
     return disc;
 }
 
-CGameOverDlg::CGameOverDlg(wxWindow *parent, int code)
+CGameOverDlg::CGameOverDlg(wxWindow *parent, int code, const BoardLook &board)
     : wxDialog(parent, wxID_ANY, "Game Over"), look(GameOverPresentation(code)) {
     auto *top = new wxBoxSizer(wxVERTICAL);
     auto *row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticBitmap(this, 1162, GameOverIcon(look.winnerIcon)), 0, wxALIGN_TOP | wxALL, 8);
-    auto *drawIcon = new wxStaticBitmap(this, 1163, GameOverIcon(GAME_OVER_ICON_RED));
+    row->Add(new wxStaticBitmap(this, 1162, GameOverIcon(look.winnerIcon, board)), 0, wxALIGN_TOP | wxALL, 8);
+    auto *drawIcon = new wxStaticBitmap(this, 1163, GameOverIcon(GAME_OVER_ICON_RED, board));
     row->Add(drawIcon, 0, wxALIGN_TOP | wxTOP | wxBOTTOM | wxRIGHT, 8);
     drawIcon->Show(look.showDrawIcon);
     // The result at 20 points, on one line, with a black shadow.

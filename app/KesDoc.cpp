@@ -113,7 +113,7 @@ CKesDoc::~CKesDoc() {
 
 void CKesDoc::HandDownSettings() {
     flow.SetOptions(settings.Game());
-    g_pBoardDrawer->SetLook(KesBoardLook(settings));
+    drawer.SetLook(KesBoardLook(settings));
     if (databaseFrame && databaseFrame->Sheet())
         databaseFrame->Sheet()->Preview()->SetBoardLook(KesBoardLook(settings));
 }
@@ -483,7 +483,7 @@ void CKesDoc::OnGameChanged() {
 
 void CKesDoc::OnGameOverCommand() {
     if (LastGameOverCode() == GAME_OVER_NONE) return;
-    CGameOverDlg dialog(frame, LastGameOverCode());
+    CGameOverDlg dialog(frame, LastGameOverCode(), drawer.Look());
     ShowDialogModal(dialog);
 }
 

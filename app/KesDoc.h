@@ -2,6 +2,7 @@
 
 #include "database/GameDatabase.h"
 #include "database/ui/DatabaseWindowHost.h"
+#include "draw/BoardDrawer.h"
 #include "game/GameFile.h"
 #include "game/GameFlow.h"
 #include "game/GameUi.h"
@@ -28,6 +29,7 @@ class ReportMailbox;
 //
 // The program's settings are handed to it: it hands the game (and through it the engine) and the board drawer
 // their options, now and whenever the settings change (HandDownSettings), and is g_pSettings while it lives.
+// It owns the board view's drawer.
 class CKesDoc : public wxDocument, public IGameUi, public IDatabaseWindowHost {
 public:
     explicit CKesDoc(CSettings &settings);
@@ -38,6 +40,9 @@ public:
     // the settings. The engine takes them at the start of its next job.
     void HandDownSettings();
 
+    // The board view's drawer: its look is handed down with the settings.
+    CBoardDrawer &Drawer() { return drawer; }
+    const CBoardDrawer &Drawer() const { return drawer; }
     CGameFlow &Flow() { return flow; }
     CGame &Game() { return flow.Game(); }
     void SetFileHistory(wxFileHistory *history) { fileHistory = history; }
@@ -166,6 +171,7 @@ private:
     void TakeAppendedGame(const wxString &path, ReadGameText appended);
 
     CSettings &settings;
+    CBoardDrawer drawer;
     CGameFlow flow;
     // The game database, its path taken from the settings when the document is made.
     CGameDatabase database;

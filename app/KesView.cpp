@@ -102,7 +102,7 @@ void CKesView::Render(wxDC &dc) {
     MoveCode lastMove = game.editMode ? NO_MOVE : doc->Flow().LastMove();
     if (!BothSquaresOnBoard(lastMove)) lastMove = NO_MOVE;
     const Board shown = ShownBoard();
-    CBoardDrawer &drawer = *g_pBoardDrawer;
+    CBoardDrawer &drawer = doc->Drawer();
     drawer.DrawBoard(dc, shown.data(), lastMove, game.pickedSquare, overlay);
 
     if (hintShown && BothSquaresOnBoard(hintMove))
@@ -138,7 +138,7 @@ void CKesView::OnSize(wxSizeEvent &event) {
 
 void CKesView::FitBoard() {
     const wxSize size = GetClientSize();
-    if (size.x > 0 && size.y > 0) g_pBoardDrawer->Layout(0, 0, size.x, size.y);
+    if (size.x > 0 && size.y > 0) doc->Drawer().Layout(0, 0, size.x, size.y);
     Refresh(false);
 }
 
@@ -163,7 +163,7 @@ void CKesView::OnLeftUp(wxMouseEvent &event) {
     if (game.OnBoardLButtonUp(*this, BoardPoint{event.GetX(), event.GetY()}))
         doc->Flow().CompleteHumanMove();
     else
-        g_pBoardDrawer->InvalidatePieces(this, game.board.data());
+        doc->Drawer().InvalidatePieces(this, game.board.data());
     legalTargets.fill(MARK_NONE);
 }
 
@@ -215,12 +215,12 @@ void CKesView::RefreshClocks() {
 
 void CKesView::ShowHint(MoveCode move) {
     if (hintShown) {
-        if (BothSquaresOnBoard(hintMove)) g_pBoardDrawer->InvalidateMove(this, MoveFrom(hintMove), MoveTo(hintMove));
+        if (BothSquaresOnBoard(hintMove)) doc->Drawer().InvalidateMove(this, MoveFrom(hintMove), MoveTo(hintMove));
         hintTimer.Stop();
     }
     hintMove = move;
     hintShown = true;
-    if (BothSquaresOnBoard(hintMove)) g_pBoardDrawer->InvalidateMove(this, MoveFrom(hintMove), MoveTo(hintMove));
+    if (BothSquaresOnBoard(hintMove)) doc->Drawer().InvalidateMove(this, MoveFrom(hintMove), MoveTo(hintMove));
     Update();
     hintTicks = 0;
     hintTimer.Start(1000);
@@ -229,14 +229,14 @@ void CKesView::ShowHint(MoveCode move) {
 void CKesView::OnHintTimer(wxTimerEvent &) {
     if (++hintTicks > 1 && hintShown) {
         hintShown = false;
-        if (BothSquaresOnBoard(hintMove)) g_pBoardDrawer->InvalidateMove(this, MoveFrom(hintMove), MoveTo(hintMove));
+        if (BothSquaresOnBoard(hintMove)) doc->Drawer().InvalidateMove(this, MoveFrom(hintMove), MoveTo(hintMove));
         hintTimer.Stop();
     }
 }
 
 void CKesView::InvalidateMarkers() {
     for (const MoveCode marker : moveMarkers)
-        if (BothSquaresOnBoard(marker)) g_pBoardDrawer->InvalidateMove(this, MoveFrom(marker), MoveTo(marker));
+        if (BothSquaresOnBoard(marker)) doc->Drawer().InvalidateMove(this, MoveFrom(marker), MoveTo(marker));
 }
 
 void CKesView::ApplyMoveMarkers(const std::array<MoveCode, 3> &markers) {
@@ -289,11 +289,11 @@ void CKesView::SetCaptionText(const std::string &text) {
 // Board surface
 
 int CKesView::HitTest(BoardPoint point) const {
-    return g_pBoardDrawer->HitTest(const_cast<CKesView *>(this), point.x, point.y);
+    return doc->Drawer().HitTest(const_cast<CKesView *>(this), point.x, point.y);
 }
 
 void CKesView::RedrawCell(int square) {
-    g_pBoardDrawer->InvalidateSquare(this, square);
+    doc->Drawer().InvalidateSquare(this, square);
 }
 
 void CKesView::UpdateNow() {
@@ -307,17 +307,17 @@ void CKesView::SetLiftedSquare(int square) {
 }
 
 void CKesView::BeginDrag(PieceCode piece, BoardPoint point) {
-    g_pBoardDrawer->BeginDrag(this, piece);
+    doc->Drawer().BeginDrag(this, piece);
     MoveDrag(point);
 }
 
 void CKesView::MoveDrag(BoardPoint point) {
     const wxPoint screen = ClientToScreen(wxPoint(point.x, point.y));
-    g_pBoardDrawer->DragMove(screen.x, screen.y);
+    doc->Drawer().DragMove(screen.x, screen.y);
 }
 
 void CKesView::EndDrag() {
-    g_pBoardDrawer->EndDrag();
+    doc->Drawer().EndDrag();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -328,7 +328,7 @@ void CKesView::Post(std::function<void()> task) {
 }
 
 void CKesView::InvalidateSquare(int square) {
-    if (square >= 0 && square < BOARD_SIZE) g_pBoardDrawer->InvalidateSquare(this, square);
+    if (square >= 0 && square < BOARD_SIZE) doc->Drawer().InvalidateSquare(this, square);
 }
 
 void CKesView::InvalidateBoard() {
@@ -343,7 +343,7 @@ void CKesView::AnimateMove(PieceCode piece, int from, int to, int cover, PieceCo
     InvalidateSquare(from);
     InvalidateSquare(cover);
     Update();
-    g_pBoardDrawer->AnimateMove(this, piece, from, to);
+    doc->Drawer().AnimateMove(this, piece, from, to);
     liftedSquare = OFF_BOARD;
     coverSquare = OFF_BOARD;
     InvalidateSquare(from);
@@ -351,7 +351,7 @@ void CKesView::AnimateMove(PieceCode piece, int from, int to, int cover, PieceCo
 }
 
 void CKesView::DrawSideToMove() {
-    const wxRect board = g_pBoardDrawer->BoardRect();
+    const wxRect board = doc->Drawer().BoardRect();
     RefreshRect(wxRect(board.GetRight() + 1, board.y, 32, board.height), false);
 }
 
@@ -424,15 +424,15 @@ void CKesView::Notice(FlowNotice) {
 }
 
 bool CKesView::IsBoardRotated() const {
-    return g_pBoardDrawer->rotated != 0;
+    return doc->Drawer().rotated != 0;
 }
 
 void CKesView::SetBoardRotated(bool rotated) {
-    g_pBoardDrawer->rotated = rotated ? 1 : 0;
+    doc->Drawer().rotated = rotated ? 1 : 0;
 }
 
 void CKesView::CancelBoardInput() {
-    if (g_pBoardDrawer->IsMovingPiece()) g_pBoardDrawer->EndDrag();
+    if (doc->Drawer().IsMovingPiece()) doc->Drawer().EndDrag();
     doc->Game().dragging = 0;
     SetLiftedSquare(OFF_BOARD);
     legalTargets.fill(MARK_NONE);

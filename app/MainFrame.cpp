@@ -903,7 +903,8 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
                  return;
              }
              f.bookDialog = new COpeningBookDlg(
-                 &f, f.doc->Flow(), f.profile, [&f] { f.RunCommand(ID_FILE_NEW); }, [&f] { f.bookDialog = nullptr; });
+                 &f, f.doc->Flow(), f.doc->Drawer().Look(), f.profile, [&f] { f.RunCommand(ID_FILE_NEW); },
+                 [&f] { f.bookDialog = nullptr; });
              f.bookDialog->Show();
          }},
 
@@ -990,16 +991,16 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
         // View: the board
         {ID_FLIP_BOARD,
          [](Frame &f, int) {
-             g_pBoardDrawer->mirrored ^= 1;
+             f.doc->Drawer().mirrored ^= 1;
              f.view->Refresh(false);
          },
-         nullptr, [](Frame &, int) { return g_pBoardDrawer->mirrored != 0; }},
+         nullptr, [](Frame &f, int) { return f.doc->Drawer().mirrored != 0; }},
         {ID_ROTATE_BOARD,
          [](Frame &f, int) {
-             g_pBoardDrawer->rotated ^= 1;
+             f.doc->Drawer().rotated ^= 1;
              f.view->Refresh(false);
          },
-         nullptr, [](Frame &, int) { return g_pBoardDrawer->rotated != 0; }},
+         nullptr, [](Frame &f, int) { return f.doc->Drawer().rotated != 0; }},
         {ID_MOVE_GUIDE,
          [](Frame &f, int) {
              f.doc->Settings().m_nMGui = !f.doc->Settings().m_nMGui;

@@ -96,13 +96,13 @@ wxBitmap TurnBitmap(bool red) {
 
 } // namespace
 
-CModifyBar::CModifyBar(wxWindow *parent)
+CModifyBar::CModifyBar(wxWindow *parent, const BoardLook &board)
     : wxPanel(parent, ID_MODIFY_BAR, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE) {
     g_pModifyBar = this;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     for (const ButtonSpec &spec : BUTTONS)
         buttons.push_back(Button{spec.command, spec.text, wxBitmap()});
-    BuildBitmaps();
+    BuildBitmaps(board);
     SetColumns(2);
     Bind(wxEVT_PAINT, &CModifyBar::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &CModifyBar::OnLeftDown, this);
@@ -118,10 +118,9 @@ CModifyBar::~CModifyBar() {
     if (g_pModifyBar == this) g_pModifyBar = nullptr;
 }
 
-void CModifyBar::BuildBitmaps() {
+void CModifyBar::BuildBitmaps(const BoardLook &look) {
     // The pieces in the 30-pixel set of the current colours.
     CBoardDrawer drawer;
-    const BoardLook &look = g_pBoardDrawer->Look();
     drawer.BuildPieceImages(357, 270, look.redColour, look.blackColour, look.shadowColour, 0xFFFFFF, 1);
     for (Button &button : buttons) {
         if (IsPaletteCommand(button.command)) {

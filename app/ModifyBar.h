@@ -13,7 +13,8 @@
 // states.
 class CModifyBar : public wxPanel {
 public:
-    explicit CModifyBar(wxWindow *parent);
+    // The palette's pieces are drawn in the colours of `board`.
+    CModifyBar(wxWindow *parent, const BoardLook &board);
     ~CModifyBar() override;
 
     // 2 (docked left or right, or floating) or 24 (docked at the top or bottom).
@@ -38,7 +39,7 @@ private:
         bool checked = false;
     };
 
-    void BuildBitmaps();
+    void BuildBitmaps(const BoardLook &look);
     int HitButton(const wxPoint &point) const;
     bool RunFrameCommand(int command);
     void OnPaint(wxPaintEvent &event);

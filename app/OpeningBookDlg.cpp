@@ -38,8 +38,9 @@ public:
 
 } // namespace
 
-COpeningBookDlg::COpeningBookDlg(wxWindow *parent, CGameFlow &gameFlow, kes::IProfile &userProfile,
-                                 std::function<void()> openNew, std::function<void()> destroyed)
+COpeningBookDlg::COpeningBookDlg(wxWindow *parent, CGameFlow &gameFlow, const BoardLook &boardLook,
+                                 kes::IProfile &userProfile, std::function<void()> openNew,
+                                 std::function<void()> destroyed)
     : wxDialog(parent, wxID_ANY, "Opening Book", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       flow(gameFlow), profile(userProfile), openNewGame(std::move(openNew)), onDestroy(std::move(destroyed)),
@@ -48,7 +49,7 @@ COpeningBookDlg::COpeningBookDlg(wxWindow *parent, CGameFlow &gameFlow, kes::IPr
     LoadOpeningBookOnce();
     preview->SetNotation(flow.Game().Options().engine.notation);
     // The preview board looks as the main board does.
-    previewDrawer.SetLook(g_pBoardDrawer->Look());
+    previewDrawer.SetLook(boardLook);
     LoadSettings();
     CreateControls();
     UpdateControls();

@@ -33,8 +33,9 @@ extern std::function<void()> g_bookBuildStepHook;
 class COpeningBookDlg : public wxDialog {
 public:
     // `openNewGame` sends the New command to the main window; `onDestroy` tells the owner the window is gone.
-    COpeningBookDlg(wxWindow *parent, CGameFlow &flow, kes::IProfile &profile, std::function<void()> openNewGame,
-                    std::function<void()> onDestroy);
+    // `boardLook`: the main board's look, for the preview board.
+    COpeningBookDlg(wxWindow *parent, CGameFlow &flow, const BoardLook &boardLook, kes::IProfile &profile,
+                    std::function<void()> openNewGame, std::function<void()> onDestroy);
     ~COpeningBookDlg() override;
 
     bool IsBuilding() const { return building; }

@@ -444,7 +444,7 @@ TEST_F(BoardEditorFrameTest, OptionsChangeReachesTheGameTheDrawerAndTheEngine) {
     ASSERT_EQ(settings.m_nNota, NOTATION_ICCS);
     EXPECT_EQ(Game().Options().engine.notation.kind, NOTATION_ICCS);
     EXPECT_EQ(Game().GetMoveText(0), iccsText);
-    EXPECT_EQ(g_pBoardDrawer->Look().notation, NOTATION_ICCS) << "the board's coordinates";
+    EXPECT_EQ(Doc().Drawer().Look().notation, NOTATION_ICCS) << "the board's coordinates";
     Game().header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
     Flow().PlayersChanged();
     ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry == 2; }, 30000));

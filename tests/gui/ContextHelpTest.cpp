@@ -249,7 +249,7 @@ TEST(ContextHelp, WindowsAndCommandsHaveTheirContexts) {
         EXPECT_EQ(HelpContextOfWindow(dialog.FindWindow(wxID_OK)), HelpWindowContext(IDD_USER)) << "a control";
     }
     {
-        CGameOverDlg dialog(nullptr, 24);
+        CGameOverDlg dialog(nullptr, 24, BoardLook{});
         EXPECT_EQ(HelpContextOfWindow(&dialog), HelpWindowContext(IDD_GAME_OVER));
     }
     {

@@ -139,6 +139,20 @@ TEST(UserDialog, OkStoresTheUserAndCancelStoresNothing) {
     EXPECT_EQ(CUserDlg::GetUser(profile).name, "Liu Wei");
 }
 
+// The icons take the piece colours of the board they are handed, not those of some other board.
+TEST(GameOverDialog, IconsFollowTheHandedBoardsColours) {
+    BoardLook green;
+    green.redColour = 0x00C000;
+    green.blackColour = 0x00C000;
+    const wxImage plain = GameOverIcon(GAME_OVER_ICON_RED, BoardLook{}).ConvertToImage();
+    const wxImage coloured = GameOverIcon(GAME_OVER_ICON_RED, green).ConvertToImage();
+    ASSERT_TRUE(plain.IsOk() && coloured.IsOk());
+    ASSERT_EQ(plain.GetSize(), coloured.GetSize());
+    EXPECT_NE(std::vector<unsigned char>(plain.GetData(), plain.GetData() + plain.GetWidth() * plain.GetHeight() * 3),
+              std::vector<unsigned char>(coloured.GetData(),
+                                         coloured.GetData() + coloured.GetWidth() * coloured.GetHeight() * 3));
+}
+
 TEST(GameOverDialog, AWinAndADraw) {
     struct Case {
         int code;
@@ -148,7 +162,7 @@ TEST(GameOverDialog, AWinAndADraw) {
     };
     for (const Case &c : {Case{16, "game-over-win.png", "Victorious", false},
                           Case{24, "game-over-draw.png", "  Draw", true}}) {
-        CGameOverDlg dialog(nullptr, c.code);
+        CGameOverDlg dialog(nullptr, c.code, BoardLook{});
         dialog.Show();
         EXPECT_EQ(wxString::FromUTF8(dialog.Look().text), c.text);
         EXPECT_EQ(dialog.FindWindow(1163)->IsShown(), c.drawIcon) << c.code;

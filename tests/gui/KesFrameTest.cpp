@@ -356,7 +356,7 @@ TEST_F(KesFrameTest, FrameShowsBoardAndClocks) {
     const wxImage image = bitmap.ConvertToImage();
     // The centre of red's king's cell is not the board's background colour around it.
     const wxPoint king = CellCentre(85);
-    const wxRect cell = g_pBoardDrawer->CellRect(g_pBoardDrawer->TransformSquare(85));
+    const wxRect cell = Doc().Drawer().CellRect(Doc().Drawer().TransformSquare(85));
     EXPECT_NE(image.GetRed(king.x, king.y) * 65536 + image.GetGreen(king.x, king.y) * 256 +
                   image.GetBlue(king.x, king.y),
               image.GetRed(cell.x + 1, cell.y + 1) * 65536 + image.GetGreen(cell.x + 1, cell.y + 1) * 256 +

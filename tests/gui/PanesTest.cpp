@@ -150,9 +150,9 @@ TEST_F(PanesTest, FirstStartShowsTheDefaultLayout) {
     frame->Aui().Update();
     wxCommandEvent flip(wxEVT_MENU, ID_FLIP_BOARD);
     gameControl.window->GetEventHandler()->ProcessEvent(flip);
-    EXPECT_EQ(g_pBoardDrawer->mirrored, 1);
+    EXPECT_EQ(Doc().Drawer().mirrored, 1);
     gameControl.window->GetEventHandler()->ProcessEvent(flip);
-    EXPECT_EQ(g_pBoardDrawer->mirrored, 0);
+    EXPECT_EQ(Doc().Drawer().mirrored, 0);
     gameControl.Dock();
     frame->Aui().Update();
     // A docking menu opened from the keyboard opens 5 pixels inside the pane.

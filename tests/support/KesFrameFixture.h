@@ -51,8 +51,6 @@ protected:
             messages.push_back(caption + ": " + text);
             return Answer(text, caption, style);
         };
-        g_pBoardDrawer->mirrored = 0;
-        g_pBoardDrawer->rotated = 0;
     }
     void TearDown() override {
         CloseFrame();
@@ -106,7 +104,8 @@ protected:
     CKesView &View() { return *frame->GetView(); }
 
     wxPoint CellCentre(int square) const {
-        const wxRect rect = g_pBoardDrawer->CellRect(g_pBoardDrawer->TransformSquare(square));
+        const CBoardDrawer &drawer = frame->GetDocument()->Drawer();
+        const wxRect rect = drawer.CellRect(drawer.TransformSquare(square));
         return rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2);
     }
     void Mouse(wxEventType type, const wxPoint &point) {
