@@ -67,7 +67,7 @@ bool NeedsTheGame(int id) {
 
 CFrameTools::CFrameTools(wxFrame *mainFrame, CKesDoc *document, CKesView *boardView, wxAuiManager &manager)
     : frame(mainFrame), doc(document), view(boardView), aui(manager) {
-    playerBar = new CPlayerBar(frame, g_pGameHeader);
+    playerBar = new CPlayerBar(frame, doc->Game().GetHeader());
     playerBar->onNameChanged = [this] {
         view->RefreshGameTitle();
         doc->Modify(true);
@@ -179,10 +179,9 @@ void CFrameTools::AfterEdit() {
 
 void CFrameTools::OpenOptionSheet(int page) {
     CSettings *settings = &doc->Settings();
-    if (!g_pGameHeader) return;
     CGameFlow &flow = doc->Flow();
     const int background = settings->m_nBgBm;
-    COptSheet sheet(frame, *settings, *g_pGameHeader, [&flow] { flow.ClearHashTables(); }, page);
+    COptSheet sheet(frame, *settings, doc->Game().GetHeader(), [&flow] { flow.ClearHashTables(); }, page);
     sheet.Players()->onApplied = [this] {
         view->RefreshGameTitle();
         playerBar->Refill();

@@ -8,9 +8,10 @@
 
 CGameNoteEdit *g_pNoteEdit = nullptr;
 
-CGameNoteEdit::CGameNoteEdit(wxWindow *parent, int id)
+CGameNoteEdit::CGameNoteEdit(wxWindow *parent, int id, CKesDoc &document)
     : wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                 wxTE_MULTILINE | wxVSCROLL | wxBORDER_SUNKEN) {
+                 wxTE_MULTILINE | wxVSCROLL | wxBORDER_SUNKEN),
+      doc(document) {
     g_pNoteEdit = this;
     SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent &event) {
@@ -24,18 +25,16 @@ CGameNoteEdit::~CGameNoteEdit() {
 }
 
 void CGameNoteEdit::LoadNote() {
-    if (!g_pGame) return;
-    ChangeValue(kes::ToWx(g_pGame->GetHeader().comment));
+    ChangeValue(kes::ToWx(doc.Game().GetHeader().comment));
 }
 
 bool CGameNoteEdit::FlushNote() {
-    if (!g_pGame) return false;
     std::string text = kes::FromWx(GetValue());
-    std::string &comment = g_pGame->GetHeader().comment;
+    std::string &comment = doc.Game().GetHeader().comment;
     if (text == comment) return false;
     // The editor may only have shown the stored bytes differently (not UTF-8): unchanged.
     if (GetValue() == kes::ToWx(comment)) return false;
     comment = std::move(text);
-    if (g_pDoc) g_pDoc->Modify(true);
+    doc.Modify(true);
     return true;
 }

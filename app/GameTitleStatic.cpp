@@ -19,8 +19,8 @@ namespace {
 
 } // namespace
 
-CGameTitleStatic::CGameTitleStatic(wxWindow *parent, int id)
-    : wxWindow(parent, id, wxDefaultPosition, wxSize(100, 40), wxFULL_REPAINT_ON_RESIZE) {
+CGameTitleStatic::CGameTitleStatic(wxWindow *parent, int id, const CGame &shownGame)
+    : wxWindow(parent, id, wxDefaultPosition, wxSize(100, 40), wxFULL_REPAINT_ON_RESIZE), game(shownGame) {
     g_pTitleStatic = this;
     SetName("Title");
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -68,8 +68,7 @@ int CGameTitleStatic::NeededHeight() const {
 void CGameTitleStatic::Render(wxDC &dc) {
     const wxSize size = GetClientSize();
     TileTexture(dc, wxRect(size), 1, false, CurrentSettings().m_nBgBm);
-    if (!g_pGame) return;
-    const GameTitleTexts texts = MakeGameTitleTexts(g_pGame->GetHeader());
+    const GameTitleTexts texts = MakeGameTitleTexts(game.GetHeader());
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetTextForeground(*wxBLACK);
     const int eventTop = std::max(size.y / 2, size.y - TextHeight(*this, EventFont()));

@@ -2,10 +2,13 @@
 
 #include <wx/window.h>
 
-// The title strip over the move list: the players with the result, and the event (or the place and date).
+class CGame;
+
+// The title strip over the move list: the players of `game` with the result, and the event (or the place and
+// date).
 class CGameTitleStatic : public wxWindow {
 public:
-    CGameTitleStatic(wxWindow *parent, int id);
+    CGameTitleStatic(wxWindow *parent, int id, const CGame &game);
     ~CGameTitleStatic() override;
     void Render(wxDC &dc);
     // The height both lines need in their fonts, at least 40.
@@ -13,6 +16,8 @@ public:
 
 private:
     void OnPaint(wxPaintEvent &event);
+
+    const CGame &game;
 };
 
 extern CGameTitleStatic *g_pTitleStatic;

@@ -39,7 +39,6 @@
 #include <fstream>
 #include <sstream>
 
-CKesDoc *g_pDoc = nullptr;
 
 namespace {
 
@@ -99,7 +98,6 @@ BoardLook KesBoardLook(const CSettings &settings) {
 }
 
 CKesDoc::CKesDoc(CSettings &settingsIn) : settings(settingsIn), flow(settingsIn.Game()) {
-    g_pDoc = this;
     g_pSettings = &settings;
     Game().SetUi(this);
     database.SetPath(settings.GetDatabasePath());
@@ -110,7 +108,6 @@ CKesDoc::CKesDoc(CSettings &settingsIn) : settings(settingsIn), flow(settingsIn.
 CKesDoc::~CKesDoc() {
     CloseAtExit();
     Game().SetUi(nullptr);
-    if (g_pDoc == this) g_pDoc = nullptr;
     if (g_pSettings == &settings) g_pSettings = nullptr;
 }
 

@@ -197,4 +197,3 @@ std::string MakeRtfText(const std::string &text);
 // The board drawer's options in the settings.
 BoardLook KesBoardLook(const CSettings &settings);
 
-extern CKesDoc *g_pDoc;

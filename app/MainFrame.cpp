@@ -392,7 +392,7 @@ void CMainFrame::CreatePanes() {
     clockBar = new CClockBar(this);
     reportBar = new CReportBar(this, doc);
     thinkingBar = new CThinkingBar(this);
-    scoreBar = new CScoreChartBar(this);
+    scoreBar = new CScoreChartBar(this, doc->Game());
     aui.AddPane(clockBar, wxAuiPaneInfo().Name("clock").Caption("Clock"));
     aui.AddPane(reportBar, wxAuiPaneInfo().Name("movelist").Caption("Move List"));
     aui.AddPane(thinkingBar, wxAuiPaneInfo().Name("thinking").Caption("Thinking"));
@@ -402,7 +402,7 @@ void CMainFrame::CreatePanes() {
 // The layout of the first start: the toolbars in one row at the top (the edit toolbar hidden), the clock, move
 // list and thinking panes in one column on the right, the score chart hidden between the last two.
 void CMainFrame::DefaultLayout() {
-    const CSettings &settings = CurrentSettings();
+    const CSettings &settings = doc->Settings();
     const wxRect area = WorkArea();
     const wxSize border = GetSize() - GetClientSize();
     const int width = FirstPaneWidth(area.width - border.x - 80);
@@ -457,7 +457,7 @@ std::vector<std::string> CMainFrame::PaneNames() {
 
 // The saved layout replaces the default one when "RePa" is 0 and the layout names exactly the frame's panes.
 bool CMainFrame::RestoreLayout() {
-    if (CurrentSettings().m_nRePa != 0) return false;
+    if (doc->Settings().m_nRePa != 0) return false;
     if (profile.GetInt(LAYOUT_SECTION, "Version", 0) != LAYOUT_VERSION) return false;
     const std::string layout = profile.GetString(LAYOUT_SECTION, "Layout", "");
     // Sizes and positions within all the screens together.
@@ -479,7 +479,7 @@ void CMainFrame::SaveLayout() {
 }
 
 void CMainFrame::ApplyCaptionStyle() {
-    const bool caption = CurrentSettings().m_nCaTx != 0;
+    const bool caption = doc->Settings().m_nCaTx != 0;
     for (wxWindow *window : {static_cast<wxWindow *>(clockBar), static_cast<wxWindow *>(reportBar),
                              static_cast<wxWindow *>(thinkingBar), static_cast<wxWindow *>(scoreBar)}) {
         wxAuiPaneInfo &pane = aui.GetPane(window);
@@ -565,7 +565,7 @@ void CMainFrame::AskClipboard() {
 
 void CMainFrame::RefreshMoveList() {
     if (reportBar) reportBar->MoveList()->UpdateList();
-    if (g_pScoreChart) g_pScoreChart->Refresh(false);
+    if (scoreBar) scoreBar->Chart()->Refresh(false);
 }
 
 void CMainFrame::RefreshNotation() {
@@ -732,11 +732,11 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
     const auto canUseDatabaseTools = [](Frame &f, int) { return f.doc->CanUseDatabaseTools(); };
     // Commands that read the game's moves: greyed in the board editor (by CFrameTools), and given back here.
     const auto notEditing = [](Frame &f, int) { return f.doc->Game().editMode == 0; };
-    const auto chartMode = [](Frame &, int id) {
-        return CurrentSettings().m_nChrtM == (id == ID_CHART_NONE ? 2 : id - ID_CHART_RED);
+    const auto chartMode = [](Frame &f, int id) {
+        return f.doc->Settings().m_nChrtM == (id == ID_CHART_NONE ? 2 : id - ID_CHART_RED);
     };
-    const auto chartRange = [](Frame &, int id) {
-        return g_pScoreChart && g_pScoreChart->IsFullRange() == (id == ID_CHART_ALL_MOVES);
+    const auto chartRange = [](Frame &f, int id) {
+        return f.scoreBar->Chart()->IsFullRange() == (id == ID_CHART_ALL_MOVES);
     };
     const auto contextPane = [](Frame &, int) { return CPaneBar::ContextPane() != nullptr; };
     using Ids = kes::Command<Frame>::Ids;
@@ -925,65 +925,65 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
 
         // View: score chart
         {Ids{ID_CHART_RED, ID_CHART_BLUE},
-         [](Frame &, int id) {
-             if (g_pSettings) g_pSettings->m_nChrtM = id - ID_CHART_RED;
-             if (g_pScoreChart) g_pScoreChart->Refresh();
+         [](Frame &f, int id) {
+             f.doc->Settings().m_nChrtM = id - ID_CHART_RED;
+             f.scoreBar->Chart()->Refresh();
          },
          nullptr, chartMode},
         {ID_CHART_NONE,
-         [](Frame &, int) {
-             if (g_pSettings) g_pSettings->m_nChrtM = 2;
-             if (g_pScoreChart) g_pScoreChart->Refresh();
+         [](Frame &f, int) {
+             f.doc->Settings().m_nChrtM = 2;
+             f.scoreBar->Chart()->Refresh();
          },
          nullptr, chartMode},
         {ID_CHART_PIES,
-         [](Frame &, int) {
-             if (g_pSettings) g_pSettings->m_nPieM = !g_pSettings->m_nPieM;
-             if (g_pScoreChart) g_pScoreChart->Refresh();
+         [](Frame &f, int) {
+             f.doc->Settings().m_nPieM = !f.doc->Settings().m_nPieM;
+             f.scoreBar->Chart()->Refresh();
          },
-         nullptr, [](Frame &, int) { return CurrentSettings().m_nPieM != 0; }},
+         nullptr, [](Frame &f, int) { return f.doc->Settings().m_nPieM != 0; }},
         {Ids{ID_CHART_ALL_MOVES, ID_CHART_TO_CURRENT},
-         [](Frame &, int id) {
-             if (g_pScoreChart) g_pScoreChart->SetFullRange(id == ID_CHART_ALL_MOVES);
+         [](Frame &f, int id) {
+             f.scoreBar->Chart()->SetFullRange(id == ID_CHART_ALL_MOVES);
          },
          nullptr, chartRange},
         {ID_CHART_GRID,
-         [](Frame &, int) {
-             if (g_pSettings) g_pSettings->m_nChrtG = !g_pSettings->m_nChrtG;
-             if (g_pScoreChart) g_pScoreChart->Refresh();
+         [](Frame &f, int) {
+             f.doc->Settings().m_nChrtG = !f.doc->Settings().m_nChrtG;
+             f.scoreBar->Chart()->Refresh();
          },
-         nullptr, [](Frame &, int) { return CurrentSettings().m_nChrtG != 0; }},
+         nullptr, [](Frame &f, int) { return f.doc->Settings().m_nChrtG != 0; }},
 
         // View: notation, its symbols and the move list's columns
         {Ids{ID_NOTATION_STANDARD, ID_NOTATION_SHORT_COMPUTER},
          [](Frame &f, int id) {
-             if (g_pSettings) g_pSettings->m_nNota = id - ID_NOTATION_STANDARD;
+             f.doc->Settings().m_nNota = id - ID_NOTATION_STANDARD;
              f.RefreshNotation();
          },
-         nullptr, [](Frame &, int id) { return CurrentSettings().m_nNota == id - ID_NOTATION_STANDARD; }},
+         nullptr, [](Frame &f, int id) { return f.doc->Settings().m_nNota == id - ID_NOTATION_STANDARD; }},
         {Ids{ID_SYMBOL_FIRST, ID_SYMBOL_LAST},
          [](Frame &f, int id) {
-             if (g_pSettings) g_pSettings->m_nNoSy = id - ID_SYMBOL_FIRST;
+             f.doc->Settings().m_nNoSy = id - ID_SYMBOL_FIRST;
              f.RefreshNotation();
          },
-         nullptr, [](Frame &, int id) { return CurrentSettings().m_nNoSy == id - ID_SYMBOL_FIRST; }},
+         nullptr, [](Frame &f, int id) { return f.doc->Settings().m_nNoSy == id - ID_SYMBOL_FIRST; }},
         {Ids{ID_COLUMN_FIRST, ID_COLUMN_LAST},
          [](Frame &f, int id) {
-             if (g_pSettings) g_pSettings->m_nRSty = id - ID_COLUMN_FIRST;
+             f.doc->Settings().m_nRSty = id - ID_COLUMN_FIRST;
              f.RefreshMoveList();
          },
-         nullptr, [](Frame &, int id) { return CurrentSettings().m_nRSty == id - ID_COLUMN_FIRST; }},
+         nullptr, [](Frame &f, int id) { return f.doc->Settings().m_nRSty == id - ID_COLUMN_FIRST; }},
         {ID_CAPTION_TEXT,
          [](Frame &f, int) {
-             if (g_pSettings) g_pSettings->m_nCaTx = !g_pSettings->m_nCaTx;
+             f.doc->Settings().m_nCaTx = !f.doc->Settings().m_nCaTx;
              f.ApplyCaptionStyle();
              f.aui.Update();
              f.RepaintPanes();
          },
-         nullptr, [](Frame &, int) { return CurrentSettings().m_nCaTx != 0; }},
+         nullptr, [](Frame &f, int) { return f.doc->Settings().m_nCaTx != 0; }},
         {ID_RESET_PANES,
          [](Frame &f, int) {
-             if (g_pSettings) g_pSettings->m_nRePa = 2;
+             f.doc->Settings().m_nRePa = 2;
              KesMessageBox("You need to restart Kesto", "Need restart", wxOK | wxICON_WARNING, f.view);
          }},
 
@@ -1001,21 +1001,21 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
          },
          nullptr, [](Frame &, int) { return g_pBoardDrawer->rotated != 0; }},
         {ID_MOVE_GUIDE,
-         [](Frame &, int) {
-             if (g_pSettings) g_pSettings->m_nMGui = !g_pSettings->m_nMGui;
+         [](Frame &f, int) {
+             f.doc->Settings().m_nMGui = !f.doc->Settings().m_nMGui;
          },
-         nullptr, [](Frame &, int) { return CurrentSettings().m_nMGui != 0; }},
+         nullptr, [](Frame &f, int) { return f.doc->Settings().m_nMGui != 0; }},
         {ID_ATTACKED_PIECES,
          [](Frame &f, int) {
-             if (g_pSettings) g_pSettings->m_nMGCa = !g_pSettings->m_nMGCa;
+             f.doc->Settings().m_nMGCa = !f.doc->Settings().m_nMGCa;
              f.view->Refresh(false);
          },
-         nullptr, [](Frame &, int) { return CurrentSettings().m_nMGCa != 0; }},
+         nullptr, [](Frame &f, int) { return f.doc->Settings().m_nMGCa != 0; }},
         {ID_SPY,
-         [](Frame &, int) {
-             if (g_pSettings) g_pSettings->m_nSpy = !g_pSettings->m_nSpy;
+         [](Frame &f, int) {
+             f.doc->Settings().m_nSpy = !f.doc->Settings().m_nSpy;
          },
-         nullptr, [](Frame &, int) { return CurrentSettings().m_nSpy != 0; }},
+         nullptr, [](Frame &f, int) { return f.doc->Settings().m_nSpy != 0; }},
 
         // Help
         {ID_HELP_CONTENTS, [](Frame &f, int) { f.ShowHelp(); }},

@@ -52,8 +52,8 @@ void Remember(wxComboBox *combo, const std::string &text) {
 
 } // namespace
 
-CPlayerBar::CPlayerBar(wxWindow *parent, CGameHeader *&gameHeader)
-    : wxPanel(parent, ID_PLAYER_BAR), header(gameHeader) {
+CPlayerBar::CPlayerBar(wxWindow *parent, CGameHeader &gameHeader)
+    : wxPanel(parent, ID_PLAYER_BAR), header(&gameHeader) {
     g_pPlayerBar = this;
     auto *row = new wxBoxSizer(wxHORIZONTAL);
     wxArrayString titles;

@@ -21,7 +21,7 @@ class CPlayerCombo;
 // when the focus leaves the combos. It stays horizontal (it docks at the top or the bottom).
 class CPlayerBar : public wxPanel {
 public:
-    CPlayerBar(wxWindow *parent, CGameHeader *&header);
+    CPlayerBar(wxWindow *parent, CGameHeader &header);
     ~CPlayerBar() override;
 
     // Shows the header's players: red, then blue; a side played by the engine under the engine's name.
@@ -40,7 +40,7 @@ private:
     void OnComboKillFocus(wxFocusEvent &event);
     int ComboIndexOf(const wxWindow *window) const;
 
-    CGameHeader *&header;
+    CGameHeader *header;
     std::array<wxComboBox *, 8> combos{};
     // By side index: 0 blue, 1 red.
     std::array<wxToggleButton *, 2> kindButtons{};

@@ -57,7 +57,7 @@ private:
 CReportBar::CReportBar(wxWindow *parent, CKesDoc *doc) : CPaneBar(parent, 4004, "Move List") {
     g_pReportBar = this;
     source = std::make_unique<Source>(doc);
-    titleStatic = new CGameTitleStatic(this, 4005);
+    titleStatic = new CGameTitleStatic(this, 4005, doc->Game());
     moveList = new CMoveListCtrl(this, 4004, *source);
     moveList->SetName("Report");
     moveList->SetStyleProvider([] {
@@ -71,7 +71,7 @@ CReportBar::CReportBar(wxWindow *parent, CKesDoc *doc) : CPaneBar(parent, 4004, 
     });
     moveList->SetContextMenu(MakeMoveListMenu, CommandTarget());
     g_pMoveList = moveList;
-    noteEdit = new CGameNoteEdit(this, 125);
+    noteEdit = new CGameNoteEdit(this, 125, *doc);
     noteEdit->Show(noteVisible);
     SetMainChild(titleStatic);
     titleStatic->Bind(wxEVT_LEFT_DOWN, &CPaneBar::OnLeftDown, static_cast<CPaneBar *>(this));

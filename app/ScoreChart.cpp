@@ -16,8 +16,8 @@ namespace {
 
 } // namespace
 
-CScoreChart::CScoreChart(wxWindow *parent, int id)
-    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE) {
+CScoreChart::CScoreChart(wxWindow *parent, int id, const CGame &shownGame)
+    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE), game(shownGame) {
     g_pScoreChart = this;
     SetName("ScoreChart");
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -46,14 +46,11 @@ ChartLayout CScoreChart::CurrentLayout() const {
     ChartInput input;
     const wxSize size = GetClientSize();
     input.client = {0, 0, size.x, size.y};
-    if (g_pGame) {
-        const CGame &game = *g_pGame;
-        const int plies = std::clamp(game.lastEntry, 0, HISTORY_SIZE);
-        input.plies.reserve(static_cast<std::size_t>(plies));
-        for (int i = 0; i < plies; ++i)
-            input.plies.push_back({game.plyRecords[i].score, game.plyRecords[i].analysisMark});
-        input.currentPly = game.currentEntry;
-    }
+    const int plies = std::clamp(game.lastEntry, 0, HISTORY_SIZE);
+    input.plies.reserve(static_cast<std::size_t>(plies));
+    for (int i = 0; i < plies; ++i)
+        input.plies.push_back({game.plyRecords[i].score, game.plyRecords[i].analysisMark});
+    input.currentPly = game.currentEntry;
     input.fullRange = fullRange;
     input.chartMode = settings.m_nChrtM;
     input.pies = settings.m_nPieM != 0;

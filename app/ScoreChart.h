@@ -4,10 +4,12 @@
 
 #include <wx/window.h>
 
-// The score chart: the engine's scores of one side's moves over the game, and the guess pies.
+class CGame;
+
+// The score chart: the engine's scores of one side's moves over `game`, and the guess pies.
 class CScoreChart : public wxWindow {
 public:
-    CScoreChart(wxWindow *parent, int id);
+    CScoreChart(wxWindow *parent, int id, const CGame &game);
     ~CScoreChart() override;
 
     void SetFullRange(bool on);
@@ -20,6 +22,7 @@ private:
     void OnPaint(wxPaintEvent &event);
     void OnContextMenu(wxContextMenuEvent &event);
 
+    const CGame &game;
     bool fullRange = true;
 };
 

@@ -6,7 +6,7 @@
 // The score-chart pane: the chart over its whole client area.
 class CScoreChartBar : public CPaneBar {
 public:
-    explicit CScoreChartBar(wxWindow *parent);
+    CScoreChartBar(wxWindow *parent, const CGame &game);
     CScoreChart *Chart() const { return chart; }
 
 private:

@@ -1,5 +1,4 @@
 #include "bench/SearchBench.h"
-#include "engine/GameClock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,17 +23,16 @@
 
 // The first move of a fresh engine on two cores that other programs keep busy, as on a user's machine. Each run
 // is a new process (a program just started): it makes the engine as Kes does at start-up (construction and a
-// new game) and at once plays a move of 100 ms from the start of a game ("FirstMove": the game clock ticks every
-// 100 ms from the move's start, and the deadline is the first tick after the search starts), or a move of 1 ms
-// at a position without a legal move ("NoMoveReply"). The move runs on a thread of its own that hands its report
-// lines over, as Kes's engine thread. The benchmark keeps itself to the first two cores it may use and, for the
+// new game) and at once plays a move of one tick of the game clock (500 ms, which the engine measures from its
+// start) from the start of a game ("FirstMove"), or a move at a position without a legal move ("NoMoveReply").
+// The move runs on a thread of its own that hands its report lines over, as Kes's engine thread. The benchmark keeps itself to the first two cores it may use and, for the
 // loaded runs, starts one CPU-bound program on each of them: in its own session ("SameGroup", as programs
 // started from the same terminal) or each in a session of its own ("OtherGroup", a scheduling group of its own,
 // as programs of another login); it stops them when the run ends. Run by hand, e.g.
 //   taskset -c 6,7 bench_first_move --benchmark_counters_tabular=true
-// Counters: the reply in ms (min, median, max), the moves within 150 ms and past 250 ms, the fewest iterations
-// a move completed; "TableReady" also the time from the engine's making until its table is wholly provided, the
-// engine idle after its first move.
+// Counters: the reply in ms (min, median, max), the moves within 50 ms and past 150 ms of the tick, the fewest
+// iterations a move completed; "TableReady" also the time from the engine's making until its table is wholly
+// provided, the engine idle after its first move.
 
 namespace {
 
@@ -147,36 +145,25 @@ struct Reply {
 };
 
 // A fresh engine as a user meets it: a program just started, its engine made (construction and a new game)
-// at `position`, then at once a move whose deadline is one tick of the game clock, given `tick` after the move
-// starts. The move runs on a thread of its own, as Kes's engine thread, which hands its report lines over;
-// this thread keeps the clock, as Kes's window does. With `waitReady`, the time until the table is provided
-// follows, the engine idle.
-Reply PlayFreshEngine(uint32_t hashMegabytes, const SearchBenchPosition &position, std::chrono::milliseconds tick,
-                      bool waitReady, const std::function<void(const Reply &)> &deliver = {}) {
+// at `position`, then at once a move whose deadline is one tick of the game clock. The move runs on a thread of
+// its own, as Kes's engine thread, which hands its report lines over. With `waitReady`, the time until the table
+// is provided follows, the engine idle.
+Reply PlayFreshEngine(uint32_t hashMegabytes, const SearchBenchPosition &position, bool waitReady,
+                      const std::function<void(const Reply &)> &deliver = {}) {
     const auto made = Clock::now();
     LineMailbox mailbox;
     auto engine = MakeSearchBenchEngine(MoveOptions(hashMegabytes));
     engine->observer = &mailbox;
     engine->ResetForNewGame();
     SetUpSearchBench(*engine, position);
-    ResetGameClocks();
+    engine->SetClocks(ClockReading{});
 
     Reply reply;
-    std::atomic<bool> done{false};
     const auto start = Clock::now();
     std::thread search([&] {
         engine->Think(SEARCH_MOVE, NO_MOVE);
         reply.milliseconds = MillisecondsSince(start);
-        done = true;
     });
-    // The clock goes on ticking: a search that starts late takes the next tick as its deadline.
-    for (auto next = start + tick; !done; next += tick) {
-        while (!done && Clock::now() < next)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        ++g_nClockSide[SideIndex(SIDE_RED)];
-        ++g_nClockSide[SideIndex(SIDE_BLACK)];
-        ++g_nClockTotal;
-    }
     search.join();
     reply.depth = engine->depthReached;
     reply.moved = engine->chosenMove != NO_MOVE;
@@ -193,15 +180,14 @@ Reply PlayFreshEngine(uint32_t hashMegabytes, const SearchBenchPosition &positio
 #ifdef __linux__
 // Runs PlayFreshEngine in a new process, so that each run is a program's first move (nothing of an earlier
 // run's memory, threads or stacks at hand).
-Reply PlayInNewProcess(uint32_t hashMegabytes, const SearchBenchPosition &position, std::chrono::milliseconds tick,
-                       bool waitReady) {
+Reply PlayInNewProcess(uint32_t hashMegabytes, const SearchBenchPosition &position, bool waitReady) {
     int channel[2];
     if (pipe(channel) != 0) return {};
     const pid_t pid = fork();
     if (pid == 0) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         close(channel[0]);
-        PlayFreshEngine(hashMegabytes, position, tick, waitReady, [&](const Reply &reply) {
+        PlayFreshEngine(hashMegabytes, position, waitReady, [&](const Reply &reply) {
             const ssize_t written = write(channel[1], &reply, sizeof(reply));
             _exit(written == static_cast<ssize_t>(sizeof(reply)) ? 0 : 1);
         });
@@ -215,9 +201,8 @@ Reply PlayInNewProcess(uint32_t hashMegabytes, const SearchBenchPosition &positi
     return read ? reply : Reply{};
 }
 #else
-Reply PlayInNewProcess(uint32_t hashMegabytes, const SearchBenchPosition &position, std::chrono::milliseconds tick,
-                       bool waitReady) {
-    return PlayFreshEngine(hashMegabytes, position, tick, waitReady);
+Reply PlayInNewProcess(uint32_t hashMegabytes, const SearchBenchPosition &position, bool waitReady) {
+    return PlayFreshEngine(hashMegabytes, position, waitReady);
 }
 #endif
 
@@ -226,17 +211,18 @@ void ReportReplies(benchmark::State &state, std::vector<Reply> replies) {
     std::sort(replies.begin(), replies.end(),
               [](const Reply &a, const Reply &b) { return a.milliseconds < b.milliseconds; });
     uint32_t depth = UINT32_MAX;
-    int within150 = 0, past250 = 0;
+    const double tick = std::chrono::duration<double, std::milli>(CLOCK_TICK).count();
+    int within50 = 0, past150 = 0;
     for (const Reply &reply : replies) {
         depth = std::min(depth, reply.depth);
-        within150 += reply.milliseconds <= 150;
-        past250 += reply.milliseconds > 250;
+        within50 += reply.milliseconds <= tick + 50;
+        past150 += reply.milliseconds > tick + 150;
     }
     state.counters["min_ms"] = replies.front().milliseconds;
     state.counters["median_ms"] = replies[replies.size() / 2].milliseconds;
     state.counters["max_ms"] = replies.back().milliseconds;
-    state.counters["within_150ms"] = within150;
-    state.counters["past_250ms"] = past250;
+    state.counters["within_tick+50ms"] = within50;
+    state.counters["past_tick+150ms"] = past150;
     state.counters["depth_min"] = depth;
 }
 
@@ -249,25 +235,25 @@ const SearchBenchPosition NO_LEGAL_MOVE = {
     0,
 };
 
-// `go time 100` from the start of a game, with the book off.
+// A move of one tick from the start of a game, with the book off.
 void FirstMove(benchmark::State &state, Load load, uint32_t hashMegabytes) {
     CompetingLoad competing(load, KeepToTwoCores());
     std::vector<Reply> replies;
     for (auto _ : state) {
         replies.push_back(
-            PlayInNewProcess(hashMegabytes, SEARCH_BENCH_POSITIONS[0], std::chrono::milliseconds(100), false));
+            PlayInNewProcess(hashMegabytes, SEARCH_BENCH_POSITIONS[0], false));
         state.SetIterationTime(replies.back().milliseconds / 1000);
         if (!replies.back().moved) state.SkipWithError("a search gave no move");
     }
     ReportReplies(state, std::move(replies));
 }
 
-// `go time 1` at a position without a legal move: nothing to search, the reply at once.
+// A move at a position without a legal move: nothing to search, the reply at once.
 void NoMoveReply(benchmark::State &state, Load load, uint32_t hashMegabytes) {
     CompetingLoad competing(load, KeepToTwoCores());
     std::vector<Reply> replies;
     for (auto _ : state) {
-        replies.push_back(PlayInNewProcess(hashMegabytes, NO_LEGAL_MOVE, std::chrono::milliseconds(1), false));
+        replies.push_back(PlayInNewProcess(hashMegabytes, NO_LEGAL_MOVE, false));
         state.SetIterationTime(std::max(replies.back().milliseconds, 0.001) / 1000);
         if (replies.back().milliseconds <= 0 || replies.back().moved) state.SkipWithError("no reply, or a move");
     }
@@ -281,8 +267,7 @@ void TableReady(benchmark::State &state, Load load) {
     std::vector<Reply> replies;
     std::vector<double> times;
     for (auto _ : state) {
-        replies.push_back(PlayInNewProcess(SEARCH_BENCH_DEFAULT_HASH_MB, SEARCH_BENCH_POSITIONS[0],
-                                           std::chrono::milliseconds(100), true));
+        replies.push_back(PlayInNewProcess(SEARCH_BENCH_DEFAULT_HASH_MB, SEARCH_BENCH_POSITIONS[0], true));
         const double ready = replies.back().readyMilliseconds;
         times.push_back(ready < 0 ? 60000 : ready);
         state.SetIterationTime(times.back() / 1000);

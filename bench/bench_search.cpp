@@ -1,5 +1,4 @@
 #include "bench/SearchBench.h"
-#include "engine/GameClock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,7 +13,7 @@
 // Kes's default size. Reports the time to the depth, the nodes per second and the node count of the search (the
 // search's signature: a change that should not alter the search must not alter it). Benchmarks whose names say
 // "PagesReady" wait until the default size's tables are provided (a thread provides them after the engine is
-// made); the short moves take their time from the game clock as Kes's moves do, the first one of a new table
+// made); the short moves take one tick of the game clock as Kes's moves do, the first one of a new table
 // without waiting.
 
 namespace {
@@ -112,11 +111,8 @@ void FirstSearchOfNewTablePagesReady(benchmark::State &state) {
 }
 BENCHMARK(FirstSearchOfNewTablePagesReady)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-// A short move as Kes plays it: its deadline one tick of the game clock ahead, a tick that the board view's
-// timer gives SHORT_MOVE after the search starts. The time from the tick to the move is what the engine
-// overruns its time by.
-constexpr auto SHORT_MOVE = std::chrono::milliseconds(100);
-
+// A short move as Kes plays it: a time limit of one tick of the game clock, which the engine measures from its
+// start. The time from the tick to the move is what the engine overruns its time by.
 struct ShortMove {
     double milliseconds = 0;
     double afterTick = 0;
@@ -125,21 +121,13 @@ struct ShortMove {
 };
 
 ShortMove PlayShortMove(CEngine &engine) {
-    ResetGameClocks();
-    std::chrono::steady_clock::time_point tick;
+    engine.SetClocks(ClockReading{});
     const auto start = std::chrono::steady_clock::now();
-    std::thread timer([&tick] {
-        std::this_thread::sleep_for(SHORT_MOVE);
-        tick = std::chrono::steady_clock::now();
-        ++g_nClockSide[SideIndex(SIDE_RED)];
-        ++g_nClockTotal;
-    });
     engine.Think(SEARCH_MOVE, NO_MOVE);
     const double milliseconds = MillisecondsSince(start);
-    timer.join();
     ShortMove move;
     move.milliseconds = milliseconds;
-    move.afterTick = std::max(0.0, milliseconds - std::chrono::duration<double, std::milli>(tick - start).count());
+    move.afterTick = std::max(0.0, milliseconds - std::chrono::duration<double, std::milli>(CLOCK_TICK).count());
     move.depth = engine.depthReached;
     move.moved = engine.chosenMove != NO_MOVE;
     return move;

@@ -18,6 +18,7 @@
 #include <cassert>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <utility>
@@ -44,6 +45,9 @@ uint32_t ChooseHashSize(int autoSize, int sizeSetting, uint64_t physicalMemory);
 // The search object of Kesto: a private copy of the position to search, the per-search tables, the
 // transposition tables, the evaluation cache, the endgame recognizers, the time budget, the ponder state and the
 // control words shared with the user-interface thread.
+// Public: setting it up (options, clocks, tables, position), the searches and pondering, the control words, the
+// results and the parts of the search that the tests take one at a time (generators, evaluation, exchange, move
+// picking, node search); the rest (root search, reports, time budget, options and clocks) is the search's own.
 class CEngine : public CPosition, public CSearchStats {
 public:
     // A recognizer: (alpha, beta, remaining depth, score out) -> 1 when it answers, 0 when it declines.
@@ -61,6 +65,14 @@ public:
     // Replaces the engine's copy of the options, which is all the engine reads of them. Only while no search
     // runs: a search reads the copy as it stood at its start. The hash tables keep their size.
     void SetOptions(const EngineOptions &newOptions) { options = newOptions; }
+    // Hands in the game clocks' reading for the searches to come, as the options: each search's time budget starts
+    // from it and measures the time from there by itself.
+    void SetClocks(const ClockReading &reading) { clocks = reading; }
+    const EngineOptions &Options() const { return options; }
+    // The kind of the searches to come (SearchMode), as Think sets it, and the time budget of a search of the
+    // current position from now, as a search's start sets it: for searching a node on its own.
+    void SetSearchMode(uint32_t mode) { timeBudget.SetMode(mode); }
+    void StartTimeBudget() { timeBudget.Start(sideToMove, currentEntry, options, clocks); }
     void ClearSearchTables();
     // Clears the transposition tables and blanks the thinking-pane lines.
     void ResetForNewGame();
@@ -113,48 +125,23 @@ public:
 
     // --- Evaluation ---
     int Evaluate(int alpha, int beta);
-    // The score cache's key: the evaluation without its opening development score depends on the pieces only.
-    // 0 means "do not cache".
-    uint64_t ScoreCacheKey() const { return positionKey; }
     uint32_t PositionalScore();
-    void DevelopmentScore(int &redSum, int &blackSum) const;
 
     // --- Endgame recognizers ---
-    void InitRecognizers();
     int ProbeRecognizer(int alpha, int beta, int depth, int &score);
-    // The recognizer for both sides' rook, cannon and knight counts, for positions where no count passes 2: a
-    // side's code is 9 x rooks + 3 x cannons + knights, the index 27 x the other side's code + the mover's.
-    Recognizer RecognizerFor() const {
-        auto code = [this](int side) {
-            return 9 * PieceCount(side, ROOK) + 3 * PieceCount(side, CANNON) + PieceCount(side, KNIGHT);
-        };
-        return recognizers[27 * code(otherSide) + code(sideToMove)];
-    }
     int RecognizeNoAttackers(int alpha, int beta, int depth, int &score);
     int RecognizeLoneRook(int alpha, int beta, int depth, int &score);
 
     // --- Static exchange and move picking ---
     int ExchangeValue(int from, int to);
-    int ExchangeSearch(int from, int square, int stand);
-    // Attackers of the square for `side` (entries square | type << 8); returns their number.
-    int CollectAttackers(int square, int side, std::array<uint32_t, 16> &attackers);
     // The recapturing and the capturing side's attackers in ascending value; 1 when the swap list may be used.
     int CollectExchangeLists(int square, std::array<uint32_t, 16> &recapturers, int &recapturerCount,
                              std::array<uint32_t, 16> &capturers, int &capturerCount);
     MoveCode NextMove(int &stage, int &index);
-    // NextMove's stages before the rest of the quiet moves, and that last stage (the list in order, taken
-    // moves skipped).
-    MoveCode NextStagedMove(int &stage, int &index);
     MoveCode NextRestMove(int &stage, int &index);
-    // The move that NextMove is likely to give next (NO_MOVE when it cannot tell): the next good capture or the
-    // killers, or the next move of the last stage.
-    MoveCode PeekNextMove(int stage, int index) const;
     static constexpr int PICK_REST = 9;
     static constexpr int PICK_DONE = 10;
     MoveCode NextEvasion(int &stage, int &index);
-    // Takes the move of the highest order value left in [start, end) out of the list (the first of equals);
-    // false when none is left.
-    bool TakeBestMove(int start, int end, MoveCode &move);
 
     // --- Node search and quiescence ---
     int Search(int alpha, int beta, int depth, int allowNull, int noRecaptureExtension);
@@ -162,27 +149,14 @@ public:
     int GenerateQuiescenceCaptures();
     // Whether `bySide` attacks a palace square that the other side's king could step to.
     bool IsPalaceSquareAttacked(int square, int bySide) const;
-    // The principal-variation row of the node at `ply` becomes `move` followed by the row of its child.
-    void UpdateVariation(MoveCode move);
-    // History and killer update for a quiet move that proved best or caused a cut-off at `ply`.
-    void RewardQuietMove(MoveCode move, int depth);
 
     // --- Root search and iterative deepening ---
     int Think(uint32_t mode, MoveCode avoid);
     int IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid);
-    int BuildRootMoves(int inBook, int useWeights);
-    int RootQuiesce(int alpha, int beta);
-    MoveCode NextRootMove(int &iterator);
-    int SearchRoot(int alpha, int beta, int depth, uint32_t mode);
 
     // --- Stop test and pondering ---
     // The stop test: sets and returns `stopSearch` (time up + stop request + move-now request).
     uint32_t StopTest();
-    // Where the search stands towards the opponent's move, from the ponder words.
-    PonderPhase CurrentPonderPhase() const {
-        if (ponderState.load() != 1) return PonderPhase::NONE;
-        return actualReply.load() == NO_MOVE ? PonderPhase::PONDERING : PonderPhase::HIT;
-    }
     void StopAndWait();
     void ResetPonder();
     void Ponder();
@@ -191,25 +165,15 @@ public:
 
     // --- Report ---
     void WriteReport(const std::string &line);
-    void ReportSearchStart();
-    void ReportPvLine(int firstEntry, int count, int iterationNumber, int score, uint32_t ticks, uint64_t nodes,
-                      int final);
-    void ReportSummary(int depth, int score, MoveCode move, uint32_t ticks, uint64_t nodes);
     void ShowDepth(int iterationNumber, int deepest, int limit, int withDeepest);
-    void ShowCurrentMove(PieceCode piece, MoveCode move, int number);
-    void ShowPrincipalVariation(int firstEntry, int count);
     void ShowScore(int score);
     void ShowNodes(uint64_t nodes, uint32_t ticks);
     void ClearThinkingLines();
-    void SpyShowMove(MoveCode expectedReply, MoveCode bestMove, MoveCode predictedReply);
-    void SpyClearMoves();
-    void ShowCoachHint();
 
     // --- Data, in the order of the engine's data model ---
     int32_t searchAlpha = -10000;
     int32_t searchBeta = 10000;
     int32_t iterationScore = 20000;
-    uint32_t pliesPlayed = 0;
     uint32_t iteration = 1;
     uint32_t maxIterations = 0;
     uint32_t nodeCounter = 0;
@@ -219,11 +183,8 @@ public:
     uint32_t rootMoveCount = 0;
     std::array<MoveListEntry, ROOT_MOVE_CAPACITY> rootMoves{};
     uint32_t bookMoveCount = 0;
-    std::array<MoveListEntry, ROOT_MOVE_CAPACITY> bookMoves{};
     // By side index (black 0, red 1).
     std::array<int32_t, 2> lastScore{};
-    // The completed score of each search, for the thinking pane's previous score.
-    CRootScoreRecord rootScores;
     // 1 at the root, raised by every move made in the search.
     uint32_t ply = 1;
     CEvalCache evalCache;
@@ -234,33 +195,17 @@ public:
     CKillerTable killers;
     std::atomic<uint32_t> ponderState{0};
     std::atomic<uint32_t> expectedReply{NO_MOVE};
-    std::atomic<uint32_t> expectedReplyPiece{EMPTY};
-    std::atomic<uint32_t> actualReply{NO_MOVE};
     std::atomic<uint32_t> ponderAnswer{NO_MOVE};
     std::array<Recognizer, RECOGNIZER_COUNT> recognizers{};
     std::atomic<uint32_t> stopRequest{0};
     std::atomic<uint32_t> moveNowRequest{0};
     std::atomic<uint32_t> searchRunning{0};
-    // The kind of search, the searcher's side and the deadline.
-    CTimeBudget timeBudget;
     uint32_t stopSearch = 0;
-    // Set while a search has not yet completed its first iteration: until then only a stop request ends it
-    // (StopTest).
-    bool awaitingFirstIteration = false;
-    std::string reportLogName = "log.txt";
-    uint32_t paneReporting = 1;
-    std::array<MoveCode, MAX_PLY> bestMoveByIteration{};
-    uint32_t bestMoveCount = 0;
     std::array<MoveCode, MAX_PLY> predictedReplyByIteration{};
     uint32_t predictedReplyCount = 0;
 
-    // The options as they stood when handed in (construction, or the start of a search).
-    EngineOptions options;
     // The book choice's generator, seeded from the time on the first ClearSearchTables.
     std::mt19937 bookRandom;
-    bool bookRandomSeeded = false;
-    // Thinking-pane lines blanked for a tournament game: depth, current move, score, principal variation.
-    std::array<bool, 4> linesBlanked{};
     // Receives the thinking-pane lines, board markers and caption texts; none when null.
     IEngineObserver *observer = nullptr;
     // Where the engine thread holds at its safe points (the stop test); none when null.
@@ -274,6 +219,82 @@ public:
     // by that thread when it hands over a job, never by the engine at a search's start, so a request raised
     // after the hand-over always ends the job it was meant for.
     bool stopClearedByOwner = false;
+
+private:
+    // The score cache's key: the evaluation without its opening development score depends on the pieces only.
+    // 0 means "do not cache".
+    uint64_t ScoreCacheKey() const { return positionKey; }
+    void DevelopmentScore(int &redSum, int &blackSum) const;
+    void InitRecognizers();
+    // The recognizer for both sides' rook, cannon and knight counts, for positions where no count passes 2: a
+    // side's code is 9 x rooks + 3 x cannons + knights, the index 27 x the other side's code + the mover's.
+    Recognizer RecognizerFor() const {
+        auto code = [this](int side) {
+            return 9 * PieceCount(side, ROOK) + 3 * PieceCount(side, CANNON) + PieceCount(side, KNIGHT);
+        };
+        return recognizers[27 * code(otherSide) + code(sideToMove)];
+    }
+    int ExchangeSearch(int from, int square, int stand);
+    // Attackers of the square for `side` (entries square | type << 8); returns their number.
+    int CollectAttackers(int square, int side, std::array<uint32_t, 16> &attackers);
+    // NextMove's stages before the rest of the quiet moves, and that last stage (the list in order, taken
+    // moves skipped).
+    MoveCode NextStagedMove(int &stage, int &index);
+    // The move that NextMove is likely to give next (NO_MOVE when it cannot tell): the next good capture or the
+    // killers, or the next move of the last stage.
+    MoveCode PeekNextMove(int stage, int index) const;
+    // Takes the move of the highest order value left in [start, end) out of the list (the first of equals);
+    // false when none is left.
+    bool TakeBestMove(int start, int end, MoveCode &move);
+    // The principal-variation row of the node at `ply` becomes `move` followed by the row of its child.
+    void UpdateVariation(MoveCode move);
+    // History and killer update for a quiet move that proved best or caused a cut-off at `ply`.
+    void RewardQuietMove(MoveCode move, int depth);
+    int BuildRootMoves(int inBook, int useWeights);
+    int RootQuiesce(int alpha, int beta);
+    MoveCode NextRootMove(int &iterator);
+    int SearchRoot(int alpha, int beta, int depth, uint32_t mode);
+    // Where the search stands towards the opponent's move, from the ponder words.
+    PonderPhase CurrentPonderPhase() const {
+        if (ponderState.load() != 1) return PonderPhase::NONE;
+        return actualReply.load() == NO_MOVE ? PonderPhase::PONDERING : PonderPhase::HIT;
+    }
+    void ReportSearchStart();
+    void ReportPvLine(int firstEntry, int count, int iterationNumber, int score, uint32_t ticks, uint64_t nodes,
+                      int final);
+    void ReportSummary(int depth, int score, MoveCode move, uint32_t ticks, uint64_t nodes);
+    void ShowCurrentMove(PieceCode piece, MoveCode move, int number);
+    void ShowPrincipalVariation(int firstEntry, int count);
+    void SpyShowMove(MoveCode expectedReply, MoveCode bestMove, MoveCode predictedReply);
+    void SpyClearMoves();
+    void ShowCoachHint();
+    // In a tournament game (any mode but find-solution) the lines of depth, current move, score and principal
+    // variation are blanked once instead of written. Answers true when the caller may write its line.
+    bool MayWriteLine(int blanked, std::initializer_list<ThinkingLine> lines);
+
+    // The search's own state.
+    uint32_t pliesPlayed = 0;
+    std::array<MoveListEntry, ROOT_MOVE_CAPACITY> bookMoves{};
+    // The completed score of each search, for the thinking pane's previous score.
+    CRootScoreRecord rootScores;
+    std::atomic<uint32_t> expectedReplyPiece{EMPTY};
+    std::atomic<uint32_t> actualReply{NO_MOVE};
+    // The kind of search, the searcher's side and the deadline.
+    CTimeBudget timeBudget;
+    // Set while a search has not yet completed its first iteration: until then only a stop request ends it
+    // (StopTest).
+    bool awaitingFirstIteration = false;
+    std::string reportLogName = "log.txt";
+    uint32_t paneReporting = 1;
+    std::array<MoveCode, MAX_PLY> bestMoveByIteration{};
+    uint32_t bestMoveCount = 0;
+    // The options as they stood when handed in (construction, or the start of a search).
+    EngineOptions options;
+    // The game clocks as they stood when handed in.
+    ClockReading clocks;
+    bool bookRandomSeeded = false;
+    // Thinking-pane lines blanked for a tournament game: depth, current move, score, principal variation.
+    std::array<bool, 4> linesBlanked{};
 };
 
 // Most moves of a node come from the last stage, which is short enough to stay inline in the search.

@@ -1,6 +1,5 @@
 #include "engine/Engine.h"
 
-#include "engine/GameClock.h"
 #include "engine/SearchReport.h"
 #include "engine/Notation.h"
 
@@ -40,32 +39,29 @@ void CEngine::ReportSummary(int depth, int score, MoveCode move, uint32_t ticks,
         SummaryLineText(static_cast<uint32_t>(depth), ticks, FormatMove(options.notation, piece, move), score, nodes));
 }
 
-// In a tournament game (any mode but find-solution) the lines of depth, current move, score and principal
-// variation are blanked once instead of written. Answers true when the caller may write its line.
-static bool MayWriteLine(CEngine &engine, int blanked, std::initializer_list<ThinkingLine> lines) {
-    const bool tournament =
-        (engine.options.levelMode & LEVEL_TOURNAMENT) && engine.timeBudget.Mode() != SEARCH_SOLUTION;
+bool CEngine::MayWriteLine(int blanked, std::initializer_list<ThinkingLine> lines) {
+    const bool tournament = (options.levelMode & LEVEL_TOURNAMENT) && timeBudget.Mode() != SEARCH_SOLUTION;
     if (!tournament) {
-        engine.linesBlanked[blanked] = false;
+        linesBlanked[blanked] = false;
         return true;
     }
-    if (!engine.linesBlanked[blanked]) {
+    if (!linesBlanked[blanked]) {
         for (ThinkingLine line : lines)
-            engine.observer->SetThinkingLine(line, " ");
-        engine.linesBlanked[blanked] = true;
+            observer->SetThinkingLine(line, " ");
+        linesBlanked[blanked] = true;
     }
     return false;
 }
 
 void CEngine::ShowDepth(int iterationNumber, int deepest, int limit, int withDeepest) {
-    if (!paneReporting || !observer || !MayWriteLine(*this, BLANKED_DEPTH, {THINKING_DEPTH})) return;
+    if (!paneReporting || !observer || !MayWriteLine(BLANKED_DEPTH, {THINKING_DEPTH})) return;
     observer->SetThinkingLine(THINKING_DEPTH,
                               DepthLineText(static_cast<uint32_t>(iterationNumber), static_cast<uint32_t>(deepest),
                                             static_cast<uint32_t>(limit), withDeepest != 0));
 }
 
 void CEngine::ShowCurrentMove(PieceCode piece, MoveCode move, int number) {
-    if (!paneReporting || !observer || !MayWriteLine(*this, BLANKED_CURRENT, {THINKING_CURRENT})) return;
+    if (!paneReporting || !observer || !MayWriteLine(BLANKED_CURRENT, {THINKING_CURRENT})) return;
     if (move == NO_MOVE) {
         observer->SetThinkingLine(THINKING_CURRENT, "");
         return;
@@ -75,7 +71,7 @@ void CEngine::ShowCurrentMove(PieceCode piece, MoveCode move, int number) {
 }
 
 void CEngine::ShowPrincipalVariation(int firstEntry, int count) {
-    if (!paneReporting || !observer || !MayWriteLine(*this, BLANKED_VARIATION, {THINKING_FIRST, THINKING_VARIATION}))
+    if (!paneReporting || !observer || !MayWriteLine(BLANKED_VARIATION, {THINKING_FIRST, THINKING_VARIATION}))
         return;
     std::string variation;
     const MoveCode expected = expectedReply.load();
@@ -92,7 +88,7 @@ void CEngine::ShowPrincipalVariation(int firstEntry, int count) {
 }
 
 void CEngine::ShowScore(int score) {
-    if (!paneReporting || !observer || !MayWriteLine(*this, BLANKED_SCORE, {THINKING_SCORE})) return;
+    if (!paneReporting || !observer || !MayWriteLine(BLANKED_SCORE, {THINKING_SCORE})) return;
     int32_t previous = 0;
     observer->SetThinkingLine(THINKING_SCORE, rootScores.FindPrevious(history, currentEntry, previous)
                                                   ? ScoreLineText(score, previous)

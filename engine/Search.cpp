@@ -1,6 +1,5 @@
 #include "engine/Engine.h"
 
-#include "engine/GameClock.h"
 #include "engine/MoveRules.h"
 #include "engine/MoveTables.h"
 
@@ -122,7 +121,7 @@ int CEngine::Search(int alpha, int beta, int depth, int allowNull, int noRecaptu
     } else if (nodeCounter > 500000) {
         nodeTotal += nodeCounter;
         nodeCounter = 0;
-        ShowNodes(nodeTotal, g_nClockTotal.load() - startClock);
+        ShowNodes(nodeTotal, timeBudget.Elapsed().total);
     }
 
     const Material material = MaterialOf(*this);

@@ -1,6 +1,5 @@
 #include "engine/Engine.h"
 
-#include "engine/GameClock.h"
 #include "engine/OpeningBook.h"
 #include "engine/PositionKeys.h"
 #include "engine/SearchReport.h"
@@ -27,10 +26,6 @@ bool IsRealMove(MoveCode move) {
 int FindInBook(const CEngine &e, int movedSide) {
     const int index = theOpeningBook.Find(e.positionKey, movedSide);
     return index >= 0 ? index : theOpeningBook.Find(ComputeMirroredBoardKey(e.board), movedSide);
-}
-
-uint32_t Ticks(const CEngine &e) {
-    return g_nClockTotal.load() - e.startClock;
 }
 
 } // namespace
@@ -67,13 +62,13 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
         stopRequest = 0;
         moveNowRequest = 0;
     }
-    startClock = g_nClockTotal.load();
+    startClock = clocks.total;
     Start();
     pliesPlayed = static_cast<uint32_t>(currentEntry);
     maxIterations = limit;
     nodeCounter = 0;
     ply = 1;
-    timeBudget.Start(sideToMove, currentEntry, options);
+    timeBudget.Start(sideToMove, currentEntry, options, clocks);
     listBounds[0] = listBounds[1] = listBounds[2] = 0;
     ReportSearchStart();
     iterationScore = 20000;
@@ -155,7 +150,7 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
                     if (!IsPseudoLegalMove(MoveFrom(move), MoveTo(move), sideToMove) || !MakeSearchMove(move)) break;
                     ++made;
                 }
-                ReportPvLine(first, made, static_cast<int>(iteration), score, Ticks(*this), nodeTotal + nodeCounter, 0);
+                ReportPvLine(first, made, static_cast<int>(iteration), score, timeBudget.Elapsed().total, nodeTotal + nodeCounter, 0);
                 for (int i = 0; i < made; ++i)
                     UnmakeSearchMove();
             }
@@ -202,7 +197,7 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
         const bool final = StopTest() == 0;
         nodeTotal += nodeCounter;
         nodeCounter = 0;
-        ReportPvLine(first, made, static_cast<int>(iteration), score, Ticks(*this), nodeTotal, final);
+        ReportPvLine(first, made, static_cast<int>(iteration), score, timeBudget.Elapsed().total, nodeTotal, final);
         for (int i = 0; i < made; ++i)
             UnmakeSearchMove();
 
@@ -243,9 +238,9 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
     }
     nodeTotal += nodeCounter;
     nodeCounter = 0;
-    ReportSummary(static_cast<int>(completed), lastExactScore, chosenMove, Ticks(*this), nodeTotal);
+    ReportSummary(static_cast<int>(completed), lastExactScore, chosenMove, timeBudget.Elapsed().total, nodeTotal);
     depthReached = completed;
-    endClock = g_nClockTotal.load();
+    endClock = startClock + timeBudget.Elapsed().total;
     Accumulate();
     SpyClearMoves();
     ShowCoachHint();
@@ -415,7 +410,7 @@ int CEngine::SearchRoot(int alpha, int beta, int depth, uint32_t mode) {
         iterationScore = alpha;
         nodeTotal += nodeCounter;
         nodeCounter = 0;
-        ShowNodes(nodeTotal, Ticks(*this));
+        ShowNodes(nodeTotal, timeBudget.Elapsed().total);
         nodeCounts[index] = nodeTotal - before;
     }
     if (stopSearch || StopTest()) return alpha;

@@ -48,20 +48,24 @@ uint32_t TournamentDeadline(int levelMode, uint32_t used, int pliesPlayed) {
     return used + std::max<uint32_t>(1, std::min(budget, room));
 }
 
-void CTimeBudget::Start(int side, int pliesPlayed, const EngineOptions &options) {
+void CTimeBudget::Start(int side, int pliesPlayed, const EngineOptions &options, const ClockReading &clocks) {
     searcherSide = side;
+    ownAtStart = clocks.side[SideIndex(side)];
+    totalAtStart = clocks.total;
+    startTime = Now();
+    ownClockStart = startTime;
     const int mode = options.levelMode;
-    const uint32_t used = g_nClockSide[SideIndex(searcherSide)].load();
+    const uint32_t used = ownAtStart;
     if (searchMode == SEARCH_ANALYSIS) {
         // The players' clocks stand still while a game is analysed: the total clock measures the analysis.
-        deadline = g_nClockTotal.load() + static_cast<uint32_t>(options.analysisTime);
+        deadline = totalAtStart + static_cast<uint32_t>(options.analysisTime);
         return;
     }
     if (!(mode & LEVEL_TOURNAMENT)) {
         if ((mode & LEVEL_DEPTH) && !(mode & LEVEL_TIME))
             deadline = NO_DEADLINE;
         else
-            deadline = static_cast<uint32_t>(options.timeLimit) + (options.includeTime ? g_nClockTotal.load() : used);
+            deadline = static_cast<uint32_t>(options.timeLimit) + (options.includeTime ? totalAtStart : used);
         return;
     }
     if (!(mode & (LEVEL_BULLET | LEVEL_BLITZ | LEVEL_STANDARD | LEVEL_FOURTH_KIND))) {

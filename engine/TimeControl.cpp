@@ -14,7 +14,7 @@ uint32_t CEngine::StopTest() {
         stopSearch = stopRequest.load();
         return stopSearch;
     }
-    const uint32_t timeUp = timeBudget.IsUp(options, CurrentPonderPhase(), iteration);
+    const uint32_t timeUp = timeBudget.IsUp(options, CurrentPonderPhase(), iteration, timeBudget.Elapsed());
     stopSearch = timeUp + stopRequest.load() + moveNowRequest.load();
     return stopSearch;
 }
@@ -95,6 +95,8 @@ void CEngine::Ponder() {
 }
 
 int CEngine::OnOpponentMove(MoveCode move) {
+    // The searcher's own clock runs from the hit, before the search can see it.
+    if (move == expectedReply.load()) timeBudget.StartOwnClock();
     actualReply = move;
     if (move == expectedReply.load()) return 1;
     uint32_t pondering = 1;

@@ -1,6 +1,6 @@
 #include "game/Game.h"
 
-#include "engine/GameClock.h"
+#include "game/GameClock.h"
 #include "engine/Engine.h"
 #include "game/GameFile.h"
 #include "engine/Notation.h"
@@ -11,8 +11,6 @@
 #include <cstdio>
 #include <ctime>
 
-CGame *g_pGame = nullptr;
-CGameHeader *g_pGameHeader = nullptr;
 
 namespace {
 
@@ -44,8 +42,6 @@ const char *SideLogName(int side) {
 }
 
 CGame::CGame(const GameOptions &optionsIn) : engine(std::make_unique<CEngine>(optionsIn.engine)), options(optionsIn) {
-    g_pGame = this;
-    g_pGameHeader = &header;
     header.Reset();
     computingMode = COMPUTE_NORMAL;
     dragging = 0;
@@ -58,10 +54,7 @@ CGame::CGame(const GameOptions &optionsIn) : engine(std::make_unique<CEngine>(op
     ClearHintList();
 }
 
-CGame::~CGame() {
-    if (g_pGame == this) g_pGame = nullptr;
-    if (g_pGameHeader == &header) g_pGameHeader = nullptr;
-}
+CGame::~CGame() = default;
 
 IGameUi &CGame::Ui() const {
     static IGameUi silent;

@@ -107,7 +107,7 @@ void DrawBoardMarks(IBoardSurface &surface, const CellMarks &marks);
 // MakeMove and UndoMove leave the side to move as it is: the caller swaps the two sides afterwards.
 class CGame : public CPosition {
 public:
-    // The engine's tables and the database path are taken from `options`; sets g_pGame and g_pGameHeader.
+    // The engine's tables and the database path are taken from `options`.
     explicit CGame(const GameOptions &options = GameOptions());
     ~CGame() override;
     CGame(const CGame &) = delete;
@@ -341,5 +341,3 @@ private:
     bool openingStatusShown = false;
 };
 
-extern CGame *g_pGame;
-extern CGameHeader *g_pGameHeader;

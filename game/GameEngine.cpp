@@ -1,4 +1,4 @@
-#include "engine/GameClock.h"
+#include "game/GameClock.h"
 #include "engine/Engine.h"
 #include "engine/OpeningBook.h"
 #include "engine/OpeningNames.h"

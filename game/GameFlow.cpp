@@ -1,6 +1,6 @@
 #include "game/GameFlow.h"
 
-#include "engine/GameClock.h"
+#include "game/GameClock.h"
 #include "engine/Engine.h"
 #include "game/GameFile.h"
 
@@ -522,6 +522,20 @@ void CGameFlow::TakeBackOne() {
     if (!marker) SwapSides();
 }
 
+void CGameFlow::TakeBackAndShow(int gameState, int engineOff) {
+    const MoveCode taken = LastMove();
+    TakeBackOne();
+    game.gameState = gameState;
+    game.engineOff = engineOff;
+    IGameFlowView &v = View();
+    v.InvalidateMove(taken);
+    v.InvalidateMove(LastMove());
+    RebuildAttackMarks();
+    v.UpdateNow();
+    v.RefreshMoveList();
+    v.DrawSideToMove();
+}
+
 void CGameFlow::Undo() {
     if (game.currentEntry <= 0) return;
     StopAnalysisRun();
@@ -533,17 +547,8 @@ void CGameFlow::Undo() {
     if (IsBoardMove(entry.move))
         View().AnimateMove(entry.movingPiece, MoveTo(entry.move), MoveFrom(entry.move), MoveTo(entry.move),
                            entry.capturedPiece);
-    const MoveCode undone = entry.move;
-    TakeBackOne();
-    game.gameState = GAME_STOPPED;
-    game.engineOff = 1;
+    TakeBackAndShow(GAME_STOPPED, 1);
     IGameFlowView &v = View();
-    v.InvalidateMove(undone);
-    v.InvalidateMove(LastMove());
-    RebuildAttackMarks();
-    v.UpdateNow();
-    v.RefreshMoveList();
-    v.DrawSideToMove();
     v.GameChanged();
     game.dragging = 0;
     game.pickedSquare = OFF_BOARD;
@@ -812,16 +817,7 @@ void CGameFlow::ForceOtherMove() {
     if (game.currentEntry <= 0) return;
     Suspend();
     const MoveCode taken = LastMove();
-    TakeBackOne();
-    game.gameState = GAME_IN_PLAY;
-    game.engineOff = 0;
-    IGameFlowView &v = View();
-    v.InvalidateMove(taken);
-    v.InvalidateMove(LastMove());
-    RebuildAttackMarks();
-    v.UpdateNow();
-    v.RefreshMoveList();
-    v.DrawSideToMove();
+    TakeBackAndShow(GAME_IN_PLAY, 0);
     game.computingMode = COMPUTE_FORCE_OTHER;
     avoidMove = taken;
     game.engineOff = 1;

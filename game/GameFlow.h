@@ -284,6 +284,9 @@ private:
     void TurnBoardForHuman();
     void SwapSides();
     void TakeBackOne();
+    // TakeBackOne, the game left in `gameState` with `engineOff`, and the position before the move shown: both
+    // moves' squares, the attack marks, the move list and the side to move.
+    void TakeBackAndShow(int gameState, int engineOff);
     void AfterLoad();
     // One analysis step's search is back: judge it, then step forward or end the run.
     void FinishAnalysisStep(int thinkResult);

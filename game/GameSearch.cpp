@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
+#include "game/GameClock.h"
 #include "engine/Notation.h"
 
 #include <algorithm>
@@ -24,6 +25,7 @@ void CGame::BeginEngineSearch() {
     Ui().SetThinkingMode(computingMode);
     CopyPositionToEngine();
     engine->SetOptions(options.engine);
+    engine->SetClocks(ReadGameClocks());
 }
 
 void CGame::FinishEngineSearch(int thinkResult) {
@@ -54,6 +56,7 @@ void CGame::BeginPonder() {
     // A drag never lifts the piece off the game's board, so the copy is whole.
     CopyPositionToEngine();
     engine->SetOptions(options.engine);
+    engine->SetClocks(ReadGameClocks());
 }
 
 void CGame::FinishPonder() {

@@ -1,5 +1,5 @@
 // The game object's game text: the document's file, the clipboard, the append and the print all write it.
-#include "engine/GameClock.h"
+#include "game/GameClock.h"
 #include "game/Game.h"
 #include "game/GameText.h"
 #include "engine/Notation.h"

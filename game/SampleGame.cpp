@@ -1,6 +1,6 @@
 #include "game/SampleGame.h"
 
-#include "engine/GameClock.h"
+#include "game/GameClock.h"
 #include "game/Game.h"
 
 #include <memory>

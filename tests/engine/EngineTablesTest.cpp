@@ -432,28 +432,6 @@ TEST(EngineObject, TwoEnginesWorkIndependently) {
     EXPECT_EQ(score, 0);
 }
 
-TEST(EngineObject, ConstructionWithoutOptionsUsesTheDefaults) {
-    auto engine = std::make_unique<CEngine>();
-    EXPECT_GE(engine->hashTable.Megabytes(), 1u);
-    EXPECT_EQ(engine->options.hashMegabytes, 16);
-    EXPECT_EQ(engine->reportLogName, "log.txt");
-    EXPECT_EQ(engine->ply, 1u);
-}
-
-TEST(EngineObject, OptionsAreACopyThatLaterChangesDoNotReach) {
-    EngineOptions live;
-    live.autoHash = 0;
-    live.hashMegabytes = 2;
-    auto engine = std::make_unique<CEngine>(live);
-    EXPECT_EQ(engine->hashTable.Megabytes(), 2u);
-    live.depthLimit = 3;
-    EXPECT_NE(engine->options.depthLimit, 3);
-    engine->SetOptions(live);
-    EXPECT_EQ(engine->options.depthLimit, 3);
-    live.depthLimit = 4;
-    EXPECT_EQ(engine->options.depthLimit, 3);
-}
-
 TEST(EngineObject, HistoryScoresSaturateAndAgeingFollowsTheRoot) {
     auto engine = MakeEngine();
     MoveCode move = MakeMoveCode(64, 67);

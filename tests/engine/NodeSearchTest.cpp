@@ -30,8 +30,8 @@ void Prepare(CEngine &engine) {
     engine.searchBeta = 10000;
     engine.listBounds[0] = engine.listBounds[1] = engine.listBounds[2] = 0;
     // The deadline of a search under the settings' depth limit: none.
-    engine.timeBudget.SetMode(SEARCH_MOVE);
-    engine.timeBudget.Start(engine.sideToMove, engine.currentEntry, engine.options);
+    engine.SetSearchMode(SEARCH_MOVE);
+    engine.StartTimeBudget();
 }
 
 // The history entry of the move that led to the node (only its check mark and key are read).

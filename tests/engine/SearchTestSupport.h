@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/Engine.h"
-#include "engine/GameClock.h"
 #include "engine/Position.h"
 
 #include <gtest/gtest.h>

@@ -70,11 +70,7 @@ void LoadBook(const std::vector<std::pair<MoveCode, int>> &moves) {
 
 class ThinkTest : public ::testing::Test {
 protected:
-    void SetUp() override { ResetGameClocks(); }
-    void TearDown() override {
-        theOpeningBook.SetEntries({});
-        ResetGameClocks();
-    }
+    void TearDown() override { theOpeningBook.SetEntries({}); }
 };
 
 } // namespace
@@ -169,28 +165,30 @@ public:
 // Neither the clock nor a move-now request ends the first iteration: the move comes from a search of its own
 // (here the mate), not from the root ordering. From the second iteration on both end the search at once.
 TEST_F(ThinkTest, TheFirstIterationAlwaysCompletes) {
-    for (const bool moveNow : {false, true}) {
+    // A time limit of no ticks: the time is up from the start, on the clock the search measures.
+    for (const int includeTime : {0, 1}) {
         EngineOptions options = TestOptions();
         options.levelMode = LEVEL_NORMAL | LEVEL_TIME;
-        options.timeLimit = 10;
-        options.includeTime = 0;
+        options.timeLimit = 0;
+        options.includeTime = includeTime;
         auto engine = MakeSearchEngine(options);
+        engine->SetClocks(ClockReading{{300, 200}, 500});
         SetBoard(*engine, MATE_IN_ONE, SIDE_RED);
-        for (const uint32_t iteration : {1u, 2u}) {
-            ResetGameClocks();
-            IterationTrigger trigger(*engine, THINKING_DEPTH, iteration, [&] {
-                if (moveNow)
-                    engine->moveNowRequest = 1;
-                else
-                    g_nClockSide[1] = engine->timeBudget.Deadline();
-            });
-            engine->observer = &trigger;
-            ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
-            ASSERT_TRUE(trigger.done);
-            EXPECT_EQ(engine->depthReached, 1u) << moveNow << " " << iteration;
-            EXPECT_EQ(engine->chosenMove, M(44, 8)) << moveNow << " " << iteration;
-            engine->observer = nullptr;
-        }
+        ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
+        EXPECT_EQ(engine->depthReached, 1u) << includeTime;
+        EXPECT_EQ(engine->chosenMove, M(44, 8)) << includeTime;
+    }
+    EngineOptions options = TestOptions();
+    auto engine = MakeSearchEngine(options);
+    SetBoard(*engine, MATE_IN_ONE, SIDE_RED);
+    for (const uint32_t iteration : {1u, 2u}) {
+        IterationTrigger trigger(*engine, THINKING_DEPTH, iteration, [&] { engine->moveNowRequest = 1; });
+        engine->observer = &trigger;
+        ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
+        ASSERT_TRUE(trigger.done);
+        EXPECT_EQ(engine->depthReached, 1u) << iteration;
+        EXPECT_EQ(engine->chosenMove, M(44, 8)) << iteration;
+        engine->observer = nullptr;
     }
 }
 
@@ -235,19 +233,16 @@ TEST_F(ThinkTest, ASolutionSearchEndsAtAProvenMate) {
     EXPECT_EQ(engine->depthReached, 7u);
 }
 
-// A search whose time runs out while it searches a root move's subtree stops within a few hundred nodes (the node
-// search tests the stop at one node in 64), however few nodes it has searched since the root: it does not wait
-// for a thousand nodes of its own.
-TEST_F(ThinkTest, TimeUpInsideARootMoveStopsTheSearchSoon) {
+// A search told to stop while it searches a root move's subtree (its time up or Move now: the same stop test)
+// stops within a few hundred nodes (the node search tests the stop at one node in 64), however few nodes it has
+// searched since the root: it does not wait for a thousand nodes of its own.
+TEST_F(ThinkTest, AStopInsideARootMoveEndsTheSearchSoon) {
     EngineOptions options = TestOptions();
-    options.levelMode = LEVEL_NORMAL | LEVEL_TIME;
-    options.timeLimit = 10;
-    options.includeTime = 0;
     options.hashMegabytes = 16;
     auto engine = MakeSearchEngine(options);
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
-    // The clock reaches the deadline as the first root move of the fifth iteration is made.
-    IterationTrigger trigger(*engine, THINKING_CURRENT, 5, [&] { g_nClockSide[0] = engine->timeBudget.Deadline(); });
+    // The request comes as the first root move of the fifth iteration is made.
+    IterationTrigger trigger(*engine, THINKING_CURRENT, 5, [&] { engine->moveNowRequest = 1; });
     engine->observer = &trigger;
     ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
     ASSERT_TRUE(trigger.done);
@@ -294,7 +289,7 @@ TEST_F(ThinkTest, BookChoice) {
     engine->standardStart = 0;
     options.levelMode = 6;
     options.depthLimit = 1;
-    engine->options = options;
+    engine->SetOptions(options);
     EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
 }
 
@@ -347,63 +342,63 @@ TEST_F(ThinkTest, TimeBudgetOfEveryKind) {
         options.analysisTime = 3600;
         CTimeBudget budget;
         budget.SetMode(c.mode);
-        g_nClockSide[1] = c.own;
-        g_nClockTotal = c.total;
-        budget.Start(SIDE_RED, c.plies, options);
+        // Black's clock is not the searcher's.
+        budget.Start(SIDE_RED, c.plies, options, ClockReading{{c.own + 1000, c.own}, c.total});
         EXPECT_EQ(budget.Deadline(), c.deadline) << c.name;
     }
 }
 
+// The deadline is on the clocks' reading at the start; the budget measures on from there, on the total clock or
+// the searcher's own as the level says.
 TEST_F(ThinkTest, StopTestMeasuresTheRightClock) {
     EngineOptions options = TestOptions();
     options.levelMode = 5;
     options.timeLimit = 10;
     options.includeTime = 1;
+    options.analysisTime = 2;
+    const ClockReading clocks{{5000, 320}, 100};
+    struct Case {
+        const char *name;
+        int levelMode, includeTime;
+        uint32_t mode;
+        ElapsedTicks justBefore, atDeadline;
+    } cases[] = {
+        {"total clock", 5, 1, SEARCH_MOVE, {1000, 9}, {0, 10}},
+        {"own clock", 5, 0, SEARCH_MOVE, {9, 1000}, {10, 0}},
+        // The players' clocks stand still in an analysis: the total clock measures it.
+        {"analysis", 5, 0, SEARCH_ANALYSIS, {1000, 1}, {0, 2}},
+        // A tournament game measures the searcher's own clock, bullet's early budget being 8 ticks.
+        {"tournament", 25, 1, SEARCH_MOVE, {7, 1000}, {8, 0}},
+    };
+    for (const Case &c : cases) {
+        options.levelMode = c.levelMode;
+        options.includeTime = c.includeTime;
+        options.analysisTimeLimited = 1;
+        CTimeBudget budget;
+        budget.SetMode(c.mode);
+        budget.Start(SIDE_RED, 0, options, clocks);
+        EXPECT_FALSE(budget.IsUp(options, PonderPhase::NONE, 1, c.justBefore)) << c.name;
+        EXPECT_TRUE(budget.IsUp(options, PonderPhase::NONE, 1, c.atDeadline)) << c.name;
+        EXPECT_FALSE(budget.IsUp(options, PonderPhase::NONE, 1, ElapsedTicks{})) << c.name;
+    }
+    // An analysis without its time limit has no clock, nor have analysis on the fly and solution searches.
+    options.analysisTimeLimited = 0;
+    for (const uint32_t mode : {SEARCH_ANALYSIS, SEARCH_ANALYSIS_ON_FLY, SEARCH_SOLUTION}) {
+        CTimeBudget budget;
+        budget.SetMode(mode);
+        budget.Start(SIDE_RED, 0, options, clocks);
+        EXPECT_FALSE(budget.IsUp(options, PonderPhase::NONE, 1, ElapsedTicks{100000, 100000})) << mode;
+    }
+    // The engine's stop test: a move-now request still ends a search without a clock.
+    options.levelMode = 5;
     auto engine = MakeSearchEngine(options);
-    engine->timeBudget.SetMode(SEARCH_MOVE);
-    g_nClockTotal = 100;
-    engine->timeBudget.Start(SIDE_RED, 0, engine->options);
-    EXPECT_EQ(engine->timeBudget.Deadline(), 110u);
-    g_nClockTotal = 109;
-    EXPECT_EQ(engine->StopTest(), 0u);
-    g_nClockTotal = 110;
-    EXPECT_NE(engine->StopTest(), 0u);
-    // Analysis on the fly and solution searches have no clock; a move-now request still ends them.
     for (const uint32_t mode : {SEARCH_ANALYSIS_ON_FLY, SEARCH_SOLUTION}) {
-        engine->timeBudget.SetMode(mode);
+        engine->SetSearchMode(mode);
         EXPECT_EQ(engine->StopTest(), 0u) << mode;
         engine->moveNowRequest = 1;
         EXPECT_NE(engine->StopTest(), 0u) << mode;
         engine->moveNowRequest = 0;
     }
-
-    // An analysis with its time limit stops inside the search once the total clock is at the deadline, whatever
-    // the players' clocks say (they stand still); without the limit it has no clock.
-    CTimeBudget budget;
-    budget.SetMode(SEARCH_ANALYSIS);
-    options.analysisTimeLimited = 1;
-    options.analysisTime = 2;
-    g_nClockTotal = 200;
-    g_nClockSide[1] = 5000;
-    budget.Start(SIDE_RED, 0, options);
-    EXPECT_EQ(budget.Deadline(), 202u);
-    g_nClockTotal = 201;
-    EXPECT_FALSE(budget.IsUp(options, PonderPhase::NONE, 1));
-    g_nClockTotal = 202;
-    EXPECT_TRUE(budget.IsUp(options, PonderPhase::NONE, 1));
-    options.analysisTimeLimited = 0;
-    EXPECT_FALSE(budget.IsUp(options, PonderPhase::NONE, 1));
-
-    // In a tournament game the searcher's own clock counts.
-    options.levelMode = 25;
-    budget.SetMode(SEARCH_MOVE);
-    g_nClockSide[1] = 320;
-    budget.Start(SIDE_RED, 0, options);
-    g_nClockTotal = 100000;
-    g_nClockSide[1] = 327;
-    EXPECT_FALSE(budget.IsUp(options, PonderPhase::NONE, 1));
-    g_nClockSide[1] = 328;
-    EXPECT_TRUE(budget.IsUp(options, PonderPhase::NONE, 1));
 }
 
 // A ponder search has no clock until the opponent plays the expected reply; then it is the engine's own search,
@@ -413,13 +408,13 @@ TEST_F(ThinkTest, APonderSearchMeetsItsLimitsOnlyAfterAHit) {
         const char *name;
         int levelMode;
         PonderPhase phase;
-        uint32_t total, iteration;
+        uint32_t elapsed, iteration;
         bool up;
     } cases[] = {
-        {"pondering, past the deadline", 5, PonderPhase::PONDERING, 110, 9, false},
-        {"hit, before the deadline", 5, PonderPhase::HIT, 109, 9, false},
-        {"hit, at the deadline", 5, PonderPhase::HIT, 110, 1, true},
-        {"hit, depth limit not passed", 6, PonderPhase::HIT, 110, 3, false},
+        {"pondering, past the deadline", 5, PonderPhase::PONDERING, 10, 9, false},
+        {"hit, before the deadline", 5, PonderPhase::HIT, 9, 9, false},
+        {"hit, at the deadline", 5, PonderPhase::HIT, 10, 1, true},
+        {"hit, depth limit not passed", 6, PonderPhase::HIT, 10, 3, false},
         {"hit, depth limit passed", 6, PonderPhase::HIT, 0, 4, true},
     };
     for (const Case &c : cases) {
@@ -430,10 +425,8 @@ TEST_F(ThinkTest, APonderSearchMeetsItsLimitsOnlyAfterAHit) {
         options.includeTime = 1;
         CTimeBudget budget;
         budget.SetMode(SEARCH_PONDER);
-        g_nClockTotal = 100;
-        budget.Start(SIDE_RED, 0, options);
-        g_nClockTotal = c.total;
-        EXPECT_EQ(budget.IsUp(options, c.phase, c.iteration), c.up) << c.name;
+        budget.Start(SIDE_RED, 0, options, ClockReading{{0, 0}, 100});
+        EXPECT_EQ(budget.IsUp(options, c.phase, c.iteration, ElapsedTicks{c.elapsed, c.elapsed}), c.up) << c.name;
     }
 }
 
@@ -443,7 +436,7 @@ TEST_F(ThinkTest, TournamentGamesBlankTheSearchLinesButNotTheNodes) {
     options.levelMode = 25;
     auto engine = MakeSearchEngine(options);
     engine->observer = &observer;
-    engine->timeBudget.SetMode(SEARCH_MOVE);
+    engine->SetSearchMode(SEARCH_MOVE);
     for (int i = 0; i < 3; ++i) {
         engine->ShowDepth(3, 7, 100, 1);
         engine->ShowScore(10);
@@ -457,11 +450,12 @@ TEST_F(ThinkTest, TournamentGamesBlankTheSearchLinesButNotTheNodes) {
     EXPECT_EQ(observer.writes[THINKING_NODES], 3);
 
     // The find-solution search writes its lines in a tournament game too; a normal game writes them again.
-    engine->timeBudget.SetMode(SEARCH_SOLUTION);
+    engine->SetSearchMode(SEARCH_SOLUTION);
     engine->ShowDepth(3, 7, 100, 1);
     EXPECT_EQ(observer.lines[THINKING_DEPTH], "Depth: 2/7-->3");
-    engine->timeBudget.SetMode(SEARCH_MOVE);
-    engine->options.levelMode = 6;
+    engine->SetSearchMode(SEARCH_MOVE);
+    options.levelMode = 6;
+    engine->SetOptions(options);
     engine->ShowDepth(3, 7, 8, 1);
     EXPECT_EQ(observer.lines[THINKING_DEPTH], "Depth: 3/7 of 8");
 }
@@ -615,7 +609,7 @@ TEST_F(LogTest, ForcedBookAndInterruptedSearches) {
     options.useBook = 1;
     options.bookRandom = 0;
     options.log = 1;
-    engine->options = options;
+    engine->SetOptions(options);
     engine->SetInitialPosition();
     engine->Think(SEARCH_MOVE, NO_MOVE);
 

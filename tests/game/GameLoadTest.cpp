@@ -1,6 +1,6 @@
 #include "GameTestSupport.h"
 
-#include "engine/GameClock.h"
+#include "game/GameClock.h"
 #include "engine/PositionKeys.h"
 #include "game/Game.h"
 #include "game/GameFile.h"
@@ -266,8 +266,3 @@ TEST_F(GameLoadTest, DocumentRoundTrip) {
     EXPECT_EQ(other->GetPlyComment(2), "the king steps down");
 }
 
-TEST_F(GameLoadTest, AGameMadeIsTheCurrentGame) {
-    CGame made(options);
-    EXPECT_EQ(g_pGame, &made);
-    EXPECT_EQ(g_pGameHeader, &made.header);
-}

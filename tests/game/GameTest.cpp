@@ -1,6 +1,6 @@
 #include "GameTestSupport.h"
 
-#include "engine/GameClock.h"
+#include "game/GameClock.h"
 #include "engine/Engine.h"
 #include "engine/PositionKeys.h"
 #include "engine/ReportLog.h"

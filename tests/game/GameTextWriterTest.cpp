@@ -4,7 +4,7 @@
 
 #include "GameFileSupport.h"
 
-#include "engine/GameClock.h"
+#include "game/GameClock.h"
 #include "game/GameFile.h"
 #include "game/GameText.h"
 

@@ -8,7 +8,7 @@
 #include "app/model/Settings.h"
 #include "controls/MoveListCtrl.h"
 #include "draw/BoardDrawer.h"
-#include "engine/GameClock.h"
+#include "game/GameClock.h"
 #include "game/AnalysisChoices.h"
 #include "platform/MemoryProfile.h"
 

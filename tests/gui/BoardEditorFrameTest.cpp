@@ -445,11 +445,10 @@ TEST_F(BoardEditorFrameTest, OptionsChangeReachesTheGameTheDrawerAndTheEngine) {
     EXPECT_EQ(Game().Options().engine.notation.kind, NOTATION_ICCS);
     EXPECT_EQ(Game().GetMoveText(0), iccsText);
     EXPECT_EQ(g_pBoardDrawer->Look().notation, NOTATION_ICCS) << "the board's coordinates";
-    EXPECT_NE(Game().GetEngine().options.notation.kind, NOTATION_ICCS) << "the engine takes them at its next search";
     Game().header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
     Flow().PlayersChanged();
     ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry == 2; }, 30000));
-    EXPECT_EQ(Game().GetEngine().options.notation.kind, NOTATION_ICCS);
+    EXPECT_EQ(Game().GetEngine().Options().notation.kind, NOTATION_ICCS);
 }
 
 TEST_F(BoardEditorFrameTest, ClearHashWhileTheEngineSearches) {

@@ -81,6 +81,21 @@ TEST(CommandTable, EachIdOfAFrameHasOneRow) {
     EXPECT_EQ(SharedIds(CFrameTools::Commands()), std::vector<int>{});
     EXPECT_EQ(SharedIds(CLumoFrame::Commands()), std::vector<int>{});
     EXPECT_EQ(SharedIds(CYaxoFrame::Commands()), std::vector<int>{});
+    EXPECT_EQ(SharedIds(viewers::CViewerFrame::Commands()), std::vector<int>{});
+}
+
+// The viewers' frames answer the ids of the commands they share in their common frame, and no other.
+template <class Frame> std::vector<int> IdsAlsoInTheViewerFrame() {
+    std::vector<int> shared;
+    for (const kes::Command<Frame> &row : Frame::Commands())
+        for (int id = row.first; id <= row.last; ++id)
+            if (kes::FindCommand(viewers::CViewerFrame::Commands(), id)) shared.push_back(id);
+    return shared;
+}
+
+TEST(CommandTable, ViewerFramesLeaveTheSharedCommandsToTheirCommonFrame) {
+    EXPECT_EQ(IdsAlsoInTheViewerFrame<CLumoFrame>(), std::vector<int>{});
+    EXPECT_EQ(IdsAlsoInTheViewerFrame<CYaxoFrame>(), std::vector<int>{});
 }
 
 // Kes's frame tools are asked before the frame: a row of the frame for one of their ids would never run.

@@ -27,6 +27,7 @@
 
 #include "tests/database/DatabaseTestSupport.h"
 #include "tests/support/DatabaseFrameFixture.h"
+#include "tests/support/WorkerGate.h"
 
 #include <gtest/gtest.h>
 
@@ -259,15 +260,19 @@ TEST_F(DatabasePagesTest, DatesAreTypedAsTheListShowsThemOrInTheLocalesForm) {
 }
 
 TEST_F(DatabasePagesTest, StopSearchingStops) {
+    kes::test::WorkerGate gate;
     CDBPropertyPage2 *page = SearchPage();
-    CDBPropertyPage2::SetSearchStepHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
+    CDBPropertyPage2::SetSearchStepHook(gate.Hook());
     Press(page->SearchButton(false));
     ASSERT_TRUE(page->IsSearching());
     EXPECT_EQ(page->SearchButton(false)->GetLabel(), "Stop searching");
     EXPECT_FALSE(page->SearchButton(true)->IsEnabled());
-    PumpFor(100);
+    // Stopped while the worker is held at its first game.
+    ASSERT_TRUE(PumpUntil([&] { return gate.Arrivals() > 0; }, 5000));
     Press(page->SearchButton(false));
+    gate.Open();
     ASSERT_TRUE(PumpUntil([&] { return !page->IsSearching(); }, 5000));
+    CDBPropertyPage2::SetSearchStepHook({});
     EXPECT_LT(page->GameList()->GetItemCount(), Corpus().games);
     EXPECT_EQ(page->SearchButton(false)->GetLabel(), "Search from all games");
     EXPECT_TRUE(page->SearchButton(true)->IsEnabled());
@@ -374,23 +379,25 @@ TEST_F(DatabasePagesTest, StatisticsCountOnAWorkerTheWindowAnswersAndStopStops) 
     CDBStatisticPage *page = StatisticPage();
     auto *go = static_cast<wxButton *>(page->FindWindow(ID_STAT_GO));
     EXPECT_FALSE(page->PlayerBox()->HasChoices()) << "the names are read when the box first needs them";
-    CDBStatisticPage::SetStatisticsStepHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); });
+    kes::test::WorkerGate gate;
+    CDBStatisticPage::SetStatisticsStepHook(gate.Hook());
     page->PlayerBox()->SetValue("HU RongHua");
     page->OnGo();
     ASSERT_TRUE(page->IsBusy());
     EXPECT_EQ(go->GetLabel(), "Stop");
-    // The window's own events are served while the worker counts.
+    // The window's own events are served while the worker is held at its first row.
+    ASSERT_TRUE(PumpUntil([&] { return gate.Arrivals() > 0; }, 30000));
     bool answered = false;
     page->CallAfter([&] { answered = true; });
-    ASSERT_TRUE(PumpUntil([&] { return answered; }, 500));
+    ASSERT_TRUE(PumpUntil([&] { return answered; }, 30000));
     EXPECT_TRUE(page->IsBusy());
     Press(go);
     EXPECT_EQ(go->GetLabel(), "Go");
     EXPECT_EQ(page->StatusText(), "Stopped.");
-    // The worker ends at its next row.
-    EXPECT_TRUE(PumpUntil([&] { return !page->IsBusy(); }, 1000));
+    // The worker ends at its next row; the page is busy until the worker's last post has run.
+    gate.Open();
+    EXPECT_TRUE(PumpUntil([&] { return !page->IsBusy(); }, 30000));
     EXPECT_EQ(page->StatusText(), "Stopped.");
-    PumpFor(100);
     EXPECT_EQ(page->ReportEditor()->GetValue(), "") << "a stopped run writes nothing";
 
     // A whole run, without pictures: the editor holds the report as the statistics write it.
@@ -468,18 +475,25 @@ TEST_F(DatabasePagesTest, PageDownAndUpGoThroughTheWholeReportPastTheTallChart) 
 }
 
 TEST_F(DatabasePagesTest, ClosingDuringARunNeitherCrashesNorWritesLater) {
+    // Both workers are held at their first row, and let go only as the window closes: closing joins them.
+    kes::test::WorkerGate statisticsGate, searchGate;
     CDBStatisticPage *page = StatisticPage();
-    CDBStatisticPage::SetStatisticsStepHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(3)); });
+    CDBStatisticPage::SetStatisticsStepHook(statisticsGate.Hook());
     page->PlayerBox()->SetValue("Lv Qin");
     page->OnGo();
     ASSERT_TRUE(page->IsBusy());
     CDBPropertyPage2 *search = SearchPage();
-    CDBPropertyPage2::SetSearchStepHook([] { std::this_thread::sleep_for(std::chrono::milliseconds(3)); });
+    CDBPropertyPage2::SetSearchStepHook(searchGate.Hook());
     Press(search->SearchButton(false));
     ASSERT_TRUE(search->IsSearching());
-    PumpFor(60);
+    ASSERT_TRUE(PumpUntil([&] { return statisticsGate.Arrivals() > 0 && searchGate.Arrivals() > 0; }, 30000));
+    statisticsGate.Open();
+    searchGate.Open();
     Sheet()->RunCommand(ID_DB_CLOSE);
-    PumpFor(200);
+    CDBStatisticPage::SetStatisticsStepHook({});
+    CDBPropertyPage2::SetSearchStepHook({});
+    EXPECT_TRUE(PumpUntil([&] { return closedNotices == 1 && !Doc().DatabaseFrame(); }, 30000));
+    PumpFor(100);
     EXPECT_EQ(closedNotices, 1);
     EXPECT_EQ(Doc().DatabaseFrame(), nullptr);
 }

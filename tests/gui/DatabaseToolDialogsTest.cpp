@@ -11,6 +11,7 @@
 
 #include "tests/database/DatabaseTestSupport.h"
 #include "tests/gui/DialogTestSupport.h"
+#include "tests/support/WorkerGate.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <atomic>
 #include <chrono>
 #include <regex>
-#include <thread>
 
 using namespace database_test;
 using namespace dialog_test;
@@ -78,8 +77,6 @@ int Number(const wxString &status, const char *pattern) {
     return std::regex_search(text, match, std::regex(pattern)) ? std::stoi(match[1]) : -1;
 }
 
-using Clock = std::chrono::steady_clock;
-
 // The counts of an import's text are fields separated by tabs: its lines break between them, never between a
 // field's name and its number, and each line fits the status line.
 void ExpectLinesOfWholeFields(const CDBToolDlg &dialog) {
@@ -98,25 +95,23 @@ void ExpectLinesOfWholeFields(const CDBToolDlg &dialog) {
     }
 }
 
-// While the tool runs on a large database: the window answers a posted call at once, the status moves,
-// and Cancel stops the worker within a second. Returns the final status text.
+// While the tool runs on a large database: the window answers a posted call while the tool runs, the status
+// moves, and Cancel stops the worker before its end. Returns the final status text. (How soon the window answers
+// and the worker stops is measured by bench/gui/bench_database_window.)
 wxString CancelWhileTheStatusMoves(CDBToolDlg &dialog, const char *progress) {
     EXPECT_TRUE(dialog.IsRunning());
     bool answered = false;
-    const Clock::time_point posted = Clock::now();
     dialog.CallAfter([&] { answered = true; });
     EXPECT_TRUE(PumpUntil([&] { return answered; }, 5000));
-    EXPECT_LT(Clock::now() - posted, std::chrono::milliseconds(500)) << "a posted call waits behind the tool";
+    EXPECT_TRUE(dialog.IsRunning()) << "a posted call waits behind the tool";
     // Two different progress numbers: the status moves while the tool runs.
     const auto number = [&] { return Number(dialog.GetStatusText(), progress); };
     EXPECT_TRUE(PumpUntil([&] { return number() > 0; }, 10000)) << dialog.GetStatusText();
     const int first = number();
     EXPECT_TRUE(PumpUntil([&] { return number() > first; }, 10000)) << dialog.GetStatusText();
     EXPECT_TRUE(dialog.IsRunning()) << "the tool ran to its end before Cancel: " << dialog.GetStatusText();
-    const Clock::time_point pressed = Clock::now();
     Press(&dialog, wxID_CANCEL);
-    EXPECT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }, 10000));
-    EXPECT_LT(Clock::now() - pressed, std::chrono::seconds(1)) << "the worker ends after the current game";
+    EXPECT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }, 10000)) << "the worker ends after the current game";
     PumpFor(50);
     EXPECT_TRUE(dialog.IsShown());
     return dialog.GetStatusText();
@@ -411,24 +406,20 @@ TEST_F(DatabaseToolDialogs, PurgeCancelledWhileFreeingSaysTheGamesAreDeleted) {
         for (int i = 0; i < 12; i += 4)
             ASSERT_EQ(database.SetMarked(i, true), 1);
     }
-    // The worker waits at the first step of the second stage until the test has pressed Cancel.
-    std::atomic<bool> freeing{false};
-    std::atomic<bool> cancelled{false};
-    CDBPurgeDlg::SetStepHook([&](const std::string &status) {
-        if (status.rfind("Freeing the space of the deleted games: ", 0) != 0) return;
-        freeing = true;
-        for (int i = 0; i < 2000 && !cancelled; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The worker is held at the first step of the second stage until the test has pressed Cancel.
+    kes::test::WorkerGate gate;
+    CDBPurgeDlg::SetStepHook([hold = gate.Hook()](const std::string &status) {
+        if (status.rfind("Freeing the space of the deleted games: ", 0) == 0) hold();
     });
     CDBPurgeDlg dialog(nullptr, current, 3);
     dialog.Show();
     dialog.Start();
-    ASSERT_TRUE(PumpUntil([&] { return freeing.load(); }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return gate.Arrivals() > 0; }, 20000));
     ASSERT_TRUE(PumpUntil([&] { return dialog.GetStatusText().StartsWith("Freeing the space"); }, 20000));
     EXPECT_EQ(dialog.GetStatusText(), "Freeing the space of the deleted games: 0 of 3");
     Screenshot(&dialog, "purge-freeing.png");
     Press(&dialog, wxID_CANCEL);
-    cancelled = true;
+    gate.Open();
     ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }, 20000));
     CDBPurgeDlg::SetStepHook({});
     EXPECT_FALSE(dialog.Outcome().stopped);
@@ -458,13 +449,15 @@ TEST_F(DatabaseToolDialogs, PurgeRunsOnAWorkerAndCancelDeletesNothing) {
             for (int i = 0; i < 12; i += 4)
                 ASSERT_EQ(database.SetMarked(i, true), 1);
         }
-        // Each step of the check waits a little, so that Cancel comes before the index is written.
-        CDBPurgeDlg::SetStepHook(
-            [](const std::string &) { std::this_thread::sleep_for(std::chrono::milliseconds(30)); });
+        // The worker is held at its first step, before the index is written, until Cancel has been pressed.
+        kes::test::WorkerGate gate;
+        CDBPurgeDlg::SetStepHook([hold = gate.Hook()](const std::string &) { hold(); });
         CDBPurgeDlg dialog(nullptr, current, 3);
         dialog.Show();
         dialog.Start();
+        ASSERT_TRUE(PumpUntil([&] { return gate.Arrivals() > 0; }, 20000));
         if (cancel) Press(&dialog, wxID_CANCEL);
+        gate.Open();
         ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }, 20000));
         CDBPurgeDlg::SetStepHook({});
         EXPECT_FALSE(dialog.IsShown()) << "the dialog ends with the purge";

@@ -47,6 +47,7 @@
 #include <thread>
 
 // Xlib's macros last, after every other header.
+#include "tests/support/OpenInFront.h"
 #include "tests/support/WindowStacking.h"
 
 using namespace database_test;
@@ -297,27 +298,15 @@ TEST_F(DatabaseWindowTest, ThePreviewFollowsThePageInFront) {
     EXPECT_TRUE(second->list->IsMarked(2));
 }
 
-// On a 1024 x 768 screen the database window (1022 x 615) covers most of the main window: Open brings the main
-// window with the opened game in front of it, and Browse brings the database window forward again.
 TEST_F(DatabaseWindowTest, OpenShowsTheGameInFrontOfTheWindowAt1024x768) {
-    frame->SetSize(wxRect(0, 0, 1024, 768));
-    ASSERT_TRUE(Browse());
-    CPropertyFrame *window = Doc().DatabaseFrame();
-    window->SetSize(wxRect(1, 76, 1022, 615));
-    PumpFor(100);
-    ASSERT_EQ(guitest::IsStackedAbove(window, frame), 1) << "the window is in front after Browse";
-
-    List()->SelectRow(List()->Model().FindByGameIndex(7));
-    Sheet()->RunCommand(ID_DB_OPEN);
-    ASSERT_EQ(Doc().Flow().handOffIndex, 7);
-    EXPECT_TRUE(PumpUntil([&] { return guitest::IsStackedAbove(frame, window) == 1; }, 3000))
-        << "the opened game stays behind the database window";
-    EXPECT_TRUE(window->IsShown());
-    EXPECT_TRUE(guitest::SaveScreenArea(frame, "kes-open-from-database-1024x768.png"));
-
-    frame->RunCommand(ID_DB_BROWSE);
-    EXPECT_EQ(Doc().DatabaseFrame(), window);
-    EXPECT_TRUE(PumpUntil([&] { return guitest::IsStackedAbove(window, frame) == 1; }, 3000));
+    guitest::ExpectOpenShowsTheGameInFrontAt1024x768(
+        frame, [&]() -> wxTopLevelWindow * { return Browse() ? Doc().DatabaseFrame() : nullptr; },
+        [&] {
+            List()->SelectRow(List()->Model().FindByGameIndex(7));
+            Sheet()->RunCommand(ID_DB_OPEN);
+            EXPECT_EQ(Doc().Flow().handOffIndex, 7);
+        },
+        "kes-open-from-database-1024x768.png");
     EXPECT_EQ(List()->SelectedGameIndex(), 7) << "the window comes back as it was";
 }
 

@@ -161,13 +161,13 @@ TEST_F(KesDetailsTest, AboutBoxLinksShowTheHandUnderThePointer) {
             ++links;
             const wxRect rect = link->GetScreenRect();
             input.MouseMove(rect.GetPosition() + wxSize(rect.width / 2, rect.height / 2));
-            PumpFor(100);
-            EXPECT_EQ(cursorUnderPointer(), hand) << link->GetLabel();
+            EXPECT_TRUE(PumpUntil([&] { return cursorUnderPointer() == hand; }, 5000)) << link->GetLabel();
         }
-        // Beside the links the dialog keeps its arrow.
+        // Beside the links the dialog keeps its arrow: asked once the server has the pointer over OK.
         if (wxWindow *ok = dialog.FindWindow(wxID_OK)) {
-            input.MouseMove(ok->GetScreenRect().GetPosition() + wxSize(3, 3));
-            PumpFor(100);
+            const wxPoint target = ok->GetScreenRect().GetPosition() + wxSize(3, 3);
+            input.MouseMove(target);
+            EXPECT_TRUE(PumpUntil([&] { return wxGetMousePosition() == target; }, 5000)) << "over OK";
             EXPECT_NE(cursorUnderPointer(), hand) << "over OK";
         }
         dialog.Hide();

@@ -9,7 +9,7 @@
 #include "app/model/Settings.h"
 #include "draw/BoardDrawer.h"
 #include "engine/Engine.h"
-#include "engine/GameClock.h"
+#include "game/GameClock.h"
 #include "platform/MemoryProfile.h"
 
 #include "tests/support/GameReplayCheck.h"

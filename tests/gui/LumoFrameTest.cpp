@@ -42,7 +42,7 @@
 #include <tuple>
 
 // Xlib's macros last, after every other header.
-#include "tests/support/WindowStacking.h"
+#include "tests/support/OpenInFront.h"
 
 using namespace database_test;
 using namespace guitest;
@@ -234,26 +234,14 @@ TEST_F(LumoFrameTest, BrowseOpenAGameAndStepBack) {
     EXPECT_NE(Doc().DatabaseFrame(), nullptr);
 }
 
-// On a 1024 x 768 screen the database window (1022 x 615) covers most of the board: Open brings the board with
-// the opened game in front of it, and Browse brings the window forward again.
 TEST_F(LumoFrameTest, OpenShowsTheGameInFrontOfTheWindowAt1024x768) {
-    frame->SetSize(wxRect(0, 0, 1024, 768));
-    ASSERT_TRUE(Browse());
-    CPropertyFrame *window = Doc().DatabaseFrame();
-    window->SetSize(wxRect(1, 76, 1022, 615));
-    PumpFor(100);
-    ASSERT_EQ(IsStackedAbove(window, frame), 1) << "the window is in front after Browse";
-
-    OpenGame(3);
-    ASSERT_GT(Doc().Game().EndPly(), 0);
-    EXPECT_TRUE(PumpUntil([&] { return IsStackedAbove(frame, window) == 1; }, 3000))
-        << "the opened game stays behind the database window";
-    EXPECT_TRUE(window->IsShown());
-    EXPECT_TRUE(SaveScreenArea(frame, "lumo-open-from-database-1024x768.png"));
-
-    Command(viewers::ID_BROWSE_DATABASE);
-    EXPECT_EQ(Doc().DatabaseFrame(), window);
-    EXPECT_TRUE(PumpUntil([&] { return IsStackedAbove(window, frame) == 1; }, 3000));
+    guitest::ExpectOpenShowsTheGameInFrontAt1024x768(
+        frame, [&]() -> wxTopLevelWindow * { return Browse() ? Doc().DatabaseFrame() : nullptr; },
+        [&] {
+            OpenGame(3);
+            EXPECT_GT(Doc().Game().EndPly(), 0);
+        },
+        "lumo-open-from-database-1024x768.png");
 }
 
 TEST_F(LumoFrameTest, TheMoveListShowsTheCurrentMoveOfEachGame) {

@@ -245,7 +245,9 @@ TEST_F(PanesTest, ResignClearsThePonderLines) {
     ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry == 1 && thinking.LineText(3).StartsWith("("); }, 30000));
     ASSERT_TRUE(frame->IsCommandEnabled(ID_RESIGN));
     frame->RunCommand(ID_RESIGN);
-    PumpFor(200);
+    // The ponder job's result comes after every line it reported; the game is over, so no job follows it.
+    ASSERT_TRUE(PumpUntil([&] { return !Flow().IsJobRunning(); }, 30000));
+    EXPECT_FALSE(Flow().IsJobRunning());
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(thinking.LineText(i).Strip(wxString::both), "") << "line " << i;
 }

@@ -135,9 +135,8 @@ TEST(WindowFit, OptionSheetPagesLayOutWithoutToolkitCriticals) {
 
 TEST(WindowFit, PlayerBarShowsATitleAndARatingWhole) {
     CGameHeader header;
-    CGameHeader *headerPointer = &header;
     auto *frame = new wxFrame(nullptr, wxID_ANY, "Players", wxDefaultPosition, wxSize(1200, 80));
-    auto *bar = new CPlayerBar(frame, headerPointer);
+    auto *bar = new CPlayerBar(frame, header);
     frame->Show();
     PumpFor(50);
     // Title and rating combos of both sides hold the longest title and a four-digit rating beside their

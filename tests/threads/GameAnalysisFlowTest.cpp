@@ -1,7 +1,7 @@
 // The game analysis on the real engine thread at depth 2, while the user presses Undo and New: the test thread
 // is the user-interface thread and runs what the engine thread posts.
 #include "engine/Engine.h"
-#include "engine/GameClock.h"
+#include "game/GameClock.h"
 #include "game/GameFlow.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +52,10 @@ struct AnalysisQueueView : IGameFlowView {
         posted.notify_one();
     }
     void RefreshMoveList() override { ++moveListRefreshes; }
+    void Notice(FlowNotice notice) override {
+        if (notice == NOTICE_SEARCH_ENDED) ++searchesEnded;
+    }
+    int searchesEnded = 0;
 
     void RunOne(int waitMs) {
         std::function<void()> task;
@@ -224,10 +228,13 @@ TEST_F(GameAnalysisFlowTest, AnotherComputingModeStopsTheRunAndKeepsTheGame) {
         for (int tick = 0; tick < 4; ++tick)
             flow.ClockTick();
         const int stoppedAt = game.currentEntry;
+        const int ended = view.searchesEnded;
         flow.SetComputingMode(c.mode);
         EXPECT_EQ(game.computingMode, c.mode);
-        // The step in hand comes back dropped; a search of normal play would be done long before this.
-        view.PumpUntil([] { return false; }, 500);
+        // The step in hand comes back dropped, and the flow goes on as the new mode says: a stopped game starts no
+        // search, the analysis on the fly one that plays no move.
+        ASSERT_TRUE(view.PumpUntil([&] { return view.searchesEnded > ended; }, 60000));
+        EXPECT_EQ(flow.IsJobRunning(), c.mode == COMPUTE_ANALYSIS_ON_FLY) << c.kind << " " << c.mode;
         EXPECT_EQ(game.currentEntry, stoppedAt) << c.kind << " " << c.mode;
         ExpectGameKept();
         EXPECT_EQ(game.header.result, 3);

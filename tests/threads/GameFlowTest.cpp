@@ -1,6 +1,6 @@
 // The document's game flow on a real engine thread, without windows: the test thread is the user-interface
 // thread and runs what the engine thread posts.
-#include "engine/GameClock.h"
+#include "game/GameClock.h"
 #include "engine/Engine.h"
 #include "game/GameFile.h"
 #include "game/GameFlow.h"

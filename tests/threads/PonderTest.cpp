@@ -44,7 +44,6 @@ int TakeAnswerAfter(CEngine &engine, MoveCode humanMove) {
 class PonderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetGameClocks();
         EngineOptions options = TestOptions();
         options.levelMode = 6; // depth limit 3 once the search is the engine's own
         options.depthLimit = 3;
@@ -55,7 +54,6 @@ protected:
             engine->StopAndWait();
             thread.join();
         }
-        ResetGameClocks();
     }
     void StartPondering() {
         engine->ResetPonder();
@@ -105,32 +103,32 @@ bool SearchGoesOn(CEngine &engine, kes::EngineGate &gate) {
     return false;
 }
 
-TEST_F(PonderTest, AHitUnderATimeLimitStopsAtTheDeadlineOnTheTotalClock) {
-    kes::EngineGate gate;
-    engine->gate = &gate;
-    engine->options.levelMode = 5;
-    engine->options.timeLimit = 10;
-    engine->options.includeTime = 1;
-    SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
-    StartPondering();
-    ASSERT_TRUE(PonderSearchRuns());
-    // Without the reply the search has no limit: a clock past the deadline (10 ticks ahead) does not stop it.
-    // The search is held at a safe point after the clock moved, so that its next stop test reads the clock.
-    g_nClockTotal = 50;
-    gate.Suspend();
-    EXPECT_TRUE(SearchGoesOn(*engine, gate));
-    g_nClockTotal = 0;
+// A time limit already passed when the ponder search starts: the search goes on until the expected reply comes,
+// and then is the engine's own search, out of time at once, on either clock.
+TEST_F(PonderTest, AHitUnderATimeLimitStopsAtTheDeadline) {
+    for (const int includeTime : {1, 0}) {
+        kes::EngineGate gate;
+        engine->gate = &gate;
+        EngineOptions options = engine->Options();
+        options.levelMode = 5;
+        options.timeLimit = 0;
+        options.includeTime = includeTime;
+        engine->SetOptions(options);
+        engine->SetClocks(ClockReading{{40, 30}, 70});
+        SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
+        StartPondering();
+        ASSERT_TRUE(PonderSearchRuns());
+        gate.Suspend();
+        EXPECT_TRUE(SearchGoesOn(*engine, gate)) << includeTime;
 
-    // The reply: now the engine's own search, its deadline not yet come.
-    const MoveCode expected = engine->expectedReply.load();
-    EXPECT_EQ(engine->OnOpponentMove(expected), 1);
-    EXPECT_EQ(engine->ponderState.load(), 1u);
-    EXPECT_TRUE(SearchGoesOn(*engine, gate));
-    g_nClockTotal = 10;
-    gate.Resume();
-    ASSERT_TRUE(WaitFor([this] { return engine->ponderState.load() == 2; }));
-    thread.join();
-    EXPECT_EQ(TakeAnswerAfter(*engine, expected), 1);
+        const MoveCode expected = engine->expectedReply.load();
+        EXPECT_EQ(engine->OnOpponentMove(expected), 1);
+        gate.Resume();
+        ASSERT_TRUE(WaitFor([this] { return engine->ponderState.load() == 2; }));
+        thread.join();
+        EXPECT_EQ(TakeAnswerAfter(*engine, expected), 1) << includeTime;
+        engine->gate = nullptr;
+    }
 }
 
 TEST_F(PonderTest, AMissStopsThePonderSearchAndDropsItsAnswer) {
@@ -162,7 +160,9 @@ TEST_F(PonderTest, AStopDuringTheGuessEndsTheStep) {
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
     kes::EngineGate gate;
     engine->gate = &gate;
-    engine->options.depthLimit = 9; // a guess of six iterations
+    EngineOptions options = engine->Options();
+    options.depthLimit = 9; // a guess of six iterations
+    engine->SetOptions(options);
     const uint32_t searchesBefore = engine->gameSearches;
     StartPondering();
     ASSERT_TRUE(WaitFor([this] { return engine->ponderState.load() == 2 && engine->searchRunning.load() == 1; }));

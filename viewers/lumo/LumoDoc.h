@@ -3,6 +3,7 @@
 #include "database/GameDatabase.h"
 #include "database/ui/DatabaseWindowHost.h"
 #include "platform/Profile.h"
+#include "viewers/ViewerDocument.h"
 #include "viewers/ViewerGame.h"
 
 #include <functional>
@@ -22,7 +23,7 @@ class wxWindow;
 
 // The database browser's document: its viewer game, the database (whose path is kept in the profile) and the
 // database window, which it hosts: a game opened there is loaded into the viewer game.
-class CLumoDoc : public IDatabaseWindowHost {
+class CLumoDoc : public IDatabaseWindowHost, public IViewerDocument {
 public:
     // The path: <documents>/VuverizUV/MasterGames.gdb (the bare name without a documents folder), then the
     // profile's "DB" "Name".
@@ -31,21 +32,21 @@ public:
 
     void SetView(CLumoView *v) { view = v; }
     void SetWindow(wxWindow *w) { window = w; }
-    CViewerGame &Game() { return game; }
+    CViewerGame &Game() override { return game; }
     const std::string &DatabasePath() const { return database.GetPath(); }
     CPropertyFrame *DatabaseFrame() const { return databaseFrame; }
     const std::string &Caption() const { return caption; }
     const LumoCaptionParts &CaptionParts() const { return captionParts; }
 
-    void OnNewDocument();
+    void OnNewDocument() override;
     void OnBrowseDatabase();
     void OnSelectDatabase();
     void OnLoadSelectedGame(int gameIndex);
     void OnUserMove();
-    void GoToPly(int ply);
-    void Undo();
-    void Redo();
-    bool Copy();
+    void GoToPly(int ply) override;
+    void Undo() override;
+    void Redo() override;
+    bool Copy() override;
 
     // Runs the "Select database" dialog instead of showing it modally (tests).
     static std::function<int(CDBSelectDlg &)> selectHook;

@@ -85,14 +85,11 @@ void CLumoFrame::OnClose(wxCloseEvent &event) {
     event.Skip();
 }
 
-// The commands of the menus, toolbar and keys; the bars' toggles and About are the viewers' frame's.
+// Lumo's own commands of the menus, toolbar and keys; the viewers' frame has the rest.
 std::span<const kes::Command<CLumoFrame>> CLumoFrame::Commands() {
     using Frame = CLumoFrame;
-    const auto canGoBack = [](Frame &f, int) { return f.doc->Game().CurrentPly() > 0; };
-    const auto canGoOn = [](Frame &f, int) { return f.doc->Game().CurrentPly() < f.doc->Game().EndPly(); };
     static const kes::Command<Frame> table[] = {
         // File
-        {wxID_NEW, [](Frame &f, int) { f.doc->OnNewDocument(); }},
         {viewers::ID_SELECT_DATABASE, [](Frame &f, int) { f.doc->OnSelectDatabase(); }},
         {viewers::ID_BROWSE_DATABASE, [](Frame &f, int) { f.doc->OnBrowseDatabase(); }},
         {wxID_PRINT,
@@ -101,13 +98,6 @@ std::span<const kes::Command<CLumoFrame>> CLumoFrame::Commands() {
              auto printout = f.MakePrintout();
              kes::RunToolkitModalOnScreen([&] { return printer.Print(&f, printout.get(), true) ? 1 : 0; });
          }},
-        {wxID_EXIT, [](Frame &f, int) { f.Close(); }},
-        // Edit and the moves
-        {wxID_UNDO, [](Frame &f, int) { f.doc->Undo(); }, canGoBack},
-        {wxID_REDO, [](Frame &f, int) { f.doc->Redo(); }, canGoOn},
-        {viewers::ID_GO_FIRST, [](Frame &f, int) { f.doc->GoToPly(0); }, canGoBack},
-        {viewers::ID_GO_LAST, [](Frame &f, int) { f.doc->GoToPly(f.doc->Game().EndPly()); }, canGoOn},
-        {wxID_COPY, [](Frame &f, int) { f.doc->Copy(); }},
         // The board
         {viewers::ID_FLIP,
          [](Frame &f, int) {

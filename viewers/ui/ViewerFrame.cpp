@@ -3,6 +3,7 @@
 #include "draw/BoardDrawer.h"
 #include "platform/wx/MessageBox.h"
 #include "platform/wx/ScreenFit.h"
+#include "viewers/ui/ViewerCommands.h"
 
 #include <wx/artprov.h>
 #include <wx/dcmemory.h>
@@ -64,6 +65,40 @@ CViewerFrame::CViewerFrame(const wxString &title, const ViewerAboutTexts &aboutT
     Bind(wxEVT_MENU, &CViewerFrame::OnToggleBar, this, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR);
     Bind(wxEVT_UPDATE_UI, &CViewerFrame::OnUpdateBar, this, ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR);
     Bind(wxEVT_MENU, [this](wxCommandEvent &) { ShowAbout(); }, wxID_ABOUT);
+    Bind(wxEVT_MENU, &CViewerFrame::OnCommand, this);
+    Bind(wxEVT_UPDATE_UI, &CViewerFrame::OnUpdate, this);
+}
+
+std::span<const kes::Command<CViewerFrame>> CViewerFrame::Commands() {
+    using Frame = CViewerFrame;
+    const auto canGoBack = [](Frame &f, int) {
+        const CViewerGame &game = f.Document().Game();
+        return !game.ModifyMode() && game.CurrentPly() > 0;
+    };
+    const auto canGoOn = [](Frame &f, int) {
+        const CViewerGame &game = f.Document().Game();
+        return !game.ModifyMode() && game.CurrentPly() < game.EndPly();
+    };
+    static const kes::Command<Frame> table[] = {
+        // File
+        {wxID_NEW, [](Frame &f, int) { f.Document().OnNewDocument(); }},
+        {wxID_EXIT, [](Frame &f, int) { f.Close(); }},
+        // Edit and the moves
+        {wxID_UNDO, [](Frame &f, int) { f.Document().Undo(); }, canGoBack},
+        {wxID_REDO, [](Frame &f, int) { f.Document().Redo(); }, canGoOn},
+        {ID_GO_FIRST, [](Frame &f, int) { f.Document().GoToPly(0); }, canGoBack},
+        {ID_GO_LAST, [](Frame &f, int) { f.Document().GoToPly(f.Document().Game().EndPly()); }, canGoOn},
+        {wxID_COPY, [](Frame &f, int) { f.Document().Copy(); }},
+    };
+    return table;
+}
+
+void CViewerFrame::OnCommand(wxCommandEvent &event) {
+    kes::RunCommand(Commands(), *this, event);
+}
+
+void CViewerFrame::OnUpdate(wxUpdateUIEvent &event) {
+    kes::UpdateCommand(Commands(), *this, event);
 }
 
 void CViewerFrame::MakeToolBar(const std::vector<ToolButton> &buttons) {

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "platform/wx/CommandTable.h"
+#include "viewers/ViewerDocument.h"
 #include "viewers/ui/ViewerAboutDlg.h"
 
 #include <wx/frame.h>
 #include <wx/icon.h>
 
 #include <functional>
+#include <span>
 #include <vector>
 
 class wxToolBar;
@@ -31,8 +34,8 @@ inline constexpr const char *EXIT_PROMPT = "Quit the application";
 inline constexpr const char *ABOUT_PROMPT = "Display program information, version number and copyright";
 
 // The viewers' main frame: a flat toolbar, a status bar with the message field and the CAP, NUM and SCRL
-// indicators, the Toolbar and Status Bar toggles of the View menu and the About box. The program adds its menu,
-// toolbar buttons and view. A button's or menu item's prompt shows in the message field while it is pointed at;
+// indicators, the Toolbar and Status Bar toggles of the View menu, the About box and the commands both viewers
+// give their documents (Commands). The program adds its menu, toolbar buttons, view and commands of its own. A button's or menu item's prompt shows in the message field while it is pointed at;
 // "Ready" comes back after.
 class CViewerFrame : public wxFrame {
 public:
@@ -43,6 +46,11 @@ public:
     static void AppendBarToggles(wxMenu *view);
     void ShowAbout();
     const ViewerAboutTexts &AboutTexts() const { return about; }
+    // The document the shared commands act on.
+    virtual IViewerDocument &Document() = 0;
+    // The commands of the menus, toolbar and keys that both viewers have: New, Exit, the steps through the moves
+    // (not while the board is being edited) and Copy.
+    static std::span<const kes::Command<CViewerFrame>> Commands();
 
     // The last About box, for tests; the box is modal.
     static std::function<void(wxDialog &)> aboutHook;
@@ -55,6 +63,8 @@ public:
     void UpdateKeyIndicators();
 
 private:
+    void OnCommand(wxCommandEvent &event);
+    void OnUpdate(wxUpdateUIEvent &event);
     void OnToggleBar(wxCommandEvent &event);
     void OnUpdateBar(wxUpdateUIEvent &event);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "viewers/ViewerDocument.h"
 #include "viewers/ViewerGame.h"
 
 #include <functional>
@@ -9,7 +10,7 @@ class CYaxoView;
 class wxWindow;
 
 // The endgame viewer's document: the one viewer game and the commands on it.
-class CYaxoDoc {
+class CYaxoDoc : public IViewerDocument {
 public:
     CYaxoDoc();
 
@@ -18,20 +19,20 @@ public:
 
     void SetView(CYaxoView *v) { view = v; }
     void SetWindow(wxWindow *w) { window = w; }
-    CViewerGame &Game() { return game; }
+    CViewerGame &Game() override { return game; }
 
     // New: selects the current position again; shows the database's failure once.
-    void OnNewDocument();
+    void OnNewDocument() override;
     // Selects position n of the matching positions; true when one was found.
     bool SelectPosition(int n);
-    void GoToPly(int ply);
-    void Undo();
-    void Redo();
+    void GoToPly(int ply) override;
+    void Undo() override;
+    void Redo() override;
     void ToggleModify();
     void OnCriteria();
     void Flip();
     void SetNotation(int flag);
-    bool Copy();
+    bool Copy() override;
     void OnUserMove();
 
 private:

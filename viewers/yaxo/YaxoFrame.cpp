@@ -80,29 +80,11 @@ CYaxoFrame::CYaxoFrame() : CViewerFrame("Untitled - Ivu", (viewers::InitViewerDr
     Bind(wxEVT_UPDATE_UI, &CYaxoFrame::OnUpdate, this);
 }
 
-// The commands of the menus, toolbar and keys; the bars' toggles and About are the viewers' frame's.
+// Yaxo's own commands of the menus, toolbar and keys; the viewers' frame has the rest.
 std::span<const kes::Command<CYaxoFrame>> CYaxoFrame::Commands() {
     using Frame = CYaxoFrame;
-    // The line is not stepped through while the board is being edited.
-    const auto canGoBack = [](Frame &f, int) {
-        const CViewerGame &game = f.doc.Game();
-        return !game.ModifyMode() && game.CurrentPly() > 0;
-    };
-    const auto canGoOn = [](Frame &f, int) {
-        const CViewerGame &game = f.doc.Game();
-        return !game.ModifyMode() && game.CurrentPly() < game.EndPly();
-    };
     static const kes::Command<Frame> table[] = {
-        // File
-        {wxID_NEW, [](Frame &f, int) { f.doc.OnNewDocument(); }},
         {wxID_PRINT, [](Frame &f, int) { f.Print(); }},
-        {wxID_EXIT, [](Frame &f, int) { f.Close(); }},
-        // Edit and the moves
-        {wxID_UNDO, [](Frame &f, int) { f.doc.Undo(); }, canGoBack},
-        {wxID_REDO, [](Frame &f, int) { f.doc.Redo(); }, canGoOn},
-        {viewers::ID_GO_FIRST, [](Frame &f, int) { f.doc.GoToPly(0); }, canGoBack},
-        {viewers::ID_GO_LAST, [](Frame &f, int) { f.doc.GoToPly(f.doc.Game().EndPly()); }, canGoOn},
-        {wxID_COPY, [](Frame &f, int) { f.doc.Copy(); }},
         {viewers::ID_MODIFY, [](Frame &f, int) { f.doc.ToggleModify(); }, nullptr,
          [](Frame &f, int) { return f.doc.Game().ModifyMode(); }},
         {viewers::ID_CRITERIA, [](Frame &f, int) { f.doc.OnCriteria(); }},

@@ -23,6 +23,7 @@ public:
     static ViewerAboutTexts AboutTexts();
 
     // What each command of the menus, toolbars and keys does, and when it is enabled and ticked.
+    IViewerDocument &Document() override { return doc; }
     static std::span<const kes::Command<CYaxoFrame>> Commands();
 
 private:

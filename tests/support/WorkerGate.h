@@ -1,0 +1,52 @@
+#pragma once
+
+// Holds a worker at its steps until the test opens the gate, so that the test sees the worker running however fast
+// it is and however long the window's thread is kept by other events. Install Hook() as the worker's step hook.
+// The destructor opens the gate.
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+namespace kes::test {
+
+class WorkerGate {
+public:
+    WorkerGate() = default;
+    WorkerGate(const WorkerGate &) = delete;
+    WorkerGate &operator=(const WorkerGate &) = delete;
+    ~WorkerGate() { Open(); }
+
+    // The worker's step hook: counts the arrival and waits while the gate is shut. It shares the gate's state, so
+    // a worker that outlives the gate (a failed test) finds it open.
+    std::function<void()> Hook() {
+        return [state = state] {
+            std::unique_lock lock(state->mutex);
+            ++state->arrivals;
+            state->opened.wait(lock, [&] { return state->open; });
+        };
+    }
+    void Open() {
+        {
+            std::lock_guard lock(state->mutex);
+            state->open = true;
+        }
+        state->opened.notify_all();
+    }
+    // How often a worker has come to the gate.
+    int Arrivals() {
+        std::lock_guard lock(state->mutex);
+        return state->arrivals;
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable opened;
+        int arrivals = 0;
+        bool open = false;
+    };
+    std::shared_ptr<State> state = std::make_shared<State>();
+};
+
+} // namespace kes::test
