@@ -88,7 +88,7 @@ std::optional<std::string> ReadSearchDate(std::string_view text, DateOrder order
     const int month = Number(monthText);
     const int day = Number(dayText);
     if (year < 1 || month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month)) return std::nullopt;
-    char out[16];
+    char out[40];
     std::snprintf(out, sizeof out, "%d-%02d-%02d", year, month, day);
     return std::string(out);
 }

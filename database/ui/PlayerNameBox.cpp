@@ -21,6 +21,11 @@ public:
         Bind(wxEVT_LEFT_UP, &CNamesPopup::OnClick, this);
         Bind(wxEVT_MOTION, &CNamesPopup::OnMotion, this);
         Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent &event) { Pick(event.GetIndex()); });
+        // The keys come to the list while it is open, so the box's own Escape never sees them.
+        Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent &event) {
+            if (event.GetKeyCode() == WXK_ESCAPE) Dismiss();
+            else event.Skip();
+        });
         Bind(wxEVT_SIZE, [this](wxSizeEvent &event) {
             SetColumnWidth(0, GetClientSize().x);
             event.Skip();
@@ -81,7 +86,9 @@ private:
         const CNameChoices &names = box.Choices();
         if (item < 0 || std::size_t(item) >= names.Count()) return;
         value = kes::ToWx(names.At(std::size_t(item)));
-        Dismiss();
+        // Closed once the click or key that picked is handled: hiding the list (and ending its pointer grab) in
+        // the middle of its button release loses the next press on the box's arrow.
+        CallAfter([this] { Dismiss(); });
     }
 
     CPlayerNameBox &box;

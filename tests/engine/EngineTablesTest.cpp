@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include <utility>
 
 using namespace engine_test;
@@ -72,8 +74,11 @@ TEST(HashSizing, SlotIndexIsTheKeyModuloTheModulus) {
     for (uint32_t megabytes : {1u, 3u, 16u, 100u, HASH_SIZE_LIMIT_MB}) {
         ASSERT_EQ(engine->AllocHashTables(megabytes), megabytes);
         const uint32_t modulus = engine->hashTable.Modulus();
-        if (engine->hashTable.ActiveModulus() != modulus) {
-            expectIndexes((CPageProvider::AT_ONCE_BYTES / 2 / HASH_PAIR_BYTES) - 1);
+        if (const uint32_t active = engine->hashTable.ActiveModulus(); active != modulus) {
+            // The front provided at once, or more when the page thread was quick: a power of two less one.
+            EXPECT_GE(active, (CPageProvider::AT_ONCE_BYTES / 2 / HASH_PAIR_BYTES) - 1);
+            EXPECT_TRUE(std::has_single_bit(active + 1)) << active;
+            expectIndexes(active);
             // The default size's whole tables are left out: their modulus is of the same kind.
             if (megabytes == HASH_SIZE_LIMIT_MB) continue;
             engine->hashTable.Wait();

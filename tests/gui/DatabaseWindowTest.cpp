@@ -41,6 +41,8 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <filesystem>
 #include <functional>
@@ -687,6 +689,66 @@ TEST_F(DatabaseWindowTest, ThePlayerListOpensAtTheTextInTheBox) {
     EXPECT_EQ(openedAt("*"), "*");
     EXPECT_TRUE(openedAt("Lv").Lower().StartsWith("lv")) << "opened at the text typed since";
     EXPECT_TRUE(openedAt("Hu").Lower().StartsWith("hu"));
+}
+
+// The player list closed with Escape, with Enter or by a pick opens again at the next click on its arrow, and a
+// click on one of its rows picks that row; all by real input through the display. Once it is closed no popup holds
+// the toolkit's grab: while one does, the toolkit drops every close request to the program's windows (a pick used
+// to leave the completion list of the picked name open).
+TEST_F(DatabaseWindowTest, ThePlayerListOpensAgainHoweverItWasClosed) {
+    ASSERT_TRUE(Browse());
+    Sheet()->Pages()->SetSelection(1);
+    auto *search = dynamic_cast<CDBPropertyPage2 *>(Sheet()->Pages()->GetPage(1));
+    ASSERT_NE(search, nullptr);
+    CPlayerNameBox *box = search->PlayerBox();
+    Doc().DatabaseFrame()->Raise();
+    Doc().DatabaseFrame()->SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return box->IsShownOnScreen(); }, 5000));
+    PumpFor(200);
+    wxUIActionSimulator input;
+    using GrabCurrent = void *(*)();
+    const auto grabCurrent = reinterpret_cast<GrabCurrent>(dlsym(RTLD_DEFAULT, "gtk_grab_get_current"));
+    ASSERT_NE(grabCurrent, nullptr);
+    const auto clickArrow = [&] {
+        const wxSize size = box->GetClientSize();
+        input.MouseMove(box->ClientToScreen(wxPoint(size.x - box->GetButtonSize().x / 2, size.y / 2)));
+        PumpFor(50);
+        input.MouseClick();
+        return PumpUntil([&] { return box->IsPopupShown(); }, 3000);
+    };
+    // A click on the third row in view picks it: the list is really on the screen and takes the pointer.
+    const auto pickThirdRow = [&]() -> std::string {
+        auto *names = dynamic_cast<wxListView *>(box->GetPopupControl()->GetControl());
+        if (!names || names->GetItemCount() < 3) return "(no list)";
+        wxRect row;
+        const long third = names->GetTopItem() + 2;
+        names->GetItemRect(third, row);
+        const wxString name = names->GetItemText(third);
+        input.MouseMove(names->ClientToScreen(row.GetPosition() + wxPoint(row.width / 3, row.height / 2)));
+        PumpFor(50);
+        input.MouseClick();
+        if (!PumpUntil([&] { return !box->IsPopupShown(); }, 3000)) return "(still open)";
+        PumpFor(200); // past the toolkit's guard against a click on the arrow right after the list closed
+        if (grabCurrent()) return "a popup holds the grab";
+        return box->GetValue() == name ? "picked" : ("picked " + box->GetValue() + " not " + name).ToStdString();
+    };
+    const std::vector<std::pair<const char *, int>> closings = {
+        {"Escape", WXK_ESCAPE}, {"Enter", WXK_RETURN}, {"a pick", 0}};
+    for (const auto &[how, key] : closings) {
+        ASSERT_TRUE(clickArrow()) << "before closing with " << how;
+        PumpFor(200);
+        if (key != 0) {
+            input.Char(key);
+            ASSERT_TRUE(PumpUntil([&] { return !box->IsPopupShown(); }, 3000)) << how;
+            PumpFor(200);
+            EXPECT_EQ(grabCurrent(), nullptr) << how;
+        } else {
+            ASSERT_EQ(pickThirdRow(), "picked");
+        }
+        ASSERT_TRUE(clickArrow()) << "after closing with " << how;
+        PumpFor(200);
+        EXPECT_EQ(pickThirdRow(), "picked") << "after closing with " << how;
+    }
 }
 
 TEST_F(DatabaseWindowTest, ADatabaseThatCannotBeOpenedIsNotBrowsed) {
