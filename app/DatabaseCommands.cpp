@@ -9,6 +9,7 @@
 #include "database/ui/DBPurgeDlg.h"
 #include "database/ui/DBSelectDlg.h"
 #include "game/GameText.h"
+#include "platform/SystemCalls.h"
 #include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
@@ -38,7 +39,7 @@ void CKesDoc::DatabaseSelect() {
     for (const std::string &file : {chosen, CGameDatabase::IndexPath(chosen, 1), CGameDatabase::IndexPath(chosen, 2),
                                     CGameDatabase::IndexPath(chosen, 3)}) {
         std::error_code error;
-        isNew = isNew && !std::filesystem::exists(std::filesystem::symlink_status(file, error));
+        isNew = isNew && !std::filesystem::exists(std::filesystem::symlink_status(kes::PathFromUtf8(file), error));
     }
     if (isNew ? database.Create() : database.Open()) {
         if (const std::string foreign = database.ForeignIndexReason(); !foreign.empty())

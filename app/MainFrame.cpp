@@ -25,6 +25,7 @@
 #include "game/SampleGame.h"
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SystemCalls.h"
 #include "platform/wx/CaptionClick.h"
 #include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
@@ -630,7 +631,7 @@ void CMainFrame::OnClose(wxCloseEvent &event) {
 
 // Loads the help book into a controller; false, after telling the user, when it cannot be read.
 static bool AddHelpBook(wxHtmlHelpController &controller, wxWindow *parent) {
-    const wxString book = kes::ToWx(kes::DataFilePath("Kesto.htb").string());
+    const wxString book = kes::ToWx(kes::Utf8OfPath(kes::DataFilePath("Kesto.htb")));
     // A damaged book is refused before the viewer reads it, and the viewer reads the copy that was checked.
     wxString damage;
     if (AddCheckedHelpBook(controller, book, damage)) return true;
@@ -753,7 +754,7 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
              if (kes::ShowModalOnScreen(dialog) == wxID_OK) f.doc->FileOpen(dialog.GetPath());
          }},
         {ID_TRY,
-         [](Frame &f, int) { f.doc->FileOpen(kes::ToWx(kes::DataFilePath(SAMPLE_GAME_FILE_NAME).string())); }},
+         [](Frame &f, int) { f.doc->FileOpen(kes::ToWx(kes::Utf8OfPath(kes::DataFilePath(SAMPLE_GAME_FILE_NAME)))); }},
         {ID_FILE_SAVE, [](Frame &f, int) { f.doc->Save(); }, notEditing},
         {ID_FILE_SAVE_AS, [](Frame &f, int) { f.doc->SaveAs(); }, notEditing},
         {ID_FILE_APPEND, [](Frame &f, int) { f.doc->AppendGame(); }, notEditing},

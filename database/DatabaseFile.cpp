@@ -1,6 +1,7 @@
 #include "database/DatabaseFile.h"
 
 #include "platform/RegularFile.h"
+#include "platform/SystemCalls.h"
 
 #include <filesystem>
 #include <system_error>
@@ -29,5 +30,5 @@ void CDatabaseFile::Close() {
 
 int CDatabaseFile::FileExists(const std::string &name) {
     std::error_code error;
-    return std::filesystem::exists(std::filesystem::status(name, error)) ? 1 : 0;
+    return std::filesystem::exists(std::filesystem::status(kes::PathFromUtf8(name), error)) ? 1 : 0;
 }

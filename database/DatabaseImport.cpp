@@ -8,6 +8,7 @@
 #include "game/GameFile.h"
 #include "game/TextBatchReader.h"
 #include "platform/FileIo.h"
+#include "platform/SystemCalls.h"
 #include "platform/TextHelpers.h"
 
 #include <algorithm>
@@ -174,7 +175,7 @@ private:
             // What was read is stored; the rest of the folder is told as not read.
             ImportItem item;
             item.kind = ImportItem::Kind::Unread;
-            item.path = root.string();
+            item.path = kes::Utf8OfPath(root);
             item.why = std::string("The folder cannot be read on: ") + e.what() + ".";
             if (Send(std::move(item))) Flush();
         }
@@ -199,7 +200,7 @@ private:
                 continue;
             }
             if (!entry.is_regular_file(error)) continue;
-            const std::string path = entry.path().string();
+            const std::string path = kes::Utf8OfPath(entry.path());
             const std::string lower = AsciiLowerCopy(path);
             if (std::none_of(GAME_FILE_TYPES.begin(), GAME_FILE_TYPES.end(),
                              [&](const char *type) { return lower.find(type) != std::string::npos; }))
@@ -413,7 +414,7 @@ bool IsEventYearConsistent(const CGameHeader &header) {
 int ImportFolder(CGameDatabase &database, const std::string &folder, const ImportOptions &options,
                  ImportCounters &counters, const std::atomic<int> &stop) {
     if (folder.empty()) return 0;
-    const fs::path root(folder);
+    const fs::path root = kes::PathFromUtf8(folder);
     if (!database.games.Load() || !database.players.Load() || !database.events.Load()) {
         counters.error =
             database.games.GetLastError() + database.players.GetLastError() + database.events.GetLastError();
@@ -429,8 +430,9 @@ int ImportFolder(CGameDatabase &database, const std::string &folder, const Impor
     std::string noteError;
     if (database.GetGameCount() == 0) {
         const fs::path note = root / NOTE_FILE;
-        if (CGameDataFile::FileExists(note.string()) && !database.ImportNoteFile(note.string()))
-            noteError = "The note file \"" + note.string() + "\" is not stored: " + database.GetLastError();
+        const std::string noteName = kes::Utf8OfPath(note);
+        if (CGameDataFile::FileExists(noteName) && !database.ImportNoteFile(noteName))
+            noteError = "The note file \"" + noteName + "\" is not stored: " + database.GetLastError();
     }
     FolderImporter importer(database, options, counters, stop);
     importer.Run(root);
@@ -516,7 +518,7 @@ int ExportGame(CGameDatabase &database, int i, const fs::path &folder, int numbe
         name = stem + " (" + std::to_string(copy) + ").ccf";
     std::string error;
     const auto *bytes = reinterpret_cast<const uint8_t *>(text.data());
-    if (!kes::WriteFileAtomically(folder / name, std::span(bytes, text.size()), error)) return 0;
+    if (!kes::WriteFileAtomically(folder / kes::PathFromUtf8(name), std::span(bytes, text.size()), error)) return 0;
     names.used.insert(AsciiLowerCopy(name));
     return 1;
 }

@@ -3,6 +3,7 @@
 #include "database/GameDatabase.h"
 #include "platform/BinaryReader.h"
 #include "platform/FileIo.h"
+#include "platform/SystemCalls.h"
 #include "platform/TextHelpers.h"
 
 #include <algorithm>
@@ -21,9 +22,11 @@ void Show(const StatusCallback &status, const std::string &text) {
 
 bool SameFile(const std::string &a, const std::string &b) {
     std::error_code error;
-    if (fs::equivalent(a, b, error)) return true;
-    const fs::path left = fs::weakly_canonical(a, error);
-    const fs::path right = fs::weakly_canonical(b, error);
+    const fs::path pathA = kes::PathFromUtf8(a);
+    const fs::path pathB = kes::PathFromUtf8(b);
+    if (fs::equivalent(pathA, pathB, error)) return true;
+    const fs::path left = fs::weakly_canonical(pathA, error);
+    const fs::path right = fs::weakly_canonical(pathB, error);
     return !error && left == right;
 }
 
@@ -94,7 +97,7 @@ int MergeDatabase(CGameDatabase &current, const std::string &otherPath, bool dis
 
 bool CheckFolder(const std::string &folder) {
     std::error_code error;
-    return !folder.empty() && fs::is_directory(folder, error);
+    return !folder.empty() && fs::is_directory(kes::PathFromUtf8(folder), error);
 }
 
 std::string ValidateExport(const ExportOptions &options, int gameCount) {
@@ -114,7 +117,7 @@ int ExportDatabase(CGameDatabase &database, const ExportOptions &options, const 
     ExportNames names;
     // A text database is written beside its final file (the one a link names) and renamed over it when complete;
     // a read-only file is not replaced.
-    const kes::ReplaceTarget target = kes::FindReplaceTarget(options.textFile);
+    const kes::ReplaceTarget target = kes::FindReplaceTarget(kes::PathFromUtf8(options.textFile));
     fs::path partPath = target.file;
     partPath += ".part";
     std::ofstream text;
@@ -140,7 +143,7 @@ int ExportDatabase(CGameDatabase &database, const ExportOptions &options, const 
         ++n;
         ++attempted;
         if (options.toFiles) {
-            if (ExportGame(database, i, options.folder, options.namesByPlayers ? -1 : n, names, options.setupSystem))
+            if (ExportGame(database, i, kes::PathFromUtf8(options.folder), options.namesByPlayers ? -1 : n, names, options.setupSystem))
                 ++exported;
         } else {
             const std::string game = GetDatabaseGameText(database, i, options.setupSystem);
@@ -185,7 +188,7 @@ int ExportDatabase(CGameDatabase &database, const ExportOptions &options, const 
 bool IsUsableDatabaseName(const std::string &name) {
     if (name.empty()) return false;
     if (!CGameDataFile::FileExists(name)) return true;
-    std::ifstream file(name, std::ios::binary);
+    std::ifstream file(kes::PathFromUtf8(name), std::ios::binary);
     uint8_t bytes[4] = {};
     file.read(reinterpret_cast<char *>(bytes), 4);
     kes::BinaryReader in(bytes, file.gcount() == 4 ? 4 : 0);

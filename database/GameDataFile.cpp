@@ -3,6 +3,7 @@
 #include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
 #include "platform/RegularFile.h"
+#include "platform/SystemCalls.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,7 +23,7 @@ static_assert(HEADER_TEXT_OFFSET + std::char_traits<char>::length(HEADER_TEXT) +
 
 bool GetFileSize(const std::string &path, uint64_t &size) {
     std::error_code error;
-    const auto length = std::filesystem::file_size(path, error);
+    const auto length = std::filesystem::file_size(kes::PathFromUtf8(path), error);
     if (error) return false;
     size = length;
     return true;
@@ -142,9 +143,10 @@ int CGameDataFile::Open() {
 
 bool CGameDataFile::IsMissingOrEmpty(const std::string &dataPath) {
     std::error_code error;
-    const auto status = std::filesystem::status(dataPath, error);
+    const std::filesystem::path file = kes::PathFromUtf8(dataPath);
+    const auto status = std::filesystem::status(file, error);
     if (!std::filesystem::exists(status)) return true;
-    return std::filesystem::is_regular_file(status) && std::filesystem::file_size(dataPath, error) == 0 && !error;
+    return std::filesystem::is_regular_file(status) && std::filesystem::file_size(file, error) == 0 && !error;
 }
 
 int CGameDataFile::OpenOrCreate() {

@@ -4,6 +4,7 @@
 #include "game/GameFile.h"
 #include "platform/FileIo.h"
 #include "platform/RegularFile.h"
+#include "platform/SystemCalls.h"
 
 #include <algorithm>
 #include <atomic>
@@ -47,7 +48,7 @@ std::mutex defaultPathMutex;
 std::string defaultPath;
 
 bool SamePath(const std::string &a, const std::string &b) {
-    return !a.empty() && !b.empty() && fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+    return !a.empty() && !b.empty() && kes::PathFromUtf8(a).lexically_normal() == kes::PathFromUtf8(b).lexically_normal();
 }
 
 } // namespace
@@ -98,19 +99,19 @@ std::string CGameDatabase::FindDataFileSharingIndexes() const {
     if (sharingChecked) return sharingDataFile;
     sharingChecked = true;
     sharingDataFile.clear();
-    const fs::path own(GetPath());
+    const fs::path own = kes::PathFromUtf8(GetPath());
     if (own.filename().empty()) return {};
-    const std::string base = IndexBase(own.filename().string());
+    const std::string base = IndexBase(kes::Utf8OfPath(own.filename()));
     const fs::path folder = own.has_parent_path() ? own.parent_path() : fs::path(".");
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const fs::path other = it->path().filename();
         if (other == own.filename() || !it->is_regular_file(error)) continue;
-        std::string extension = other.extension().string();
+        std::string extension = kes::Utf8OfPath(other.extension());
         for (char &c : extension)
             c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        if (extension == ".gdb" && IndexBase(other.string()) == base) {
-            sharingDataFile = it->path().string();
+        if (extension == ".gdb" && IndexBase(kes::Utf8OfPath(other)) == base) {
+            sharingDataFile = kes::Utf8OfPath(it->path());
             break;
         }
     }
@@ -135,11 +136,11 @@ int CGameDatabase::AcquireWrite() {
     reloadedForWrite = false;
     writableChecked = false;
     // The user's default database lies in a folder of its own, made when the database is first written.
-    if (const fs::path folder = fs::path(GetPath()).parent_path();
+    if (const fs::path folder = kes::PathFromUtf8(GetPath()).parent_path();
         SamePath(GetPath(), DefaultPath()) && !folder.empty()) {
         std::error_code made;
         if (!fs::is_directory(folder, made) && !fs::create_directories(folder, made) && made)
-            return Fail("The database \"" + GetPath() + "\" cannot be made: its folder \"" + folder.string() +
+            return Fail("The database \"" + GetPath() + "\" cannot be made: its folder \"" + kes::Utf8OfPath(folder) +
                         "\" cannot be made: " + made.message() + ".");
     }
     std::string error;
@@ -176,14 +177,14 @@ void CGameDatabase::ReleaseWrite() {
 }
 
 void CGameDatabase::RemoveLeftovers() const {
-    const fs::path base(IndexBase(GetPath()));
+    const fs::path base = kes::PathFromUtf8(IndexBase(GetPath()));
     const fs::path folder = base.has_parent_path() ? base.parent_path() : fs::path(".");
     std::array<std::string, 3> names;
     for (int i = 0; i < 3; ++i)
-        names[std::size_t(i)] = base.filename().string() + std::to_string(i + 1) + ".gid";
+        names[std::size_t(i)] = kes::Utf8OfPath(base.filename()) + std::to_string(i + 1) + ".gid";
     std::error_code error;
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
+        const std::string name = kes::Utf8OfPath(it->path().filename());
         for (const std::string &index : names)
             if (IsIndexLeftover(name, index)) {
                 std::error_code ignored;
@@ -380,28 +381,28 @@ int CGameDatabase::CheckWritable() {
     // The same rule as the replace of a file: a link is followed, a file without write permission is read-only
     // (also for root), and only a regular file is written.
     for (const std::string &file : {data.GetPath(), games.GetPath(), players.GetPath(), events.GetPath()}) {
-        const kes::ReplaceTarget target = kes::FindReplaceTarget(file);
+        const kes::ReplaceTarget target = kes::FindReplaceTarget(kes::PathFromUtf8(file));
         if (target.readOnly) return refuse("the file \"" + file + "\" cannot be written (it is read-only)");
         if (!target.Replaceable()) return refuse(target.error);
     }
     // The indexes are replaced through new files beside them, named as those are, so that a probe left by a killed
     // program goes with their leftovers.
-    const fs::path games1 = kes::FindReplaceTarget(games.GetPath()).file;
+    const fs::path games1 = kes::FindReplaceTarget(kes::PathFromUtf8(games.GetPath())).file;
     const fs::path folder = games1.has_parent_path() ? games1.parent_path() : fs::path(".");
     static std::atomic<unsigned> probes{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    const std::string probePath = games1.string() + ".tmp" +
+    const std::string probePath = kes::Utf8OfPath(games1) + ".tmp" +
                                   std::to_string(static_cast<unsigned long long>(stamp) % 1000000007ull) + "-" +
                                   std::to_string(probes.fetch_add(1));
     {
         kes::RegularFile probe;
         std::string why;
         if (!probe.Open(probePath, kes::RegularFile::Mode::ReadWriteCreate, why))
-            return refuse("no file can be made in its folder \"" + folder.string() + "\"" +
+            return refuse("no file can be made in its folder \"" + kes::Utf8OfPath(folder) + "\"" +
                           (why.empty() ? "" : " (" + why + ")"));
     }
     std::error_code ignored;
-    fs::remove(probePath, ignored);
+    fs::remove(kes::PathFromUtf8(probePath), ignored);
     writableChecked = true;
     return 1;
 }

@@ -6,6 +6,7 @@
 #include "platform/BinaryWriter.h"
 #include "platform/FileIo.h"
 #include "platform/ProgramFolder.h"
+#include "platform/SystemCalls.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,7 +74,7 @@ int COpeningBook::Load(const std::filesystem::path &file, std::string &error) {
         return 0;
     }
     if (!Read(bytes, error)) {
-        error = file.string() + ": " + error;
+        error = kes::Utf8OfPath(file) + ": " + error;
         return 0;
     }
     return 1;
@@ -182,7 +183,7 @@ BookEntry COpeningBook::GetEntry(int index) const {
 
 int COpeningBook::SetFlags(uint32_t keyLow, uint32_t keyHigh, uint32_t marks, std::string &error) {
     if (!damage.empty()) {
-        error = path.string() + ": " + damage;
+        error = kes::Utf8OfPath(path) + ": " + damage;
         return 0;
     }
     int index = 0;
@@ -215,6 +216,6 @@ void LoadOpeningBookOnce() {
 
 std::string DamagedBookNotice(const COpeningBook &book) {
     if (book.GetDamage().empty()) return {};
-    return "The opening book " + book.GetPath().string() + " is damaged: only " + std::to_string(book.GetCount()) +
+    return "The opening book " + kes::Utf8OfPath(book.GetPath()) + " is damaged: only " + std::to_string(book.GetCount()) +
            " of its entries were read, and its marks cannot be changed.";
 }

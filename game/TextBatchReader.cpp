@@ -1,5 +1,6 @@
 #include "game/TextBatchReader.h"
 
+#include "platform/SystemCalls.h"
 #include "platform/TextHelpers.h"
 
 #include <algorithm>
@@ -44,7 +45,7 @@ GameFileResult CTextBatchReader::Open(const std::filesystem::path &file) {
     while (true) {
         const int64_t read = in.ReadAt(length, buffer.data(), buffer.size());
         if (read < 0) {
-            result.error = "Cannot read " + path.string();
+            result.error = "Cannot read " + kes::Utf8OfPath(path);
             return result;
         }
         if (read == 0) break;
@@ -73,7 +74,7 @@ bool CTextBatchReader::ReadMore(std::size_t bytes) {
     const std::size_t old = text.size();
     text.resize(old + want);
     const int64_t read = in.ReadAt(taken, text.data() + old, want);
-    if (read < 0) return Fail("Cannot read " + path.string());
+    if (read < 0) return Fail("Cannot read " + kes::Utf8OfPath(path));
     const auto got = static_cast<std::size_t>(read);
     text.resize(old + got);
     // The file became shorter since it was opened: its text ends here.

@@ -78,17 +78,17 @@ ReplaceTarget FindReplaceTarget(const std::filesystem::path &path) {
         const fs::file_status status = fs::symlink_status(target.file, code);
         if (status.type() == fs::file_type::not_found) return target;
         if (code) {
-            target.error = "Cannot look at " + path.string() + ": " + code.message();
+            target.error = "Cannot look at " + Utf8OfPath(path) + ": " + code.message();
             return target;
         }
         if (!fs::is_symlink(status)) break;
         if (links == 40) {
-            target.error = "Cannot replace " + path.string() + ": too many levels of symbolic links";
+            target.error = "Cannot replace " + Utf8OfPath(path) + ": too many levels of symbolic links";
             return target;
         }
         const fs::path next = fs::read_symlink(target.file, code);
         if (code) {
-            target.error = "Cannot follow the link " + path.string() + ": " + code.message();
+            target.error = "Cannot follow the link " + Utf8OfPath(path) + ": " + code.message();
             return target;
         }
         target.file = next.is_absolute() ? next : target.file.parent_path() / next;
@@ -97,7 +97,7 @@ ReplaceTarget FindReplaceTarget(const std::filesystem::path &path) {
     std::error_code code;
     const fs::file_status status = fs::status(target.file, code);
     if (code || !fs::is_regular_file(status)) {
-        target.error = path.string() + " is not a regular file";
+        target.error = Utf8OfPath(path) + " is not a regular file";
         return target;
     }
     constexpr fs::perms WRITE = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
@@ -106,7 +106,7 @@ ReplaceTarget FindReplaceTarget(const std::filesystem::path &path) {
     target.readOnly =
         target.readOnly || (::access(target.file.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS));
 #endif
-    if (target.readOnly) target.error = path.string() + " is read-only";
+    if (target.readOnly) target.error = Utf8OfPath(path) + " is read-only";
     return target;
 }
 
@@ -156,7 +156,7 @@ bool WriteFileAtomically(const std::filesystem::path &path, std::span<const uint
     {
         FilePtr file(CreateTemporary(temp, target.exists));
         if (!file) {
-            error = "Cannot create " + temp.string() + ": " + std::strerror(errno);
+            error = "Cannot create " + Utf8OfPath(temp) + ": " + std::strerror(errno);
             return false;
         }
         errno = 0;
@@ -169,7 +169,7 @@ bool WriteFileAtomically(const std::filesystem::path &path, std::span<const uint
             const int reason = code != 0 ? code : errno;
             std::error_code ignored;
             std::filesystem::remove(temp, ignored);
-            error = "Cannot write " + path.string() + (reason != 0 ? std::string(": ") + std::strerror(reason) : "");
+            error = "Cannot write " + Utf8OfPath(path) + (reason != 0 ? std::string(": ") + std::strerror(reason) : "");
             return false;
         }
     }
@@ -183,7 +183,7 @@ bool CommitReplacement(const std::filesystem::path &temp, const ReplaceTarget &t
     if (ec) {
         std::error_code ignored;
         std::filesystem::remove(temp, ignored);
-        error = "Cannot replace " + target.file.string() + ": " + ec.message();
+        error = "Cannot replace " + Utf8OfPath(target.file) + ": " + ec.message();
         return false;
     }
     return true;
@@ -206,13 +206,13 @@ bool ReadRegularFile(const std::filesystem::path &path, std::size_t maxSize, Rea
 #if defined(__unix__) || defined(__APPLE__)
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        error = "Cannot open " + path.string();
+        error = "Cannot open " + Utf8OfPath(path);
         return false;
     }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        error = path.string() + " is not a regular file";
+        error = Utf8OfPath(path) + " is not a regular file";
         return false;
     }
     uint8_t buffer[65536];
@@ -221,7 +221,7 @@ bool ReadRegularFile(const std::filesystem::path &path, std::size_t maxSize, Rea
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             ::close(fd);
-            error = "Cannot read " + path.string();
+            error = "Cannot read " + Utf8OfPath(path);
             return false;
         }
         if (got == 0) break;
@@ -229,7 +229,7 @@ bool ReadRegularFile(const std::filesystem::path &path, std::size_t maxSize, Rea
         if (data.size() + size > maxSize) {
             if (limit == ReadLimit::Refuse) {
                 ::close(fd);
-                error = path.string() + " is too large";
+                error = Utf8OfPath(path) + " is too large";
                 return false;
             }
             data.insert(data.end(), buffer, buffer + (maxSize - data.size()));
@@ -241,12 +241,12 @@ bool ReadRegularFile(const std::filesystem::path &path, std::size_t maxSize, Rea
 #else
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        error = path.string() + " is not a regular file";
+        error = Utf8OfPath(path) + " is not a regular file";
         return false;
     }
     FilePtr file(OpenFile(path, "rb"));
     if (!file) {
-        error = "Cannot open " + path.string();
+        error = "Cannot open " + Utf8OfPath(path);
         return false;
     }
     uint8_t buffer[65536];
@@ -254,7 +254,7 @@ bool ReadRegularFile(const std::filesystem::path &path, std::size_t maxSize, Rea
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
         if (data.size() + got > maxSize) {
             if (limit == ReadLimit::Refuse) {
-                error = path.string() + " is too large";
+                error = Utf8OfPath(path) + " is too large";
                 return false;
             }
             data.insert(data.end(), buffer, buffer + (maxSize - data.size()));
@@ -263,7 +263,7 @@ bool ReadRegularFile(const std::filesystem::path &path, std::size_t maxSize, Rea
         data.insert(data.end(), buffer, buffer + got);
     }
     if (std::ferror(file.get())) {
-        error = "Cannot read " + path.string();
+        error = "Cannot read " + Utf8OfPath(path);
         return false;
     }
 #endif

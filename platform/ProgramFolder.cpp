@@ -45,7 +45,7 @@ std::filesystem::path DataFilePath(const std::string &name) {
     if (std::filesystem::exists(local, ec))
         return local;
 #ifdef KES_DATA_INSTALL_DIR
-    std::filesystem::path installed = std::filesystem::path(KES_DATA_INSTALL_DIR) / name;
+    std::filesystem::path installed = std::filesystem::path(KES_DATA_INSTALL_DIR) / PathFromUtf8(name);
     if (std::filesystem::exists(installed, ec))
         return installed;
 #endif

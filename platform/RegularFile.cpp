@@ -42,12 +42,12 @@ bool RegularFile::Open(const std::filesystem::path &path, Mode mode, std::string
     HANDLE file = CreateFileW(path.wstring().c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
-        error = "Cannot open " + path.string() + ": " + SystemErrorText(GetLastError());
+        error = "Cannot open " + Utf8OfPath(path) + ": " + SystemErrorText(GetLastError());
         return false;
     }
     if (GetFileType(file) != FILE_TYPE_DISK) {
         CloseHandle(file);
-        error = path.string() + " is not a regular file";
+        error = Utf8OfPath(path) + " is not a regular file";
         return false;
     }
     handle = file;
@@ -130,13 +130,13 @@ bool RegularFile::Open(const std::filesystem::path &path, Mode mode, std::string
     // Non-blocking, so that opening a FIFO does not wait for its other end; it is refused below.
     const int file = ::open(path.c_str(), flags, 0666);
     if (file < 0) {
-        error = "Cannot open " + path.string() + ": " + std::strerror(errno);
+        error = "Cannot open " + Utf8OfPath(path) + ": " + std::strerror(errno);
         return false;
     }
     struct stat info {};
     if (::fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(file);
-        error = path.string() + " is not a regular file";
+        error = Utf8OfPath(path) + " is not a regular file";
         errno = EINVAL;
         return false;
     }

@@ -83,7 +83,9 @@ fi
 echo "== Windows (MinGW-w64, under Wine)"
 # The core libraries and their tests cross-compiled for Windows and run under Wine, in a Wine prefix of the
 # build's own.
-scripts/setup-windows-tests.sh
+# What it needs: the MinGW-w64 compilers (posix threads), Wine to run the tests, and GoogleTest's sources.
+scripts/install-packages.sh g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+    wine wine64 googletest
 export WINEPREFIX="$PWD/build-wine/wineprefix" WINEDEBUG=-all
 cmake -S . -B build-wine -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/MinGW-w64.cmake" \
     -DKES_GUI=OFF -DKES_BENCH=OFF

@@ -20,19 +20,8 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 # The compilers and tools, from Debian's packages (only what is missing).
-PACKAGES=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 dpkg-dev
-    cmake ninja-build ccache make pkg-config)
-missing=()
-for p in "${PACKAGES[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-        missing+=("$p")
-    fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    $SUDO apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+scripts/install-packages.sh g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 \
+    dpkg-dev cmake ninja-build ccache make pkg-config
 
 # The source packages: a deb-src entry for the same Debian archive as the binary packages, when there is none.
 fetch_sources() {

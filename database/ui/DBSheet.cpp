@@ -12,6 +12,7 @@
 #include "database/ui/PreviewWnd.h"
 #include "platform/wx/Job.h"
 #include "platform/wx/ScreenFit.h"
+#include "platform/SystemCalls.h"
 #include "platform/wx/Text.h"
 
 #include <wx/button.h>
@@ -335,7 +336,7 @@ bool CDBSheet::ReadsAtOnce(const CGameDatabase &database) {
     std::uintmax_t bytes = 0;
     for (int n = 1; n <= 3; ++n) {
         std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(CGameDatabase::IndexPath(database.GetPath(), n), error);
+        const std::uintmax_t size = std::filesystem::file_size(kes::PathFromUtf8(CGameDatabase::IndexPath(database.GetPath(), n)), error);
         if (!error) bytes += size;
     }
     return bytes <= readAtOnceLimit;
