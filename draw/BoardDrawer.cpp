@@ -12,8 +12,6 @@
 #include <cstdlib>
 #include <string>
 
-CBoardDrawer *g_pBoardDrawer = new CBoardDrawer;
-
 namespace {
 
 constexpr std::array<int, 5> ICON_IDS = {180, 337, 340, 343, 347};

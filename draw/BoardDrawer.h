@@ -142,9 +142,6 @@ private:
     wxPoint hotSpot;
 };
 
-// The main view's drawer, for the whole run.
-extern CBoardDrawer *g_pBoardDrawer;
-
 // The arrowhead class of a move between two display cells, or -1 for a shaft without a head.
 int ArrowHeadClass(int fromCell, int toCell);
 // The four points of an arrowhead class, as offsets from the tip.

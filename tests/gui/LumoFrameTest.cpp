@@ -83,8 +83,6 @@ protected:
             messages.push_back(caption + ": " + text);
             return wxOK;
         };
-        g_pBoardDrawer->mirrored = 0;
-        g_pBoardDrawer->rotated = 0;
         profile.WriteString("DB", "Name", first);
         frame = new CLumoFrame(profile, "");
         frame->Show();
@@ -100,8 +98,6 @@ protected:
             wxTheApp->ProcessIdle();
             PumpFor(20);
         }
-        g_pBoardDrawer->mirrored = 0;
-        g_pBoardDrawer->rotated = 0;
     }
     CLumoDoc &Doc() { return frame->Doc(); }
     void Command(int id) {
@@ -427,9 +423,9 @@ TEST_F(LumoFrameTest, FlipRotateAndCopy) {
     ASSERT_TRUE(Browse());
     OpenGame(1);
     Command(viewers::ID_FLIP);
-    EXPECT_EQ(g_pBoardDrawer->mirrored, 1);
+    EXPECT_EQ(Doc().Drawer().mirrored, 1);
     Command(viewers::ID_ROTATE);
-    EXPECT_EQ(g_pBoardDrawer->rotated, 1);
+    EXPECT_EQ(Doc().Drawer().rotated, 1);
     EXPECT_TRUE(Doc().Copy());
 }
 

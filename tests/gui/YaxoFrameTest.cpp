@@ -36,8 +36,6 @@ protected:
             messages.push_back(text.ToStdString());
             return wxOK;
         };
-        g_pBoardDrawer->mirrored = 0;
-        g_pBoardDrawer->rotated = 0;
         frame = new CYaxoFrame;
         frame->Show();
         frame->Doc().OnNewDocument();
@@ -48,7 +46,6 @@ protected:
         viewers::g_messageBoxHook = nullptr;
         frame->Destroy();
         wxTheApp->ProcessIdle();
-        g_pBoardDrawer->rotated = 0;
     }
     CViewerGame &Game() { return frame->Doc().Game(); }
     CYaxoView &View() { return *frame->View(); }
@@ -62,7 +59,8 @@ protected:
         return event.GetEnabled();
     }
     wxPoint CellCentre(int square) {
-        const wxRect cell = g_pBoardDrawer->CellRect(g_pBoardDrawer->TransformSquare(square));
+        const CBoardDrawer &drawer = frame->Doc().Drawer();
+        const wxRect cell = drawer.CellRect(drawer.TransformSquare(square));
         return cell.GetPosition() + wxSize(cell.width / 2, cell.height / 2);
     }
     void Mouse(wxEventType type, wxPoint at) {
@@ -337,7 +335,7 @@ TEST_F(YaxoFrameTest, PrintoutDrawsTheView) {
     // the move list's window stands) the page is white, not the window's grey; the labels under the board are dark,
     // not red.
     const double scale = double(image.GetWidth()) / View().GetClientSize().x;
-    const wxRect board = g_pBoardDrawer->BoardRect();
+    const wxRect board = frame->Doc().Drawer().BoardRect();
     int notWhite = 0, dark = 0, red = 0;
     for (int y = int(board.y * scale); y < int(board.GetBottom() * scale); ++y)
         for (int x = int((board.GetRight() + 40) * scale); x < image.GetWidth(); ++x)

@@ -3,7 +3,6 @@
 #include "controls/MoveListCtrl.h"
 #include "database/ui/DBSelectDlg.h"
 #include "database/ui/DBSheet.h"
-#include "draw/BoardDrawer.h"
 #include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 #include "viewers/ViewerReplayPosition.h"
@@ -15,6 +14,7 @@
 std::function<int(CDBSelectDlg &)> CLumoDoc::selectHook;
 
 CLumoDoc::CLumoDoc(kes::IProfile &profile, const std::string &documentsFolder) : profile(profile) {
+    viewers::InitViewerDrawer(drawer);
     database.SetPath(profile.GetString("DB", "Name", LumoDefaultDatabasePath(documentsFolder)));
 }
 

@@ -2,6 +2,7 @@
 
 #include "database/GameDatabase.h"
 #include "database/ui/DatabaseWindowHost.h"
+#include "draw/BoardDrawer.h"
 #include "platform/Profile.h"
 #include "viewers/ViewerDocument.h"
 #include "viewers/ViewerGame.h"
@@ -22,7 +23,8 @@ class CPropertyFrame;
 class wxWindow;
 
 // The database browser's document: its viewer game, the database (whose path is kept in the profile) and the
-// database window, which it hosts: a game opened there is loaded into the viewer game.
+// database window, which it hosts: a game opened there is loaded into the viewer game. It owns the board view's
+// drawer.
 class CLumoDoc : public IDatabaseWindowHost, public IViewerDocument {
 public:
     // The path: <documents>/VuverizUV/MasterGames.gdb (the bare name without a documents folder), then the
@@ -33,6 +35,8 @@ public:
     void SetView(CLumoView *v) { view = v; }
     void SetWindow(wxWindow *w) { window = w; }
     CViewerGame &Game() override { return game; }
+    CBoardDrawer &Drawer() { return drawer; }
+    const CBoardDrawer &Drawer() const { return drawer; }
     const std::string &DatabasePath() const { return database.GetPath(); }
     CPropertyFrame *DatabaseFrame() const { return databaseFrame; }
     const std::string &Caption() const { return caption; }
@@ -68,6 +72,7 @@ private:
     void RefreshMoveList(bool relayout);
 
     kes::IProfile &profile;
+    CBoardDrawer drawer;
     CGameDatabase database;
     CViewerGame game{ViewerProgram::Lumo};
     std::string caption;

@@ -1,7 +1,6 @@
 #include "viewers/lumo/LumoFrame.h"
 
 #include "database/ui/DBSheet.h"
-#include "draw/BoardDrawer.h"
 #include "platform/wx/ScreenFit.h"
 #include "viewers/lumo/LumoView.h"
 #include "viewers/ui/ViewerBoard.h"
@@ -23,7 +22,7 @@ ViewerAboutTexts CLumoFrame::AboutTexts() {
 }
 
 CLumoFrame::CLumoFrame(kes::IProfile &profile, const std::string &documentsFolder)
-    : CViewerFrame("Untitled - Pelk", (viewers::InitViewerDrawer(), AboutTexts()), wxDefaultSize),
+    : CViewerFrame("Untitled - Pelk", AboutTexts(), wxDefaultSize),
       doc(std::make_unique<CLumoDoc>(profile, documentsFolder)) {
     auto *file = new wxMenu;
     file->Append(viewers::ID_SELECT_DATABASE, "&Select database", "Select database");
@@ -101,16 +100,16 @@ std::span<const kes::Command<CLumoFrame>> CLumoFrame::Commands() {
         // The board
         {viewers::ID_FLIP,
          [](Frame &f, int) {
-             g_pBoardDrawer->mirrored ^= 1;
+             f.doc->Drawer().mirrored ^= 1;
              f.view->Refresh();
          },
-         nullptr, [](Frame &, int) { return g_pBoardDrawer->mirrored != 0; }},
+         nullptr, [](Frame &f, int) { return f.doc->Drawer().mirrored != 0; }},
         {viewers::ID_ROTATE,
          [](Frame &f, int) {
-             g_pBoardDrawer->rotated ^= 1;
+             f.doc->Drawer().rotated ^= 1;
              f.view->Refresh();
          },
-         nullptr, [](Frame &, int) { return g_pBoardDrawer->rotated != 0; }},
+         nullptr, [](Frame &f, int) { return f.doc->Drawer().rotated != 0; }},
     };
     return table;
 }

@@ -1,7 +1,6 @@
 #include "viewers/lumo/LumoView.h"
 
 #include "controls/MoveListCtrl.h"
-#include "draw/BoardDrawer.h"
 #include "platform/wx/Text.h"
 #include "viewers/lumo/LumoDoc.h"
 
@@ -52,12 +51,13 @@ wxString FitCaption(wxDC &dc, const LumoCaptionParts &parts, const wxRect &box) 
 } // namespace
 
 CLumoView::CLumoView(wxWindow *parent, CLumoDoc &doc)
-    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE), doc(doc) {
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE), doc(doc),
+      board(*this, doc.Drawer()) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     source = std::make_unique<viewers::CMoveSource>(doc.Game(), [&doc](int ply) { doc.GoToPly(ply); });
     moveList = viewers::MakeMoveList(this, *source, parent);
-    const wxRect b = g_pBoardDrawer->BoardRect();
+    const wxRect b = viewers::ViewerBoardRect();
     // Above the board's coordinates.
     captionBox = wxRect(b.x, b.y - 56, b.width, 28);
     commentBox = wxRect(b.GetRight() + 1 + 30, b.y - 56, 300, 28);
@@ -70,12 +70,12 @@ CLumoView::CLumoView(wxWindow *parent, CLumoDoc &doc)
 }
 
 wxSize CLumoView::ContentSize() {
-    const wxRect b = g_pBoardDrawer->BoardRect();
+    const wxRect b = viewers::ViewerBoardRect();
     return wxSize(b.GetRight() + 1 + 30 + 300, b.GetBottom() + 1 + 20);
 }
 
 void CLumoView::OnSize(wxSizeEvent &event) {
-    const wxRect b = g_pBoardDrawer->BoardRect();
+    const wxRect b = viewers::ViewerBoardRect();
     const int left = b.GetRight() + 1 + 30;
     const int width = std::max(GetClientSize().x - left, 20);
     moveList->SetSize(left, b.y, width, b.height);
@@ -105,7 +105,7 @@ wxString CLumoView::ShownComment(wxDC &dc) const {
 void CLumoView::Render(wxDC &dc, const wxColour &background) {
     dc.SetBackground(wxBrush(background));
     dc.Clear();
-    viewers::DrawViewerBoard(dc, doc.Game());
+    viewers::DrawViewerBoard(dc, doc.Drawer(), doc.Game());
     dc.SetFont(GetFont());
     dc.SetTextForeground(*wxBLACK);
     dc.SetPen(wxPen(wxColour(128, 128, 128)));
@@ -153,5 +153,5 @@ void CLumoView::OnMouseUp(wxMouseEvent &event) {
 }
 
 void CLumoView::OnCaptureLost(wxMouseCaptureLostEvent &) {
-    g_pBoardDrawer->EndDrag();
+    doc.Drawer().EndDrag();
 }

@@ -38,7 +38,7 @@ private:
     void UpdateToolTip(wxPoint point);
 
     CLumoDoc &doc;
-    viewers::CBoardAdapter board{*this};
+    viewers::CBoardAdapter board;
     std::unique_ptr<viewers::CMoveSource> source;
     CMoveListCtrl *moveList = nullptr;
     wxRect captionBox;

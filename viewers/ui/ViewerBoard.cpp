@@ -1,6 +1,5 @@
 #include "viewers/ui/ViewerBoard.h"
 
-#include "draw/BoardDrawer.h"
 #include "platform/RichText.h"
 #include "platform/Rtf.h"
 #include "platform/wx/RichClipboard.h"
@@ -12,12 +11,17 @@
 
 namespace viewers {
 
+void InitViewerDrawer(CBoardDrawer &drawer) {
+    drawer.LoadImageStrip(172, 0x808000);
+    drawer.SetBoardRect(ViewerBoardRect());
+}
+
 int CBoardAdapter::HitTest(int x, int y) {
-    return g_pBoardDrawer->HitTest(&window, x, y);
+    return drawer.HitTest(&window, x, y);
 }
 
 void CBoardAdapter::InvalidateSquare(int square) {
-    g_pBoardDrawer->InvalidateSquare(&window, square);
+    drawer.InvalidateSquare(&window, square);
 }
 
 void CBoardAdapter::UpdateNow() {
@@ -25,16 +29,16 @@ void CBoardAdapter::UpdateNow() {
 }
 
 void CBoardAdapter::BeginDrag(uint32_t piece, int, int) {
-    g_pBoardDrawer->BeginDrag(&window, piece);
+    drawer.BeginDrag(&window, piece);
 }
 
 void CBoardAdapter::DragMove(int x, int y) {
     const wxPoint screen = window.ClientToScreen(wxPoint(x, y));
-    g_pBoardDrawer->DragMove(screen.x, screen.y);
+    drawer.DragMove(screen.x, screen.y);
 }
 
 void CBoardAdapter::EndDrag() {
-    g_pBoardDrawer->EndDrag();
+    drawer.EndDrag();
 }
 
 CMoveListCtrl *MakeMoveList(wxWindow *parent, IMoveListSource &source, wxWindow *commandTarget) {
@@ -69,12 +73,12 @@ void ShowCurrentMove(CMoveListCtrl &list, const CViewerGame &game, bool relayout
     list.Refresh();
 }
 
-void DrawViewerBoard(wxDC &dc, const CViewerGame &game) {
+void DrawViewerBoard(wxDC &dc, CBoardDrawer &drawer, const CViewerGame &game) {
     const int ply = game.CurrentPly();
     const MoveCode last = ply > 0 ? game.History(ply - 1).move : NO_MOVE;
-    g_pBoardDrawer->DrawBoard(dc, game.Cells().data(), last, -1, nullptr);
-    g_pBoardDrawer->DrawSideToMove(dc, game.ModifyMode() ? (SIDE_RED | SIDE_BLACK) : game.SideToMove());
-    g_pBoardDrawer->DrawMovingPiece(dc);
+    drawer.DrawBoard(dc, game.Cells().data(), last, -1, nullptr);
+    drawer.DrawSideToMove(dc, game.ModifyMode() ? (SIDE_RED | SIDE_BLACK) : game.SideToMove());
+    drawer.DrawMovingPiece(dc);
 }
 
 std::vector<std::string> PlyNotes(const CViewerGame &game) {

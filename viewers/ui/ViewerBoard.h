@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/MoveListCtrl.h"
+#include "draw/BoardDrawer.h"
 #include "viewers/ViewerBoardDrawer.h"
 #include "viewers/ViewerGame.h"
 
@@ -15,10 +16,17 @@ class wxWindow;
 
 namespace viewers {
 
-// The viewer game's mouse input on a window through the global board drawer.
+// Where the viewers' board lies in their views: cells of 32 x 33 pixels from (16, 60).
+inline wxRect ViewerBoardRect() {
+    return wxRect(16, 60, 9 * 32, 10 * 33);
+}
+// Readies a viewer document's drawer: the board at ViewerBoardRect, pieces from bitmap 172.
+void InitViewerDrawer(CBoardDrawer &drawer);
+
+// The viewer game's mouse input on a window through the document's board drawer.
 class CBoardAdapter : public IViewerBoardDrawer {
 public:
-    explicit CBoardAdapter(wxWindow &window) : window(window) {}
+    CBoardAdapter(wxWindow &window, CBoardDrawer &drawer) : window(window), drawer(drawer) {}
     int HitTest(int x, int y) override;
     void InvalidateSquare(int square) override;
     void UpdateNow() override;
@@ -28,6 +36,7 @@ public:
 
 private:
     wxWindow &window;
+    CBoardDrawer &drawer;
 };
 
 // The viewer game as the move list sees it: its plies with their notes; a double click goes through the
@@ -53,7 +62,7 @@ CMoveListCtrl *MakeMoveList(wxWindow *parent, IMoveListSource &source, wxWindow 
 void ShowCurrentMove(CMoveListCtrl &list, const CViewerGame &game, bool relayout);
 
 // The board with its pieces, the last move and the side-to-move marker (both sides while editing).
-void DrawViewerBoard(wxDC &dc, const CViewerGame &game);
+void DrawViewerBoard(wxDC &dc, CBoardDrawer &drawer, const CViewerGame &game);
 
 // The notes of the plies of the line.
 std::vector<std::string> PlyNotes(const CViewerGame &game);

@@ -1,8 +1,8 @@
 #include "viewers/ui/ViewerFrame.h"
 
-#include "draw/BoardDrawer.h"
 #include "platform/wx/MessageBox.h"
 #include "platform/wx/ScreenFit.h"
+#include "viewers/ui/ViewerBoard.h"
 #include "viewers/ui/ViewerCommands.h"
 
 #include <wx/artprov.h>
@@ -166,22 +166,15 @@ void CViewerFrame::OnUpdateBar(wxUpdateUIEvent &event) {
     event.Check(bar && bar->IsShown());
 }
 
-void InitViewerDrawer() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    g_pBoardDrawer->LoadImageStrip(172, 0x808000);
-    g_pBoardDrawer->SetBoardRect(wxRect(16, 60, 9 * 32, 10 * 33));
-}
-
 wxIcon ProgramIcon(int pieceImage, const wxColour &back) {
-    InitViewerDrawer();
+    CBoardDrawer drawer;
+    InitViewerDrawer(drawer);
     wxBitmap bitmap(32, 32);
     {
         wxMemoryDC dc(bitmap);
         dc.SetBackground(wxBrush(back));
         dc.Clear();
-        const wxBitmap &piece = g_pBoardDrawer->PieceImage(pieceImage);
+        const wxBitmap &piece = drawer.PieceImage(pieceImage);
         if (piece.IsOk())
             dc.DrawBitmap(piece, (32 - piece.GetWidth()) / 2, (32 - piece.GetHeight()) / 2, true);
     }

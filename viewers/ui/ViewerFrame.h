@@ -71,9 +71,6 @@ private:
     ViewerAboutTexts about;
 };
 
-// The viewers' board drawer (the one global drawer) in its fixed size: cells of 32 x 33 pixels from (16, 60),
-// pieces from bitmap 172.
-void InitViewerDrawer();
 // A program icon: a piece of the viewers' set (image index 0-13) on the program's own colour.
 wxIcon ProgramIcon(int pieceImage, const wxColour &back);
 

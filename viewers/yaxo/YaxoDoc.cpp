@@ -1,7 +1,6 @@
 #include "viewers/yaxo/YaxoDoc.h"
 
 #include "controls/MoveListCtrl.h"
-#include "draw/BoardDrawer.h"
 #include "platform/wx/ScreenFit.h"
 #include "viewers/EndgameDatabase.h"
 #include "viewers/ui/ViewerBoard.h"
@@ -11,7 +10,9 @@
 
 std::function<int(CCriteriaDlg &)> CYaxoDoc::criteriaHook;
 
-CYaxoDoc::CYaxoDoc() = default;
+CYaxoDoc::CYaxoDoc() {
+    viewers::InitViewerDrawer(drawer);
+}
 
 void CYaxoDoc::ShowStatus() {
     if (view) view->SetStatusText(wxString::FromUTF8(game.StatusText()));
@@ -58,7 +59,7 @@ void CYaxoDoc::GoToPly(int ply) {
     game.GoToPly(ply);
     if (view) {
         for (int s = 0; s < BOARD_SIZE; ++s)
-            if (before[s] != game.Cell(s)) g_pBoardDrawer->InvalidateSquare(view, s);
+            if (before[s] != game.Cell(s)) drawer.InvalidateSquare(view, s);
         view->Refresh(); // the last move's marks and the side to move
         RefreshMoveList(false);
     }
@@ -106,7 +107,7 @@ void CYaxoDoc::OnCriteria() {
 }
 
 void CYaxoDoc::Flip() {
-    g_pBoardDrawer->rotated ^= 1;
+    drawer.rotated ^= 1;
     if (view) {
         view->Refresh();
         view->Update();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "draw/BoardDrawer.h"
 #include "viewers/ViewerDocument.h"
 #include "viewers/ViewerGame.h"
 
@@ -9,7 +10,7 @@ class CCriteriaDlg;
 class CYaxoView;
 class wxWindow;
 
-// The endgame viewer's document: the one viewer game and the commands on it.
+// The endgame viewer's document: the one viewer game, the board view's drawer and the commands on them.
 class CYaxoDoc : public IViewerDocument {
 public:
     CYaxoDoc();
@@ -20,6 +21,8 @@ public:
     void SetView(CYaxoView *v) { view = v; }
     void SetWindow(wxWindow *w) { window = w; }
     CViewerGame &Game() override { return game; }
+    CBoardDrawer &Drawer() { return drawer; }
+    const CBoardDrawer &Drawer() const { return drawer; }
 
     // New: selects the current position again; shows the database's failure once.
     void OnNewDocument() override;
@@ -40,6 +43,7 @@ private:
     void RefreshMoveList(bool relayout);
 
     CViewerGame game{ViewerProgram::Yaxo};
+    CBoardDrawer drawer;
     CYaxoView *view = nullptr;
     wxWindow *window = nullptr;
     bool databaseMessageShown = false;

@@ -1,6 +1,5 @@
 #include "viewers/yaxo/YaxoFrame.h"
 
-#include "draw/BoardDrawer.h"
 #include "platform/wx/ScreenFit.h"
 #include "viewers/ui/ViewerBoard.h"
 #include "viewers/ui/ViewerCommands.h"
@@ -22,7 +21,7 @@ ViewerAboutTexts CYaxoFrame::AboutTexts() {
     return texts;
 }
 
-CYaxoFrame::CYaxoFrame() : CViewerFrame("Untitled - Ivu", (viewers::InitViewerDrawer(), AboutTexts()), wxDefaultSize) {
+CYaxoFrame::CYaxoFrame() : CViewerFrame("Untitled - Ivu", AboutTexts(), wxDefaultSize) {
     auto *file = new wxMenu;
     file->Append(wxID_EXIT, "E&xit", viewers::EXIT_PROMPT);
     auto *edit = new wxMenu;
@@ -90,7 +89,7 @@ std::span<const kes::Command<CYaxoFrame>> CYaxoFrame::Commands() {
         {viewers::ID_CRITERIA, [](Frame &f, int) { f.doc.OnCriteria(); }},
         // View
         {viewers::ID_FLIP, [](Frame &f, int) { f.doc.Flip(); }, nullptr,
-         [](Frame &, int) { return g_pBoardDrawer->rotated != 0; }},
+         [](Frame &f, int) { return f.doc.Drawer().rotated != 0; }},
         {viewers::ID_ENGLISH, [](Frame &f, int) { f.doc.SetNotation(1); }, nullptr,
          [](Frame &f, int) { return f.doc.Game().NotationFlag() == 1; }},
         {viewers::ID_VIETNAMESE, [](Frame &f, int) { f.doc.SetNotation(0); }, nullptr,

@@ -1,7 +1,6 @@
 #include "viewers/yaxo/YaxoView.h"
 
 #include "controls/MoveListCtrl.h"
-#include "draw/BoardDrawer.h"
 #include "viewers/ViewerShell.h"
 #include "viewers/yaxo/YaxoDoc.h"
 
@@ -14,7 +13,7 @@
 namespace {
 
 wxRect BoardRect() {
-    return g_pBoardDrawer->BoardRect();
+    return viewers::ViewerBoardRect();
 }
 
 void DrawCentred(wxDC &dc, const wxString &text, const wxRect &box, int align) {
@@ -24,7 +23,8 @@ void DrawCentred(wxDC &dc, const wxString &text, const wxRect &box, int align) {
 } // namespace
 
 CYaxoView::CYaxoView(wxWindow *parent, CYaxoDoc &doc)
-    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE), doc(doc) {
+    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE), doc(doc),
+      board(*this, doc.Drawer()) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     source = std::make_unique<viewers::CMoveSource>(doc.Game(), [&doc](int ply) { doc.GoToPly(ply); });
@@ -109,7 +109,7 @@ void CYaxoView::OnSize(wxSizeEvent &event) {
 void CYaxoView::Render(wxDC &dc, const wxColour &background) {
     dc.SetBackground(wxBrush(background));
     dc.Clear();
-    viewers::DrawViewerBoard(dc, doc.Game());
+    viewers::DrawViewerBoard(dc, doc.Drawer(), doc.Game());
     dc.SetFont(GetFont());
     dc.SetTextForeground(*wxBLACK);
     DrawCentred(dc, "EndGame:", wxRect(0, 4, 95, endgame->GetSize().y), wxALIGN_RIGHT);
@@ -141,5 +141,5 @@ void CYaxoView::OnMouseUp(wxMouseEvent &event) {
 }
 
 void CYaxoView::OnCaptureLost(wxMouseCaptureLostEvent &) {
-    g_pBoardDrawer->EndDrag();
+    doc.Drawer().EndDrag();
 }

@@ -49,7 +49,7 @@ private:
     void SelectNumber(int n);
 
     CYaxoDoc &doc;
-    viewers::CBoardAdapter board{*this};
+    viewers::CBoardAdapter board;
     std::unique_ptr<viewers::CMoveSource> source;
     CMoveListCtrl *moveList = nullptr;
     wxTextCtrl *positionBox = nullptr;
