@@ -95,6 +95,13 @@ protected:
         event.SetEventObject(List());
         List()->GetEventHandler()->ProcessEvent(event);
     }
+    // After a Browse, the Search page chosen: its player box, or null when the window did not fill.
+    CPlayerNameBox *SearchPagePlayerBox() {
+        if (!Browse()) return nullptr;
+        Sheet()->Pages()->SetSelection(1);
+        auto *search = dynamic_cast<CDBPropertyPage2 *>(Sheet()->Pages()->GetPage(1));
+        return search ? search->PlayerBox() : nullptr;
+    }
     std::vector<int> Ids() {
         std::vector<int> ids;
         for (int i = 0; i < List()->GetItemCount(); ++i)
@@ -667,11 +674,8 @@ TEST_F(DatabaseWindowTest, ARecordThatIsNoRowIsExplainedAndTheEditRestored) {
 
 // The player box's list opens at the text in the box now, not at the text of its last opening.
 TEST_F(DatabaseWindowTest, ThePlayerListOpensAtTheTextInTheBox) {
-    ASSERT_TRUE(Browse());
-    Sheet()->Pages()->SetSelection(1);
-    auto *search = dynamic_cast<CDBPropertyPage2 *>(Sheet()->Pages()->GetPage(1));
-    ASSERT_NE(search, nullptr);
-    CPlayerNameBox *box = search->PlayerBox();
+    CPlayerNameBox *box = SearchPagePlayerBox();
+    ASSERT_NE(box, nullptr);
     Doc().DatabaseFrame()->Raise();
     PumpFor(50);
     // Typed: the text changes in the box's field only.
@@ -696,11 +700,8 @@ TEST_F(DatabaseWindowTest, ThePlayerListOpensAtTheTextInTheBox) {
 // the toolkit's grab: while one does, the toolkit drops every close request to the program's windows (a pick used
 // to leave the completion list of the picked name open).
 TEST_F(DatabaseWindowTest, ThePlayerListOpensAgainHoweverItWasClosed) {
-    ASSERT_TRUE(Browse());
-    Sheet()->Pages()->SetSelection(1);
-    auto *search = dynamic_cast<CDBPropertyPage2 *>(Sheet()->Pages()->GetPage(1));
-    ASSERT_NE(search, nullptr);
-    CPlayerNameBox *box = search->PlayerBox();
+    CPlayerNameBox *box = SearchPagePlayerBox();
+    ASSERT_NE(box, nullptr);
     Doc().DatabaseFrame()->Raise();
     Doc().DatabaseFrame()->SetFocus();
     ASSERT_TRUE(PumpUntil([&] { return box->IsShownOnScreen(); }, 5000));
