@@ -98,7 +98,6 @@ BoardLook KesBoardLook(const CSettings &settings) {
 }
 
 CKesDoc::CKesDoc(CSettings &settingsIn) : settings(settingsIn), flow(settingsIn.Game()) {
-    g_pSettings = &settings;
     Game().SetUi(this);
     database.SetPath(settings.GetDatabasePath());
     SetTitle("Untitled");
@@ -108,7 +107,6 @@ CKesDoc::CKesDoc(CSettings &settingsIn) : settings(settingsIn), flow(settingsIn.
 CKesDoc::~CKesDoc() {
     CloseAtExit();
     Game().SetUi(nullptr);
-    if (g_pSettings == &settings) g_pSettings = nullptr;
 }
 
 void CKesDoc::HandDownSettings() {

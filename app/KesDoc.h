@@ -28,8 +28,8 @@ class ReportMailbox;
 // document's file, the game database, and the document's commands. New and Open reuse it.
 //
 // The program's settings are handed to it: it hands the game (and through it the engine) and the board drawer
-// their options, now and whenever the settings change (HandDownSettings), and is g_pSettings while it lives.
-// It owns the board view's drawer.
+// their options, now and whenever the settings change (HandDownSettings); the windows that read the settings
+// are handed them. It owns the board view's drawer.
 class CKesDoc : public wxDocument, public IGameUi, public IDatabaseWindowHost {
 public:
     explicit CKesDoc(CSettings &settings);

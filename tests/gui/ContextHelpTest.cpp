@@ -257,8 +257,8 @@ TEST(ContextHelp, WindowsAndCommandsHaveTheirContexts) {
         EXPECT_EQ(HelpContextOfWindow(dialog.FileNameEdit()), HelpWindowContext(IDD_DB_MERGE));
     }
     {
-        // A copy: the program's settings stay as they are.
-        CSettings settings = CurrentSettings();
+        CSettings settings;
+        settings.SetDefaults();
         CGameHeader header;
         COptSheet sheet(
             nullptr, settings, header, [] {}, PAGE_VIEW);
