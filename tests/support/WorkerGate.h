@@ -23,6 +23,7 @@ public:
         return [state = state] {
             std::unique_lock lock(state->mutex);
             ++state->arrivals;
+            state->arrived.notify_all();
             state->opened.wait(lock, [&] { return state->open; });
         };
     }
@@ -38,11 +39,17 @@ public:
         std::lock_guard lock(state->mutex);
         return state->arrivals;
     }
+    // Blocks until a worker has come to the gate: for a thread that does not pump the window's events.
+    void WaitForArrival() {
+        std::unique_lock lock(state->mutex);
+        state->arrived.wait(lock, [&] { return state->arrivals > 0; });
+    }
 
 private:
     struct State {
         std::mutex mutex;
         std::condition_variable opened;
+        std::condition_variable arrived;
         int arrivals = 0;
         bool open = false;
     };
