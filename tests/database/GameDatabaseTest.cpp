@@ -14,7 +14,7 @@
 
 #include "tests/support/TestSystem.h"
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -494,3 +494,5 @@ TEST(GameDatabase, DamagedFiles) {
 }
 
 } // namespace
+
+} // namespace database_test

@@ -8,7 +8,7 @@
 
 #include <utility>
 
-using namespace engine_test;
+namespace engine_test {
 
 namespace {
 
@@ -465,3 +465,5 @@ TEST(EngineObject, HistoryScoresSaturateAndAgeingFollowsTheRoot) {
 }
 
 } // namespace
+
+} // namespace engine_test

@@ -5,7 +5,7 @@
 
 #include <set>
 
-using namespace engine_test;
+namespace engine_test {
 
 namespace {
 
@@ -125,3 +125,5 @@ TEST(MovePicker, EvasionHashMoveOnlyWhenItIsAnEvasion) {
 }
 
 } // namespace
+
+} // namespace engine_test

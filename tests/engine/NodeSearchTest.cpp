@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace searchtest;
+namespace searchtest {
 
 namespace {
 
@@ -200,3 +200,5 @@ TEST(Quiescence, NoCapturesAndLosingCaptures) {
 }
 
 } // namespace
+
+} // namespace searchtest

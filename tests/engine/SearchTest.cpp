@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-using namespace searchtest;
+namespace searchtest {
 
 namespace {
 
@@ -184,3 +184,5 @@ TEST(SearchBounds, NearlyFullHistoryIsSearchedWithinIt) {
         }
     }
 }
+
+} // namespace searchtest

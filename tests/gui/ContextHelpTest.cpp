@@ -41,7 +41,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using namespace dialog_test;
+namespace dialog_test {
 
 namespace {
 
@@ -448,3 +448,5 @@ TEST_F(ContextHelpFrameTest, TryOpensTheShippedSampleGame) {
 }
 
 } // namespace
+
+} // namespace dialog_test

@@ -45,7 +45,7 @@
 #include <array>
 #include <thread>
 
-using namespace database_test;
+namespace database_test {
 using guitest::PumpFor;
 using guitest::PumpUntil;
 
@@ -499,3 +499,5 @@ TEST_F(DatabasePagesTest, ClosingDuringARunNeitherCrashesNorWritesLater) {
 }
 
 } // namespace
+
+} // namespace database_test

@@ -54,7 +54,7 @@
 #include "tests/support/OpenInFront.h"
 #include "tests/support/WindowStacking.h"
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -953,3 +953,5 @@ TEST_F(DatabaseWindowTest, TheDatabasePathComesFromTheSettingsAndGoesBackToThem)
     CloseFrame();
     EXPECT_EQ(settings.m_strName, other);
 }
+
+} // namespace database_test

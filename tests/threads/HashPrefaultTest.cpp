@@ -9,11 +9,9 @@
 #include <stop_token>
 #include <thread>
 
-using namespace searchtest;
+namespace searchtest {
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // Holds the page thread after its first step (or the first that provides `bytes` of each table), until released
 // or stopped.
@@ -130,7 +128,7 @@ TEST(HashPrefault, TablesInUseGrowAtASearchStart) {
     EXPECT_EQ(engine->hashTable.ActiveModulus(), (1u << 19) - 1);
     pages.Release();
     while (!engine->hashTable.Ready())
-        std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
     EXPECT_EQ(engine->hashTable.ActiveModulus(), engine->hashTable.Modulus());
 }
@@ -138,6 +136,7 @@ TEST(HashPrefault, TablesInUseGrowAtASearchStart) {
 // Freeing the tables stops the page thread and waits until it touches nothing more: the thread, held in a step
 // until it is asked to stop and then a little longer, still finds its table there, and it takes no step after.
 TEST(HashPrefault, FreeWaitsUntilThePageThreadHasStopped) {
+    using namespace std::chrono_literals;
     auto engine = MakeSearchEngine(OptionsForDepth(3));
     std::mutex mutex;
     std::condition_variable_any changed;
@@ -212,3 +211,5 @@ TEST(HashPrefault, HeldThreadsProvideNothingUntilReleased) {
 }
 
 } // namespace
+
+} // namespace searchtest

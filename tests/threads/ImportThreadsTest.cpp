@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -124,3 +124,5 @@ TEST(ImportThreads, StopEndsTheReadingAndTheStoring) {
             source.ExpectGame(read, i);
     }
 }
+
+} // namespace database_test
