@@ -119,10 +119,11 @@ TEST(HashPrefault, TablesInUseGrowAtASearchStart) {
     // 20 MB of each table: the largest front of a doubled size within it is 16 MB (2^19 pairs).
     engine->hashTable.SetPagesHook(pages.Hook(std::size_t(20) << 20));
     ASSERT_EQ(engine->AllocHashTables(256), 256u);
-    const uint32_t atOnce = CPageProvider::AT_ONCE_BYTES / 2 / HASH_PAIR_BYTES - 1;
-    EXPECT_EQ(engine->hashTable.ActiveModulus(), atOnce);
+    // The front provided at once, or more when the page thread was quick.
+    const uint32_t first = engine->hashTable.ActiveModulus();
+    EXPECT_GE(first, CPageProvider::AT_ONCE_BYTES / 2 / HASH_PAIR_BYTES - 1);
     pages.WaitUntilHeld();
-    EXPECT_EQ(engine->hashTable.ActiveModulus(), atOnce); // not within a search
+    EXPECT_EQ(engine->hashTable.ActiveModulus(), first); // not within a search
     engine->SetInitialPosition();
     ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
     EXPECT_EQ(engine->hashTable.ActiveModulus(), (1u << 19) - 1);
