@@ -105,12 +105,13 @@ TEST(HashPrefault, SearchUsesOnlyTheProvidedSlots) {
     EXPECT_TRUE(engine->HashTable().Ready());
     EXPECT_EQ(engine->HashTable().ReadyPairs(), engine->HashTable().Modulus());
     EXPECT_EQ(engine->HashTable().ActiveModulus(), engine->HashTable().Modulus());
-    // The last primary slot is in use now.
-    engine->positionKey = engine->HashTable().Modulus() - 1;
-    engine->sideToMove = SIDE_RED;
-    ASSERT_EQ(engine->HashTable().Index(engine->positionKey), engine->HashTable().Modulus() - 1);
-    engine->StoreHash(HASH_EXACT, 24, 5, MakeMoveCode(64, 67), 0);
-    EXPECT_EQ(engine->ProbeHashMove(), MakeMoveCode(64, 67));
+    // The whole tables are in use now: the same search stores beyond the front it had.
+    ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
+    std::size_t beyond = 0;
+    for (const HashEntry *table : {engine->HashTable().Slots(SIDE_BLACK), engine->HashTable().Slots(SIDE_RED)})
+        for (std::size_t i = 2 * ready; i < slots; ++i)
+            beyond += table[i].keyLow != 0 || table[i].keyHigh != 0;
+    EXPECT_GT(beyond, 0u);
 }
 
 // The tables in use grow at the start of a search to the provided front, in sizes that double (one below a
