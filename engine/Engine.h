@@ -80,7 +80,6 @@ public:
     void SetObserver(IEngineObserver *newObserver) { observer = newObserver; }
     // Where the engine thread holds at its safe points (the stop test); none when null.
     void SetGate(kes::EngineGate *newGate) { gate = newGate; }
-    kes::EngineGate *Gate() const { return gate; }
     // The report log; the program's "log.txt" when null.
     void SetReportLog(CReportLog *log) { reportLog = log; }
     // On while another thread hands the engine its work: the stop and move-now requests are then cleared only by

@@ -55,13 +55,15 @@ protected:
             thread.join();
         }
     }
-    void StartPondering() {
+    // On a thread of its own, held at `gate` when one is given.
+    void StartPondering(kes::EngineGate *gate = nullptr) {
+        engine->SetGate(gate);
         engine->ResetPonder();
         // As the engine loop does it: busy from the start of the step to its end.
-        thread = std::thread([this] {
-            if (kes::EngineGate *gate = engine->Gate()) gate->Enter();
+        thread = std::thread([this, gate] {
+            if (gate) gate->Enter();
             engine->Ponder();
-            if (kes::EngineGate *gate = engine->Gate()) gate->Leave();
+            if (gate) gate->Leave();
         });
     }
     bool PonderSearchRuns() {
@@ -108,7 +110,6 @@ bool SearchGoesOn(CEngine &engine, kes::EngineGate &gate) {
 TEST_F(PonderTest, AHitUnderATimeLimitStopsAtTheDeadline) {
     for (const int includeTime : {1, 0}) {
         kes::EngineGate gate;
-        engine->SetGate(&gate);
         EngineOptions options = engine->Options();
         options.levelMode = 5;
         options.timeLimit = 0;
@@ -116,7 +117,7 @@ TEST_F(PonderTest, AHitUnderATimeLimitStopsAtTheDeadline) {
         engine->SetOptions(options);
         engine->SetClocks(ClockReading{{40, 30}, 70});
         SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
-        StartPondering();
+        StartPondering(&gate);
         ASSERT_TRUE(PonderSearchRuns());
         gate.Suspend();
         EXPECT_TRUE(SearchGoesOn(*engine, gate)) << includeTime;
@@ -159,12 +160,11 @@ TEST_F(PonderTest, StopAndWaitEndsThePonderSearch) {
 TEST_F(PonderTest, AStopDuringTheGuessEndsTheStep) {
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
     kes::EngineGate gate;
-    engine->SetGate(&gate);
     EngineOptions options = engine->Options();
     options.depthLimit = 9; // a guess of six iterations
     engine->SetOptions(options);
     const uint32_t searchesBefore = engine->gameSearches;
-    StartPondering();
+    StartPondering(&gate);
     ASSERT_TRUE(WaitFor([this] { return engine->PonderState() == 2 && engine->IsSearching(); }));
     gate.Suspend();
     if (engine->PonderState() != 2) {
@@ -181,9 +181,8 @@ TEST_F(PonderTest, AStopDuringTheGuessEndsTheStep) {
 
 TEST_F(PonderTest, HoldAndResumeThroughTheGate) {
     kes::EngineGate gate;
-    engine->SetGate(&gate);
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
-    StartPondering();
+    StartPondering(&gate);
     ASSERT_TRUE(PonderSearchRuns());
 
     // A suspend returns with the search held at a safe point; nothing moves until the resume.
@@ -203,9 +202,8 @@ TEST_F(PonderTest, HoldAndResumeThroughTheGate) {
 
 TEST_F(PonderTest, AStopGetsThroughAHold) {
     kes::EngineGate gate;
-    engine->SetGate(&gate);
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
-    StartPondering();
+    StartPondering(&gate);
     ASSERT_TRUE(PonderSearchRuns());
     gate.Suspend();
     engine->StopAndWait(); // returns although the gate stays suspended
