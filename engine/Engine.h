@@ -274,7 +274,7 @@ private:
         auto code = [this](int side) {
             return 9 * PieceCount(side, ROOK) + 3 * PieceCount(side, CANNON) + PieceCount(side, KNIGHT);
         };
-        return RecognizerOf(code(sideToMove), code(otherSide));
+        return recognizers[27 * code(otherSide) + code(sideToMove)];
     }
     int ExchangeSearch(int from, int square, int stand);
     // Attackers of the square for `side` (entries square | type << 8); returns their number.
