@@ -36,8 +36,7 @@ public:
     // `book`: the book the game plays from, which outlives the window. `boardLook`: the main board's look, for the
     // preview board.
     COpeningBookDlg(wxWindow *parent, CGameFlow &flow, const COpeningBook &book, const BoardLook &boardLook,
-                    kes::IProfile &profile,
-                    std::function<void()> openNewGame, std::function<void()> onDestroy);
+                    kes::IProfile &profile, std::function<void()> openNewGame, std::function<void()> onDestroy);
     ~COpeningBookDlg() override;
 
     bool IsBuilding() const { return building; }

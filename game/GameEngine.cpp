@@ -27,7 +27,8 @@ int CGame::GenerateBookMoves(int side, int list, int mirror) {
 bool CGame::IsPositionInBook() const {
     if (standardStart && currentEntry == 0) return true;
     const int lastMover = OtherSide(sideToMove);
-    return book && (book->Find(positionKey, lastMover) >= 0 || book->Find(ComputeMirroredBoardKey(board), lastMover) >= 0);
+    return book &&
+           (book->Find(positionKey, lastMover) >= 0 || book->Find(ComputeMirroredBoardKey(board), lastMover) >= 0);
 }
 
 bool CGame::IsInBook() const {

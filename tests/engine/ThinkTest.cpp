@@ -315,8 +315,10 @@ TEST_F(ThinkTest, EachEngineChoosesFromTheBookItWasHanded) {
     }
     for (std::size_t i = 0; i < engines.size(); ++i) {
         EXPECT_EQ(engines[i]->Think(SEARCH_MOVE, NO_MOVE), cases[i].result) << i;
-        if (cases[i].move != NO_MOVE) EXPECT_EQ(engines[i]->chosenMove, cases[i].move) << i;
-        else EXPECT_NE(engines[i]->chosenMove, NO_MOVE) << "without a book the engine plays from its search";
+        if (cases[i].move != NO_MOVE)
+            EXPECT_EQ(engines[i]->chosenMove, cases[i].move) << i;
+        else
+            EXPECT_NE(engines[i]->chosenMove, NO_MOVE) << "without a book the engine plays from its search";
     }
 }
 
