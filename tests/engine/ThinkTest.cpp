@@ -51,7 +51,7 @@ public:
 };
 
 // A book that holds the positions after the given red first moves, each with a red weight.
-COpeningBook BookOf(const std::vector<std::pair<MoveCode, int>> &moves) {
+COpeningBook BookOfFirstMoves(const std::vector<std::pair<MoveCode, int>> &moves) {
     std::vector<BookEntry> entries;
     for (auto [move, weight] : moves) {
         CPosition position;
@@ -253,7 +253,7 @@ TEST_F(ThinkTest, AStopInsideARootMoveEndsTheSearchSoon) {
 TEST_F(ThinkTest, BookChoice) {
     const MoveCode knight = M(82, 65), knightMirror = M(88, 69);
     const MoveCode pawn = M(60, 51), pawnMirror = M(56, 47);
-    const COpeningBook book = BookOf({{knight, 3}, {pawn, 5}});
+    const COpeningBook book = BookOfFirstMoves({{knight, 3}, {pawn, 5}});
     EngineOptions options = TestOptions();
     options.useBook = 1;
 
@@ -296,8 +296,8 @@ TEST_F(ThinkTest, BookChoice) {
 
 TEST_F(ThinkTest, EachEngineChoosesFromTheBookItWasHanded) {
     const MoveCode knight = M(82, 65), pawn = M(58, 49); // the central pawn has no mirror image
-    const COpeningBook knightBook = BookOf({{knight, 3}});
-    const COpeningBook pawnBook = BookOf({{pawn, 3}});
+    const COpeningBook knightBook = BookOfFirstMoves({{knight, 3}});
+    const COpeningBook pawnBook = BookOfFirstMoves({{pawn, 3}});
     EngineOptions options = TestOptions();
     options.useBook = 1;
     options.bookRandom = 0;
@@ -634,7 +634,7 @@ TEST_F(LogTest, ForcedBookAndInterruptedSearches) {
     SetBoard(*engine, ONE_MOVE, SIDE_BLACK);
     engine->Think(SEARCH_MOVE, NO_MOVE);
 
-    const COpeningBook book = BookOf({{M(82, 65), 3}});
+    const COpeningBook book = BookOfFirstMoves({{M(82, 65), 3}});
     engine->SetBook(&book);
     options.useBook = 1;
     options.bookRandom = 0;
