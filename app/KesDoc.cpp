@@ -101,12 +101,14 @@ CKesDoc::CKesDoc(CSettings &settingsIn) : settings(settingsIn), flow(settingsIn.
     g_pSettings = &settings;
     Game().SetUi(this);
     database.SetPath(settings.GetDatabasePath());
+    database.AddListener(*this);
     SetTitle("Untitled");
     HandDownSettings();
 }
 
 CKesDoc::~CKesDoc() {
     CloseAtExit();
+    database.RemoveListener(*this);
     Game().SetUi(nullptr);
     if (g_pSettings == &settings) g_pSettings = nullptr;
 }

@@ -30,7 +30,7 @@ class ReportMailbox;
 // The program's settings are handed to it: it hands the game (and through it the engine) and the board drawer
 // their options, now and whenever the settings change (HandDownSettings), and is g_pSettings while it lives.
 // It owns the board view's drawer.
-class CKesDoc : public wxDocument, public IGameUi, public IDatabaseWindowHost {
+class CKesDoc : public wxDocument, public IGameUi, public IDatabaseWindowHost, public IDatabaseListener {
 public:
     explicit CKesDoc(CSettings &settings);
     ~CKesDoc() override;
@@ -107,9 +107,10 @@ public:
     void OnGameOverCommand();
     int LastGameOverCode() const { return flow.gameOverCode; }
 
-    // The database commands (DatabaseCommands.cpp). The tools are used only while no database window is open.
-    // The database object keeps the path: the document takes it from the settings when it is made and gives it
-    // back to them when it closes (the profile keeps it); the database window and the tools ask the document.
+    // The database commands (DatabaseCommands.cpp). The tools are used only while no database window is open;
+    // they work on the document's database object, and tell its listeners what they changed.
+    // The database object keeps the path: the document takes it from the settings when it is made and hands each
+    // new path back to them (the profile keeps it); the database window and the tools ask the document.
     std::string DatabasePath() const { return database.GetPath(); }
     bool IsDatabaseWindowOpen() const { return databaseFrame != nullptr; }
     bool CanUseDatabaseTools();
@@ -147,6 +148,8 @@ public:
     void ShowWarning(const std::string &text) override;
     void ShowHelp() override;
     void DatabaseWindowClosed() override;
+    // IDatabaseListener: a new path goes to the settings.
+    void OnDatabaseChange(DatabaseChange change) override;
     BoardGame CurrentBoardGame() override;
     BoardLook PreviewLook() const override;
 

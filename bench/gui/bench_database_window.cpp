@@ -524,7 +524,9 @@ void BM_MergeCancel(benchmark::State &state) {
     double worstGap = 0;
     for (auto _ : state) {
         DatabaseCopy current(path, "current");
-        auto *dialog = new CDBMergeDlg(kes.frame, current.path);
+        CGameDatabase currentDatabase;
+        currentDatabase.SetPath(current.path);
+        auto *dialog = new CDBMergeDlg(kes.frame, currentDatabase);
         dialog->Show();
         Answers(dialog);
         static_cast<wxTextCtrl *>(dialog->FindWindow(1100))->SetValue(path);
@@ -546,7 +548,8 @@ void BM_MergeCancel(benchmark::State &state) {
         worstGap = std::max(worstGap, meter.End());
         state.SetIterationTime(Seconds(stopped - cancel));
         state.SetLabel(dialog->GetStatusText().ToStdString().substr(0, 80));
-        dialog->Destroy();
+        // The dialog goes before the database object it works on.
+        delete dialog;
         PumpFor(50);
     }
     state.counters["longest_gap_ms"] = worstGap;
