@@ -128,8 +128,6 @@ void CKesDoc::CloseAtExit() {
     // The database window goes first: its workers stop before the document's database does.
     if (databaseFrame) databaseFrame->Close(true);
     databaseFrame = nullptr;
-    // The profile keeps the database of this session for the next.
-    settings.m_strName = database.GetPath();
     flow.CloseDocument();
     flow.Shutdown();
     flow.SetView(nullptr);

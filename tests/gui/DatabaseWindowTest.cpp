@@ -928,7 +928,7 @@ TEST_F(DatabaseWindowTest, HelpShowsThePageOfTheDatabaseWindow) {
 }
 
 // The database path is the document's: taken from the settings when the document is made, shown in the window's
-// title, and kept by the settings (for the profile) once the document has closed.
+// title, and handed back to the settings (for the profile) whenever it changes.
 TEST_F(DatabaseWindowTest, TheDatabasePathComesFromTheSettingsAndGoesBackToThem) {
     CloseFrame();
     settings.m_strName = path;
@@ -942,6 +942,7 @@ TEST_F(DatabaseWindowTest, TheDatabasePathComesFromTheSettingsAndGoesBackToThem)
     const std::string other = folder.File("Other.gdb");
     Doc().SetDatabasePath(other);
     EXPECT_EQ(Doc().DatabasePath(), other);
+    EXPECT_EQ(settings.m_strName, other) << "the settings have each new path as it is set";
     CloseFrame();
     EXPECT_EQ(settings.m_strName, other);
 }
