@@ -243,6 +243,8 @@ TEST_F(DatabaseWindowTest, BrowseSortJumpMarkOpenAndStoreBack) {
     EXPECT_NE(stored.recordId, entry.recordId);
     EXPECT_EQ(stored.PlyCount(), entry.PlyCount());
     EXPECT_EQ(Doc().Flow().handOffRecordId, stored.recordId);
+    // Told by the database object, not by the poll of the files (which follows other programs only).
+    EXPECT_TRUE(Page()->IsFilling()) << "the window lists anew at once";
     ASSERT_TRUE(PumpUntil([&] { return !Page()->IsFilling(); }, 20000));
     EXPECT_EQ(List()->GetItemCount(), games);
     EXPECT_EQ(List()->SelectedGameIndex(), gameIndex);
