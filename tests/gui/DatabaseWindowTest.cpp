@@ -930,7 +930,7 @@ TEST_F(DatabaseWindowTest, HelpShowsThePageOfTheDatabaseWindow) {
 }
 
 // The database path is the document's: taken from the settings when the document is made, shown in the window's
-// title, and handed back to the settings (for the profile) whenever it changes.
+// title, and handed back to the settings (for the profile) whenever it changes; the window does not outlive it.
 TEST_F(DatabaseWindowTest, TheDatabasePathComesFromTheSettingsAndGoesBackToThem) {
     CloseFrame();
     settings.m_strName = path;
@@ -945,6 +945,13 @@ TEST_F(DatabaseWindowTest, TheDatabasePathComesFromTheSettingsAndGoesBackToThem)
     Doc().SetDatabasePath(other);
     EXPECT_EQ(Doc().DatabasePath(), other);
     EXPECT_EQ(settings.m_strName, other) << "the settings have each new path as it is set";
+
+    // A new path while the window is open: the window, whose list names the old database's games, closes.
+    Doc().SetDatabasePath(path);
+    ASSERT_TRUE(Browse());
+    Doc().SetDatabasePath(other);
+    PumpFor(50);
+    EXPECT_EQ(Doc().DatabaseFrame(), nullptr);
     CloseFrame();
     EXPECT_EQ(settings.m_strName, other);
 }
