@@ -256,7 +256,8 @@ void CGameDatabase::Announce(DatabaseChange change) {
     // A listener may remove itself (or another) while it is told: those removed meanwhile are not told.
     const std::vector<IDatabaseListener *> told = listeners;
     for (IDatabaseListener *listener : told)
-        if (std::find(listeners.begin(), listeners.end(), listener) != listeners.end()) listener->OnDatabaseChange(change);
+        if (std::find(listeners.begin(), listeners.end(), listener) != listeners.end())
+            listener->OnDatabaseChange(change);
 }
 
 int CGameDatabase::SetPath(const std::string &newPath) {

@@ -80,12 +80,12 @@ void CDBConvertInDlg::OnAction(wxCommandEvent &) {
     StartWork(
         [from = kes::FromWx(chosen), options](CGameDatabase &database, const StatusCallback &status,
                                               const std::atomic<int> &stop) mutable {
-        options.status = status;
-        // ConvertFolder's run, with the dialog's stop flag left as the dialog raised it.
-        ImportCounters counters;
-        counters.startTime = std::time(nullptr);
-        ImportFolder(database, from, options, counters, stop);
-        status(ImportTotalsText(counters));
+            options.status = status;
+            // ConvertFolder's run, with the dialog's stop flag left as the dialog raised it.
+            ImportCounters counters;
+            counters.startTime = std::time(nullptr);
+            ImportFolder(database, from, options, counters, stop);
+            status(ImportTotalsText(counters));
         },
         true);
 }

@@ -57,10 +57,8 @@ void CDBMergeDlg::OnAction(wxCommandEvent &) {
         return;
     }
     const bool discardDuplicates = discard->GetValue();
-    StartWork(
-        [other, discardDuplicates](CGameDatabase &database, const StatusCallback &status,
-                                   const std::atomic<int> &stop) {
-            MergeDatabase(database, other, discardDuplicates, stop, status);
-        },
-        true);
+    StartWork([other, discardDuplicates](
+                  CGameDatabase &database, const StatusCallback &status,
+                  const std::atomic<int> &stop) { MergeDatabase(database, other, discardDuplicates, stop, status); },
+              true);
 }

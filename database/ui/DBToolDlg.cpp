@@ -109,7 +109,8 @@ void CDBToolDlg::StartWork(Work work, bool changesDatabase) {
             const auto throttle =
                 kes::StatusThrottle::Make([&ctx](kes::JobCall call) { ctx.Post(std::move(call)); },
                                           [this](const std::string &text) { SetStatus(kes::ToWx(text)); });
-            work(*worked, [&throttle](const std::string &text) { throttle->Offer(text); }, *stopFlag);
+            work(
+                *worked, [&throttle](const std::string &text) { throttle->Offer(text); }, *stopFlag);
             throttle->Flush();
         },
         [this, changesDatabase] {

@@ -21,10 +21,10 @@ wxString WrapTabFields(wxDC &dc, const wxString &text, int width);
 
 // The base of the database tool dialogs (merge, convert from, convert to): the program's database object, a
 // status text and one worker. The worker works on the database object, which the program leaves alone while the
-// dialog runs modally; a change it made is announced to the object's listeners once it has ended. While the worker runs the inputs are disabled, Cancel and the close box only stop it
-// (it ends after the current game) and the dialog stays open until it has given the inputs back. The
-// worker's status texts reach the window about ten times a second (the latest wins), and its final text
-// always.
+// dialog runs modally; a change it made is announced to the object's listeners once it has ended. While the worker runs
+// the inputs are disabled, Cancel and the close box only stop it (it ends after the current game) and the dialog stays
+// open until it has given the inputs back. The worker's status texts reach the window about ten times a second (the
+// latest wins), and its final text always.
 class CDBToolDlg : public wxDialog {
 public:
     bool IsRunning() const { return job.IsRunning(); }
