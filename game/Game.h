@@ -3,6 +3,7 @@
 #include "engine/Position.h"
 #include "engine/Types.h"
 #include "game/BoardSurface.h"
+#include "game/GameClock.h"
 #include "game/GameHeader.h"
 #include "game/GameOptions.h"
 #include "game/GameText.h"
@@ -262,6 +263,10 @@ public:
     const CEngine &GetEngine() const { return *engine; }
     CGameHeader &GetHeader() { return header; }
     const CGameHeader &GetHeader() const { return header; }
+    // The game's clocks: a new game resets them, a loaded one sets them from its header's clock times, each
+    // move records its mover's counter, and the game text writes them into the header.
+    CGameClock &Clock() { return gameClock; }
+    const CGameClock &Clock() const { return gameClock; }
     // The window layer's services; none (silent defaults) when null.
     void SetUi(IGameUi *newUi) { ui = newUi; }
 
@@ -334,6 +339,7 @@ private:
     std::unique_ptr<EditEntryState> editEntry;
 
     GameOptions options;
+    CGameClock gameClock;
     IGameUi *ui = nullptr;
     // A game was started since the program began (the players may then change sides).
     bool gameStarted = false;

@@ -1,4 +1,3 @@
-#include "game/GameClock.h"
 #include "engine/Engine.h"
 #include "engine/OpeningBook.h"
 #include "engine/OpeningNames.h"
@@ -70,7 +69,7 @@ bool CGame::IsTimeOver(int sideIndex, int &remainingSeconds) const {
     remainingSeconds = 0;
     const int limits = options.engine.levelMode;
     if (!(limits & LEVEL_TOURNAMENT) || sideIndex < 0 || sideIndex > 1) return false;
-    const int used = static_cast<int>(g_nClockSide[sideIndex].load() / 2);
+    const int used = gameClock.SideSeconds(sideIndex);
     const int moves = currentEntry / 2;
     int remaining;
     if (limits & LEVEL_BULLET)

@@ -1,6 +1,5 @@
 #include "GameTestSupport.h"
 
-#include "game/GameClock.h"
 #include "engine/Engine.h"
 #include "engine/OpeningBook.h"
 #include "engine/OpeningNames.h"
@@ -55,7 +54,7 @@ TEST_F(GameEngineTurnTest, TournamentTimeLimits) {
         options.engine.levelMode = c.limits;
         ApplyOptions();
         game->currentEntry = c.plies;
-        g_nClockSide[1] = c.ticks;
+        game->Clock().SetSide(1, c.ticks);
         int remaining = -1;
         EXPECT_EQ(game->IsTimeOver(1, remaining), c.over) << c.name;
         EXPECT_EQ(remaining, c.remaining) << c.name;
