@@ -105,12 +105,14 @@ CKesDoc::CKesDoc(CSettings &settingsIn) : settings(settingsIn), flow(settingsIn.
     book.Load(GetOpeningBookPath(), ignored);
     Game().SetBook(&book);
     database.SetPath(settings.GetDatabasePath());
+    database.AddListener(*this);
     SetTitle("Untitled");
     HandDownSettings();
 }
 
 CKesDoc::~CKesDoc() {
     CloseAtExit();
+    database.RemoveListener(*this);
     Game().SetUi(nullptr);
     if (g_pSettings == &settings) g_pSettings = nullptr;
 }
@@ -130,8 +132,6 @@ void CKesDoc::CloseAtExit() {
     // The database window goes first: its workers stop before the document's database does.
     if (databaseFrame) databaseFrame->Close(true);
     databaseFrame = nullptr;
-    // The profile keeps the database of this session for the next.
-    settings.m_strName = database.GetPath();
     flow.CloseDocument();
     flow.Shutdown();
     flow.SetView(nullptr);

@@ -32,7 +32,7 @@ class ReportMailbox;
 // their options, now and whenever the settings change (HandDownSettings), and is g_pSettings while it lives.
 // It owns the board view's drawer and the opening book, which it reads when it is made and hands to the game
 // (and through it the engine) and the Opening Book window.
-class CKesDoc : public wxDocument, public IGameUi, public IDatabaseWindowHost {
+class CKesDoc : public wxDocument, public IGameUi, public IDatabaseWindowHost, public IDatabaseListener {
 public:
     explicit CKesDoc(CSettings &settings);
     ~CKesDoc() override;
@@ -111,9 +111,10 @@ public:
     void OnGameOverCommand();
     int LastGameOverCode() const { return flow.gameOverCode; }
 
-    // The database commands (DatabaseCommands.cpp). The tools are used only while no database window is open.
-    // The database object keeps the path: the document takes it from the settings when it is made and gives it
-    // back to them when it closes (the profile keeps it); the database window and the tools ask the document.
+    // The database commands (DatabaseCommands.cpp). The tools are used only while no database window is open;
+    // they work on the document's database object, and tell its listeners what they changed.
+    // The database object keeps the path: the document takes it from the settings when it is made and hands each
+    // new path back to them (the profile keeps it); the database window and the tools ask the document.
     std::string DatabasePath() const { return database.GetPath(); }
     bool IsDatabaseWindowOpen() const { return databaseFrame != nullptr; }
     bool CanUseDatabaseTools();
@@ -151,6 +152,8 @@ public:
     void ShowWarning(const std::string &text) override;
     void ShowHelp() override;
     void DatabaseWindowClosed() override;
+    // IDatabaseListener: a new path goes to the settings.
+    void OnDatabaseChange(DatabaseChange change) override;
     BoardGame CurrentBoardGame() override;
     BoardLook PreviewLook() const override;
 
