@@ -69,6 +69,9 @@ public:
     // Hands in the game clocks' reading for the searches to come, as the options: each search's time budget starts
     // from it and measures the time from there by itself.
     void SetClocks(const ClockReading &reading) { clocks = reading; }
+    // Hands in the opening book the searches to come play from (null: none), as the options. Only while no
+    // search runs; the book must outlive the searches.
+    void SetBook(const COpeningBook *openingBook) { book = openingBook; }
     const EngineOptions &Options() const { return options; }
     // The position to search next, as the game's: board, lists, keys and history; the search starts at its root.
     void SetPosition(const CPosition &position) {
@@ -378,6 +381,7 @@ private:
     EngineOptions options;
     // The game clocks as they stood when handed in.
     ClockReading clocks;
+    const COpeningBook *book = nullptr;
     bool bookRandomSeeded = false;
     // Thinking-pane lines blanked for a tournament game: depth, current move, score, principal variation.
     std::array<bool, 4> linesBlanked{};
