@@ -9,7 +9,6 @@
 #include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/menu.h>
-#include <wx/printdlg.h>
 
 ViewerAboutTexts CLumoFrame::AboutTexts() {
     ViewerAboutTexts texts;
@@ -22,8 +21,7 @@ ViewerAboutTexts CLumoFrame::AboutTexts() {
 }
 
 CLumoFrame::CLumoFrame(kes::IProfile &profile, const std::string &documentsFolder)
-    : CViewerFrame("Untitled - Pelk", AboutTexts(), wxDefaultSize),
-      doc(std::make_unique<CLumoDoc>(profile, documentsFolder)) {
+    : CViewerFrame("Pelk", AboutTexts()), doc(std::make_unique<CLumoDoc>(profile, documentsFolder)) {
     auto *file = new wxMenu;
     file->Append(viewers::ID_SELECT_DATABASE, "&Select database", "Select database");
     file->Append(viewers::ID_BROWSE_DATABASE, "&Browse database", "Browse game database");
@@ -66,13 +64,13 @@ CLumoFrame::CLumoFrame(kes::IProfile &profile, const std::string &documentsFolde
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
 
     view = new CLumoView(this, *doc);
+    SetView(view);
     doc->SetView(view);
     doc->SetWindow(this);
     SetClientSize(CLumoView::ContentSize());
     SetMinClientSize(CLumoView::ContentSize());
 
-    Bind(wxEVT_MENU, &CLumoFrame::OnCommand, this);
-    Bind(wxEVT_UPDATE_UI, &CLumoFrame::OnUpdate, this);
+    BindCommands(*this);
     Bind(wxEVT_CLOSE_WINDOW, &CLumoFrame::OnClose, this);
 }
 
@@ -91,12 +89,6 @@ std::span<const kes::Command<CLumoFrame>> CLumoFrame::Commands() {
         // File
         {viewers::ID_SELECT_DATABASE, [](Frame &f, int) { f.doc->OnSelectDatabase(); }},
         {viewers::ID_BROWSE_DATABASE, [](Frame &f, int) { f.doc->OnBrowseDatabase(); }},
-        {wxID_PRINT,
-         [](Frame &f, int) {
-             wxPrinter printer;
-             auto printout = f.MakePrintout();
-             kes::RunToolkitModalOnScreen([&] { return printer.Print(&f, printout.get(), true) ? 1 : 0; });
-         }},
         // The board
         {viewers::ID_FLIP,
          [](Frame &f, int) {
@@ -112,17 +104,4 @@ std::span<const kes::Command<CLumoFrame>> CLumoFrame::Commands() {
          nullptr, [](Frame &f, int) { return f.doc->Drawer().rotated != 0; }},
     };
     return table;
-}
-
-void CLumoFrame::OnCommand(wxCommandEvent &event) {
-    kes::RunCommand(Commands(), *this, event);
-}
-
-void CLumoFrame::OnUpdate(wxUpdateUIEvent &event) {
-    kes::UpdateCommand(Commands(), *this, event);
-}
-
-std::unique_ptr<wxPrintout> CLumoFrame::MakePrintout() {
-    return std::make_unique<viewers::CViewPrintout>("Pelk", view->GetClientSize(),
-                                                    [this](wxDC &dc) { view->Render(dc, *wxWHITE); });
 }

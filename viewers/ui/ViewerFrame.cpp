@@ -4,10 +4,12 @@
 #include "platform/wx/ScreenFit.h"
 #include "viewers/ui/ViewerBoard.h"
 #include "viewers/ui/ViewerCommands.h"
+#include "viewers/ui/ViewerView.h"
 
 #include <wx/artprov.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
+#include <wx/printdlg.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
@@ -46,8 +48,8 @@ wxBitmap GlyphBitmap(const wxString &glyph) {
 
 } // namespace
 
-CViewerFrame::CViewerFrame(const wxString &title, const ViewerAboutTexts &aboutTexts, const wxSize &size)
-    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, size), about(aboutTexts) {
+CViewerFrame::CViewerFrame(const wxString &programName, const ViewerAboutTexts &aboutTexts)
+    : wxFrame(nullptr, wxID_ANY, "Untitled - " + programName), program(programName), about(aboutTexts) {
     if (about.icon.IsOk()) SetIcon(about.icon);
     wxStatusBar *status = CreateStatusBar(STATUS_FIELDS);
     // The indicators as wide as their texts; the message takes the rest.
@@ -83,6 +85,7 @@ std::span<const kes::Command<CViewerFrame>> CViewerFrame::Commands() {
         // File
         {wxID_NEW, [](Frame &f, int) { f.Document().OnNewDocument(); }},
         {wxID_EXIT, [](Frame &f, int) { f.Close(); }},
+        {wxID_PRINT, [](Frame &f, int) { f.Print(); }},
         // Edit and the moves
         {wxID_UNDO, [](Frame &f, int) { f.Document().Undo(); }, canGoBack},
         {wxID_REDO, [](Frame &f, int) { f.Document().Redo(); }, canGoOn},
@@ -99,6 +102,20 @@ void CViewerFrame::OnCommand(wxCommandEvent &event) {
 
 void CViewerFrame::OnUpdate(wxUpdateUIEvent &event) {
     kes::UpdateCommand(Commands(), *this, event);
+}
+
+std::unique_ptr<wxPrintout> CViewerFrame::MakePrintout() {
+    CViewerView *view = printedView;
+    if (!view) return nullptr;
+    return std::make_unique<CViewPrintout>(program, view->GetClientSize(),
+                                           [view](wxDC &dc) { view->Render(dc, *wxWHITE); });
+}
+
+void CViewerFrame::Print() {
+    auto printout = MakePrintout();
+    if (!printout) return;
+    wxPrinter printer;
+    kes::RunToolkitModalOnScreen([&] { return printer.Print(this, printout.get(), true) ? 1 : 0; });
 }
 
 void CViewerFrame::MakeToolBar(const std::vector<ToolButton> &buttons) {

@@ -7,9 +7,7 @@
 
 #include <wx/accel.h>
 #include <wx/artprov.h>
-#include <wx/dcclient.h>
 #include <wx/menu.h>
-#include <wx/printdlg.h>
 
 ViewerAboutTexts CYaxoFrame::AboutTexts() {
     ViewerAboutTexts texts;
@@ -21,7 +19,7 @@ ViewerAboutTexts CYaxoFrame::AboutTexts() {
     return texts;
 }
 
-CYaxoFrame::CYaxoFrame() : CViewerFrame("Untitled - Ivu", AboutTexts(), wxDefaultSize) {
+CYaxoFrame::CYaxoFrame() : CViewerFrame("Ivu", AboutTexts()) {
     auto *file = new wxMenu;
     file->Append(wxID_EXIT, "E&xit", viewers::EXIT_PROMPT);
     auto *edit = new wxMenu;
@@ -70,20 +68,19 @@ CYaxoFrame::CYaxoFrame() : CViewerFrame("Untitled - Ivu", AboutTexts(), wxDefaul
     SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
 
     view = new CYaxoView(this, doc);
+    SetView(view);
     doc.SetView(view);
     doc.SetWindow(this);
     SetClientSize(CYaxoView::ContentSize());
     SetMinClientSize(CYaxoView::ContentSize());
 
-    Bind(wxEVT_MENU, &CYaxoFrame::OnCommand, this);
-    Bind(wxEVT_UPDATE_UI, &CYaxoFrame::OnUpdate, this);
+    BindCommands(*this);
 }
 
 // Yaxo's own commands of the menus, toolbar and keys; the viewers' frame has the rest.
 std::span<const kes::Command<CYaxoFrame>> CYaxoFrame::Commands() {
     using Frame = CYaxoFrame;
     static const kes::Command<Frame> table[] = {
-        {wxID_PRINT, [](Frame &f, int) { f.Print(); }},
         {viewers::ID_MODIFY, [](Frame &f, int) { f.doc.ToggleModify(); }, nullptr,
          [](Frame &f, int) { return f.doc.Game().ModifyMode(); }},
         {viewers::ID_CRITERIA, [](Frame &f, int) { f.doc.OnCriteria(); }},
@@ -96,23 +93,4 @@ std::span<const kes::Command<CYaxoFrame>> CYaxoFrame::Commands() {
          [](Frame &f, int) { return f.doc.Game().NotationFlag() == 0; }},
     };
     return table;
-}
-
-void CYaxoFrame::OnCommand(wxCommandEvent &event) {
-    kes::RunCommand(Commands(), *this, event);
-}
-
-void CYaxoFrame::OnUpdate(wxUpdateUIEvent &event) {
-    kes::UpdateCommand(Commands(), *this, event);
-}
-
-std::unique_ptr<wxPrintout> CYaxoFrame::MakePrintout() {
-    return std::make_unique<viewers::CViewPrintout>("Ivu", view->GetClientSize(),
-                                                    [this](wxDC &dc) { view->Render(dc, *wxWHITE); });
-}
-
-void CYaxoFrame::Print() {
-    wxPrinter printer;
-    auto printout = MakePrintout();
-    kes::RunToolkitModalOnScreen([&] { return printer.Print(this, printout.get(), true) ? 1 : 0; });
 }
