@@ -6,7 +6,6 @@
 #include "viewers/ui/ViewerBoard.h"
 #include "viewers/ui/ViewerCommands.h"
 
-#include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/menu.h>
 
@@ -25,43 +24,16 @@ CLumoFrame::CLumoFrame(kes::IProfile &profile, const std::string &documentsFolde
     auto *file = new wxMenu;
     file->Append(viewers::ID_SELECT_DATABASE, "&Select database", "Select database");
     file->Append(viewers::ID_BROWSE_DATABASE, "&Browse database", "Browse game database");
-    file->AppendSeparator();
-    file->Append(wxID_EXIT, "E&xit", viewers::EXIT_PROMPT);
-    auto *edit = new wxMenu;
-    edit->Append(wxID_UNDO, "&Undo\tCtrl+Z", viewers::UNDO_PROMPT);
-    edit->Append(wxID_REDO, "&Redo\tCtrl+Y", viewers::REDO_PROMPT);
-    auto *viewMenu = new wxMenu;
-    AppendBarToggles(viewMenu);
-    auto *help = new wxMenu;
-    help->Append(wxID_ABOUT, "&About Pelk", viewers::ABOUT_PROMPT);
-    auto *bar = new wxMenuBar;
-    bar->Append(file, "&File");
-    bar->Append(edit, "&Edit");
-    bar->Append(viewMenu, "&View");
-    bar->Append(help, "&Help");
-    SetMenuBar(bar);
-
-    MakeToolBar({
-        {viewers::ID_SELECT_DATABASE, "Select database", "Select database", wxART_FILE_OPEN, "S"},
-        {viewers::ID_BROWSE_DATABASE, "Browse database", "Browse game database", "", "DB"},
-        {},
-        {viewers::ID_GO_FIRST, "Go First", "Go to first move", "", "|<"},
-        {wxID_UNDO, "Undo", viewers::UNDO_PROMPT, "", "<"},
-        {wxID_REDO, "Redo", viewers::REDO_PROMPT, "", ">"},
-        {viewers::ID_GO_LAST, "Go Last", "Go to last move", "", ">|"},
-        {},
-        {viewers::ID_ROTATE, "Rotate", "Rotate board", "", "Ro", true},
-        {viewers::ID_FLIP, "Flip", "Flip board", "", "Fl", true},
-        {},
-        {wxID_ABOUT, "About", viewers::ABOUT_PROMPT, wxART_HELP, "?"},
-    });
-
-    wxAcceleratorEntry keys[] = {
-        {wxACCEL_CTRL, 'C', wxID_COPY},     {wxACCEL_CTRL, WXK_INSERT, wxID_COPY}, {wxACCEL_CTRL, 'N', wxID_NEW},
-        {wxACCEL_CTRL, 'P', wxID_PRINT},    {wxACCEL_CTRL, 'Z', wxID_UNDO},        {wxACCEL_CTRL, 'Y', wxID_REDO},
-        {wxACCEL_ALT, WXK_BACK, wxID_UNDO},
-    };
-    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
+    MakeMenuBar(file, new wxMenu, new wxMenu);
+    MakeToolBar(
+        {
+            {viewers::ID_SELECT_DATABASE, "Select database", "Select database", wxART_FILE_OPEN, "S"},
+            {viewers::ID_BROWSE_DATABASE, "Browse database", "Browse game database", "", "DB"},
+        },
+        {
+            {viewers::ID_ROTATE, "Rotate", "Rotate board", "", "Ro", true},
+            {viewers::ID_FLIP, "Flip", "Flip board", "", "Fl", true},
+        });
 
     view = new CLumoView(this, *doc);
     SetView(view);

@@ -90,12 +90,7 @@ wxString CLumoView::ShownComment(wxDC &dc) const {
     return FitBox(dc, CommentText(), commentBox);
 }
 
-void CLumoView::Render(wxDC &dc, const wxColour &background) {
-    dc.SetBackground(wxBrush(background));
-    dc.Clear();
-    viewers::DrawViewerBoard(dc, doc.Drawer(), doc.Game());
-    dc.SetFont(GetFont());
-    dc.SetTextForeground(*wxBLACK);
+void CLumoView::DrawBeside(wxDC &dc) {
     dc.SetPen(wxPen(wxColour(128, 128, 128)));
     dc.SetBrush(*wxWHITE_BRUSH);
     for (const auto &[box, text] : {std::pair{captionBox, ShownCaption(dc)}, std::pair{commentBox, ShownComment(dc)}}) {

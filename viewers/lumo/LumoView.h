@@ -9,7 +9,6 @@ class CLumoView : public viewers::CViewerView {
 public:
     CLumoView(wxWindow *parent, CLumoDoc &doc);
 
-    void Render(wxDC &dc, const wxColour &background) override;
     static wxSize ContentSize();
 
     const wxRect &CaptionBox() const { return captionBox; }
@@ -21,6 +20,8 @@ public:
 
 private:
     void OnSize(wxSizeEvent &event);
+    // The caption and comment boxes.
+    void DrawBeside(wxDC &dc) override;
     // The whole text of a box that shows it cut, as the tool tip while the mouse is over the box.
     void OnHover(wxPoint point) override;
     wxString CommentText() const;

@@ -6,6 +6,7 @@
 #include "viewers/ui/ViewerCommands.h"
 #include "viewers/ui/ViewerView.h"
 
+#include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
@@ -69,6 +70,13 @@ CViewerFrame::CViewerFrame(const wxString &programName, const ViewerAboutTexts &
     Bind(wxEVT_MENU, [this](wxCommandEvent &) { ShowAbout(); }, wxID_ABOUT);
     Bind(wxEVT_MENU, &CViewerFrame::OnCommand, this);
     Bind(wxEVT_UPDATE_UI, &CViewerFrame::OnUpdate, this);
+
+    wxAcceleratorEntry keys[] = {
+        {wxACCEL_CTRL, 'C', wxID_COPY},     {wxACCEL_CTRL, WXK_INSERT, wxID_COPY}, {wxACCEL_CTRL, 'N', wxID_NEW},
+        {wxACCEL_CTRL, 'P', wxID_PRINT},    {wxACCEL_CTRL, 'Z', wxID_UNDO},        {wxACCEL_CTRL, 'Y', wxID_REDO},
+        {wxACCEL_ALT, WXK_BACK, wxID_UNDO},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
 }
 
 std::span<const kes::Command<CViewerFrame>> CViewerFrame::Commands() {
@@ -118,7 +126,37 @@ void CViewerFrame::Print() {
     kes::RunToolkitModalOnScreen([&] { return printer.Print(this, printout.get(), true) ? 1 : 0; });
 }
 
-void CViewerFrame::MakeToolBar(const std::vector<ToolButton> &buttons) {
+void CViewerFrame::MakeMenuBar(wxMenu *file, wxMenu *edit, wxMenu *view) {
+    if (file->GetMenuItemCount() > 0) file->AppendSeparator();
+    file->Append(wxID_EXIT, "E&xit", EXIT_PROMPT);
+    edit->Insert(0, wxID_UNDO, "&Undo\tCtrl+Z", UNDO_PROMPT);
+    edit->Insert(1, wxID_REDO, "&Redo\tCtrl+Y", REDO_PROMPT);
+    view->InsertCheckItem(0, ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar");
+    view->InsertCheckItem(1, ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar");
+    auto *help = new wxMenu;
+    help->Append(wxID_ABOUT, "&About " + program, ABOUT_PROMPT);
+    auto *bar = new wxMenuBar;
+    bar->Append(file, "&File");
+    bar->Append(edit, "&Edit");
+    bar->Append(view, "&View");
+    bar->Append(help, "&Help");
+    SetMenuBar(bar);
+}
+
+void CViewerFrame::MakeToolBar(const std::vector<ToolButton> &before, const std::vector<ToolButton> &after) {
+    std::vector<ToolButton> buttons = before;
+    if (!buttons.empty()) buttons.push_back({});
+    buttons.insert(buttons.end(), {
+                                      {ID_GO_FIRST, "Go First", "Go to first move", "", "|<"},
+                                      {wxID_UNDO, "Undo", UNDO_PROMPT, "", "<"},
+                                      {wxID_REDO, "Redo", REDO_PROMPT, "", ">"},
+                                      {ID_GO_LAST, "Go Last", "Go to last move", "", ">|"},
+                                      {},
+                                  });
+    buttons.insert(buttons.end(), after.begin(), after.end());
+    if (!after.empty()) buttons.push_back({});
+    buttons.push_back({wxID_ABOUT, "About", ABOUT_PROMPT, wxART_HELP, "?"});
+
     wxToolBar *bar = CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL);
     bar->SetToolBitmapSize(wxSize(24, 23));
     for (const ToolButton &b : buttons) {
@@ -155,11 +193,6 @@ void CViewerFrame::UpdateKeyIndicators() {
         const wxString text = wxGetKeyState(indicators[i - 1].key) ? indicators[i - 1].text : "";
         if (status->GetStatusText(i) != text) status->SetStatusText(text, i);
     }
-}
-
-void CViewerFrame::AppendBarToggles(wxMenu *view) {
-    view->AppendCheckItem(ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar");
-    view->AppendCheckItem(ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar");
 }
 
 void CViewerFrame::ShowAbout() {

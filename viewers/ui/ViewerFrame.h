@@ -38,18 +38,22 @@ inline constexpr const char *EXIT_PROMPT = "Quit the application";
 inline constexpr const char *ABOUT_PROMPT = "Display program information, version number and copyright";
 
 // The viewers' main frame: a flat toolbar, a status bar with the message field and the CAP, NUM and SCRL
-// indicators, the Toolbar and Status Bar toggles of the View menu, the About box, the printout of the view and the
-// commands both viewers give their documents (Commands). The program adds its menu, toolbar buttons, view and
-// commands of its own (BindCommands). A button's or menu item's prompt shows in the message field while it is
+// indicators, the menus and toolbar buttons both viewers have, the keys of the shared commands, the Toolbar and Status
+// Bar toggles of the View menu, the About box, the printout of the view and the commands both viewers give their
+// documents (Commands). The program adds its menu items, toolbar buttons, view and commands of its own
+// (BindCommands). A button's or menu item's prompt shows in the message field while it is
 // pointed at; "Ready" comes back after.
 class CViewerFrame : public wxFrame {
 public:
     // `program`: the program's name, in the title ("Untitled - <program>") and the printout's.
     CViewerFrame(const wxString &program, const ViewerAboutTexts &about);
 
-    void MakeToolBar(const std::vector<ToolButton> &buttons);
-    // Appends "&Toolbar" and "&Status Bar" to a View menu.
-    static void AppendBarToggles(wxMenu *view);
+    // The menu bar: File (the program's items, then Exit), Edit (Undo and Redo, then the program's items), View (the
+    // Toolbar and Status Bar toggles, then the program's items) and Help (About). The menus given may be empty.
+    void MakeMenuBar(wxMenu *file, wxMenu *edit, wxMenu *view);
+    // The toolbar: the program's buttons `before` the steps through the moves (first, back, on, last), those
+    // `after` them, and About last, the groups apart.
+    void MakeToolBar(const std::vector<ToolButton> &before, const std::vector<ToolButton> &after);
     void ShowAbout();
     const ViewerAboutTexts &AboutTexts() const { return about; }
     // The document the shared commands act on.

@@ -22,6 +22,15 @@ CViewerView::CViewerView(wxWindow *parent, IViewerDocument &document, CBoardDraw
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CViewerView::OnCaptureLost, this);
 }
 
+void CViewerView::Render(wxDC &dc, const wxColour &background) {
+    dc.SetBackground(wxBrush(background));
+    dc.Clear();
+    DrawViewerBoard(dc, drawer, document.Game());
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(*wxBLACK);
+    DrawBeside(dc);
+}
+
 void CViewerView::OnPaint(wxPaintEvent &) {
     wxAutoBufferedPaintDC dc(this);
     Render(dc, GetBackgroundColour());

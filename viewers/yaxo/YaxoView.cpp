@@ -94,12 +94,7 @@ void CYaxoView::OnSize(wxSizeEvent &event) {
     event.Skip();
 }
 
-void CYaxoView::Render(wxDC &dc, const wxColour &background) {
-    dc.SetBackground(wxBrush(background));
-    dc.Clear();
-    viewers::DrawViewerBoard(dc, doc.Drawer(), doc.Game());
-    dc.SetFont(GetFont());
-    dc.SetTextForeground(*wxBLACK);
+void CYaxoView::DrawBeside(wxDC &dc) {
     DrawCentred(dc, "EndGame:", wxRect(0, 4, 95, endgame->GetSize().y), wxALIGN_RIGHT);
     DrawCentred(dc, "Position:", positionLabel, wxALIGN_RIGHT);
     DrawCentred(dc, wxString::Format(" of %d", doc.Game().MatchingCount()), countLabel, wxALIGN_LEFT);

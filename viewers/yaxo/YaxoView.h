@@ -28,12 +28,13 @@ public:
     void OnPositionButton(int id);
     // Enter in the position number box.
     void OnPositionEnter();
-    void Render(wxDC &dc, const wxColour &background) override;
     wxRect StatusBox() const { return statusBox; }
     static wxSize ContentSize();
 
 private:
     void OnSize(wxSizeEvent &event);
+    // The labels of the endgame and position boxes, the count and the status box.
+    void DrawBeside(wxDC &dc) override;
     void SelectNumber(int n);
 
     CYaxoDoc &doc;
