@@ -56,21 +56,18 @@ void CKesDoc::DatabaseClose() {
 }
 
 void CKesDoc::DatabaseConvertFrom() {
-    CDBConvertInDlg dialog(frame, DatabasePath(), settings.m_nLog != 0, settings.m_nLogA != 0);
+    CDBConvertInDlg dialog(frame, database, settings.m_nLog != 0, settings.m_nLogA != 0);
     kes::ShowModalOnScreen(dialog);
-    // The tool wrote through its own database object: the document's one reads the files again when used.
-    SetDatabasePath(DatabasePath());
 }
 
 void CKesDoc::DatabaseConvertTo() {
-    CDBConvertOutDlg dialog(frame, DatabasePath(), GetSetupSymbolSystem(settings.Notation()));
+    CDBConvertOutDlg dialog(frame, database, GetSetupSymbolSystem(settings.Notation()));
     kes::ShowModalOnScreen(dialog);
 }
 
 void CKesDoc::DatabaseMerge() {
-    CDBMergeDlg dialog(frame, DatabasePath());
+    CDBMergeDlg dialog(frame, database);
     kes::ShowModalOnScreen(dialog);
-    SetDatabasePath(DatabasePath());
 }
 
 void CKesDoc::DatabasePurge() {
@@ -83,11 +80,9 @@ void CKesDoc::DatabasePurge() {
     // With nothing marked, the purge frees the records that no entry names (left by a program killed while it
     // added games). It runs on a worker with its progress and Cancel; the window answers meanwhile.
     if (marked >= 0) {
-        CDBPurgeDlg dialog(frame, path, marked);
+        CDBPurgeDlg dialog(frame, database, marked);
         ShowDialogModal(dialog);
         outcome = dialog.Outcome();
-        // The purge wrote through its own database object: the document's one reads the files again when used.
-        SetDatabasePath(path);
     }
     const PurgeReport report = PurgeReportText(marked, outcome, path);
     // A purge that could not change the database says why.

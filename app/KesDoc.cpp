@@ -100,13 +100,19 @@ BoardLook KesBoardLook(const CSettings &settings) {
 CKesDoc::CKesDoc(CSettings &settingsIn) : settings(settingsIn), flow(settingsIn.Game()) {
     g_pSettings = &settings;
     Game().SetUi(this);
+    // A missing or foreign book leaves the book empty, silently; a damaged one is used as far as it was read.
+    std::string ignored;
+    book.Load(GetOpeningBookPath(), ignored);
+    Game().SetBook(&book);
     database.SetPath(settings.GetDatabasePath());
+    database.AddListener(*this);
     SetTitle("Untitled");
     HandDownSettings();
 }
 
 CKesDoc::~CKesDoc() {
     CloseAtExit();
+    database.RemoveListener(*this);
     Game().SetUi(nullptr);
     if (g_pSettings == &settings) g_pSettings = nullptr;
 }
@@ -126,8 +132,6 @@ void CKesDoc::CloseAtExit() {
     // The database window goes first: its workers stop before the document's database does.
     if (databaseFrame) databaseFrame->Close(true);
     databaseFrame = nullptr;
-    // The profile keeps the database of this session for the next.
-    settings.m_strName = database.GetPath();
     flow.CloseDocument();
     flow.Shutdown();
     flow.SetView(nullptr);

@@ -77,8 +77,7 @@ void CKesDoc::SaveGameToDatabase() {
         flow.handOffRecordId = stored.recordId;
         handOffKey = stored.key;
     }
-    // Read again meanwhile (another program changed it), the window lists anew with nothing chosen.
-    if (databaseFrame && databaseFrame->Sheet()->CheckDatabaseCurrent()) databaseFrame->Sheet()->DatabaseChanged();
+    database.Announce(DatabaseChange::Games);
     KesMessageBox(stored.replaced ? "The current game is re-stored succesfully to database!"
                                   : "The current game is added succesfully to database!",
                   "Kesto", wxOK | wxICON_INFORMATION, frame);
@@ -92,6 +91,10 @@ bool CKesDoc::DatabaseUnreadable(const std::string &why) {
     KesMessageBox("Could not open the database " + kes::ToWx(database.GetPath()) + ".\n" + kes::ToWx(why), "Kesto",
                   wxOK | wxICON_ERROR, frame);
     return false;
+}
+
+void CKesDoc::OnDatabaseChange(DatabaseChange change) {
+    if (change == DatabaseChange::Path) settings.m_strName = database.GetPath();
 }
 
 void CKesDoc::OnDatabaseWindowClosed() {

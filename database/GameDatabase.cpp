@@ -244,7 +244,30 @@ int CGameDatabase::ChangedByOtherProgram() {
                 "\" was changed by another program since it was read. It is read again; nothing was changed.");
 }
 
+void CGameDatabase::AddListener(IDatabaseListener &listener) {
+    if (std::find(listeners.begin(), listeners.end(), &listener) == listeners.end()) listeners.push_back(&listener);
+}
+
+void CGameDatabase::RemoveListener(IDatabaseListener &listener) {
+    std::erase(listeners, &listener);
+}
+
+void CGameDatabase::Announce(DatabaseChange change) {
+    // A listener may remove itself (or another) while it is told: those removed meanwhile are not told.
+    const std::vector<IDatabaseListener *> told = listeners;
+    for (IDatabaseListener *listener : told)
+        if (std::find(listeners.begin(), listeners.end(), listener) != listeners.end())
+            listener->OnDatabaseChange(change);
+}
+
 int CGameDatabase::SetPath(const std::string &newPath) {
+    const bool moved = newPath != GetPath();
+    const int all = SetFilePaths(newPath);
+    if (moved) Announce(DatabaseChange::Path);
+    return all;
+}
+
+int CGameDatabase::SetFilePaths(const std::string &newPath) {
     CDatabaseFile::SetPath(newPath);
     lastError.clear();
     ForgetDuplicates();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/DatabaseFile.h"
+#include "database/DatabaseListener.h"
 #include "database/EventIndexFile.h"
 #include "database/GameDataFile.h"
 #include "database/GameIndexFile.h"
@@ -51,8 +52,16 @@ public:
     // Sets the database's own state to 0; the files keep what they hold in memory.
     void Close() override;
 
-    // Stores the path and sets the four file names (closing each file object); 1 when all four files exist.
+    // Stores the path and sets the four file names (closing each file object); 1 when all four files exist. A
+    // path other than the one before is announced to the listeners.
     int SetPath(const std::string &newPath);
+
+    // The views of a program's database object. SetPath tells them of a new path; every other change is announced
+    // by the code that made it, on the thread the listeners live on, and a worker's change once the worker has
+    // ended, so that no listener runs on a worker. A database object that a worker owns has no listeners.
+    void AddListener(IDatabaseListener &listener);
+    void RemoveListener(IDatabaseListener &listener);
+    void Announce(DatabaseChange change);
     // The base of the index file names: the path with its file name cut before its first dot (a dot in a
     // folder name stays), so "my.db.gdb" has the index files "my1.gid", "my2.gid" and "my3.gid".
     static std::string IndexBase(const std::string &databasePath);
@@ -218,6 +227,7 @@ public:
 
 private:
     class WriteScope;
+    int SetFilePaths(const std::string &newPath);
     // The lock for a change (nested calls share it). Taking it removes the temporary index files a killed
     // program left, and reads the database again when another program has changed it.
     int AcquireWrite();
@@ -316,4 +326,5 @@ private:
     mutable bool sharingChecked = false;
     mutable std::string sharingDataFile;
     std::string lastError;
+    std::vector<IDatabaseListener *> listeners;
 };

@@ -68,6 +68,9 @@ public:
     // Hands in the game clocks' reading for the searches to come, as the options: each search's time budget starts
     // from it and measures the time from there by itself.
     void SetClocks(const ClockReading &reading) { clocks = reading; }
+    // Hands in the opening book the searches to come play from (null: none), as the options. Only while no
+    // search runs; the book must outlive the searches.
+    void SetBook(const COpeningBook *openingBook) { book = openingBook; }
     const EngineOptions &Options() const { return options; }
     // The kind of the searches to come (SearchMode), as Think sets it, and the time budget of a search of the
     // current position from now, as a search's start sets it: for searching a node on its own.
@@ -292,6 +295,7 @@ private:
     EngineOptions options;
     // The game clocks as they stood when handed in.
     ClockReading clocks;
+    const COpeningBook *book = nullptr;
     bool bookRandomSeeded = false;
     // Thinking-pane lines blanked for a tournament game: depth, current move, score, principal variation.
     std::array<bool, 4> linesBlanked{};

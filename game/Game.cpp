@@ -1,6 +1,5 @@
 #include "game/Game.h"
 
-#include "game/GameClock.h"
 #include "engine/Engine.h"
 #include "game/GameFile.h"
 #include "engine/Notation.h"
@@ -115,7 +114,7 @@ bool CGame::MakeMove(MoveCode move, int origin) {
         engineOff = 0;
     }
     history[made].checkFlags = 0;
-    history[made].moverClock = g_nClockSide[SideIndex(sideToMove)].load();
+    history[made].moverClock = gameClock.Side(SideIndex(sideToMove));
     lastEntry = currentEntry;
 
     PlyRecord &record = plyRecords[made];
@@ -174,7 +173,7 @@ void CGame::NewGame() {
     gameState = GAME_IN_PLAY;
     engine->ClearSearchTables();
     engine->ResetCounters();
-    ResetGameClocks();
+    gameClock.Reset();
 
     const std::time_t now = std::time(nullptr);
     const std::tm local = kes::LocalTime(now);
@@ -267,15 +266,10 @@ int CGame::ReplaceWithGameFile(const CGameFile &file, std::string &error, bool &
     }
 
     header = file.header;
-    if (header.clockTime[0] >= 0 && header.clockTime[1] >= 0) {
-        const uint32_t black = static_cast<uint32_t>(header.clockTime[0]) * 2;
-        const uint32_t red = static_cast<uint32_t>(header.clockTime[1]) * 2;
-        g_nClockSide[0] = black;
-        g_nClockSide[1] = red;
-        g_nClockTotal = black + red;
-    } else {
-        ResetGameClocks();
-    }
+    if (header.clockTime[0] >= 0 && header.clockTime[1] >= 0)
+        gameClock.Set(static_cast<uint32_t>(header.clockTime[0]) * 2, static_cast<uint32_t>(header.clockTime[1]) * 2);
+    else
+        gameClock.Reset();
     engineOff = 0;
     return result;
 }

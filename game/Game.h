@@ -3,6 +3,7 @@
 #include "engine/Position.h"
 #include "engine/Types.h"
 #include "game/BoardSurface.h"
+#include "game/GameClock.h"
 #include "game/GameHeader.h"
 #include "game/GameOptions.h"
 #include "game/GameText.h"
@@ -222,7 +223,7 @@ public:
     MoveCode NextPlayedMove() const;
 
     // --- Engine turn ---
-    // Loads the opening book once and clears the picked square.
+    // Clears the picked square.
     void PrepareEngine();
     // The engine's turn in three steps, so that the window layer can copy the position on its own thread and
     // search on the engine thread: BeginEngineSearch (hint list, log line of the human's move, the pane's title,
@@ -242,6 +243,13 @@ public:
     // The engine's last score into the ply records of the last made ply, as MakeMove does.
     void StoreEngineScore();
     bool IsInBook() const;
+    // The opening book that the game and its engine play from; null for none. The owner keeps the book while
+    // the game lives and hands it in while no search runs.
+    void SetBook(const COpeningBook *openingBook);
+    const COpeningBook *Book() const { return book; }
+    // The book moves of the game's book (none without a book), as CPosition::GenerateBookMoves.
+    int GenerateBookMoves(int side, int list, int mirror);
+    using CPosition::GenerateBookMoves;
     // The opening's name and the next book moves in the status line; out of the book an opening text shown
     // before gives way to "Ready".
     void UpdateOpeningStatus();
@@ -262,6 +270,10 @@ public:
     const CEngine &GetEngine() const { return *engine; }
     CGameHeader &GetHeader() { return header; }
     const CGameHeader &GetHeader() const { return header; }
+    // The game's clocks: a new game resets them, a loaded one sets them from its header's clock times, each
+    // move records its mover's counter, and the game text writes them into the header.
+    CGameClock &Clock() { return gameClock; }
+    const CGameClock &Clock() const { return gameClock; }
     // The window layer's services; none (silent defaults) when null.
     void SetUi(IGameUi *newUi) { ui = newUi; }
 
@@ -334,6 +346,8 @@ private:
     std::unique_ptr<EditEntryState> editEntry;
 
     GameOptions options;
+    const COpeningBook *book = nullptr;
+    CGameClock gameClock;
     IGameUi *ui = nullptr;
     // A game was started since the program began (the players may then change sides).
     bool gameStarted = false;

@@ -1,17 +1,23 @@
 #include "game/GameClock.h"
 
-std::atomic<uint32_t> g_nClockTotal{0};
-std::array<std::atomic<uint32_t>, 2> g_nClockSide{};
-
-void ResetGameClocks() {
-    g_nClockTotal = 0;
-    g_nClockSide[0] = 0;
-    g_nClockSide[1] = 0;
+void CGameClock::Reset() {
+    Set(0, 0);
 }
 
-ClockReading ReadGameClocks() {
+void CGameClock::Set(uint32_t black, uint32_t red) {
+    side[0] = black;
+    side[1] = red;
+    total = black + red;
+}
+
+uint32_t CGameClock::Tick(int sideIndex) {
+    ++side[sideIndex];
+    return ++total;
+}
+
+ClockReading CGameClock::Read() const {
     ClockReading reading;
-    reading.side = {g_nClockSide[0].load(), g_nClockSide[1].load()};
-    reading.total = g_nClockTotal.load();
+    reading.side = {side[0].load(), side[1].load()};
+    reading.total = total.load();
     return reading;
 }

@@ -1,4 +1,3 @@
-#include "game/GameClock.h"
 #include "engine/Engine.h"
 #include "engine/OpeningBook.h"
 #include "engine/OpeningNames.h"
@@ -9,8 +8,17 @@
 #include <algorithm>
 
 void CGame::PrepareEngine() {
-    LoadOpeningBookOnce();
     pickedSquare = OFF_BOARD;
+}
+
+void CGame::SetBook(const COpeningBook *openingBook) {
+    book = openingBook;
+    engine->SetBook(openingBook);
+}
+
+int CGame::GenerateBookMoves(int side, int list, int mirror) {
+    static const COpeningBook noBook;
+    return CPosition::GenerateBookMoves(side, list, mirror, book ? *book : noBook);
 }
 
 // In the book: the standard start with no move made, or the book knows the position (or its mirror image) for
@@ -18,8 +26,8 @@ void CGame::PrepareEngine() {
 bool CGame::IsPositionInBook() const {
     if (standardStart && currentEntry == 0) return true;
     const int lastMover = OtherSide(sideToMove);
-    return theOpeningBook.Find(positionKey, lastMover) >= 0 ||
-           theOpeningBook.Find(ComputeMirroredBoardKey(board), lastMover) >= 0;
+    return book &&
+           (book->Find(positionKey, lastMover) >= 0 || book->Find(ComputeMirroredBoardKey(board), lastMover) >= 0);
 }
 
 bool CGame::IsInBook() const {
@@ -70,7 +78,7 @@ bool CGame::IsTimeOver(int sideIndex, int &remainingSeconds) const {
     remainingSeconds = 0;
     const int limits = options.engine.levelMode;
     if (!(limits & LEVEL_TOURNAMENT) || sideIndex < 0 || sideIndex > 1) return false;
-    const int used = static_cast<int>(g_nClockSide[sideIndex].load() / 2);
+    const int used = gameClock.SideSeconds(sideIndex);
     const int moves = currentEntry / 2;
     int remaining;
     if (limits & LEVEL_BULLET)

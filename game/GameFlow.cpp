@@ -1,6 +1,5 @@
 #include "game/GameFlow.h"
 
-#include "game/GameClock.h"
 #include "engine/Engine.h"
 #include "game/GameFile.h"
 
@@ -1009,14 +1008,13 @@ int CGameFlow::ClockTick() {
     // An analysis plays no move: the players' clocks stand still, and the total clock alone measures the time of
     // each analysed position. Nor is the search for a solution the time of a player.
     if (game.computingMode == COMPUTE_ANALYSIS || game.computingMode == COMPUTE_FIND_SOLUTION) {
-        ++g_nClockTotal;
+        game.Clock().TickTotal();
         return -1;
     }
     const int index = SideIndex(game.sideToMove);
     if (game.header.kind[index] == PLAYER_HUMAN && game.currentEntry == 0 && !game.GetEngine().searchRunning.load())
-        return g_nClockTotal.load() % 2 == 0 ? index : -1;
-    const uint32_t total = ++g_nClockTotal;
-    ++g_nClockSide[index];
+        return game.Clock().Total() % 2 == 0 ? index : -1;
+    const uint32_t total = game.Clock().Tick(index);
     // Time runs out only while the game is in play, so a finished game is never ended again.
     int remaining = 0;
     if (IsTournamentGame() && game.IsTimeOver(index, remaining)) {
@@ -1028,7 +1026,7 @@ int CGameFlow::ClockTick() {
 
 int CGameFlow::ClockSeconds(int sideIndex) const {
     if (sideIndex < 0 || sideIndex > 1) return 0;
-    if (!IsTournamentGame()) return static_cast<int>(g_nClockSide[sideIndex].load() / 2);
+    if (!IsTournamentGame()) return game.Clock().SideSeconds(sideIndex);
     int remaining = 0;
     if (game.IsTimeOver(sideIndex, remaining)) return 0;
     return remaining;

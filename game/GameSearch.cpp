@@ -1,6 +1,5 @@
 #include "engine/Engine.h"
 #include "game/Game.h"
-#include "game/GameClock.h"
 #include "engine/Notation.h"
 
 #include <algorithm>
@@ -25,7 +24,7 @@ void CGame::BeginEngineSearch() {
     Ui().SetThinkingMode(computingMode);
     CopyPositionToEngine();
     engine->SetOptions(options.engine);
-    engine->SetClocks(ReadGameClocks());
+    engine->SetClocks(gameClock.Read());
 }
 
 void CGame::FinishEngineSearch(int thinkResult) {
@@ -56,7 +55,7 @@ void CGame::BeginPonder() {
     // A drag never lifts the piece off the game's board, so the copy is whole.
     CopyPositionToEngine();
     engine->SetOptions(options.engine);
-    engine->SetClocks(ReadGameClocks());
+    engine->SetClocks(gameClock.Read());
 }
 
 void CGame::FinishPonder() {

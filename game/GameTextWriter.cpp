@@ -1,5 +1,4 @@
 // The game object's game text: the document's file, the clipboard, the append and the print all write it.
-#include "game/GameClock.h"
 #include "game/Game.h"
 #include "game/GameText.h"
 #include "engine/Notation.h"
@@ -54,7 +53,7 @@ std::string CGame::GetBoardDiagram(const Board &diagramBoard, int side, int move
 }
 
 std::string CGame::GetGameText() {
-    header.clockTime[1] = static_cast<int>(g_nClockSide[1] / 2);
-    header.clockTime[0] = static_cast<int>(g_nClockSide[0] / 2);
+    header.clockTime[1] = gameClock.SideSeconds(1);
+    header.clockTime[0] = gameClock.SideSeconds(0);
     return WriteGameText(FileNotation(options.engine.notation), header, GetSetupText(), GetWrittenPlies());
 }

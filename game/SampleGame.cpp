@@ -1,6 +1,5 @@
 #include "game/SampleGame.h"
 
-#include "game/GameClock.h"
 #include "game/Game.h"
 
 #include <memory>
@@ -37,15 +36,9 @@ bool MakeSampleGameText(const MasterGame &game, std::string &text, std::string &
     if (!MasterGameFile(game, *file, error)) return false;
     auto played = std::make_unique<CGame>();
     if (!played->LoadGameFile(*file, error)) return false;
-    // A saved document carries the clocks of the game in hand: none here.
-    const uint32_t clocks[2] = {g_nClockSide[0], g_nClockSide[1]};
-    g_nClockSide[0] = 0;
-    g_nClockSide[1] = 0;
+    // A saved document carries its game's clocks: the corpus gives no times, so the replayed game's stand at 0.
     std::ostringstream out;
-    const bool written = played->Serialize(out);
-    g_nClockSide[0] = clocks[0];
-    g_nClockSide[1] = clocks[1];
-    if (!written) {
+    if (!played->Serialize(out)) {
         error = "the game text cannot be written";
         return false;
     }

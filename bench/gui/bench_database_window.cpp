@@ -524,7 +524,9 @@ void BM_MergeCancel(benchmark::State &state) {
     double worstGap = 0;
     for (auto _ : state) {
         DatabaseCopy current(path, "current");
-        auto *dialog = new CDBMergeDlg(kes.frame, current.path);
+        CGameDatabase currentDatabase;
+        currentDatabase.SetPath(current.path);
+        auto *dialog = new CDBMergeDlg(kes.frame, currentDatabase);
         dialog->Show();
         Answers(dialog);
         static_cast<wxTextCtrl *>(dialog->FindWindow(1100))->SetValue(path);
@@ -546,7 +548,8 @@ void BM_MergeCancel(benchmark::State &state) {
         worstGap = std::max(worstGap, meter.End());
         state.SetIterationTime(Seconds(stopped - cancel));
         state.SetLabel(dialog->GetStatusText().ToStdString().substr(0, 80));
-        dialog->Destroy();
+        // The dialog goes before the database object it works on.
+        delete dialog;
         PumpFor(50);
     }
     state.counters["longest_gap_ms"] = worstGap;
@@ -554,14 +557,15 @@ void BM_MergeCancel(benchmark::State &state) {
 BENCHMARK(BM_MergeCancel)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Purge of 10,000 marked games of 100,000 through Kes's menu: from the command until the report (argument 0), or
-// from Cancel until the report (argument 1); the longest gap of the main window's event loop.
+// from Cancel until the report (argument 1); the longest gap of the main window's event loop; and the Browse that
+// follows, until the purged database is listed.
 void BM_PurgeCommand(benchmark::State &state) {
     const std::string path = WindowDatabase(15000);
     if (path.empty()) {
         state.SkipWithError("corpus not found");
         return;
     }
-    double worstGap = 0;
+    double worstGap = 0, browseFilled = 0, browseGap = 0;
     for (auto _ : state) {
         DatabaseCopy current(path, "purge");
         {
@@ -603,8 +607,15 @@ void BM_PurgeCommand(benchmark::State &state) {
         g_dialogHook = nullptr;
         state.SetIterationTime(Seconds(done - (cancel ? cancelled : start)));
         state.SetLabel(reports.empty() ? std::string("no report") : reports.back().ToStdString().substr(0, 60));
+        const BrowseTimes browse = TimeBrowse(
+            kes.frame, [&kes] { kes.frame->RunCommand(ID_DB_BROWSE); }, [&kes] { return kes.Sheet(); });
+        browseFilled = std::max(browseFilled, browse.filled);
+        browseGap = std::max(browseGap, browse.gapMs);
+        kes.CloseWindow();
     }
     state.counters["longest_gap_ms"] = worstGap;
+    state.counters["browse_after_filled_s"] = browseFilled;
+    state.counters["browse_after_gap_ms"] = browseGap;
 }
 BENCHMARK(BM_PurgeCommand)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -16,10 +16,8 @@
 
 #include <ctime>
 
-CDBConvertInDlg::CDBConvertInDlg(wxWindow *parent, const std::string &path, bool logOn, bool logAppend)
-    : CDBToolDlg(parent, "Convert to current database from", path), logOn(logOn), logAppend(logAppend) {
-    CGameDatabase current;
-    current.SetPath(databasePath);
+CDBConvertInDlg::CDBConvertInDlg(wxWindow *parent, CGameDatabase &current, bool logOn, bool logAppend)
+    : CDBToolDlg(parent, "Convert to current database from", current), logOn(logOn), logAppend(logAppend) {
     // A database that cannot be opened is new only when none of its files exists; else it is damaged.
     const std::string damage = current.DamageReason();
     const int count = current.Open() ? current.GetGameCount() : 0;
@@ -79,15 +77,15 @@ void CDBConvertInDlg::OnAction(wxCommandEvent &) {
     options.log = &CReportLog::Instance();
     options.logOn = logOn;
     options.logAppend = logAppend;
-    StartWork([path = databasePath, from = kes::FromWx(chosen), options](const StatusCallback &status,
-                                                                         const std::atomic<int> &stop) mutable {
-        CGameDatabase database;
-        database.SetPath(path);
-        options.status = status;
-        // ConvertFolder's run, with the dialog's stop flag left as the dialog raised it.
-        ImportCounters counters;
-        counters.startTime = std::time(nullptr);
-        ImportFolder(database, from, options, counters, stop);
-        status(ImportTotalsText(counters));
-    });
+    StartWork(
+        [from = kes::FromWx(chosen), options](CGameDatabase &database, const StatusCallback &status,
+                                              const std::atomic<int> &stop) mutable {
+            options.status = status;
+            // ConvertFolder's run, with the dialog's stop flag left as the dialog raised it.
+            ImportCounters counters;
+            counters.startTime = std::time(nullptr);
+            ImportFolder(database, from, options, counters, stop);
+            status(ImportTotalsText(counters));
+        },
+        true);
 }

@@ -9,7 +9,7 @@ class wxTextCtrl;
 class CDBConvertInDlg : public CDBToolDlg {
 public:
     // The report of unreadable games goes to the report log when `logOn`, appended to it when `logAppend`.
-    CDBConvertInDlg(wxWindow *parent, const std::string &databasePath, bool logOn = true, bool logAppend = false);
+    CDBConvertInDlg(wxWindow *parent, CGameDatabase &database, bool logOn = true, bool logAppend = false);
 
     wxTextCtrl *FolderEdit() const { return folder; }
     wxCheckBox *SubfolderCheck() const { return subfolders; }

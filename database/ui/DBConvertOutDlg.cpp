@@ -18,17 +18,15 @@
 
 #include <algorithm>
 
-CDBConvertOutDlg::CDBConvertOutDlg(wxWindow *parent, const std::string &path, int setupSystem)
-    : CDBToolDlg(parent, "Convert from current database", path), setupSystem(setupSystem) {
-    CGameDatabase current;
-    current.SetPath(databasePath);
+CDBConvertOutDlg::CDBConvertOutDlg(wxWindow *parent, CGameDatabase &current, int setupSystem)
+    : CDBToolDlg(parent, "Convert from current database", current), setupSystem(setupSystem) {
     opened = current.Open() != 0;
     gameCount = opened ? current.GetGameCount() : 0;
     const int top = std::max(gameCount, 1);
 
     auto *controls = new wxBoxSizer(wxVERTICAL);
     controls->Add(BoldCaption("Current database", 1180), 0, wxBOTTOM, 4);
-    controls->Add(new wxStaticText(this, 1177, kes::ToWx(databasePath)), 0, wxBOTTOM | wxLEFT, 8);
+    controls->Add(new wxStaticText(this, 1177, kes::ToWx(current.GetPath())), 0, wxBOTTOM | wxLEFT, 8);
     controls->Add(BoldCaption("Convert to", 1181), 0, wxBOTTOM, 4);
 
     toText = new wxRadioButton(this, 1030, "Convert to text database", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
@@ -119,9 +117,7 @@ void CDBConvertOutDlg::OnAction(wxCommandEvent &) {
         SetStatus(kes::ToWx(errors));
         return;
     }
-    StartWork([path = databasePath, options](const StatusCallback &status, const std::atomic<int> &stop) {
-        CGameDatabase database;
-        database.SetPath(path);
-        ExportDatabase(database, options, stop, status);
-    });
+    StartWork([options](CGameDatabase &database, const StatusCallback &status,
+                        const std::atomic<int> &stop) { ExportDatabase(database, options, stop, status); },
+              false);
 }

@@ -10,7 +10,7 @@ class wxTextCtrl;
 class CDBConvertOutDlg : public CDBToolDlg {
 public:
     // A game's start position is written in the built-in symbol system `setupSystem`.
-    CDBConvertOutDlg(wxWindow *parent, const std::string &databasePath, int setupSystem = 0);
+    CDBConvertOutDlg(wxWindow *parent, CGameDatabase &database, int setupSystem = 0);
 
     wxRadioButton *TextDatabaseRadio() const { return toText; }
     wxRadioButton *FilesRadio() const { return toFiles; }

@@ -12,10 +12,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-CDBMergeDlg::CDBMergeDlg(wxWindow *parent, const std::string &path)
-    : CDBToolDlg(parent, "Merge another into current database", path) {
-    CGameDatabase current;
-    current.SetPath(databasePath);
+CDBMergeDlg::CDBMergeDlg(wxWindow *parent, CGameDatabase &current)
+    : CDBToolDlg(parent, "Merge another into current database", current) {
     auto *controls = new wxBoxSizer(wxVERTICAL);
     controls->Add(BoldCaption("Current database", 1180), 0, wxBOTTOM, 4);
     controls->Add(new wxStaticText(this, 1177, kes::ToWx(DatabaseStatusText(current))), 0, wxBOTTOM | wxLEFT, 8);
@@ -53,18 +51,14 @@ void CDBMergeDlg::OnAction(wxCommandEvent &) {
         return;
     }
     const std::string other = kes::FromWx(fileName->GetValue());
-    CGameDatabase current;
-    current.SetPath(databasePath);
-    const std::string errors = ValidateMerge(current, other);
+    const std::string errors = ValidateMerge(database, other);
     if (!errors.empty()) {
         SetStatus(kes::ToWx(errors));
         return;
     }
     const bool discardDuplicates = discard->GetValue();
-    StartWork([path = databasePath, other, discardDuplicates](const StatusCallback &status,
-                                                              const std::atomic<int> &stop) {
-        CGameDatabase database;
-        database.SetPath(path);
-        MergeDatabase(database, other, discardDuplicates, stop, status);
-    });
+    StartWork([other, discardDuplicates](
+                  CGameDatabase &database, const StatusCallback &status,
+                  const std::atomic<int> &stop) { MergeDatabase(database, other, discardDuplicates, stop, status); },
+              true);
 }

@@ -8,7 +8,7 @@ class wxTextCtrl;
 // "Merge another into current database": copies every game of another database into the current one.
 class CDBMergeDlg : public CDBToolDlg {
 public:
-    CDBMergeDlg(wxWindow *parent, const std::string &databasePath);
+    CDBMergeDlg(wxWindow *parent, CGameDatabase &database);
 
     wxTextCtrl *FileNameEdit() const { return fileName; }
     wxCheckBox *DiscardCheck() const { return discard; }

@@ -21,13 +21,13 @@ void CDBPurgeDlg::SetStepHook(std::function<void(const std::string &status)> hoo
     StepHook() = std::move(hook);
 }
 
-CDBPurgeDlg::CDBPurgeDlg(wxWindow *parent, const std::string &databasePath, int markedGames)
-    : wxDialog(parent, wxID_ANY, "Purge all deleted games"), path(databasePath), marked(markedGames) {
+CDBPurgeDlg::CDBPurgeDlg(wxWindow *parent, CGameDatabase &purged, int markedGames)
+    : wxDialog(parent, wxID_ANY, "Purge all deleted games"), database(purged), marked(markedGames) {
     status = new wxStaticText(this, 1182, "Checking games...", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
     status->SetMinSize(wxSize(
         status->GetTextExtent("Freeing the space of the deleted games: 8888888 of 8888888").x + FromDIP(40), -1));
     auto *sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(this, wxID_ANY, kes::ToWx(databasePath)), 0, wxALL, 12);
+    sizer->Add(new wxStaticText(this, wxID_ANY, kes::ToWx(database.GetPath())), 0, wxALL, 12);
     sizer->Add(status, 0, wxEXPAND | wxLEFT | wxRIGHT, 12);
     sizer->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxALIGN_RIGHT | wxALL, 12);
     SetSizerAndFit(sizer);
@@ -44,15 +44,12 @@ int CDBPurgeDlg::ShowModal() {
 void CDBPurgeDlg::Start() {
     if (started) return;
     started = true;
-    // The worker purges through a database object of its own; the program reads the files again afterwards.
     job.Start(
-        [this, path = path, marked = marked, stopFlag = stop, hook = StepHook()](const kes::JobContext &ctx) {
+        [this, purged = &database, marked = marked, stopFlag = stop, hook = StepHook()](const kes::JobContext &ctx) {
             const auto throttle =
                 kes::StatusThrottle::Make([&ctx](kes::JobCall call) { ctx.Post(std::move(call)); },
                                           [this](const std::string &text) { status->SetLabel(kes::ToWx(text)); });
-            CGameDatabase database;
-            database.SetPath(path);
-            const PurgeOutcome result = PurgeDatabase(database, marked, *stopFlag, [&](const std::string &text) {
+            const PurgeOutcome result = PurgeDatabase(*purged, marked, *stopFlag, [&](const std::string &text) {
                 throttle->Offer(text);
                 if (hook) {
                     // A test that holds the worker sees the text of the step it is held at.
@@ -63,7 +60,10 @@ void CDBPurgeDlg::Start() {
             throttle->Flush();
             ctx.Post([this, result] { outcome = result; });
         },
-        [this] { Finish(); });
+        [this] {
+            database.Announce(DatabaseChange::Games);
+            Finish();
+        });
 }
 
 wxString CDBPurgeDlg::GetStatusText() const {
@@ -87,7 +87,10 @@ void CDBPurgeDlg::OnCloseWindow(wxCloseEvent &event) {
         event.Veto();
         return;
     }
+    // A forced close waits for the worker; what it purged is announced all the same.
+    const bool running = job.IsRunning();
     job.Stop();
+    if (running) database.Announce(DatabaseChange::Games);
     event.Skip();
 }
 

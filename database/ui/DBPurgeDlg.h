@@ -10,16 +10,18 @@
 #include <memory>
 #include <string>
 
+class CGameDatabase;
 class wxStaticText;
 
 // "Purge all deleted games" while it runs: the purge of the database's marked games on a worker, its progress in
 // a status line through both stages and a Cancel button that stops it: while the games are checked nothing is
 // deleted; while their space is freed the games are deleted and the next purge frees the rest. The dialog ends
-// by itself when the purge is done; Outcome() then tells what happened.
+// by itself when the purge is done; Outcome() then tells what happened. The worker purges the program's database
+// object, which the program leaves alone meanwhile; the purge is announced to the object's listeners once it ended.
 class CDBPurgeDlg : public wxDialog {
 public:
     // `marked`: the marked games counted before (below 1: only the records no entry names are freed).
-    CDBPurgeDlg(wxWindow *parent, const std::string &databasePath, int marked);
+    CDBPurgeDlg(wxWindow *parent, CGameDatabase &database, int marked);
 
     // Shown modally, the dialog starts the purge and ends with it.
     int ShowModal() override;
@@ -39,7 +41,7 @@ private:
     void Finish();
 
     wxStaticText *status = nullptr;
-    std::string path;
+    CGameDatabase &database;
     int marked = 0;
     bool started = false;
     std::shared_ptr<std::atomic<int>> stop = std::make_shared<std::atomic<int>>(0);

@@ -297,6 +297,8 @@ CDBSheet::CDBSheet(wxWindow *parent, IDatabaseWindowHost &windowHost) : wxPanel(
     diskTimer.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent &) { FollowDisk(); });
     diskTimer.Start(1000);
+    Database().AddListener(*this);
+    listening = true;
     SetMinSize(FromDIP(wxSize(760, 500)));
     if (!keep) {
         CallAfter([this] {
@@ -312,7 +314,29 @@ CDBSheet::CDBSheet(wxWindow *parent, IDatabaseWindowHost &windowHost) : wxPanel(
 }
 
 CDBSheet::~CDBSheet() {
+    StopListening();
     readJob->Stop();
+}
+
+void CDBSheet::StopListening() {
+    if (listening) Database().RemoveListener(*this);
+    listening = false;
+}
+
+void CDBSheet::OnDatabaseChange(DatabaseChange change) {
+    switch (change) {
+    case DatabaseChange::Path:
+        StopJobs();
+        if (wxWindow *frame = wxGetTopLevelParent(this)) frame->Close(true);
+        break;
+    case DatabaseChange::Games:
+        // Read again meanwhile (another program changed it too), the window lists anew with nothing chosen.
+        if (CheckDatabaseCurrent()) DatabaseChanged();
+        break;
+    case DatabaseChange::Marks:
+        // Marks are changed by this window, which shows them as it changes them.
+        break;
+    }
 }
 
 bool CDBSheet::IsDatabaseRead(const CGameDatabase &database) {
@@ -483,6 +507,8 @@ void CDBSheet::ToggleMark() {
         if (!CheckDatabaseCurrent()) return;
         host.ShowError("Could not change the mark of the game: the games index could not be written." +
                        (why.empty() ? std::string() : "\n" + why));
+    } else {
+        Database().Announce(DatabaseChange::Marks);
     }
     // Every list shows the mark as the index now holds it.
     for (size_t i = 0; i < pages->GetPageCount(); ++i)
@@ -605,6 +631,7 @@ void CPropertyFrame::OnClose(wxCloseEvent &) {
     closing = true;
     // The workers stop and are waited for before any control goes, so none writes into a closed window.
     sheet->StopJobs();
+    sheet->StopListening();
     Hide();
     Destroy();
     host.DatabaseWindowClosed();

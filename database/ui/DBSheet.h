@@ -106,8 +106,10 @@ private:
 };
 
 // The database window's content: the pages on the left, the preview, the summary and the buttons "Open",
-// "Mark as deleting", "Note", "Help" and "Close" on the right.
-class CDBSheet : public wxPanel {
+// "Mark as deleting", "Note", "Help" and "Close" on the right. It listens to the host's database object: games that
+// the program stores, imports, merges or purges are listed at once; the one-second check of the files follows
+// the changes of other programs.
+class CDBSheet : public wxPanel, public IDatabaseListener {
 public:
     CDBSheet(wxWindow *parent, IDatabaseWindowHost &host);
     ~CDBSheet() override;
@@ -137,6 +139,11 @@ public:
     void RunCommand(int id);
     // The window is closing: every page stops its workers and waits for them.
     void StopJobs();
+    // The window is closing: it listens to the database no more.
+    void StopListening();
+    // IDatabaseListener: changes of the games are listed anew; a new path closes the window, whose lists name the
+    // old database's games.
+    void OnDatabaseChange(DatabaseChange change) override;
     // The window's database is being read by the sheet's worker: it lists nothing and changes nothing meanwhile.
     bool IsReading() const;
     // A game was stored while the window is open: the pages list anew.
@@ -185,6 +192,7 @@ private:
     // Reads that found the files changed once read, and whether the worker reads again when it has ended.
     int readAttempts = 0;
     bool readAgain = false;
+    bool listening = false;
 };
 
 // The database window: a small frame titled "Game database - [%s]" with the host's database path, around the

@@ -1,6 +1,7 @@
 #include "database/ui/DBToolDlg.h"
 
 #include "controls/TextStatic.h"
+#include "database/GameDatabase.h"
 #include "platform/StatusThrottle.h"
 #include "platform/wx/Text.h"
 
@@ -17,8 +18,8 @@ constexpr int STATUS_WIDTH = 460;
 
 } // namespace
 
-CDBToolDlg::CDBToolDlg(wxWindow *parent, const wxString &title, const std::string &path)
-    : wxDialog(parent, wxID_ANY, title), databasePath(path) {
+CDBToolDlg::CDBToolDlg(wxWindow *parent, const wxString &title, CGameDatabase &toolDatabase)
+    : wxDialog(parent, wxID_ANY, title), database(toolDatabase) {
     Bind(wxEVT_BUTTON, &CDBToolDlg::OnCancel, this, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, &CDBToolDlg::OnCloseWindow, this);
 }
@@ -97,20 +98,25 @@ void CDBToolDlg::SetStatus(const wxString &text) {
     }
 }
 
-void CDBToolDlg::StartWork(Work work) {
+void CDBToolDlg::StartWork(Work work, bool changesDatabase) {
     *stop = 0;
+    runChangesDatabase = changesDatabase;
     EnableInputs(false);
     job.Start(
-        [this, work = std::move(work), stopFlag = stop](const kes::JobContext &ctx) {
+        [this, work = std::move(work), stopFlag = stop, worked = &database](const kes::JobContext &ctx) {
             // A worker reports every game: the window shows the latest text about ten times a second, and
             // the final one always.
             const auto throttle =
                 kes::StatusThrottle::Make([&ctx](kes::JobCall call) { ctx.Post(std::move(call)); },
                                           [this](const std::string &text) { SetStatus(kes::ToWx(text)); });
-            work([&throttle](const std::string &text) { throttle->Offer(text); }, *stopFlag);
+            work(
+                *worked, [&throttle](const std::string &text) { throttle->Offer(text); }, *stopFlag);
             throttle->Flush();
         },
-        [this] { EnableInputs(true); });
+        [this, changesDatabase] {
+            if (changesDatabase) database.Announce(DatabaseChange::Games);
+            EnableInputs(true);
+        });
 }
 
 void CDBToolDlg::StopWork() {
@@ -133,7 +139,10 @@ void CDBToolDlg::OnCloseWindow(wxCloseEvent &event) {
         event.Veto();
         return;
     }
-    // A forced close waits for the worker, so that it never writes into a closed window.
+    // A forced close waits for the worker, so that it never writes into a closed window; what it changed is
+    // announced all the same.
+    const bool changed = job.IsRunning() && runChangesDatabase;
     job.Stop();
+    if (changed) database.Announce(DatabaseChange::Games);
     event.Skip();
 }

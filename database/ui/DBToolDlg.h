@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+class CGameDatabase;
 class wxDC;
 class wxSizer;
 class wxStaticText;
@@ -18,11 +19,12 @@ class wxStaticText;
 // inside one; a field wider than a line alone breaks at its blanks.
 wxString WrapTabFields(wxDC &dc, const wxString &text, int width);
 
-// The base of the database tool dialogs (merge, convert from, convert to): the current database, a status
-// text and one worker. While the worker runs the inputs are disabled, Cancel and the close box only stop it
-// (it ends after the current game) and the dialog stays open until it has given the inputs back. The
-// worker's status texts reach the window about ten times a second (the latest wins), and its final text
-// always.
+// The base of the database tool dialogs (merge, convert from, convert to): the program's database object, a
+// status text and one worker. The worker works on the database object, which the program leaves alone while the
+// dialog runs modally; a change it made is announced to the object's listeners once it has ended. While the worker runs
+// the inputs are disabled, Cancel and the close box only stop it (it ends after the current game) and the dialog stays
+// open until it has given the inputs back. The worker's status texts reach the window about ten times a second (the
+// latest wins), and its final text always.
 class CDBToolDlg : public wxDialog {
 public:
     bool IsRunning() const { return job.IsRunning(); }
@@ -31,7 +33,7 @@ public:
     void StopWork();
 
 protected:
-    CDBToolDlg(wxWindow *parent, const wxString &title, const std::string &databasePath);
+    CDBToolDlg(wxWindow *parent, const wxString &title, CGameDatabase &database);
 
     // A caption in the bold form of the dialog font (the "Current database" caption and its partner).
     wxStaticText *BoldCaption(const wxString &text, wxWindowID id = wxID_ANY);
@@ -40,14 +42,16 @@ protected:
     // Puts the status text (id 1182) and the buttons under the dialog's own controls.
     void FinishLayout(wxSizer *controls, wxWindowID actionId, const wxString &actionLabel);
 
-    // The worker gets a status callback (its texts reach the status line on the window's thread) and the stop
-    // flag; it must own everything else it reads.
-    using Work = std::function<void(const StatusCallback &status, const std::atomic<int> &stop)>;
-    void StartWork(Work work);
+    // The worker gets the database, a status callback (its texts reach the status line on the window's thread)
+    // and the stop flag; it must own everything else it reads. `changesDatabase`: its end is announced as a change
+    // of the games.
+    using Work =
+        std::function<void(CGameDatabase &database, const StatusCallback &status, const std::atomic<int> &stop)>;
+    void StartWork(Work work, bool changesDatabase);
     virtual void EnableInputs(bool enable) = 0;
     virtual void OnAction(wxCommandEvent &event) = 0;
 
-    std::string databasePath;
+    CGameDatabase &database;
 
 private:
     void OnCancel(wxCommandEvent &event);
@@ -55,5 +59,7 @@ private:
 
     wxStaticText *status = nullptr;
     std::shared_ptr<std::atomic<int>> stop = std::make_shared<std::atomic<int>>(0);
+    // The run going changes the database.
+    bool runChangesDatabase = false;
     kes::Job job{this};
 };

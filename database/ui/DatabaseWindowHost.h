@@ -15,7 +15,8 @@ class IDatabaseWindowHost {
 public:
     virtual ~IDatabaseWindowHost() = default;
 
-    // The database the window lists, opened by the host before the window is made.
+    // The program's database object, which the window lists: opened by the host before the window is made, and
+    // listened to while the window is open.
     virtual CGameDatabase &Database() = 0;
     // The look of the preview's board.
     virtual BoardLook PreviewLook() const { return {}; }

@@ -494,3 +494,39 @@ TEST(GameDatabase, DamagedFiles) {
 }
 
 } // namespace
+
+// The listeners of a program's database object: a new path is told, the same path again is not; a listener that
+// removes itself or another while it is told (the database window closing on a new path) is safe, and one removed
+// before its turn is not told.
+TEST(GameDatabase, ListenersAreToldOfANewPathAndMayLeaveWhileTold) {
+    struct Listener : IDatabaseListener {
+        std::vector<DatabaseChange> told;
+        std::function<void()> onChange;
+        void OnDatabaseChange(DatabaseChange change) override {
+            told.push_back(change);
+            if (onChange) onChange();
+        }
+    };
+    CGameDatabase db;
+    Listener window, document, title;
+    db.AddListener(window);
+    db.AddListener(document);
+    db.AddListener(title);
+    db.AddListener(window);
+    db.SetPath("a.gdb");
+    db.SetPath("a.gdb");
+    db.Announce(DatabaseChange::Games);
+    EXPECT_EQ(window.told, (std::vector{DatabaseChange::Path, DatabaseChange::Games})) << "told once each";
+
+    window.onChange = [&] {
+        db.RemoveListener(window);
+        db.RemoveListener(document);
+    };
+    db.SetPath("b.gdb");
+    EXPECT_EQ(window.told.size(), 3u);
+    EXPECT_EQ(document.told.size(), 2u) << "removed before its turn";
+    EXPECT_EQ(title.told, (std::vector{DatabaseChange::Path, DatabaseChange::Games, DatabaseChange::Path}));
+    db.Announce(DatabaseChange::Marks);
+    EXPECT_EQ(window.told.size(), 3u);
+    EXPECT_EQ(title.told.back(), DatabaseChange::Marks);
+}

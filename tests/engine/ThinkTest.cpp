@@ -51,7 +51,7 @@ public:
 };
 
 // A book that holds the positions after the given red first moves, each with a red weight.
-void LoadBook(const std::vector<std::pair<MoveCode, int>> &moves) {
+COpeningBook BookOfFirstMoves(const std::vector<std::pair<MoveCode, int>> &moves) {
     std::vector<BookEntry> entries;
     for (auto [move, weight] : moves) {
         CPosition position;
@@ -65,13 +65,12 @@ void LoadBook(const std::vector<std::pair<MoveCode, int>> &moves) {
     std::sort(entries.begin(), entries.end(), [](const BookEntry &a, const BookEntry &b) {
         return COpeningBook::KeyLess(a.keyLow, a.keyHigh, b.keyLow, b.keyHigh);
     });
-    ASSERT_TRUE(theOpeningBook.SetEntries(entries));
+    COpeningBook book;
+    EXPECT_TRUE(book.SetEntries(entries));
+    return book;
 }
 
-class ThinkTest : public ::testing::Test {
-protected:
-    void TearDown() override { theOpeningBook.SetEntries({}); }
-};
+class ThinkTest : public ::testing::Test {};
 
 } // namespace
 
@@ -254,13 +253,14 @@ TEST_F(ThinkTest, AStopInsideARootMoveEndsTheSearchSoon) {
 TEST_F(ThinkTest, BookChoice) {
     const MoveCode knight = M(82, 65), knightMirror = M(88, 69);
     const MoveCode pawn = M(60, 51), pawnMirror = M(56, 47);
-    LoadBook({{knight, 3}, {pawn, 5}});
+    const COpeningBook book = BookOfFirstMoves({{knight, 3}, {pawn, 5}});
     EngineOptions options = TestOptions();
     options.useBook = 1;
 
     // Without random choice: the first book move in generation order.
     options.bookRandom = 0;
     auto engine = MakeSearchEngine(options);
+    engine->SetBook(&book);
     EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_BOOK);
     EXPECT_EQ(engine->chosenMove, knight);
     EXPECT_EQ(engine->choiceKind, 2);
@@ -275,6 +275,7 @@ TEST_F(ThinkTest, BookChoice) {
     options.bookRandom = 1;
     options.bookWeighted = 1;
     engine = MakeSearchEngine(options);
+    engine->SetBook(&book);
     for (int i = 0; i < 8; ++i) {
         engine->SetInitialPosition();
         EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_BOOK);
@@ -291,6 +292,34 @@ TEST_F(ThinkTest, BookChoice) {
     options.depthLimit = 1;
     engine->SetOptions(options);
     EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
+}
+
+TEST_F(ThinkTest, EachEngineChoosesFromTheBookItWasHanded) {
+    const MoveCode knight = M(82, 65), pawn = M(58, 49); // the central pawn has no mirror image
+    const COpeningBook knightBook = BookOfFirstMoves({{knight, 3}});
+    const COpeningBook pawnBook = BookOfFirstMoves({{pawn, 3}});
+    EngineOptions options = TestOptions();
+    options.useBook = 1;
+    options.bookRandom = 0;
+    options.levelMode = 6;
+    options.depthLimit = 1;
+    struct Case {
+        const COpeningBook *book;
+        int result;
+        MoveCode move;
+    } cases[] = {{&knightBook, THINK_BOOK, knight}, {&pawnBook, THINK_BOOK, pawn}, {nullptr, THINK_SEARCHED, NO_MOVE}};
+    std::vector<std::unique_ptr<CEngine>> engines;
+    for (const Case &c : cases) {
+        engines.push_back(MakeSearchEngine(options));
+        engines.back()->SetBook(c.book);
+    }
+    for (std::size_t i = 0; i < engines.size(); ++i) {
+        EXPECT_EQ(engines[i]->Think(SEARCH_MOVE, NO_MOVE), cases[i].result) << i;
+        if (cases[i].move != NO_MOVE)
+            EXPECT_EQ(engines[i]->chosenMove, cases[i].move) << i;
+        else
+            EXPECT_NE(engines[i]->chosenMove, NO_MOVE) << "without a book the engine plays from its search";
+    }
 }
 
 TEST_F(ThinkTest, MoveToAvoidIsNotSearched) {
@@ -605,7 +634,8 @@ TEST_F(LogTest, ForcedBookAndInterruptedSearches) {
     SetBoard(*engine, ONE_MOVE, SIDE_BLACK);
     engine->Think(SEARCH_MOVE, NO_MOVE);
 
-    LoadBook({{M(82, 65), 3}});
+    const COpeningBook book = BookOfFirstMoves({{M(82, 65), 3}});
+    engine->SetBook(&book);
     options.useBook = 1;
     options.bookRandom = 0;
     options.log = 1;

@@ -1,6 +1,5 @@
 #include "GameTestSupport.h"
 
-#include "game/GameClock.h"
 #include "engine/Engine.h"
 #include "engine/OpeningBook.h"
 #include "engine/OpeningNames.h"
@@ -9,14 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 class GameEngineTurnTest : public ::testing::Test, public GameFixtureBase {
 protected:
-    bool BookLoaded() {
-        LoadOpeningBookOnce();
-        return theOpeningBook.GetCount() > 0;
-    }
     // A book move of the side to move, or NO_MOVE.
     MoveCode FirstBookMove() {
         game->GenerateBookMoves(game->sideToMove, 1, 1);
@@ -55,7 +52,7 @@ TEST_F(GameEngineTurnTest, TournamentTimeLimits) {
         options.engine.levelMode = c.limits;
         ApplyOptions();
         game->currentEntry = c.plies;
-        g_nClockSide[1] = c.ticks;
+        game->Clock().SetSide(1, c.ticks);
         int remaining = -1;
         EXPECT_EQ(game->IsTimeOver(1, remaining), c.over) << c.name;
         EXPECT_EQ(remaining, c.remaining) << c.name;
@@ -113,7 +110,7 @@ TEST_F(GameEngineTurnTest, PonderingNeedsAHumanToMoveOutOfTheBookAndEnoughDepth)
 }
 
 TEST_F(GameEngineTurnTest, NoPonderingInTheBook) {
-    if (!BookLoaded()) GTEST_SKIP() << "the shipped opening book is not beside the test";
+    if (!HandShippedBook()) GTEST_SKIP() << "the shipped opening book is not beside the test";
     options.ponder = 1;
     ApplyOptions();
     game->header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
@@ -131,8 +128,28 @@ TEST_F(GameEngineTurnTest, NoPonderingInTheBook) {
     EXPECT_TRUE(game->CanPonder());
 }
 
+TEST_F(GameEngineTurnTest, TheEnginePlaysFromTheBookHandedToTheGame) {
+    if (!HandShippedBook()) GTEST_SKIP() << "the shipped opening book is not beside the test";
+    options.engine.levelMode = 6;
+    options.engine.depthLimit = 1;
+    ApplyOptions();
+    game->header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
+    game->GenerateBookMoves(game->sideToMove, 1, 1);
+    std::set<MoveCode> bookMoves;
+    for (int index = game->listBounds[1]; index < game->listBounds[2]; ++index)
+        bookMoves.insert(game->moveList[index] & MOVE_MASK);
+    ASSERT_FALSE(bookMoves.empty());
+    EXPECT_EQ(game->RunEngineSearch(SEARCH_MOVE, NO_MOVE), THINK_BOOK);
+    EXPECT_TRUE(bookMoves.count(game->chosenMove)) << game->chosenMove;
+
+    game->SetBook(nullptr);
+    EXPECT_EQ(game->RunEngineSearch(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED) << "no book: the engine searches";
+    game->GenerateBookMoves(game->sideToMove, 1, 1);
+    EXPECT_EQ(game->listBounds[2], game->listBounds[1]) << "no book: no book moves";
+}
+
 TEST_F(GameEngineTurnTest, OpeningStatusNamesTheLastNamedPositionAndListsTheBookMoves) {
-    if (!BookLoaded()) GTEST_SKIP() << "the shipped opening book is not beside the test";
+    if (!HandShippedBook()) GTEST_SKIP() << "the shipped opening book is not beside the test";
     std::string text;
     ASSERT_TRUE(game->GetOpeningStatusText(text));
     EXPECT_EQ(text.rfind("Next moves in Opening book: ", 0), 0u) << "the initial position has no name: " << text;

@@ -1,6 +1,5 @@
 #include "GameTestSupport.h"
 
-#include "game/GameClock.h"
 #include "engine/PositionKeys.h"
 #include "game/Game.h"
 #include "game/GameFile.h"
@@ -94,9 +93,9 @@ TEST_F(GameLoadTest, LoadingCases) {
         EXPECT_EQ(game->GetPlyComment(2), "third");
         EXPECT_EQ(game->GetMoveTextWithRemark(0), "C2.5!");
         EXPECT_EQ(game->header.name[1], "Red Player");
-        EXPECT_EQ(g_nClockSide[0].load(), 60u);
-        EXPECT_EQ(g_nClockSide[1].load(), 90u);
-        EXPECT_EQ(g_nClockTotal.load(), 150u);
+        EXPECT_EQ(game->Clock().Side(0), 60u);
+        EXPECT_EQ(game->Clock().Side(1), 90u);
+        EXPECT_EQ(game->Clock().Total(), 150u);
         EXPECT_EQ(game->gameState, GAME_IN_PLAY);
         EXPECT_EQ(game->engineOff, 0);
         EXPECT_EQ(game->plyRecords[0].origin, ORIGIN_USER);
@@ -107,8 +106,8 @@ TEST_F(GameLoadTest, LoadingCases) {
         auto file = FileOf({CANNON_MOVE, MOVE_RED_WINS});
         file->header.clockTime = {30, -1};
         EXPECT_EQ(game->LoadGameFile(*file, error), 1);
-        EXPECT_EQ(g_nClockTotal.load(), 0u);
-        EXPECT_EQ(g_nClockSide[0].load(), 0u);
+        EXPECT_EQ(game->Clock().Total(), 0u);
+        EXPECT_EQ(game->Clock().Side(0), 0u);
         EXPECT_EQ(game->currentEntry, 2);
         EXPECT_EQ(game->GetMoveText(1), "1-0 (Red wins)");
         EXPECT_EQ(game->gameState, GAME_OVER);
@@ -120,6 +119,30 @@ TEST_F(GameLoadTest, LoadingCases) {
         EXPECT_EQ(game->LoadGameFile(*file, error), 0);
         EXPECT_EQ(game->currentEntry, 0);
     }
+}
+
+// Each game owns its clocks: loading or starting another game sets that game's clocks alone, and each game
+// records and writes its own.
+TEST_F(GameLoadTest, EachGameKeepsItsOwnClocks) {
+    game->Clock().Set(100, 240);
+    auto other = std::make_unique<CGame>(options);
+    auto file = FileOf({CANNON_MOVE});
+    file->header.clockTime = {30, 45};
+    ASSERT_EQ(other->LoadGameFile(*file, error), 1) << error;
+    EXPECT_EQ(other->Clock().Total(), 150u);
+
+    ASSERT_TRUE(Commit(CANNON_MOVE));
+    EXPECT_EQ(game->history[0].moverClock, 240u) << "red's counter of this game";
+    game->GetGameText();
+    EXPECT_EQ(game->header.clockTime, (std::array<int, 2>{50, 120}));
+    other->GetGameText();
+    EXPECT_EQ(other->header.clockTime, (std::array<int, 2>{30, 45}));
+
+    other->NewGame();
+    EXPECT_EQ(other->Clock().Total(), 0u);
+    const ClockReading reading = game->Clock().Read();
+    EXPECT_EQ(reading.side, (std::array<uint32_t, 2>{100, 240}));
+    EXPECT_EQ(reading.total, 340u);
 }
 
 // The repetition rules judge play, not records: a game that repeats its position keeps every move.

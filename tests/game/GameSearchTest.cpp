@@ -50,9 +50,11 @@ TEST_F(GameSearchTest, EngineTurnAtALowFixedDepth) {
     ASSERT_TRUE(Commit(MakeMoveCode(Sq(0, 1), Sq(2, 2))));
     const Board before = game->board;
     const int entries = game->currentEntry;
+    game->Clock().Set(40, 30);
 
     const int result = game->RunEngineSearch(SEARCH_MOVE, NO_MOVE);
     EXPECT_EQ(result, THINK_SEARCHED);
+    EXPECT_EQ(game->GetEngine().startClock, 70u) << "the search starts from this game's clocks";
     EXPECT_EQ(game->choiceKind, THINK_SEARCHED);
     EXPECT_TRUE(IsLegal(game->chosenMove)) << game->chosenMove;
     EXPECT_EQ(game->board, before) << "the search works on the engine's copy";

@@ -1,6 +1,5 @@
 #include "GameTestSupport.h"
 
-#include "game/GameClock.h"
 #include "engine/Engine.h"
 #include "engine/PositionKeys.h"
 #include "engine/ReportLog.h"
@@ -190,7 +189,7 @@ TEST_F(GameTest, EngineScoresGoIntoTheRecords) {
 }
 
 TEST_F(GameTest, MakeMoveStoresTheMoversClockAndTheNotationFlags) {
-    g_nClockSide[1] = 42;
+    game->Clock().SetSide(1, 42);
     ASSERT_TRUE(Commit(MakeMoveCode(Sq(7, 7), Sq(7, 4))));
     EXPECT_EQ(game->history[0].moverClock, 42u);
     EXPECT_EQ(game->plyRecords[0].notationFlags, NOTATION_AMBIGUOUS);
@@ -247,8 +246,8 @@ TEST_F(GameTest, NewGameKeepsOrSwapsOrResetsThePlayers) {
     options.newGamePlayers = 1;
     options.swapPlayers = 1;
     ApplyOptions();
-    g_nClockSide[0] = 10;
-    g_nClockTotal = 20;
+    game->Clock().SetSide(0, 10);
+    game->Clock().SetTotal(20);
     ASSERT_TRUE(Commit(MakeMoveCode(Sq(7, 7), Sq(7, 4))));
     game->NewGame();
     EXPECT_EQ(game->header.kind[1], PLAYER_ENGINE) << "the players changed sides";
@@ -256,8 +255,8 @@ TEST_F(GameTest, NewGameKeepsOrSwapsOrResetsThePlayers) {
     EXPECT_EQ(game->currentEntry, 0);
     EXPECT_EQ(game->lastEntry, 0);
     EXPECT_EQ(game->standardStart, 1);
-    EXPECT_EQ(g_nClockSide[0].load(), 0u);
-    EXPECT_EQ(g_nClockTotal.load(), 0u);
+    EXPECT_EQ(game->Clock().Side(0), 0u);
+    EXPECT_EQ(game->Clock().Total(), 0u);
 
     options.newGamePlayers = 2;
     ApplyOptions();

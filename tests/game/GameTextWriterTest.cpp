@@ -4,7 +4,6 @@
 
 #include "GameFileSupport.h"
 
-#include "game/GameClock.h"
 #include "game/GameFile.h"
 #include "game/GameText.h"
 
@@ -63,8 +62,8 @@ TEST_F(GameTextFixture, EveryKindAndSystemReadsBack) {
         game->header.name = {"Black " + std::to_string(round), "Red"};
         game->header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
         game->header.event = "Writer Cup";
-        g_nClockSide[0] = 600;
-        g_nClockSide[1] = 7260 * 2;
+        game->Clock().SetSide(0, 600);
+        game->Clock().SetSide(1, 7260 * 2);
         for (int kind = 0; kind < 4; ++kind) {
             for (int system = 0; system <= 5; ++system) {
                 options.engine.notation.kind = kind;

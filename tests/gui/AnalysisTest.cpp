@@ -8,7 +8,6 @@
 #include "app/model/Settings.h"
 #include "controls/MoveListCtrl.h"
 #include "draw/BoardDrawer.h"
-#include "game/GameClock.h"
 #include "game/AnalysisChoices.h"
 #include "platform/MemoryProfile.h"
 
@@ -218,8 +217,8 @@ TEST_F(AnalysisTest, NormalComputingStopsTheAnalysisOfAFinishedGameAndSaveKeepsI
     ASSERT_TRUE(Game().MakeMove(RED_WON, ORIGIN_USER));
     Game().header.kind = {PLAYER_ENGINE, PLAYER_ENGINE};
     Game().header.result = 3;
-    g_nClockSide[0] = 240 * 2;
-    g_nClockSide[1] = 300 * 2;
+    Game().Clock().SetSide(0, 240 * 2);
+    Game().Clock().SetSide(1, 300 * 2);
     const std::string path = TempFile("finished.ccf");
     ASSERT_TRUE(Doc().SaveFile(path));
     const std::string written = [&] {
@@ -238,7 +237,7 @@ TEST_F(AnalysisTest, NormalComputingStopsTheAnalysisOfAFinishedGameAndSaveKeepsI
     std::vector<MoveCode> moves;
     for (int i = 0; i < 12; ++i)
         moves.push_back(Game().history[i].move);
-    const uint32_t clocks[2] = {g_nClockSide[0], g_nClockSide[1]};
+    const uint32_t clocks[2] = {Game().Clock().Side(0), Game().Clock().Side(1)};
 
     for (const int stopAt : {5, 0}) {
         Flow().GoToPly(stopAt);
@@ -262,8 +261,8 @@ TEST_F(AnalysisTest, NormalComputingStopsTheAnalysisOfAFinishedGameAndSaveKeepsI
         EXPECT_EQ(Game().header.result, 3);
         EXPECT_TRUE(frame->IsCommandEnabled(ID_EDIT_REDO));
         EXPECT_TRUE(frame->IsCommandEnabled(ID_GO_LAST));
-        EXPECT_EQ(g_nClockSide[0].load(), clocks[0]) << "the analysis moves no clock";
-        EXPECT_EQ(g_nClockSide[1].load(), clocks[1]);
+        EXPECT_EQ(Game().Clock().Side(0), clocks[0]) << "the analysis moves no clock";
+        EXPECT_EQ(Game().Clock().Side(1), clocks[1]);
     }
     ASSERT_TRUE(Doc().Save());
     std::ifstream in(path, std::ios::binary);

@@ -9,6 +9,7 @@
 #include "app/OptionSheet.h"
 #include "app/UserDlg.h"
 #include "app/model/HelpContext.h"
+#include "database/GameDatabase.h"
 #include "database/ui/DBMergeDlg.h"
 #include "engine/BookMaker.h"
 #include "game/Game.h"
@@ -253,7 +254,8 @@ TEST(ContextHelp, WindowsAndCommandsHaveTheirContexts) {
         EXPECT_EQ(HelpContextOfWindow(&dialog), HelpWindowContext(IDD_GAME_OVER));
     }
     {
-        CDBMergeDlg dialog(nullptr, "");
+        CGameDatabase database;
+        CDBMergeDlg dialog(nullptr, database);
         EXPECT_EQ(HelpContextOfWindow(dialog.FileNameEdit()), HelpWindowContext(IDD_DB_MERGE));
     }
     {

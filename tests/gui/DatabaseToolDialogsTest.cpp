@@ -129,7 +129,15 @@ protected:
     }
     void TearDown() override { g_messageBoxHook = nullptr; }
 
+    // A program's database object at `path`, as a program hands it to its tool dialogs.
+    CGameDatabase &ProgramDatabase(const std::string &path) {
+        databases.push_back(std::make_unique<CGameDatabase>());
+        databases.back()->SetPath(path);
+        return *databases.back();
+    }
+
     ScratchFolder scratch;
+    std::vector<std::unique_ptr<CGameDatabase>> databases;
     std::vector<wxString> messages;
 };
 
@@ -138,7 +146,7 @@ protected:
 TEST_F(DatabaseToolDialogs, MergeShowsItsStatusTextsAndRefusesTheSameDatabase) {
     const std::string current = MakeDatabase(scratch, "current.gdb", 2, 1);
     const std::string other = MakeDatabase(scratch, "other.gdb", 5, 100);
-    CDBMergeDlg dialog(nullptr, current);
+    CDBMergeDlg dialog(nullptr, ProgramDatabase(current));
     dialog.Show();
     EXPECT_EQ(dialog.FindWindow(1177)->GetLabel(), wxString(current + "; 2 games"));
     EXPECT_TRUE(dialog.DiscardCheck()->GetValue());
@@ -164,7 +172,7 @@ TEST_F(DatabaseToolDialogs, CancelAndTheCloseBoxStopTheMergeBeforeTheNextGame) {
     const std::string other = MakeDatabase(scratch, "other.gdb", 400, 100);
     for (bool closeBox : {false, true}) {
         const std::string current = MakeDatabase(scratch, closeBox ? "c2.gdb" : "c1.gdb", 1, 1);
-        CDBMergeDlg dialog(nullptr, current);
+        CDBMergeDlg dialog(nullptr, ProgramDatabase(current));
         dialog.Show();
         dialog.FileNameEdit()->SetValue(other);
         Press(&dialog, 1184);
@@ -190,7 +198,7 @@ TEST_F(DatabaseToolDialogs, ConvertFromAFolderOfGameFiles) {
     fs::create_directories(folder);
     for (int k = 0; k < 3; ++k) WriteText(folder / ("g" + std::to_string(k) + ".ccf"), RandomGameFile(50 + k, 20).GetWxfText());
     const std::string current = scratch.File("new.gdb");
-    CDBConvertInDlg dialog(nullptr, current);
+    CDBConvertInDlg dialog(nullptr, ProgramDatabase(current));
     dialog.Show();
     EXPECT_NE(dialog.GetStatusText().Find("will be created"), wxNOT_FOUND) << "a new database is announced";
     Screenshot(&dialog, "db-convert-from.png");
@@ -213,7 +221,7 @@ TEST_F(DatabaseToolDialogs, ALargeFontBreaksTheCountsBetweenTheirFields) {
     fs::create_directories(folder);
     for (int k = 0; k < 3; ++k)
         WriteText(folder / ("g" + std::to_string(k) + ".ccf"), RandomGameFile(70 + k, 20).GetWxfText());
-    CDBConvertInDlg dialog(nullptr, scratch.File("new.gdb"));
+    CDBConvertInDlg dialog(nullptr, ProgramDatabase(scratch.File("new.gdb")));
     wxWindow *status = dialog.FindWindow(1182);
     ASSERT_NE(status, nullptr);
     status->SetFont(status->GetFont().Scaled(1.6f));
@@ -239,7 +247,7 @@ TEST_F(DatabaseToolDialogs, ConvertFromIntoADamagedDatabaseSaysWhy) {
     const std::string index = CGameDatabase::IndexPath(current, 1);
     fs::resize_file(index, fs::file_size(index) - 10);
     const std::vector<uint8_t> data = FileBytes(current), games = FileBytes(index);
-    CDBConvertInDlg dialog(nullptr, current);
+    CDBConvertInDlg dialog(nullptr, ProgramDatabase(current));
     dialog.Show();
     EXPECT_EQ(dialog.GetStatusText().Find("will be created"), wxNOT_FOUND) << dialog.GetStatusText();
     EXPECT_NE(dialog.GetStatusText().Find("damaged"), wxNOT_FOUND) << dialog.GetStatusText();
@@ -256,7 +264,7 @@ TEST_F(DatabaseToolDialogs, ConvertFromIntoADatabaseThatCannotBeMadeShowsTheWhol
     const fs::path folder = scratch.Path() / "games";
     fs::create_directories(folder);
     for (int k = 0; k < 3; ++k) WriteText(folder / ("g" + std::to_string(k) + ".ccf"), RandomGameFile(70 + k, 20).GetWxfText());
-    CDBConvertInDlg dialog(nullptr, (scratch.Path() / "no such folder" / "new.gdb").string());
+    CDBConvertInDlg dialog(nullptr, ProgramDatabase((scratch.Path() / "no such folder" / "new.gdb").string()));
     dialog.Show();
     dialog.FolderEdit()->SetValue(folder.string());
     Press(&dialog, 1183);
@@ -278,7 +286,7 @@ TEST_F(DatabaseToolDialogs, ConvertToFilesForARangeWithTheNoteInIt) {
     // Entries: games 1-3, the note, games 4-6.
     const std::string current = MakeDatabase(scratch, "current.gdb", 6, 10, 3);
     const fs::path out = scratch.Path() / "out";
-    CDBConvertOutDlg dialog(nullptr, current);
+    CDBConvertOutDlg dialog(nullptr, ProgramDatabase(current));
     dialog.Show();
     ASSERT_EQ(dialog.GameCount(), 7);
     EXPECT_EQ(dialog.FindWindow(1179)->GetLabel(), "(Max 7)");
@@ -303,7 +311,7 @@ TEST_F(DatabaseToolDialogs, ConvertToFilesForARangeWithTheNoteInIt) {
 }
 
 TEST_F(DatabaseToolDialogs, ConvertToCannotStartWithoutTheDatabase) {
-    CDBConvertOutDlg dialog(nullptr, scratch.File("missing.gdb"));
+    CDBConvertOutDlg dialog(nullptr, ProgramDatabase(scratch.File("missing.gdb")));
     EXPECT_EQ(dialog.GetStatusText(), "ERROR: Could not open current database!");
     EXPECT_FALSE(dialog.FindWindow(1183)->IsEnabled());
 }
@@ -326,7 +334,7 @@ TEST_F(DatabaseToolDialogs, SelectTakesANewNameAndRefusesAForeignFile) {
 TEST_F(DatabaseToolDialogs, CancelStopsAMergeOfALargeDatabase) {
     const std::string other = MakeLargeDatabase(scratch, "large.gdb", LARGE_GAMES);
     const std::string current = MakeDatabase(scratch, "current.gdb", 1, 1);
-    CDBMergeDlg dialog(nullptr, current);
+    CDBMergeDlg dialog(nullptr, ProgramDatabase(current));
     dialog.Show();
     dialog.FileNameEdit()->SetValue(other);
     dialog.DiscardCheck()->SetValue(false);
@@ -355,7 +363,7 @@ TEST_F(DatabaseToolDialogs, CancelStopsAnImportOfALargeTextDatabase) {
             out << games[k % 16];
     }
     const std::string current = scratch.File("new.gdb");
-    CDBConvertInDlg dialog(nullptr, current);
+    CDBConvertInDlg dialog(nullptr, ProgramDatabase(current));
     dialog.Show();
     dialog.FolderEdit()->SetValue(folder.string());
     Press(&dialog, 1183);
@@ -378,7 +386,7 @@ TEST_F(DatabaseToolDialogs, CancelStopsAnImportOfALargeTextDatabase) {
 TEST_F(DatabaseToolDialogs, CancelStopsAnExportOfALargeDatabaseAndWritesNoFile) {
     const std::string current = MakeLargeDatabase(scratch, "large.gdb", LARGE_GAMES);
     const fs::path text = scratch.Path() / "all.txt";
-    CDBConvertOutDlg dialog(nullptr, current);
+    CDBConvertOutDlg dialog(nullptr, ProgramDatabase(current));
     dialog.Show();
     ASSERT_EQ(dialog.GameCount(), LARGE_GAMES);
     dialog.TextFileEdit()->SetValue(text.string());
@@ -411,7 +419,7 @@ TEST_F(DatabaseToolDialogs, PurgeCancelledWhileFreeingSaysTheGamesAreDeleted) {
     CDBPurgeDlg::SetStepHook([hold = gate.Hook()](const std::string &status) {
         if (status.rfind("Freeing the space of the deleted games: ", 0) == 0) hold();
     });
-    CDBPurgeDlg dialog(nullptr, current, 3);
+    CDBPurgeDlg dialog(nullptr, ProgramDatabase(current), 3);
     dialog.Show();
     dialog.Start();
     ASSERT_TRUE(PumpUntil([&] { return gate.Arrivals() > 0; }, 20000));
@@ -452,7 +460,7 @@ TEST_F(DatabaseToolDialogs, PurgeRunsOnAWorkerAndCancelDeletesNothing) {
         // The worker is held at its first step, before the index is written, until Cancel has been pressed.
         kes::test::WorkerGate gate;
         CDBPurgeDlg::SetStepHook([hold = gate.Hook()](const std::string &) { hold(); });
-        CDBPurgeDlg dialog(nullptr, current, 3);
+        CDBPurgeDlg dialog(nullptr, ProgramDatabase(current), 3);
         dialog.Show();
         dialog.Start();
         ASSERT_TRUE(PumpUntil([&] { return gate.Arrivals() > 0; }, 20000));

@@ -243,6 +243,8 @@ TEST_F(DatabaseWindowTest, BrowseSortJumpMarkOpenAndStoreBack) {
     EXPECT_NE(stored.recordId, entry.recordId);
     EXPECT_EQ(stored.PlyCount(), entry.PlyCount());
     EXPECT_EQ(Doc().Flow().handOffRecordId, stored.recordId);
+    // Told by the database object, not by the poll of the files (which follows other programs only).
+    EXPECT_TRUE(Page()->IsFilling()) << "the window lists anew at once";
     ASSERT_TRUE(PumpUntil([&] { return !Page()->IsFilling(); }, 20000));
     EXPECT_EQ(List()->GetItemCount(), games);
     EXPECT_EQ(List()->SelectedGameIndex(), gameIndex);
@@ -928,7 +930,7 @@ TEST_F(DatabaseWindowTest, HelpShowsThePageOfTheDatabaseWindow) {
 }
 
 // The database path is the document's: taken from the settings when the document is made, shown in the window's
-// title, and kept by the settings (for the profile) once the document has closed.
+// title, and handed back to the settings (for the profile) whenever it changes; the window does not outlive it.
 TEST_F(DatabaseWindowTest, TheDatabasePathComesFromTheSettingsAndGoesBackToThem) {
     CloseFrame();
     settings.m_strName = path;
@@ -942,6 +944,14 @@ TEST_F(DatabaseWindowTest, TheDatabasePathComesFromTheSettingsAndGoesBackToThem)
     const std::string other = folder.File("Other.gdb");
     Doc().SetDatabasePath(other);
     EXPECT_EQ(Doc().DatabasePath(), other);
+    EXPECT_EQ(settings.m_strName, other) << "the settings have each new path as it is set";
+
+    // A new path while the window is open: the window, whose list names the old database's games, closes.
+    Doc().SetDatabasePath(path);
+    ASSERT_TRUE(Browse());
+    Doc().SetDatabasePath(other);
+    PumpFor(50);
+    EXPECT_EQ(Doc().DatabaseFrame(), nullptr);
     CloseFrame();
     EXPECT_EQ(settings.m_strName, other);
 }

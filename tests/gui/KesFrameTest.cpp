@@ -9,7 +9,6 @@
 #include "app/model/Settings.h"
 #include "draw/BoardDrawer.h"
 #include "engine/Engine.h"
-#include "game/GameClock.h"
 #include "platform/MemoryProfile.h"
 
 #include "tests/support/GameReplayCheck.h"
@@ -150,7 +149,7 @@ TEST_F(KesFrameTest, TournamentGameIsLostOnTimeByTheClockTimer) {
     Flow().PlayersChanged();
     DragMove(64, 67);
     ASSERT_EQ(Game().currentEntry, 1);
-    g_nClockSide[0] = 598; // black has one second left
+    Game().Clock().SetSide(0, 598); // black has one second left
     ASSERT_TRUE(PumpUntil([&] { return Game().header.result != 0; }, 30000));
     EXPECT_EQ(Flow().gameOverCode, SIDE_RED);
     EXPECT_EQ(Game().header.result, 3);

@@ -215,9 +215,8 @@ TEST(WindowFit, DatabaseWindowOfManyEventsLaysOutWithoutToolkitCriticals) {
 
 TEST(WindowFit, ConvertToKeepsTheSpinButtonsOfSixDigitRecordNumbers) {
     EmptyDatabaseHost host("kes-spin-");
-    const std::string &path = host.path;
     const std::string complaints = StandardErrorOf([&] {
-        CDBConvertOutDlg dialog(nullptr, path);
+        CDBConvertOutDlg dialog(nullptr, host.Database());
         for (wxSpinCtrl *spin : {dialog.FromSpin(), dialog.ToSpin()}) {
             spin->SetRange(1, 100046);
             spin->SetValue(100046);

@@ -1,7 +1,6 @@
 // The game analysis on the real engine thread at depth 2, while the user presses Undo and New: the test thread
 // is the user-interface thread and runs what the engine thread posts.
 #include "engine/Engine.h"
-#include "game/GameClock.h"
 #include "game/GameFlow.h"
 
 #include <gtest/gtest.h>
@@ -221,8 +220,8 @@ TEST_F(GameAnalysisFlowTest, AnotherComputingModeStopsTheRunAndKeepsTheGame) {
     for (const auto &c : cases) {
         game.header.kind = {c.kind, c.kind};
         flow.GoToPly(5);
-        g_nClockSide[0] = 40;
-        g_nClockSide[1] = 30;
+        game.Clock().SetSide(0, 40);
+        game.Clock().SetSide(1, 30);
         flow.StartAnalysis(file.string(), false, "finished.ccf");
         ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry >= 6 && flow.IsJobRunning(); }, 60000));
         for (int tick = 0; tick < 4; ++tick)
@@ -238,8 +237,8 @@ TEST_F(GameAnalysisFlowTest, AnotherComputingModeStopsTheRunAndKeepsTheGame) {
         EXPECT_EQ(game.currentEntry, stoppedAt) << c.kind << " " << c.mode;
         ExpectGameKept();
         EXPECT_EQ(game.header.result, 3);
-        EXPECT_EQ(g_nClockSide[0].load(), 40u) << "the analysis moves no clock";
-        EXPECT_EQ(g_nClockSide[1].load(), 30u);
+        EXPECT_EQ(game.Clock().Side(0), 40u) << "the analysis moves no clock";
+        EXPECT_EQ(game.Clock().Side(1), 30u);
         if (c.mode == COMPUTE_NORMAL) {
             EXPECT_EQ(game.gameState, GAME_STOPPED);
             EXPECT_EQ(game.engineOff, 1);

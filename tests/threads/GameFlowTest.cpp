@@ -1,6 +1,5 @@
 // The document's game flow on a real engine thread, without windows: the test thread is the user-interface
 // thread and runs what the engine thread posts.
-#include "game/GameClock.h"
 #include "engine/Engine.h"
 #include "game/GameFile.h"
 #include "game/GameFlow.h"
@@ -448,17 +447,17 @@ TEST_F(GameFlowTest, TournamentGameIsLostOnTime) {
     game.header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
     HumanMove(MakeMoveCode(64, 67));
     // Black, to move, has used 299.5 seconds.
-    g_nClockSide[0] = 599;
-    g_nClockTotal = 599;
+    game.Clock().SetSide(0, 599);
+    game.Clock().SetTotal(599);
     EXPECT_EQ(flow.ClockSeconds(0), 1);
     flow.ClockTick();
     EXPECT_EQ(flow.gameOverCode, SIDE_RED);
     EXPECT_EQ(game.header.result, 3);
     EXPECT_EQ(flow.ClockSeconds(0), 0);
     // The clocks stand still afterwards and the game is not ended again.
-    const uint32_t total = g_nClockTotal.load();
+    const uint32_t total = game.Clock().Total();
     flow.ClockTick();
-    EXPECT_EQ(g_nClockTotal.load(), total);
+    EXPECT_EQ(game.Clock().Total(), total);
     EXPECT_EQ(view.gameOvers.size(), 1u);
 }
 
@@ -467,15 +466,15 @@ TEST_F(GameFlowTest, ClocksCountOnlyWhileThereIsPlay) {
     // Before the first move, with the human to move and no search, nothing counts.
     for (int i = 0; i < 4; ++i)
         flow.ClockTick();
-    EXPECT_EQ(g_nClockTotal.load(), 0u);
+    EXPECT_EQ(game.Clock().Total(), 0u);
     game.header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
     HumanMove(MakeMoveCode(64, 67));
     EXPECT_EQ(flow.ClockTick(), -1); // the first half second: no new text
     EXPECT_EQ(flow.ClockTick(), 0);  // black's clock text changes once a second
-    EXPECT_EQ(g_nClockSide[0].load(), 2u);
+    EXPECT_EQ(game.Clock().Side(0), 2u);
     flow.PauseGame();
     flow.ClockTick();
-    EXPECT_EQ(g_nClockSide[0].load(), 2u);
+    EXPECT_EQ(game.Clock().Side(0), 2u);
 }
 
 // Find Solution is no player's time: the players' clocks stand still while it searches, and a game that was
@@ -488,8 +487,8 @@ TEST_F(GameFlowTest, FindSolutionKeepsTheClocksAndAStoppedGame) {
         ASSERT_TRUE(flow.LoadGameText(text, error)) << error;
         ASSERT_EQ(game.gameState, GAME_STOPPED);
         game.header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
-        g_nClockSide[0] = 10;
-        g_nClockSide[1] = 20;
+        game.Clock().SetSide(0, 10);
+        game.Clock().SetSide(1, 20);
     };
 
     // Left before a mate is found: a search that does not end by itself.
@@ -498,7 +497,7 @@ TEST_F(GameFlowTest, FindSolutionKeepsTheClocksAndAStoppedGame) {
     ASSERT_TRUE(view.PumpUntil([&] { return game.GetEngine().searchRunning.load() != 0; }, 10000));
     for (int tick = 0; tick < 4; ++tick)
         flow.ClockTick();
-    EXPECT_EQ(g_nClockSide[0].load(), 10u) << "the side to move's clock";
+    EXPECT_EQ(game.Clock().Side(0), 10u) << "the side to move's clock";
     flow.SetComputingMode(COMPUTE_NORMAL);
     ASSERT_TRUE(view.PumpUntil([&] { return !EngineRunning(); }, 10000));
     view.PumpFor(200);
@@ -507,8 +506,8 @@ TEST_F(GameFlowTest, FindSolutionKeepsTheClocksAndAStoppedGame) {
     EXPECT_EQ(game.currentEntry, 1) << "no move is played";
     for (int tick = 0; tick < 4; ++tick)
         flow.ClockTick();
-    EXPECT_EQ(g_nClockSide[0].load(), 10u);
-    EXPECT_EQ(g_nClockSide[1].load(), 20u);
+    EXPECT_EQ(game.Clock().Side(0), 10u);
+    EXPECT_EQ(game.Clock().Side(1), 20u);
 
     // The solution played (red mates in two, the rooks' ladder): the engine does not answer it, and the clocks stay.
     load("FORMAT WXF\nSETUP{ Kd0; Ra7; Ri6; ke9 }\nSTART{ }END\n");
@@ -520,8 +519,8 @@ TEST_F(GameFlowTest, FindSolutionKeepsTheClocksAndAStoppedGame) {
     EXPECT_EQ(game.gameState, GAME_STOPPED);
     EXPECT_FALSE(EngineRunning());
     flow.ClockTick();
-    EXPECT_EQ(g_nClockSide[0].load(), 10u);
-    EXPECT_EQ(g_nClockSide[1].load(), 20u);
+    EXPECT_EQ(game.Clock().Side(0), 10u);
+    EXPECT_EQ(game.Clock().Side(1), 20u);
 }
 
 // Stepping over a result marker takes no turn: the side to move stays right both ways.

@@ -16,6 +16,7 @@ std::function<int(CDBSelectDlg &)> CLumoDoc::selectHook;
 CLumoDoc::CLumoDoc(kes::IProfile &profile, const std::string &documentsFolder) : profile(profile) {
     viewers::InitViewerDrawer(drawer);
     database.SetPath(profile.GetString("DB", "Name", LumoDefaultDatabasePath(documentsFolder)));
+    database.AddListener(*this);
 }
 
 CLumoDoc::~CLumoDoc() {
@@ -25,10 +26,11 @@ CLumoDoc::~CLumoDoc() {
         frame->Close(true);
         databaseFrame = nullptr;
     }
+    database.RemoveListener(*this);
 }
 
-void CLumoDoc::SaveDatabaseName() {
-    profile.WriteString("DB", "Name", DatabasePath());
+void CLumoDoc::OnDatabaseChange(DatabaseChange change) {
+    if (change == DatabaseChange::Path) profile.WriteString("DB", "Name", DatabasePath());
 }
 
 void CLumoDoc::OnNewDocument() {
@@ -90,7 +92,6 @@ void CLumoDoc::OnSelectDatabase() {
         databaseFrame = nullptr;
     }
     database.SetPath(chosen);
-    SaveDatabaseName();
 }
 
 std::unique_ptr<IReplayPosition> CLumoDoc::MakePreviewPosition() {

@@ -24,8 +24,8 @@ class wxWindow;
 
 // The database browser's document: its viewer game, the database (whose path is kept in the profile) and the
 // database window, which it hosts: a game opened there is loaded into the viewer game. It owns the board view's
-// drawer.
-class CLumoDoc : public IDatabaseWindowHost, public IViewerDocument {
+// drawer. It listens to its database object: a new path goes to the profile.
+class CLumoDoc : public IDatabaseWindowHost, public IViewerDocument, public IDatabaseListener {
 public:
     // The path: <documents>/VuverizUV/MasterGames.gdb (the bare name without a documents folder), then the
     // profile's "DB" "Name".
@@ -66,9 +66,10 @@ public:
     BoardGame CurrentBoardGame() override;
     bool CanMarkGames() const override { return false; }
     void DatabaseWindowClosed() override;
+    // IDatabaseListener
+    void OnDatabaseChange(DatabaseChange change) override;
 
 private:
-    void SaveDatabaseName();
     void RefreshMoveList(bool relayout);
 
     kes::IProfile &profile;
