@@ -68,7 +68,7 @@ bool CGame::CanPonder() const {
     if (!options.ponder || gameState != GAME_IN_PLAY || engineOff) return false;
     if (header.kind[SideIndex(sideToMove)] != PLAYER_HUMAN || header.kind[SideIndex(otherSide)] != PLAYER_ENGINE)
         return false;
-    if (engine->ponderState.load() != 0) return false;
+    if (engine->PonderState() != 0) return false;
     if (options.engine.useBook && IsPositionInBook()) return false;
     if (currentEntry < 1) return false;
     return !(options.engine.levelMode & LEVEL_DEPTH) || options.engine.depthLimit >= 6;
@@ -97,5 +97,5 @@ bool CGame::IsTimeOver(int sideIndex, int &remainingSeconds) const {
 }
 
 void CGame::CopyPositionToEngine() {
-    static_cast<CPosition &>(*engine) = static_cast<const CPosition &>(*this);
+    engine->SetPosition(*this);
 }

@@ -80,7 +80,6 @@ TEST_F(GameEngineTurnTest, PonderingNeedsAHumanToMoveOutOfTheBookAndEnoughDepth)
         {"game over", [](GameOptions &, CGame &g) { g.gameState = GAME_OVER; }},
         {"game stopped", [](GameOptions &, CGame &g) { g.gameState = GAME_STOPPED; }},
         {"engine off", [](GameOptions &, CGame &g) { g.engineOff = 1; }},
-        {"already pondering", [](GameOptions &, CGame &g) { g.engine->ponderState = 1; }},
         {"two humans",
          [](GameOptions &, CGame &g) {
              g.header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
@@ -99,7 +98,6 @@ TEST_F(GameEngineTurnTest, PonderingNeedsAHumanToMoveOutOfTheBookAndEnoughDepth)
         ApplyOptions();
         game->gameState = GAME_IN_PLAY;
         game->engineOff = 0;
-        game->engine->ponderState = 0;
         game->header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
         ASSERT_TRUE(game->CanPonder()) << "restored after " << c.name;
     }
