@@ -28,6 +28,7 @@
 
 #include "tests/database/DatabaseTestSupport.h"
 #include "tests/support/DatabaseFrameFixture.h"
+#include "tests/support/DatabasePages.h"
 #include "tests/support/Deadline.h"
 #include "tests/support/WorkerGate.h"
 
@@ -50,8 +51,10 @@
 #include <thread>
 
 namespace database_test {
+using guitest::Press;
 using guitest::PumpFor;
 using guitest::PumpUntil;
+using guitest::ShowPage;
 
 namespace {
 
@@ -82,22 +85,8 @@ protected:
         DatabaseFrameFixture::TearDown();
     }
 
-    template <typename Page> Page *FindPage(const wxString &title) {
-        wxNotebook *pages = Sheet()->Pages();
-        for (size_t i = 0; i < pages->GetPageCount(); ++i)
-            if (pages->GetPageText(i) == title) {
-                pages->SetSelection(i);
-                return dynamic_cast<Page *>(pages->GetPage(i));
-            }
-        return nullptr;
-    }
-    CDBPropertyPage2 *SearchPage() { return FindPage<CDBPropertyPage2>("Search"); }
-    CDBStatisticPage *StatisticPage() { return FindPage<CDBStatisticPage>("Statistic"); }
-    void Press(wxButton *button) {
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
-    }
+    CDBPropertyPage2 *SearchPage() { return ShowPage<CDBPropertyPage2>(*Sheet(), "Search"); }
+    CDBStatisticPage *StatisticPage() { return ShowPage<CDBStatisticPage>(*Sheet(), "Statistic"); }
     bool SearchAndWait(CDBPropertyPage2 *page, bool fromResult) {
         Press(page->SearchButton(fromResult));
         return PumpUntil([&] { return !page->IsSearching(); }, 20000);

@@ -25,6 +25,7 @@
 #include "viewers/ui/ViewerCommands.h"
 
 #include "tests/database/DatabaseTestSupport.h"
+#include "tests/support/DatabasePages.h"
 #include "tests/support/ModalDialogVisit.h"
 #include "tests/support/Screenshot.h"
 
@@ -127,20 +128,9 @@ protected:
         guitest::PumpFor(20);
         return Doc().DatabasePath() == path && Browse();
     }
-    template <typename Page> Page *FindPage(const wxString &title) {
-        wxNotebook *pages = Sheet()->Pages();
-        for (size_t i = 0; i < pages->GetPageCount(); ++i)
-            if (pages->GetPageText(i) == title) {
-                pages->SetSelection(i);
-                return dynamic_cast<Page *>(pages->GetPage(i));
-            }
-        return nullptr;
-    }
+    template <typename Page> Page *FindPage(const wxString &title) { return guitest::ShowPage<Page>(*Sheet(), title); }
     bool SearchAndWait(CDBPropertyPage2 *page) {
-        wxButton *button = page->SearchButton(false);
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
+        guitest::Press(page->SearchButton(false));
         return guitest::PumpUntil([&] { return !page->IsSearching(); }, 20000);
     }
     // The Search list as game index -> Match text.

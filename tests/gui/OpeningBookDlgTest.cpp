@@ -151,6 +151,12 @@ TEST_F(OpeningBookDlgTest, BranchesAndExpandAll) {
     while (!model.Node(leaf).children.empty())
         leaf = model.Node(leaf).children.front();
     EXPECT_EQ(dialog.NodeOf(dialog.Tree()->GetSelection()), leaf);
+    // Back from that leaf climbs to the branch before it and down its first moves.
+    dialog.PrevBranch();
+    int firstLeaf = first;
+    while (!model.Node(firstLeaf).children.empty())
+        firstLeaf = model.Node(firstLeaf).children.front();
+    EXPECT_EQ(dialog.NodeOf(dialog.Tree()->GetSelection()), firstLeaf);
     dialog.ExpandAll();
     EXPECT_TRUE(dialog.Tree()->IsExpanded(dialog.ItemOf(second)));
     dialog.CollapseAll();
