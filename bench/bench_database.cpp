@@ -327,10 +327,11 @@ void BM_PlayerStatistics100k(benchmark::State &state) {
     CGameDatabase db;
     if (!OpenPlayerDatabase(state, db)) return;
     const GameListRows rows = AllGameRows(db);
+    const std::unique_ptr<CDatabaseReader> reader = db.MakeReader();
     int games = 0;
     for (auto _ : state) {
         CPlayerStatistics statistics;
-        CollectStatistics(db, rows, EVERY_GAME_PLAYER, statistics, {});
+        CollectStatistics(*reader, rows, EVERY_GAME_PLAYER, statistics, {});
         StatisticsChartData charts;
         const kes::RichDocument report = statistics.Report(EVERY_GAME_PLAYER, true, &charts);
         games = statistics.Found();
@@ -393,8 +394,9 @@ void BM_OpeningMatch100k(benchmark::State &state) {
     }
     const OpeningMatch match{*keys, 4};
     std::size_t found = 0;
+    const std::unique_ptr<CDatabaseReader> reader = db.MakeReader();
     for (auto _ : state) {
-        const SearchResult result = RunSearch(rows, false, SearchCriteria(), &match, &db, {});
+        const SearchResult result = RunSearch(rows, false, SearchCriteria(), &match, reader.get(), {});
         found = result.rows.size();
         benchmark::DoNotOptimize(result.rows.data());
     }
