@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/aui/aui.h>
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
@@ -372,6 +373,40 @@ TEST_F(KesFrameTest, SavedPlacementComesWithinASmallerScreen) {
         EXPECT_EQ(profile.GetInt("Frame", "Bottom", -1), c.kept.GetBottom() + 1);
     }
     CMainFrame::s_workArea = nullptr;
+}
+
+// A pane left floating where this screen's work area does not reach: saved taller than the area, or on a screen
+// since removed, it comes back within the area; one that fits keeps its place.
+TEST_F(KesFrameTest, FloatingPaneComesBackWithinTheWorkArea) {
+    const wxRect small(0, 0, 1024, 768);
+    settings.m_nRePa = 0;
+    const struct {
+        wxRect saved;
+        wxRect restored;
+    } cases[] = {
+        {{700, 100, 450, 900}, {574, 0, 450, 768}},
+        {{-900, 100, 450, 300}, {0, 100, 450, 300}},
+        {{800, 600, 450, 300}, {800, 600, 450, 300}},
+    };
+    for (const auto &c : cases) {
+        ASSERT_NE(CreateFrame(), nullptr);
+        frame->Show();
+        wxAuiPaneInfo &pane = frame->Aui().GetPane(frame->GetReportBar());
+        pane.Float().FloatingPosition(c.saved.GetPosition()).FloatingSize(c.saved.GetSize());
+        frame->Aui().Update();
+        PumpFor(100);
+        CloseFrame();
+        CMainFrame::s_workArea = [small] { return small; };
+        ASSERT_NE(CreateFrame(), nullptr);
+        frame->Show();
+        PumpFor(100);
+        const wxAuiPaneInfo &restored = frame->Aui().GetPane(frame->GetReportBar());
+        ASSERT_TRUE(restored.IsFloating() && restored.frame) << c.saved.x;
+        EXPECT_EQ(wxRect(restored.floating_pos, restored.floating_size), c.restored) << c.saved.x;
+        EXPECT_EQ(restored.frame->GetScreenRect(), c.restored) << c.saved.x;
+        CloseFrame();
+        CMainFrame::s_workArea = nullptr;
+    }
 }
 
 // A look at the running program: the board is drawn with its pieces and the clock pane beside it.
