@@ -75,8 +75,7 @@ bool CKesApp::OnInit() {
     frame->Update();
     Bind(wxEVT_IDLE, &CKesApp::OnFirstIdle, this);
     // A damaged opening book is used as far as it was read; the user hears of it once.
-    LoadOpeningBookOnce();
-    if (const std::string notice = DamagedBookNotice(theOpeningBook); !notice.empty())
+    if (const std::string notice = DamagedBookNotice(frame->GetDocument()->Book()); !notice.empty())
         KesMessageBox(kes::ToWx(notice), "Kesto", wxOK | wxICON_WARNING, frame);
 #ifdef __linux__
     RegisterFileTypes(UserDataFolder(), kes::FromWx(wxStandardPaths::Get().GetExecutablePath()));

@@ -100,6 +100,10 @@ BoardLook KesBoardLook(const CSettings &settings) {
 CKesDoc::CKesDoc(CSettings &settingsIn) : settings(settingsIn), flow(settingsIn.Game()) {
     g_pSettings = &settings;
     Game().SetUi(this);
+    // A missing or foreign book leaves the book empty, silently; a damaged one is used as far as it was read.
+    std::string ignored;
+    book.Load(GetOpeningBookPath(), ignored);
+    Game().SetBook(&book);
     database.SetPath(settings.GetDatabasePath());
     database.AddListener(*this);
     SetTitle("Untitled");

@@ -3,6 +3,7 @@
 #include "database/GameDatabase.h"
 #include "database/ui/DatabaseWindowHost.h"
 #include "draw/BoardDrawer.h"
+#include "engine/OpeningBook.h"
 #include "game/GameFile.h"
 #include "game/GameFlow.h"
 #include "game/GameUi.h"
@@ -29,7 +30,8 @@ class ReportMailbox;
 //
 // The program's settings are handed to it: it hands the game (and through it the engine) and the board drawer
 // their options, now and whenever the settings change (HandDownSettings), and is g_pSettings while it lives.
-// It owns the board view's drawer.
+// It owns the board view's drawer and the opening book, which it reads when it is made and hands to the game
+// (and through it the engine) and the Opening Book window.
 class CKesDoc : public wxDocument, public IGameUi, public IDatabaseWindowHost, public IDatabaseListener {
 public:
     explicit CKesDoc(CSettings &settings);
@@ -44,6 +46,8 @@ public:
     CBoardDrawer &Drawer() { return drawer; }
     const CBoardDrawer &Drawer() const { return drawer; }
     CGameFlow &Flow() { return flow; }
+    // "Opening.dat" as it was read; empty when it is missing or not a book.
+    const COpeningBook &Book() const { return book; }
     CGame &Game() { return flow.Game(); }
     void SetFileHistory(wxFileHistory *history) { fileHistory = history; }
     void SetFrame(wxFrame *mainFrame) { frame = mainFrame; }
@@ -175,6 +179,8 @@ private:
 
     CSettings &settings;
     CBoardDrawer drawer;
+    // Before the flow: the engine thread reads it until the flow is shut down.
+    COpeningBook book;
     CGameFlow flow;
     // The game database, its path taken from the settings when the document is made.
     CGameDatabase database;

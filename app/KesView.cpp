@@ -57,7 +57,7 @@ CKesView::CKesView(wxWindow *parent, CKesDoc *document)
     CGameFlow &flow = doc->Flow();
     flow.SetView(this);
     doc->SetReportMailbox(&reportMailbox);
-    flow.Game().GetEngine().observer = this;
+    flow.Game().GetEngine().SetObserver(this);
     flow.StartEngineThread();
 }
 
@@ -67,7 +67,7 @@ CKesView::~CKesView() {
     if (doc) {
         // The engine thread must not report to a window that is gone.
         doc->CloseAtExit();
-        doc->Game().GetEngine().observer = nullptr;
+        doc->Game().GetEngine().SetObserver(nullptr);
         doc->SetReportMailbox(nullptr);
     }
     if (g_pView == this) g_pView = nullptr;

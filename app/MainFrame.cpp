@@ -922,8 +922,8 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
                  return;
              }
              f.bookDialog = new COpeningBookDlg(
-                 &f, f.doc->Flow(), f.doc->Drawer().Look(), f.profile, [&f] { f.RunCommand(ID_FILE_NEW); },
-                 [&f] { f.bookDialog = nullptr; });
+                 &f, f.doc->Flow(), f.doc->Book(), f.doc->Drawer().Look(), f.profile,
+                 [&f] { f.RunCommand(ID_FILE_NEW); }, [&f] { f.bookDialog = nullptr; });
              f.bookDialog->Show();
          }},
 

@@ -38,15 +38,13 @@ public:
 
 } // namespace
 
-COpeningBookDlg::COpeningBookDlg(wxWindow *parent, CGameFlow &gameFlow, const BoardLook &boardLook,
-                                 kes::IProfile &userProfile, std::function<void()> openNew,
+COpeningBookDlg::COpeningBookDlg(wxWindow *parent, CGameFlow &gameFlow, const COpeningBook &openingBook,
+                                 const BoardLook &boardLook, kes::IProfile &userProfile, std::function<void()> openNew,
                                  std::function<void()> destroyed)
     : wxDialog(parent, wxID_ANY, "Opening Book", wxDefaultPosition, wxDefaultSize,
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
-      flow(gameFlow), profile(userProfile), openNewGame(std::move(openNew)), onDestroy(std::move(destroyed)),
-      preview(std::make_unique<CBookTree>()), job(this) {
-    // The book is read once on this thread, before any worker reads it.
-    LoadOpeningBookOnce();
+      flow(gameFlow), book(openingBook), profile(userProfile), openNewGame(std::move(openNew)),
+      onDestroy(std::move(destroyed)), preview(MakeTree()), job(this) {
     preview->SetNotation(flow.Game().Options().engine.notation);
     // The preview board looks as the main board does.
     previewDrawer.SetLook(boardLook);
@@ -68,6 +66,10 @@ void COpeningBookDlg::Forget() {
     SaveSettings();
     if (onDestroy) onDestroy();
     onDestroy = nullptr;
+}
+
+std::unique_ptr<CBookTree> COpeningBookDlg::MakeTree() const {
+    return std::make_unique<CBookTree>(book, GetOpeningBookPath(), "Opening.tmp");
 }
 
 void COpeningBookDlg::LoadSettings() {
@@ -320,7 +322,7 @@ void COpeningBookDlg::StartWholeBuild() {
     const int depth = depthLimit;
     job.Start(
         [this, cache, depth, notation = flow.Game().Options().engine.notation](const kes::JobContext &ctx) {
-            auto builder = std::make_unique<CBookTree>();
+            auto builder = MakeTree();
             builder->SetNotation(notation);
             auto built = std::make_shared<CBookTreeModel>();
             int lastFirst = -1;
@@ -380,7 +382,7 @@ void COpeningBookDlg::BuildUp() {
         [this, path, level, linesBefore, node,
          notation = flow.Game().Options().engine.notation](const kes::JobContext &ctx) {
             // A position of its own: the preview's stays with the user.
-            auto builder = std::make_unique<CBookTree>();
+            auto builder = MakeTree();
             builder->SetNotation(notation);
             auto branch = std::make_shared<CBookTreeModel>();
             builder->SetProgress([&](uint64_t nodes, int, int) {

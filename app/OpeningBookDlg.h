@@ -33,9 +33,10 @@ extern std::function<void()> g_bookBuildStepHook;
 class COpeningBookDlg : public wxDialog {
 public:
     // `openNewGame` sends the New command to the main window; `onDestroy` tells the owner the window is gone.
-    // `boardLook`: the main board's look, for the preview board.
-    COpeningBookDlg(wxWindow *parent, CGameFlow &flow, const BoardLook &boardLook, kes::IProfile &profile,
-                    std::function<void()> openNewGame, std::function<void()> onDestroy);
+    // `book`: the book the game plays from, which outlives the window. `boardLook`: the main board's look, for the
+    // preview board.
+    COpeningBookDlg(wxWindow *parent, CGameFlow &flow, const COpeningBook &book, const BoardLook &boardLook,
+                    kes::IProfile &profile, std::function<void()> openNewGame, std::function<void()> onDestroy);
     ~COpeningBookDlg() override;
 
     bool IsBuilding() const { return building; }
@@ -124,8 +125,11 @@ private:
     void SelectionChanged();
     // The window is going: its settings to the profile, the owner told.
     void Forget();
+    // A tree on the book, "Opening.tmp" in the current folder as its cache.
+    std::unique_ptr<CBookTree> MakeTree() const;
 
     CGameFlow &flow;
+    const COpeningBook &book;
     kes::IProfile &profile;
     std::function<void()> openNewGame;
     std::function<void()> onDestroy;

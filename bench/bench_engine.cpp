@@ -35,9 +35,7 @@ std::unique_ptr<CEngine> SmallEngine() {
 }
 
 void Load(CEngine &engine, const CPosition &position) {
-    static_cast<CPosition &>(engine) = position;
-    engine.ply = 1;
-    engine.listBounds[1] = 0;
+    engine.SetPosition(position);
 }
 
 void BM_Evaluate(benchmark::State &state) {
@@ -52,7 +50,7 @@ void BM_Evaluate(benchmark::State &state) {
     for (auto _ : state) {
         for (auto &engine : engines) {
             if (cold) // forget this position's structure score, so that it is computed again
-                engine->evalCache.StructureSlot(engine->structureKey)->keyLow ^= 1;
+                engine->ForgetStructureScore();
             benchmark::DoNotOptimize(engine->Evaluate(-30000, 30000));
             ++calls;
         }
@@ -68,8 +66,7 @@ void BM_PickerMoves(benchmark::State &state) {
     for (auto _ : state) {
         for (const auto &position : positions) {
             Load(*engine, *position);
-            engine->hashMove[1] = NO_MOVE;
-            engine->killers.Set(1, NO_MOVE, NO_MOVE);
+            engine->SetNodeMoveHints(NO_MOVE, NO_MOVE, NO_MOVE);
             bool inCheck = engine->IsInCheck(engine->sideToMove);
             int stage = 0;
             int index = 0;

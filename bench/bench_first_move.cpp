@@ -153,7 +153,7 @@ Reply PlayFreshEngine(uint32_t hashMegabytes, const SearchBenchPosition &positio
     const auto made = Clock::now();
     LineMailbox mailbox;
     auto engine = MakeSearchBenchEngine(MoveOptions(hashMegabytes));
-    engine->observer = &mailbox;
+    engine->SetObserver(&mailbox);
     engine->ResetForNewGame();
     SetUpSearchBench(*engine, position);
     engine->SetClocks(ClockReading{});
@@ -168,9 +168,9 @@ Reply PlayFreshEngine(uint32_t hashMegabytes, const SearchBenchPosition &positio
     reply.depth = engine->depthReached;
     reply.moved = engine->chosenMove != NO_MOVE;
     if (waitReady) {
-        while (!engine->hashTable.Ready() && MillisecondsSince(made) < 60000)
+        while (!engine->HashTable().Ready() && MillisecondsSince(made) < 60000)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (engine->hashTable.Ready()) reply.readyMilliseconds = MillisecondsSince(made);
+        if (engine->HashTable().Ready()) reply.readyMilliseconds = MillisecondsSince(made);
     }
     // Before the engine is freed, which waits for its page thread.
     if (deliver) deliver(reply);

@@ -25,7 +25,7 @@ uint64_t PinnedNodes(const SearchBenchPosition &position, uint32_t hashMegabytes
 void SearchToDepth(benchmark::State &state, const SearchBenchPosition &position, uint32_t hashMegabytes) {
     const EngineOptions options = SearchBenchOptions(hashMegabytes);
     auto engine = MakeSearchBenchEngine(options);
-    engine->hashTable.Wait();
+    engine->WaitForHashTables();
     uint64_t nodes = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -48,7 +48,7 @@ void SearchToDepth(benchmark::State &state, const SearchBenchPosition &position,
 void AllPositions(benchmark::State &state, uint32_t hashMegabytes) {
     const EngineOptions options = SearchBenchOptions(hashMegabytes);
     auto engine = MakeSearchBenchEngine(options);
-    engine->hashTable.Wait();
+    engine->WaitForHashTables();
     uint64_t nodes = 0;
     for (auto _ : state) {
         for (const SearchBenchPosition &position : SEARCH_BENCH_POSITIONS) {
@@ -86,7 +86,7 @@ void FirstSearchOfNewTablePagesReady(benchmark::State &state) {
         auto engine = MakeSearchBenchEngine(options);
         engine->ResetForNewGame();
         startup += MillisecondsSince(start);
-        engine->hashTable.Wait();
+        engine->WaitForHashTables();
         SetUpSearchBench(*engine, position);
         std::this_thread::sleep_for(USER_PAUSE);
         start = std::chrono::steady_clock::now();
@@ -177,7 +177,7 @@ void FirstShortMoveOfNewTable(benchmark::State &state, uint32_t hashMegabytes) {
 void WarmShortMove(benchmark::State &state, uint32_t hashMegabytes) {
     const EngineOptions options = ShortMoveOptions(hashMegabytes);
     auto engine = MakeSearchBenchEngine(options);
-    engine->hashTable.Wait();
+    engine->WaitForHashTables();
     PrepareSearchBench(*engine, SEARCH_BENCH_POSITIONS[0]);
     PlayShortMove(*engine);
     std::vector<ShortMove> moves;
@@ -195,17 +195,17 @@ void WarmShortMove(benchmark::State &state, uint32_t hashMegabytes) {
 void SearchStartAfterSearchPagesReady(benchmark::State &state) {
     const EngineOptions options = SearchBenchOptions(SEARCH_BENCH_DEFAULT_HASH_MB);
     auto engine = MakeSearchBenchEngine(options);
-    engine->hashTable.Wait();
+    engine->WaitForHashTables();
     PrepareSearchBench(*engine, SEARCH_BENCH_POSITIONS[0]);
     engine->ComputeKeys();
     for (auto _ : state) {
-        if (engine->hashTable.Generation() == engine->hashTable.GenerationLimit()) {
+        if (engine->HashTable().Generation() == engine->HashTable().GenerationLimit()) {
             state.PauseTiming();
             engine->ClearHashTables();
             state.ResumeTiming();
         }
         engine->StoreHash(HASH_EXACT, 12, 0, NO_MOVE, 0);
-        engine->hashTable.Age();
+        engine->AgeHashTables();
     }
 }
 BENCHMARK(SearchStartAfterSearchPagesReady)->Unit(benchmark::kMicrosecond);
@@ -215,13 +215,13 @@ BENCHMARK(SearchStartAfterSearchPagesReady)->Unit(benchmark::kMicrosecond);
 void AgeHashTablesFullPassPagesReady(benchmark::State &state) {
     const EngineOptions options = SearchBenchOptions(SEARCH_BENCH_DEFAULT_HASH_MB);
     auto engine = MakeSearchBenchEngine(options);
-    engine->hashTable.Wait();
+    engine->WaitForHashTables();
     PrepareSearchBench(*engine, SEARCH_BENCH_POSITIONS[0]);
     engine->ComputeKeys();
-    engine->hashTable.SetGenerationLimit(1); // every search start passes over the tables
+    engine->SetHashGenerationLimit(1); // every search start passes over the tables
     for (auto _ : state) {
         engine->StoreHash(HASH_EXACT, 12, 0, NO_MOVE, 0);
-        engine->hashTable.Age();
+        engine->AgeHashTables();
     }
     state.counters["searches_per_pass"] = HASH_GENERATION_LIMIT;
 }

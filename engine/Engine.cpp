@@ -111,6 +111,22 @@ int CEngine::GetPrincipalVariationText(MoveCode *moves, std::string &text,
     return count;
 }
 
+void CEngine::PrepareNodeSearch(uint32_t nodePly, uint32_t mode) {
+    assert(nodePly >= 1 && nodePly + 3 < MAX_PLY);
+    ClearRequests();
+    startClock = clocks.total;
+    Start();
+    timeBudget.SetMode(mode);
+    timeBudget.Start(sideToMove, currentEntry, options, clocks);
+    iteration = 1;
+    nodeCounter = 0;
+    stopSearch = 0;
+    searchAlpha = -10000;
+    searchBeta = 10000;
+    ply = nodePly;
+    std::fill(listBounds.begin(), listBounds.begin() + nodePly + 3, 0);
+}
+
 void CEngine::ResetForNewGame() {
     ClearHashTables();
     ClearThinkingLines();

@@ -105,10 +105,6 @@ bool CPosition::ReturnsToSquareJustLeft() const {
     return false;
 }
 
-int CPosition::GenerateBookMoves(int side, int list, int mirror) {
-    return GenerateBookMoves(side, list, mirror, theOpeningBook);
-}
-
 int CPosition::GenerateBookMoves(int side, int list, int mirror, const COpeningBook &book) {
     if (!IsListRoom(list)) return 0;
     if (currentEntry < 0 || currentEntry >= HISTORY_SIZE) {

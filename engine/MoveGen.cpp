@@ -25,18 +25,18 @@ template <int SIDE> struct Side {
 
 // Starts the list of the engine's current ply; false when the ply has no list left.
 bool BeginList(CEngine &e) {
-    if (e.ply + 2 >= LIST_BOUND_COUNT) return false;
-    e.listBounds[e.ply + 1] = e.listBounds[e.ply];
+    if (e.Ply() + 2 >= LIST_BOUND_COUNT) return false;
+    e.listBounds[e.Ply() + 1] = e.listBounds[e.Ply()];
     return true;
 }
 
 void Append(CEngine &e, MoveListEntry entry) {
-    int &end = e.listBounds[e.ply + 1];
+    int &end = e.listBounds[e.Ply() + 1];
     if (end < MOVE_LIST_SIZE) e.moveList[end++] = entry;
 }
 
 void EndList(CEngine &e) {
-    e.listBounds[e.ply + 2] = e.listBounds[e.ply + 1];
+    e.listBounds[e.Ply() + 2] = e.listBounds[e.Ply() + 1];
 }
 
 // Calls visit.template operator()<TYPE>(table, from) for each of the side's pieces in list-slot order (the slots
@@ -124,7 +124,7 @@ MoveListEntry ExchangeEntry(CEngine &e, int from, int to, uint16_t move) {
 template <int SIDE> int GenerateCapturesOf(CEngine &e) {
     using S = Side<SIDE>;
     if (!BeginList(e)) return 0;
-    int start = e.listBounds[e.ply];
+    int start = e.listBounds[e.Ply()];
     int recaptureSquare = e.currentEntry > 0 ? MoveTo(e.history[e.currentEntry - 1].move) : -1;
     ForEachPiece<SIDE>(e, [&]<int TYPE>(const MoveTable &table, int from) {
         WalkCaptures<TYPE, S::ENEMY>(e, table, from, [&](const MoveTableEntry &entry, PieceCode cell) {
@@ -146,13 +146,13 @@ template <int SIDE> int GenerateCapturesOf(CEngine &e) {
         });
     });
     EndList(e);
-    return e.listBounds[e.ply + 1] - start;
+    return e.listBounds[e.Ply() + 1] - start;
 }
 
 template <int SIDE> int GenerateEvasionsOf(CEngine &e) {
     using S = Side<SIDE>;
     if (!BeginList(e)) return 0;
-    int start = e.listBounds[e.ply];
+    int start = e.listBounds[e.Ply()];
     int king = e.pieceLists[S::INDEX][KING_SLOT];
     const uint8_t *relations = nullptr;
     if (king < BOARD_SIZE && (ALLOWED_SQUARES[S::INDEX][king] & 16))
@@ -178,18 +178,18 @@ template <int SIDE> int GenerateEvasionsOf(CEngine &e) {
         WalkCaptures<TYPE, S::ENEMY>(e, table, from, tryMove);
     });
     EndList(e);
-    return e.listBounds[e.ply + 1] - start;
+    return e.listBounds[e.Ply() + 1] - start;
 }
 
 template <int SIDE> int GenerateQuietMovesOf(CEngine &e) {
     using S = Side<SIDE>;
-    if (e.ply + 2 >= LIST_BOUND_COUNT) return 0;
-    int start = e.listBounds[e.ply + 1];
+    if (e.Ply() + 2 >= LIST_BOUND_COUNT) return 0;
+    int start = e.listBounds[e.Ply() + 1];
     ForEachPiece<SIDE>(e, [&]<int TYPE>(const MoveTable &table, int from) {
         WalkQuiet<TYPE>(e, table, from, [&](const MoveTableEntry &entry) { Append(e, S::Quiet(entry)); });
     });
     EndList(e);
-    return e.listBounds[e.ply + 1] - start;
+    return e.listBounds[e.Ply() + 1] - start;
 }
 
 } // namespace

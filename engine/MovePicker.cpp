@@ -35,12 +35,12 @@ MoveCode MoveOf(MoveListEntry entry) {
 
 // Removes the entry with `move` from [start, end) by moving the last entry into its place; true when found.
 bool RemoveMove(CEngine &e, int start, MoveCode move) {
-    int &end = e.listBounds[e.ply + 1];
+    int &end = e.listBounds[e.Ply() + 1];
     for (int i = start; i < end; ++i) {
         if (MoveOf(e.moveList[i]) == move) {
             e.moveList[i] = e.moveList[end - 1];
             --end;
-            e.listBounds[e.ply + 2] = end;
+            e.listBounds[e.Ply() + 2] = end;
             return true;
         }
     }

@@ -10,10 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <string_view>
-
-COpeningBook theOpeningBook;
 
 namespace {
 
@@ -204,14 +201,6 @@ int COpeningBook::SetFlags(uint32_t keyLow, uint32_t keyHigh, uint32_t marks, st
 
 std::filesystem::path GetOpeningBookPath() {
     return kes::DataFilePath("Opening.dat");
-}
-
-void LoadOpeningBookOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        std::string ignored;
-        theOpeningBook.Load(GetOpeningBookPath(), ignored);
-    });
 }
 
 std::string DamagedBookNotice(const COpeningBook &book) {

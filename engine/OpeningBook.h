@@ -86,15 +86,9 @@ private:
     std::string damage;
 };
 
-// The one opening book of the program.
-extern COpeningBook theOpeningBook;
-
 // Where the shipped "Opening.dat" is.
 std::filesystem::path GetOpeningBookPath();
 
-// Loads theOpeningBook from GetOpeningBookPath() on the first call; later calls do nothing. A missing or
-// malformed file leaves the book empty, silently.
-void LoadOpeningBookOnce();
 // What to tell the user about a book read only in part (its count disagrees with its size): which file, and how
 // many entries were read; empty for a book read whole, an empty book and a missing one.
 std::string DamagedBookNotice(const COpeningBook &book);

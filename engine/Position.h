@@ -172,11 +172,10 @@ public:
     // The same list without the repetition rules: the movement rules and the own king's safety only, for
     // replaying stored games.
     int GenerateSafeMoves(int side, int list);
-    // The side's moves that lead to a position of the opening book for that side (mirror 1 also accepts the
+    // The side's moves that lead to a position of the book for that side (mirror 1 also accepts the
     // mirrored board), in generation order, into list `list`; returns their number. Repetitions and moves that
     // bring a piece back to a square it left within the last 9 plies are left out, and so is a move that
     // leaves the own king attacked. No moves when the history is full.
-    int GenerateBookMoves(int side, int list, int mirror);
     int GenerateBookMoves(int side, int list, int mirror, const COpeningBook &book);
 
     // After a move: the earlier occurrences of the current PositionKey since the last capture, counted up to

@@ -83,7 +83,7 @@ uint64_t RepeatedKeys(const CEngine &e) {
 // A node can make its moves only while the history and the move-list area have room for them; otherwise it
 // is a leaf.
 bool HasRoomForMoves(const CEngine &e) {
-    return e.currentEntry + 1 < HISTORY_SIZE && e.listBounds[e.ply] + ROOT_MOVE_CAPACITY <= MOVE_LIST_SIZE;
+    return e.currentEntry + 1 < HISTORY_SIZE && e.listBounds[e.Ply()] + ROOT_MOVE_CAPACITY <= MOVE_LIST_SIZE;
 }
 
 } // namespace
@@ -435,12 +435,12 @@ template <int SIDE> struct QuiescenceGenerator {
 };
 
 template <int SIDE> int GenerateQuiescenceCapturesOf(CEngine &e) {
-    int &end = e.listBounds[e.ply + 1];
-    const int start = e.listBounds[e.ply];
+    int &end = e.listBounds[e.Ply() + 1];
+    const int start = e.listBounds[e.Ply()];
     end = start;
     QuiescenceGenerator<SIDE> generator{e, GetMoveTables(), end};
     const bool kingCapture = generator.All();
-    e.listBounds[e.ply + 2] = end;
+    e.listBounds[e.Ply() + 2] = end;
     if (kingCapture) return KING_CAPTURE_ANSWER;
     const int count = end - start;
     return count == 0 && generator.leftOut ? LOSING_ONLY_ANSWER : count;

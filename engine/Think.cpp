@@ -22,10 +22,11 @@ bool IsRealMove(MoveCode move) {
 }
 
 // The index of the position's entry in the book for the side that has just moved, by its key or else by the
-// key of the mirrored board; -1 when it is not in the book.
-int FindInBook(const CEngine &e, int movedSide) {
-    const int index = theOpeningBook.Find(e.positionKey, movedSide);
-    return index >= 0 ? index : theOpeningBook.Find(ComputeMirroredBoardKey(e.board), movedSide);
+// key of the mirrored board; -1 when it is not in the book or there is no book.
+int FindInBook(const COpeningBook *book, const CPosition &position, int movedSide) {
+    if (!book) return -1;
+    const int index = book->Find(position.positionKey, movedSide);
+    return index >= 0 ? index : book->Find(ComputeMirroredBoardKey(position.board), movedSide);
 }
 
 } // namespace
@@ -78,7 +79,7 @@ int CEngine::IterativeDeepening(uint32_t limit, uint32_t mode, MoveCode avoid) {
     // The book.
     int inBook = 0;
     if (standardStart && options.useBook && mode != SEARCH_SOLUTION)
-        inBook = currentEntry == 0 || FindInBook(*this, otherSide) >= 0;
+        inBook = currentEntry == 0 || FindInBook(book, *this, otherSide) >= 0;
     const int useWeights = options.bookRandom && options.bookWeighted;
 
     int n = BuildRootMoves(inBook, useWeights);
@@ -266,10 +267,10 @@ int CEngine::BuildRootMoves(int inBook, int useWeights) {
             const int score = RootQuiesce(-10000, 10000);
             moveList[i] = static_cast<MoveListEntry>(10000 - score) << 16 | move;
             if (inBook) {
-                const int index = FindInBook(*this, mover);
+                const int index = FindInBook(book, *this, mover);
                 bool isBookMove = index >= 0;
                 if (isBookMove && useWeights) {
-                    const int weight = (theOpeningBook.GetFlags(index) >> moverFlagsShift) & 15;
+                    const int weight = (book->GetFlags(index) >> moverFlagsShift) & 15;
                     if (weight == 0 || weight < bestWeight) {
                         isBookMove = false;
                     } else if (weight > bestWeight) {

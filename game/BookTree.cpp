@@ -188,8 +188,6 @@ bool GetBookFileStatus(const std::filesystem::path &path, uint32_t &time, uint32
 // ---------------------------------------------------------------------------------------------------------------
 // The tree
 
-CBookTree::CBookTree() : CBookTree(theOpeningBook, GetOpeningBookPath(), "Opening.tmp") {}
-
 CBookTree::CBookTree(const COpeningBook &openingBook, std::filesystem::path openingBookPath,
                      std::filesystem::path cacheFilePath)
     : book(openingBook), bookPath(std::move(openingBookPath)), cachePath(std::move(cacheFilePath)) {

@@ -98,8 +98,7 @@ public:
     // Called after each node a build inserts: the node count so far and the new node's level.
     using ProgressFunction = std::function<void(uint64_t nodes, int level, int node)>;
 
-    // The one opening book, "Opening.dat" where the program finds it, "Opening.tmp" in the current folder.
-    CBookTree();
+    // `bookPath`: the book's file, whose status the cache records; `cachePath`: the cache.
     CBookTree(const COpeningBook &book, std::filesystem::path bookPath, std::filesystem::path cachePath);
 
     // Builds the whole-book tree into `model` (cleared first) from the cache when `useCache` and the cache is

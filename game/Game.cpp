@@ -136,7 +136,7 @@ void CGame::StoreScore() {
     PlyRecord &record = plyRecords[made];
     // The sides are not swapped yet: the side to move is the one that made the move.
     if (header.kind[SideIndex(sideToMove)] != PLAYER_ENGINE) return;
-    const int score = engine->lastScore[SideIndex(sideToMove)];
+    const int score = engine->LastScore(sideToMove);
     record.score = score;
     if (header.kind[SideIndex(otherSide)] == PLAYER_HUMAN && currentEntry >= 2)
         plyRecords[made - 1].score = score == NO_SCORE ? NO_SCORE : -score;

@@ -223,7 +223,7 @@ public:
     MoveCode NextPlayedMove() const;
 
     // --- Engine turn ---
-    // Loads the opening book once and clears the picked square.
+    // Clears the picked square.
     void PrepareEngine();
     // The engine's turn in three steps, so that the window layer can copy the position on its own thread and
     // search on the engine thread: BeginEngineSearch (hint list, log line of the human's move, the pane's title,
@@ -243,6 +243,13 @@ public:
     // The engine's last score into the ply records of the last made ply, as MakeMove does.
     void StoreEngineScore();
     bool IsInBook() const;
+    // The opening book that the game and its engine play from; null for none. The owner keeps the book while
+    // the game lives and hands it in while no search runs.
+    void SetBook(const COpeningBook *openingBook);
+    const COpeningBook *Book() const { return book; }
+    // The book moves of the game's book (none without a book), as CPosition::GenerateBookMoves.
+    int GenerateBookMoves(int side, int list, int mirror);
+    using CPosition::GenerateBookMoves;
     // The opening's name and the next book moves in the status line; out of the book an opening text shown
     // before gives way to "Ready".
     void UpdateOpeningStatus();
@@ -339,6 +346,7 @@ private:
     std::unique_ptr<EditEntryState> editEntry;
 
     GameOptions options;
+    const COpeningBook *book = nullptr;
     CGameClock gameClock;
     IGameUi *ui = nullptr;
     // A game was started since the program began (the players may then change sides).

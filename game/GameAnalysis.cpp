@@ -78,7 +78,7 @@ AnalysisSearch CGame::TakeAnalysisSearch(int thinkResult) {
     search.result = thinkResult;
     search.chosenMove = engine->chosenMove;
     // A book or a forced answer made no search, so it has no score of its own.
-    search.score = thinkResult == THINK_SEARCHED ? engine->lastScore[SideIndex(sideToMove)] : NO_SCORE;
+    search.score = thinkResult == THINK_SEARCHED ? engine->LastScore(sideToMove) : NO_SCORE;
     const MoveCode played = NextPlayedMove();
     if (thinkResult == THINK_SEARCHED && played != NO_MOVE && search.chosenMove != played) {
         std::array<MoveCode, MAX_PLY + 2> moves{};

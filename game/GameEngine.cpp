@@ -8,8 +8,17 @@
 #include <algorithm>
 
 void CGame::PrepareEngine() {
-    LoadOpeningBookOnce();
     pickedSquare = OFF_BOARD;
+}
+
+void CGame::SetBook(const COpeningBook *openingBook) {
+    book = openingBook;
+    engine->SetBook(openingBook);
+}
+
+int CGame::GenerateBookMoves(int side, int list, int mirror) {
+    static const COpeningBook noBook;
+    return CPosition::GenerateBookMoves(side, list, mirror, book ? *book : noBook);
 }
 
 // In the book: the standard start with no move made, or the book knows the position (or its mirror image) for
@@ -17,8 +26,8 @@ void CGame::PrepareEngine() {
 bool CGame::IsPositionInBook() const {
     if (standardStart && currentEntry == 0) return true;
     const int lastMover = OtherSide(sideToMove);
-    return theOpeningBook.Find(positionKey, lastMover) >= 0 ||
-           theOpeningBook.Find(ComputeMirroredBoardKey(board), lastMover) >= 0;
+    return book &&
+           (book->Find(positionKey, lastMover) >= 0 || book->Find(ComputeMirroredBoardKey(board), lastMover) >= 0);
 }
 
 bool CGame::IsInBook() const {
@@ -59,7 +68,7 @@ bool CGame::CanPonder() const {
     if (!options.ponder || gameState != GAME_IN_PLAY || engineOff) return false;
     if (header.kind[SideIndex(sideToMove)] != PLAYER_HUMAN || header.kind[SideIndex(otherSide)] != PLAYER_ENGINE)
         return false;
-    if (engine->ponderState.load() != 0) return false;
+    if (engine->PonderState() != 0) return false;
     if (options.engine.useBook && IsPositionInBook()) return false;
     if (currentEntry < 1) return false;
     return !(options.engine.levelMode & LEVEL_DEPTH) || options.engine.depthLimit >= 6;
@@ -88,5 +97,5 @@ bool CGame::IsTimeOver(int sideIndex, int &remainingSeconds) const {
 }
 
 void CGame::CopyPositionToEngine() {
-    static_cast<CPosition &>(*engine) = static_cast<const CPosition &>(*this);
+    engine->SetPosition(*this);
 }

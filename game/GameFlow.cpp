@@ -42,9 +42,9 @@ IGameFlowView &CGameFlow::View() const {
 void CGameFlow::StartEngineThread(int startDelayMs) {
     if (engineThread.joinable()) return;
     game.PrepareEngine();
-    game.GetEngine().gate = &gate;
+    game.GetEngine().SetGate(&gate);
     // Only this thread clears the stop requests, when it hands over a job (StartJob).
-    game.GetEngine().stopClearedByOwner = true;
+    game.GetEngine().SetStopClearedByOwner(true);
     suspended = true;
     gate.Suspend();
     engineThread = std::thread([this, startDelayMs] { EngineThreadMain(startDelayMs); });
@@ -62,8 +62,8 @@ void CGameFlow::Shutdown() {
     game.GetEngine().StopAndWait();
     gate.Resume();
     engineThread.join();
-    game.GetEngine().gate = nullptr;
-    game.GetEngine().stopClearedByOwner = false;
+    game.GetEngine().SetGate(nullptr);
+    game.GetEngine().SetStopClearedByOwner(false);
 }
 
 void CGameFlow::EngineThreadMain(int startDelayMs) {
@@ -114,8 +114,7 @@ void CGameFlow::StartJob(const Job &job) {
     // The engine reads only its own copy of the options while it searches.
     engine.SetOptions(game.Options().engine);
     // Cleared here, before the hand-over, and never by the engine thread: a stop raised from now on ends this job.
-    engine.stopRequest = 0;
-    engine.moveNowRequest = 0;
+    engine.ClearRequests();
     jobRunning = true;
     runningKind = job.kind;
     {
@@ -209,7 +208,7 @@ void CGameFlow::OnEngineResult(const Result &result) {
     }
     if (result.job.kind == JOB_PONDER) {
         game.FinishPonder();
-        if (LastMove() == engine.expectedReply.load() && engine.TakePonderMove()) {
+        if (LastMove() == engine.ExpectedReply() && engine.TakePonderMove()) {
             if (game.currentEntry > 0) game.plyRecords[game.currentEntry - 1].analysisMark = 2;
             PlayEngineMove();
             engine.ResetPonder();
@@ -294,7 +293,7 @@ void CGameFlow::StopAnalysis() {
 void CGameFlow::DropResults() {
     ++generation;
     if (jobRunning) {
-        game.GetEngine().stopRequest = 1;
+        game.GetEngine().RequestStop();
         gate.Interrupt();
     }
 }
@@ -307,7 +306,7 @@ void CGameFlow::HaltEngine() {
     do {
         engine.StopAndWait();
         gate.Suspend();
-    } while (engine.searchRunning.load());
+    } while (engine.IsSearching());
 }
 
 void CGameFlow::Suspend() {
@@ -455,7 +454,7 @@ void CGameFlow::CompleteHumanMove() {
     MoveCode judged = NO_MOVE;
     if (game.computingMode == COMPUTE_ANALYSIS_ON_FLY) {
         if (jobRunning && runningKind == JOB_THINK) {
-            const bool searching = engine.searchRunning.load() != 0;
+            const bool searching = engine.IsSearching();
             HaltEngine();
             if (searching) judged = engine.chosenMove;
         } else {
@@ -472,21 +471,20 @@ void CGameFlow::CompleteHumanMove() {
         game.engineOff = 1;
         RaiseInterrupt();
     } else if (stateBefore == GAME_STOPPED) {
-        uint32_t pondering = 1;
-        if (engine.ponderState.compare_exchange_strong(pondering, 2)) {
+        if (engine.EndPondering()) {
             game.engineOff = 1;
             DropResults();
         }
     } else if (engine.OnOpponentMove(LastMove())) {
-        if (LastMove() == engine.expectedReply.load() && engine.TakePonderMove()) {
+        if (LastMove() == engine.ExpectedReply() && engine.TakePonderMove()) {
             // The pondered answer is ready: play it before the engine thread runs again.
             if (game.currentEntry > 0) game.plyRecords[game.currentEntry - 1].analysisMark = 2;
-            game.chosenMove = engine.ponderAnswer.load();
+            game.chosenMove = engine.PonderAnswer();
             game.choiceKind = ORIGIN_USER;
             PlayEngineMove();
             engine.ResetPonder();
             DropResults();
-        } else if (engine.ponderState.load() == 1) {
+        } else if (engine.PonderState() == 1) {
             // The ponder search goes on as the engine's own search.
             View().SetThinkingState(THINKING_COMPUTING);
         }
@@ -863,7 +861,7 @@ void CGameFlow::Resign() {
 }
 
 void CGameFlow::MoveNow() {
-    game.GetEngine().moveNowRequest = 1;
+    game.GetEngine().RequestMoveNow();
 }
 
 MoveCode CGameFlow::TakeHint() {
@@ -1012,7 +1010,7 @@ int CGameFlow::ClockTick() {
         return -1;
     }
     const int index = SideIndex(game.sideToMove);
-    if (game.header.kind[index] == PLAYER_HUMAN && game.currentEntry == 0 && !game.GetEngine().searchRunning.load())
+    if (game.header.kind[index] == PLAYER_HUMAN && game.currentEntry == 0 && !game.GetEngine().IsSearching())
         return game.Clock().Total() % 2 == 0 ? index : -1;
     const uint32_t total = game.Clock().Tick(index);
     // Time runs out only while the game is in play, so a finished game is never ended again.

@@ -3,6 +3,7 @@
 #include "engine/Notation.h"
 
 #include <algorithm>
+#include <span>
 
 int CGame::RunEngineSearch(uint32_t mode, MoveCode avoid) {
     BeginEngineSearch();
@@ -34,9 +35,9 @@ void CGame::FinishEngineSearch(int thinkResult) {
 
     // The predicted replies, the last iteration's first, each move once.
     ClearHintList();
-    const int count = std::min<int>(static_cast<int>(engine->predictedReplyCount), MAX_PLY);
-    for (int iteration = count - 1; iteration >= 0 && hintCount < HINT_LIST_SIZE; --iteration) {
-        const MoveCode reply = engine->predictedReplyByIteration[iteration];
+    const std::span<const MoveCode> replies = engine->PredictedReplies();
+    for (auto it = replies.rbegin(); it != replies.rend() && hintCount < HINT_LIST_SIZE; ++it) {
+        const MoveCode reply = *it;
         if (reply == NO_MOVE || reply == 0) continue;
         if (std::find(hintMoves.begin(), hintMoves.begin() + hintCount, reply) == hintMoves.begin() + hintCount)
             hintMoves[hintCount++] = reply;
@@ -59,7 +60,7 @@ void CGame::BeginPonder() {
 }
 
 void CGame::FinishPonder() {
-    ponderedAnswer = engine->ponderAnswer.load();
+    ponderedAnswer = engine->PonderAnswer();
     chosenMove = ponderedAnswer;
     choiceKind = ORIGIN_USER;
 }

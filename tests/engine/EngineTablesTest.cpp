@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
-
+#include <map>
 #include <utility>
+#include <vector>
 
 using namespace engine_test;
 
@@ -39,15 +40,25 @@ TEST(HashSizing, SettingsAreBroughtIntoAnAllocatableRange) {
 
 TEST(HashSizing, TablesHaveAnOddModulusOfHalfTheirEntries) {
     auto engine = MakeEngine(16);
-    EXPECT_EQ(engine->hashTable.Megabytes(), 16u);
-    EXPECT_EQ(engine->hashTable.Modulus(), 131071u);
+    EXPECT_EQ(engine->HashTable().Megabytes(), 16u);
+    EXPECT_EQ(engine->HashTable().Modulus(), 131071u);
     EXPECT_EQ(engine->AllocHashTables(1), 1u);
-    EXPECT_EQ(engine->hashTable.Modulus(), 8191u);
+    EXPECT_EQ(engine->HashTable().Modulus(), 8191u);
     EXPECT_EQ(engine->AllocHashTables(0), 1u); // never below one MB
     EXPECT_EQ(engine->AllocHashTables(HASH_SIZE_LIMIT_MB * 4), HASH_SIZE_LIMIT_MB);
-    EXPECT_EQ(engine->hashTable.Modulus(), (HASH_SIZE_LIMIT_MB << 13) - 1);
-    EXPECT_EQ(engine->evalCache.StructureSize(), EVAL_CACHE_SIZE);
-    EXPECT_EQ(engine->evalCache.StructureMask(), EVAL_CACHE_MASK);
+    EXPECT_EQ(engine->HashTable().Modulus(), (HASH_SIZE_LIMIT_MB << 13) - 1);
+}
+
+TEST(HashSizing, TheEvaluationCacheHasItsFixedSize) {
+    CEvalCache cache;
+    EXPECT_EQ(cache.StructureSlot(1), nullptr);
+    cache.Allocate();
+    EXPECT_EQ(cache.StructureSize(), EVAL_CACHE_SIZE);
+    EXPECT_EQ(cache.StructureMask(), EVAL_CACHE_MASK);
+    EXPECT_EQ(cache.StructureSlot(EVAL_CACHE_SIZE + 3), cache.StructureSlot(3));
+    cache.Free();
+    EXPECT_EQ(cache.StructureSize(), 0u);
+    EXPECT_EQ(cache.StructureSlot(1), nullptr);
 }
 
 // The slot index is the low key word modulo the odd modulus in use, computed by multiplications: exact for every
@@ -56,7 +67,7 @@ TEST(HashSizing, SlotIndexIsTheKeyModuloTheModulus) {
     auto engine = MakeEngine(1);
     std::mt19937_64 random(16);
     auto expectIndexes = [&](uint32_t modulus) {
-        ASSERT_EQ(engine->hashTable.ActiveModulus(), modulus);
+        ASSERT_EQ(engine->HashTable().ActiveModulus(), modulus);
         std::vector<PositionKey> keys = {0,
                                          1,
                                          modulus - 1,
@@ -69,19 +80,19 @@ TEST(HashSizing, SlotIndexIsTheKeyModuloTheModulus) {
         for (int i = 0; i < 20000; ++i)
             keys.push_back(random());
         for (PositionKey key : keys)
-            ASSERT_EQ(engine->hashTable.Index(key), static_cast<uint32_t>(key) % modulus) << key << " " << modulus;
+            ASSERT_EQ(engine->HashTable().Index(key), static_cast<uint32_t>(key) % modulus) << key << " " << modulus;
     };
     for (uint32_t megabytes : {1u, 3u, 16u, 100u, HASH_SIZE_LIMIT_MB}) {
         ASSERT_EQ(engine->AllocHashTables(megabytes), megabytes);
-        const uint32_t modulus = engine->hashTable.Modulus();
-        if (const uint32_t active = engine->hashTable.ActiveModulus(); active != modulus) {
+        const uint32_t modulus = engine->HashTable().Modulus();
+        if (const uint32_t active = engine->HashTable().ActiveModulus(); active != modulus) {
             // The front provided at once, or more when the page thread was quick: a power of two less one.
             EXPECT_GE(active, (CPageProvider::AT_ONCE_BYTES / 2 / HASH_PAIR_BYTES) - 1);
             EXPECT_TRUE(std::has_single_bit(active + 1)) << active;
             expectIndexes(active);
             // The default size's whole tables are left out: their modulus is of the same kind.
             if (megabytes == HASH_SIZE_LIMIT_MB) continue;
-            engine->hashTable.Wait();
+            engine->WaitForHashTables();
         }
         expectIndexes(modulus);
     }
@@ -95,28 +106,25 @@ TEST(HashSizing, WithoutTablesTheEngineStoresAndFindsNothing) {
     EXPECT_EQ(engine->ProbeHashMove(), NO_MOVE);
     EXPECT_EQ(engine->HashSlot(false), nullptr);
     engine->ClearHashTables();
-    engine->hashTable.Age();
+    engine->AgeHashTables();
     EXPECT_NE(engine->Evaluate(-10000, 10000), 12345); // evaluates without a cache
 }
 
+// The table's rules for a store, on a table of its own: keys are set at will.
 class HashStore : public ::testing::Test {
 protected:
-    void SetUp() override { engine = MakeEngine(); }
+    void SetUp() override {
+        ASSERT_EQ(table.Allocate(1), 1u);
+        table.Wait();
+    }
     // A key whose primary slot is `index` (keys differ in their high word or by multiples of the modulus).
     PositionKey KeyAt(uint32_t index, uint32_t high) const { return PositionKey(high) << 32 | index; }
     void Store(PositionKey key, uint32_t bound, int depth, int score, MoveCode move, int threat = 0) {
-        engine->positionKey = key;
-        engine->StoreHash(bound, depth, score, move, threat);
+        table.Store(key, SIDE_RED, bound, depth, score, move, threat);
     }
-    HashEntry &Primary(PositionKey key) {
-        engine->positionKey = key;
-        return *engine->HashSlot(false);
-    }
-    HashEntry &Secondary(PositionKey key) {
-        engine->positionKey = key;
-        return *engine->HashSlot(true);
-    }
-    std::unique_ptr<CEngine> engine;
+    HashEntry &Primary(PositionKey key) { return *table.Slot(key, SIDE_RED, false); }
+    HashEntry &Secondary(PositionKey key) { return *table.Slot(key, SIDE_RED, true); }
+    CHashTable table;
     const MoveCode m1 = MakeMoveCode(64, 67);
     const MoveCode m2 = MakeMoveCode(70, 67);
 };
@@ -128,8 +136,7 @@ TEST_F(HashStore, DifferentKeyMovesTheOldEntryToTheSecondarySlot) {
     EXPECT_EQ(Primary(b).keyHigh, 2u);
     EXPECT_EQ(Secondary(b).keyHigh, 1u);
     EXPECT_EQ(Secondary(b).moveScore & MOVE_MASK, m1);
-    engine->positionKey = a;
-    EXPECT_EQ(engine->ProbeHashMove(), m1); // found in the secondary slot
+    EXPECT_EQ(table.ProbeMove(a, SIDE_RED), m1); // found in the secondary slot
 }
 
 TEST_F(HashStore, SameKeyLeavesTheSecondarySlotAlone) {
@@ -149,33 +156,38 @@ TEST_F(HashStore, DeeperEntryOfTheCurrentSearchBlocksTheStoreEntirely) {
     EXPECT_EQ(Primary(c).keyHigh, 2u);
     EXPECT_EQ(Secondary(c).keyHigh, 1u);
 
-    engine->hashTable.Age(); // a new search: earlier entries no longer block
+    table.Age(); // a new search: earlier entries no longer block
     Store(c, HASH_EXACT, 30, 3, m1);
     EXPECT_EQ(Primary(c).keyHigh, 3u);
     EXPECT_EQ(Secondary(c).keyHigh, 2u);
 }
 
-TEST_F(HashStore, MateScoresAreStoredAsDistancesForEveryBound) {
+// The engine stores a mate score as the distance from the node, for every bound, and a node reads it back as the
+// distance from the root.
+TEST(HashScores, MateScoresAreStoredAsDistancesForEveryBound) {
+    auto engine = MakeEngine();
+    const MoveCode move = MakeMoveCode(64, 67);
+    const auto storedScore = [&] { return static_cast<int16_t>(engine->HashSlot(false)->moveScore >> 16); };
     const int mate = 9990;
     for (uint32_t bound : {HASH_EXACT, HASH_LOWER_BOUND, HASH_UPPER_BOUND}) {
-        engine->hashTable.Age();
-        PositionKey key = KeyAt(11, bound);
-        engine->ply = 5;
-        Store(key, bound, 12, mate, m1);
-        int16_t stored = static_cast<int16_t>(Primary(key).moveScore >> 16);
+        engine->ClearHashTables();
+        engine->PrepareNodeSearch(5);
+        engine->StoreHash(bound, 12, mate, move, 0);
+        int stored = storedScore();
         EXPECT_EQ(stored, mate + 4);
-        engine->ply = 3;
+        engine->PrepareNodeSearch(3);
         EXPECT_EQ(engine->ScoreFromHash(stored), mate + 2);
-        engine->ply = 5;
-        Store(key, bound, 12, -mate, m1);
-        stored = static_cast<int16_t>(Primary(key).moveScore >> 16);
+        engine->PrepareNodeSearch(5);
+        engine->StoreHash(bound, 12, -mate, move, 0);
+        stored = storedScore();
         EXPECT_EQ(stored, -mate - 4);
-        engine->ply = 1;
+        engine->PrepareNodeSearch(1);
         EXPECT_EQ(engine->ScoreFromHash(stored), -mate - 4);
     }
-    engine->ply = 9;
-    Store(KeyAt(13, 1), HASH_EXACT, 12, -1234, m1);
-    EXPECT_EQ(static_cast<int16_t>(Primary(KeyAt(13, 1)).moveScore >> 16), -1234); // no shift below mate scores
+    engine->ClearHashTables();
+    engine->PrepareNodeSearch(9);
+    engine->StoreHash(HASH_EXACT, 12, -1234, move, 0);
+    EXPECT_EQ(storedScore(), -1234); // no shift below mate scores
 }
 
 TEST_F(HashStore, BoundDepthAndThreatBitsRoundTrip) {
@@ -183,7 +195,7 @@ TEST_F(HashStore, BoundDepthAndThreatBitsRoundTrip) {
     Store(key, HASH_LOWER_BOUND, 1206, 77, m2, 1);
     const HashEntry &e = Primary(key);
     EXPECT_EQ(e.depthFlags & HASH_DEPTH_MASK, 1206u);
-    EXPECT_TRUE(engine->hashTable.IsCurrentSearchEntry(e));
+    EXPECT_TRUE(table.IsCurrentSearchEntry(e));
     EXPECT_EQ(e.depthFlags & HASH_BOUND_MASK, HASH_LOWER_BOUND);
     EXPECT_EQ(e.depthFlags & HASH_MATE_THREAT, HASH_MATE_THREAT);
     EXPECT_EQ(e.moveScore & MOVE_MASK, m2);
@@ -192,27 +204,21 @@ TEST_F(HashStore, BoundDepthAndThreatBitsRoundTrip) {
 
 TEST_F(HashStore, TablesAreKeptApartBySideToMove) {
     PositionKey key = KeyAt(19, 1);
-    engine->sideToMove = SIDE_RED;
     Store(key, HASH_EXACT, 12, 5, m1);
-    engine->sideToMove = SIDE_BLACK;
-    EXPECT_EQ(engine->ProbeHashMove(), NO_MOVE);
-    engine->sideToMove = SIDE_RED;
-    EXPECT_EQ(engine->ProbeHashMove(), m1);
+    EXPECT_EQ(table.ProbeMove(key, SIDE_BLACK), NO_MOVE);
+    EXPECT_EQ(table.ProbeMove(key, SIDE_RED), m1);
 }
 
 TEST_F(HashStore, ClearingEmptiesBothSlots) {
     PositionKey a = KeyAt(21, 1), b = KeyAt(21, 2);
     Store(a, HASH_EXACT, 12, 1, m1);
     Store(b, HASH_EXACT, 12, 2, m2);
-    engine->ClearHashTables();
-    engine->positionKey = a;
-    EXPECT_EQ(engine->ProbeHashMove(), NO_MOVE);
-    engine->positionKey = b;
-    EXPECT_EQ(engine->ProbeHashMove(), NO_MOVE);
+    table.Clear();
+    EXPECT_EQ(table.ProbeMove(a, SIDE_RED), NO_MOVE);
+    EXPECT_EQ(table.ProbeMove(b, SIDE_RED), NO_MOVE);
 }
 
-// A store answers what it did, which the engine counts as stores and replacements; a table without memory
-// stores nothing.
+// A store answers what it did; a table without memory stores nothing.
 TEST(HashTable, StoreAnswersWhetherItFilledReplacedOrLeftTheSlot) {
     CHashTable table;
     const MoveCode move = MakeMoveCode(64, 67);
@@ -226,33 +232,75 @@ TEST(HashTable, StoreAnswersWhetherItFilledReplacedOrLeftTheSlot) {
     EXPECT_EQ(table.Slot(b, SIDE_RED, true)->keyHigh, 1u);
     EXPECT_EQ(table.ProbeMove(a, SIDE_RED), move);
 
-    auto engine = MakeEngine();
-    engine->positionKey = a;
-    engine->StoreHash(HASH_EXACT, 24, 1, move, 0);
-    engine->positionKey = b;
-    engine->StoreHash(HASH_EXACT, 12, 2, move, 0);
-    engine->StoreHash(HASH_EXACT, 36, 2, move, 0);
-    EXPECT_EQ(engine->hashStores, 2u);
-    EXPECT_EQ(engine->hashReplacements, 1u);
     table.Free();
     EXPECT_EQ(table.Slot(a, SIDE_RED, false), nullptr);
     EXPECT_EQ(table.Megabytes(), 0u);
 }
 
+using Line = std::array<MoveCode, 2>;
+
+// Two lines of a move each from the start whose positions (red to move) differ but share their primary slot in the
+// engine's tables.
+std::pair<Line, Line> LinesSharingASlot(const CEngine &engine) {
+    CPosition position;
+    position.SetInitialPosition();
+    std::map<uint32_t, std::pair<PositionKey, Line>> seen;
+    auto movesOf = [&](int side) {
+        const int n = position.GenerateLegalMoves(side, 1, 0);
+        std::vector<MoveCode> moves;
+        for (int i = 0; i < n; ++i)
+            moves.push_back(position.moveList[i] & MOVE_MASK);
+        return moves;
+    };
+    for (MoveCode red : movesOf(SIDE_RED)) {
+        position.MakeMove(red);
+        for (MoveCode black : movesOf(SIDE_BLACK)) {
+            position.MakeMove(black);
+            const PositionKey key = position.positionKey;
+            position.TakeBackMove();
+            const auto [it, added] = seen.try_emplace(engine.HashTable().Index(key), key, Line{red, black});
+            if (!added && it->second.first != key) return {it->second.second, Line{red, black}};
+        }
+        position.TakeBackMove();
+    }
+    ADD_FAILURE() << "no two positions share a slot";
+    return {};
+}
+
+// The engine counts the stores that its table took and, of those, the ones that put another position's entry out.
+TEST(HashTable, TheEngineCountsStoresAndReplacements) {
+    auto engine = MakeEngine();
+    const auto [first, second] = LinesSharingASlot(*engine);
+    const auto storeAt = [&](const Line &line, int depth) {
+        for (MoveCode move : line)
+            ASSERT_TRUE(engine->MakeSearchMove(move));
+        engine->StoreHash(HASH_EXACT, depth, 1, line[1], 0);
+        engine->UnmakeSearchMove();
+        engine->UnmakeSearchMove();
+    };
+    storeAt(first, 24);
+    storeAt(second, 12); // the first is deeper
+    EXPECT_EQ(engine->hashStores, 1u);
+    EXPECT_EQ(engine->hashReplacements, 0u);
+    storeAt(second, 36);
+    EXPECT_EQ(engine->hashStores, 2u);
+    EXPECT_EQ(engine->hashReplacements, 1u);
+}
+
 // Every slot of both tables, the generation aside, and whether it is an entry of the current search.
 void ExpectSameTables(const CEngine &engine, const CEngine &reference, int search) {
-    ASSERT_EQ(engine.hashTable.Modulus(), reference.hashTable.Modulus());
-    const std::size_t count = 2 * static_cast<std::size_t>(engine.hashTable.Modulus());
+    ASSERT_EQ(engine.HashTable().Modulus(), reference.HashTable().Modulus());
+    const std::size_t count = 2 * static_cast<std::size_t>(engine.HashTable().Modulus());
     const std::pair<const HashEntry *, const HashEntry *> tables[] = {
-        {engine.hashTable.Slots(SIDE_BLACK), reference.hashTable.Slots(SIDE_BLACK)},
-        {engine.hashTable.Slots(SIDE_RED), reference.hashTable.Slots(SIDE_RED)}};
+        {engine.HashTable().Slots(SIDE_BLACK), reference.HashTable().Slots(SIDE_BLACK)},
+        {engine.HashTable().Slots(SIDE_RED), reference.HashTable().Slots(SIDE_RED)}};
     for (const auto &[slots, referenceSlots] : tables) {
         for (std::size_t i = 0; i < count; ++i) {
             const HashEntry &e = slots[i];
             const HashEntry &r = referenceSlots[i];
             ASSERT_TRUE(e.keyLow == r.keyLow && e.keyHigh == r.keyHigh && e.moveScore == r.moveScore &&
                         (e.depthFlags & ~HASH_GENERATION_MASK) == (r.depthFlags & ~HASH_GENERATION_MASK) &&
-                        engine.hashTable.IsCurrentSearchEntry(e) == reference.hashTable.IsCurrentSearchEntry(r))
+                        engine.HashTable().IsCurrentSearchEntry(e) == reference.HashTable().IsCurrentSearchEntry(r))
                 << "search " << search << " slot " << i;
         }
     }
@@ -265,10 +313,10 @@ TEST(HashGenerations, TablesMatchAPassBeforeEverySearch) {
     EngineOptions options = searchtest::TestOptions();
     options.depthLimit = 4;
     auto reference = searchtest::MakeSearchEngine(options);
-    reference->hashTable.SetGenerationLimit(1); // numbering starts again, with a pass, at every search
+    reference->SetHashGenerationLimit(1); // numbering starts again, with a pass, at every search
     auto engine = searchtest::MakeSearchEngine(options);
     auto wrapping = searchtest::MakeSearchEngine(options);
-    wrapping->hashTable.SetGenerationLimit(3);
+    wrapping->SetHashGenerationLimit(3);
     CEngine *const engines[] = {reference.get(), engine.get(), wrapping.get()};
     for (CEngine *e : engines)
         e->SetInitialPosition();
@@ -291,42 +339,36 @@ TEST(HashGenerations, TablesMatchAPassBeforeEverySearch) {
             std::swap(e->sideToMove, e->otherSide);
         }
     }
-    EXPECT_GT(engine->hashTable.Generation(), 4u);
+    EXPECT_GT(engine->HashTable().Generation(), 4u);
 }
 
 // The pages of a new table are provided on another thread while the engine already uses the table as far as they
 // are: every position is stored and found there, whatever its key, and stays until the tables in use grow at a
 // search start; once all are provided every slot takes entries.
 TEST(HashGenerations, EntriesStoredWhileThePagesAreProvidedStay) {
-    auto engine = MakeEngine(256);
-    const uint32_t modulus = engine->hashTable.Modulus();
-    ASSERT_LT(engine->hashTable.ActiveModulus(), modulus);
+    CHashTable table;
+    ASSERT_EQ(table.Allocate(256), 256u);
+    const uint32_t modulus = table.Modulus();
+    ASSERT_LT(table.ActiveModulus(), modulus);
     const uint32_t indexes[] = {7, modulus / 2, modulus / 3 * 2, modulus / 5 * 4, modulus - 1};
     auto key = [](uint32_t index) { return PositionKey(index + 1) << 32 | index; };
     for (int pass = 0; pass < 2; ++pass) {
         const MoveCode move = pass == 0 ? MakeMoveCode(64, 67) : MakeMoveCode(65, 68);
+        for (uint32_t index : indexes)
+            for (int side : {SIDE_BLACK, SIDE_RED})
+                table.Store(key(index), side, HASH_EXACT, 24, 5, move, 0);
         for (uint32_t index : indexes) {
-            engine->positionKey = key(index);
             for (int side : {SIDE_BLACK, SIDE_RED}) {
-                engine->sideToMove = side;
-                engine->StoreHash(HASH_EXACT, 24, 5, move, 0);
+                EXPECT_EQ(table.ProbeMove(key(index), side), move) << pass << " " << index << " " << side;
+                EXPECT_LT(table.Slot(key(index), side, true) - table.Slots(side),
+                          2 * static_cast<std::ptrdiff_t>(table.ReadyPairs()));
             }
         }
-        for (uint32_t index : indexes) {
-            engine->positionKey = key(index);
-            for (int side : {SIDE_BLACK, SIDE_RED}) {
-                engine->sideToMove = side;
-                EXPECT_EQ(engine->ProbeHashMove(), move) << pass << " " << index << " " << side;
-                EXPECT_LT(engine->HashSlot(true) - engine->hashTable.Slots(side),
-                          2 * static_cast<std::ptrdiff_t>(engine->hashTable.ReadyPairs()));
-            }
-        }
-        engine->hashTable.Wait();
-        ASSERT_EQ(engine->hashTable.ActiveModulus(), modulus);
+        table.Wait();
+        ASSERT_EQ(table.ActiveModulus(), modulus);
     }
     // The last primary slot takes the last position.
-    engine->positionKey = key(modulus - 1);
-    EXPECT_EQ(engine->hashTable.Index(engine->positionKey), modulus - 1);
+    EXPECT_EQ(table.Index(key(modulus - 1)), modulus - 1);
 }
 
 class PrincipalVariation : public ::testing::Test {
@@ -361,7 +403,7 @@ TEST_F(PrincipalVariation, PlantedLineComesBackAndThePositionIsRestored) {
     EXPECT_EQ(engine->currentEntry, before.currentEntry);
     EXPECT_EQ(engine->pieceLists, before.pieceLists);
     EXPECT_EQ(engine->sideToMove, SIDE_RED);
-    EXPECT_EQ(engine->ply, 1u);
+    EXPECT_EQ(engine->Ply(), 1u);
 
     std::string text;
     EXPECT_EQ(engine->GetPrincipalVariationText(moves.data(), text,
@@ -437,31 +479,54 @@ TEST(EngineObject, TwoEnginesWorkIndependently) {
     EXPECT_EQ(score, 0);
 }
 
-TEST(EngineObject, HistoryScoresSaturateAndAgeingFollowsTheRoot) {
-    auto engine = MakeEngine();
+TEST(HistoryTable, ScoresSaturateAndAgeingFollowsTheRoot) {
+    CHistoryTable history;
+    history.Clear();
     MoveCode move = MakeMoveCode(64, 67);
-    engine->historyTable.Add(SIDE_RED, move, 0xFFFFFFF0u);
-    engine->historyTable.Add(SIDE_RED, move, 0x100u);
-    EXPECT_EQ(engine->historyTable.Of(SIDE_RED)[move], 0xFFFFFFFFu);
-    EXPECT_EQ(engine->historyTable.Of(SIDE_BLACK)[move], 0u);
+    history.Add(SIDE_RED, move, 0xFFFFFFF0u);
+    history.Add(SIDE_RED, move, 0x100u);
+    EXPECT_EQ(history.Of(SIDE_RED)[move], 0xFFFFFFFFu);
+    EXPECT_EQ(history.Of(SIDE_BLACK)[move], 0u);
 
-    engine->historyTable.Age(engine->currentEntry); // no earlier root: nothing happens
-    EXPECT_EQ(engine->historyTable.Of(SIDE_RED)[move], 0xFFFFFFFFu);
-    engine->historyTable.SetLastRootEntry(engine->currentEntry);
-    engine->historyTable.Age(engine->currentEntry);
-    EXPECT_EQ(engine->historyTable.Of(SIDE_RED)[move], 0xFFFFFFu);
-    engine->historyTable.SetLastRootEntry(engine->currentEntry + 5);
-    engine->historyTable.Age(engine->currentEntry);
-    EXPECT_EQ(engine->historyTable.Of(SIDE_RED)[move], 0u);
-    EXPECT_EQ(engine->historyTable.LastRootEntry(), -1);
+    const int root = 10;
+    history.Age(root); // no earlier root: nothing happens
+    EXPECT_EQ(history.Of(SIDE_RED)[move], 0xFFFFFFFFu);
+    history.SetLastRootEntry(root);
+    history.Age(root);
+    EXPECT_EQ(history.Of(SIDE_RED)[move], 0xFFFFFFu);
+    history.SetLastRootEntry(root + 5);
+    history.Age(root);
+    EXPECT_EQ(history.Of(SIDE_RED)[move], 0u);
+    EXPECT_EQ(history.LastRootEntry(), -1);
+}
 
-    engine->historyTable.Add(SIDE_BLACK, move, 7);
-    engine->killers.Add(3, move);
-    engine->pvLength[2] = 4;
+// A new game's tables: the history scores, the last scores and the principal variation of the game before are gone.
+TEST(EngineObject, ClearingTheSearchTablesForgetsTheGameBefore) {
+    auto fresh = searchtest::MakeSearchEngine();
+    auto engine = searchtest::MakeSearchEngine();
+    auto firstQuietMove = [](CEngine &e) {
+        e.SetNodeMoveHints(NO_MOVE, NO_MOVE, NO_MOVE);
+        int stage = 0, index = 0;
+        MoveCode move = NO_MOVE;
+        while ((move = e.NextMove(stage, index)) != NO_MOVE && e.board[MoveTo(move)] != EMPTY) {
+        }
+        return move;
+    };
+    EngineOptions options = searchtest::TestOptions();
+    options.depthLimit = 3;
+    engine->SetOptions(options);
+    ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
+    ASSERT_FALSE(engine->PrincipalVariation().empty());
+    engine->SetInitialPosition();
+    engine->AddHistoryScore(SIDE_RED, MakeMoveCode(89, 71), 500);
+    ASSERT_NE(firstQuietMove(*engine), firstQuietMove(*fresh));
+    engine->SetLastScore(SIDE_BLACK, 40);
+
     engine->ClearSearchTables();
-    EXPECT_EQ(engine->historyTable.Of(SIDE_BLACK)[move], 0u);
-    EXPECT_EQ(engine->killers.First(3), NO_MOVE);
-    EXPECT_EQ(engine->pvLength[2], 0u);
+    EXPECT_EQ(firstQuietMove(*engine), firstQuietMove(*fresh));
+    EXPECT_TRUE(engine->PrincipalVariation().empty());
+    EXPECT_EQ(engine->LastScore(SIDE_RED), 0);
+    EXPECT_EQ(engine->LastScore(SIDE_BLACK), 0);
 }
 
 } // namespace

@@ -74,9 +74,7 @@ inline std::vector<std::unique_ptr<CPosition>> RandomGamePositions(int games, in
 
 // Copies a position into the engine as the game object does before a search.
 inline void LoadPosition(CEngine &engine, const CPosition &position) {
-    static_cast<CPosition &>(engine) = position;
-    engine.ply = 1;
-    engine.listBounds[1] = 0;
+    engine.SetPosition(position);
 }
 
 } // namespace engine_test

@@ -12,7 +12,7 @@ using namespace engine_test;
 namespace {
 
 std::vector<MoveListEntry> EntriesOf(const CEngine &e) {
-    return {e.moveList.begin() + e.listBounds[e.ply], e.moveList.begin() + e.listBounds[e.ply + 1]};
+    return {e.moveList.begin() + e.listBounds[e.Ply()], e.moveList.begin() + e.listBounds[e.Ply() + 1]};
 }
 
 std::multiset<MoveCode> MovesOf(const std::vector<MoveListEntry> &entries) {

@@ -12,8 +12,7 @@ namespace {
 uint64_t PickerPerft(CEngine &e, int depth) {
     if (depth == 0) return 1;
     bool inCheck = e.IsInCheck(e.sideToMove);
-    e.hashMove[e.ply] = NO_MOVE;
-    e.killers.Set(e.ply, NO_MOVE, NO_MOVE);
+    e.SetNodeMoveHints(NO_MOVE, NO_MOVE, NO_MOVE);
     int stage = 0;
     int index = 0;
     uint64_t nodes = 0;
@@ -69,8 +68,7 @@ TEST(MovePicker, PerftAgreesWithTheRulesOverRandomGames) {
 
 // Walks one node's picker with the given hash move and killers; returns the moves in the order given.
 std::vector<MoveCode> Pick(CEngine &e, MoveCode hash, MoveCode killer1, MoveCode killer2) {
-    e.hashMove[e.ply] = hash;
-    e.killers.Set(e.ply, killer1, killer2);
+    e.SetNodeMoveHints(hash, killer1, killer2);
     bool inCheck = e.IsInCheck(e.sideToMove);
     int stage = 0;
     int index = 0;
@@ -101,9 +99,9 @@ TEST(MovePicker, FirstQuietMoveIsTheBestPositiveHistoryScore) {
     auto e = MakeEngine();
     MoveCode favourite = MakeMoveCode(89, 71);
     MoveCode second = MakeMoveCode(56, 47);
-    e->historyTable.Add(SIDE_RED, favourite, 500);
-    e->historyTable.Add(SIDE_RED, second, 300);
-    e->historyTable.Add(SIDE_BLACK, MakeMoveCode(62, 53), 900); // black's table is not read for red
+    e->AddHistoryScore(SIDE_RED, favourite, 500);
+    e->AddHistoryScore(SIDE_RED, second, 300);
+    e->AddHistoryScore(SIDE_BLACK, MakeMoveCode(62, 53), 900); // black's table is not read for red
     std::vector<MoveCode> moves = Pick(*e, NO_MOVE, NO_MOVE, NO_MOVE);
     ASSERT_EQ(moves.size(), 44u);
     EXPECT_EQ(moves[0], favourite);

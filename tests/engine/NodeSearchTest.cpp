@@ -16,22 +16,13 @@ std::unique_ptr<CEngine> EngineAt(const std::array<std::string_view, 10> &rows, 
     return engine;
 }
 
-void Prepare(CEngine &engine) {
+// Fresh tables, and the node `ply` plies from the root (the deadline of a search under the settings' depth
+// limit: none).
+void Prepare(CEngine &engine, uint32_t ply = 1) {
     engine.ComputeKeys();
     engine.ClearSearchTables();
     engine.ClearHashTables();
-    engine.ply = 1;
-    engine.iteration = 1;
-    engine.nodeCounter = 0;
-    engine.stopSearch = 0;
-    engine.stopRequest = 0;
-    engine.moveNowRequest = 0;
-    engine.searchAlpha = -10000;
-    engine.searchBeta = 10000;
-    engine.listBounds[0] = engine.listBounds[1] = engine.listBounds[2] = 0;
-    // The deadline of a search under the settings' depth limit: none.
-    engine.SetSearchMode(SEARCH_MOVE);
-    engine.StartTimeBudget();
+    engine.PrepareNodeSearch(ply);
 }
 
 // The history entry of the move that led to the node (only its check mark and key are read).
@@ -49,7 +40,7 @@ void AddEntry(CEngine &engine, int checkFlags, PositionKey keyBefore = 0) {
 uint32_t NodesOf(CEngine &engine, int alpha, int beta, int depth, int allowNull) {
     Prepare(engine);
     engine.Search(alpha, beta, depth, allowNull, 0);
-    return engine.nodeCounter;
+    return static_cast<uint32_t>(engine.Nodes());
 }
 
 // The key of the position after a move (repetition keys ignore the side to move).
@@ -112,8 +103,7 @@ TEST(NodeSearch, NoMoveScoresAMateAtTheNode) {
         auto engine = EngineAt(mated ? RED_MATED : RED_STALEMATED, SIDE_RED);
         if (mated) AddEntry(*engine, 6);
         for (uint32_t ply : {1u, 5u}) {
-            Prepare(*engine);
-            engine->ply = ply;
+            Prepare(*engine, ply);
             EXPECT_EQ(engine->Search(-10000, 10000, 24, 1, 0), static_cast<int>(ply) - 10001) << mated;
             const HashEntry *slot = engine->HashSlot(false);
             ASSERT_NE(slot, nullptr);
@@ -156,7 +146,8 @@ TEST(NodeSearch, CheckingMoveRepeatingOnceIsNotSearched) {
             EXPECT_LT(score, 8001);
         } else {
             EXPECT_EQ(score, 10001 - 2);
-            EXPECT_EQ(engine->pvMoves[0][0], mate);
+            ASSERT_FALSE(engine->PrincipalVariation().empty());
+            EXPECT_EQ(engine->PrincipalVariation()[0], mate);
         }
     }
 }
@@ -166,11 +157,9 @@ TEST(Quiescence, KingCaptureScoresAtOnce) {
                                                    "....R....", ".........", ".........", ".........", "...K....."};
     auto engine = EngineAt(rows, SIDE_RED);
     for (uint32_t ply : {1u, 7u}) {
-        Prepare(*engine);
-        engine->ply = ply;
+        Prepare(*engine, ply);
         EXPECT_EQ(engine->GenerateQuiescenceCaptures(), 65280);
-        Prepare(*engine);
-        engine->ply = ply;
+        Prepare(*engine, ply);
         EXPECT_EQ(engine->Quiesce(-10000, 10000), 10001 - static_cast<int>(ply));
     }
 }

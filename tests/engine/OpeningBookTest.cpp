@@ -270,10 +270,12 @@ TEST_F(OpeningBookFile, MissingOrForeignFileLeavesBookEmpty) {
 
 // The shipped book in the program folder, loaded as the program loads it.
 TEST(OpeningBookShipped, AnswersTheCommonOpenings) {
-    LoadOpeningBookOnce();
-    ASSERT_GT(theOpeningBook.GetCount(), 1000);
-    EXPECT_EQ(DamagedBookNotice(theOpeningBook), "");
-    EXPECT_EQ(theOpeningBook.GetPath().filename(), "Opening.dat");
+    COpeningBook book;
+    std::string error;
+    ASSERT_EQ(book.Load(GetOpeningBookPath(), error), 1) << error;
+    ASSERT_GT(book.GetCount(), 1000);
+    EXPECT_EQ(DamagedBookNotice(book), "");
+    EXPECT_EQ(book.GetPath().filename(), "Opening.dat");
 
     // Red's central cannon 70-67 and knight 88-69 are in the book for red; the initial setup is in it for no side.
     struct Case {
@@ -286,19 +288,15 @@ TEST(OpeningBookShipped, AnswersTheCommonOpenings) {
         {0x3A4BA1568AD08F55, SIDE_BLACK, false},
     };
     for (const Case &c : cases) {
-        const int index = theOpeningBook.Find(c.key, c.side);
+        const int index = book.Find(c.key, c.side);
         EXPECT_EQ(index >= 0, c.found) << std::hex << c.key << ' ' << c.side;
         if (index >= 0) {
-            const int weight = c.side == SIDE_RED ? theOpeningBook.GetFlags(index) >> BOOK_RED_WEIGHT_SHIFT & 15
-                                                  : theOpeningBook.GetFlags(index) >> BOOK_BLACK_WEIGHT_SHIFT & 15;
+            const int weight = c.side == SIDE_RED ? book.GetFlags(index) >> BOOK_RED_WEIGHT_SHIFT & 15
+                                                  : book.GetFlags(index) >> BOOK_BLACK_WEIGHT_SHIFT & 15;
             EXPECT_GT(weight, 0);
-            EXPECT_EQ(theOpeningBook.GetFlags(index) & BOOK_MARKS, 0);
+            EXPECT_EQ(book.GetFlags(index) & BOOK_MARKS, 0);
         }
     }
-    // A second call keeps the book as it is.
-    const int count = theOpeningBook.GetCount();
-    LoadOpeningBookOnce();
-    EXPECT_EQ(theOpeningBook.GetCount(), count);
 }
 
 TEST(OpeningBookEntries, SetEntriesRefusesUnsortedOrDuplicateKeys) {

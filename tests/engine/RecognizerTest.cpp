@@ -15,7 +15,7 @@ TEST(Recognizers, TableSelectsByMaterial) {
         for (int other = 0; other < 27; ++other) {
             int moverPieces = mover / 9 + mover / 3 % 3 + mover % 3;
             int otherPieces = other / 9 + other / 3 % 3 + other % 3;
-            CEngine::Recognizer r = e->recognizers[27 * other + mover];
+            CEngine::Recognizer r = e->RecognizerOf(mover, other);
             if (mover == 0 && other == 0)
                 EXPECT_EQ(r, &CEngine::RecognizeNoAttackers);
             else if ((mover == 9 && other == 0) || (mover == 0 && other == 9))
@@ -159,7 +159,7 @@ TEST(Recognizers, SmallEndings) {
     auto e = MakeEngine();
     for (const Case &c : cases) {
         ASSERT_TRUE(SetUpBoard(*e, BoardFromRows(c.rows), c.side)) << c.name;
-        e->ply = static_cast<uint32_t>(c.ply);
+        e->PrepareNodeSearch(static_cast<uint32_t>(c.ply));
         int score = 12345;
         EXPECT_EQ(e->ProbeRecognizer(-10000, 10000, 24, score), c.answers) << c.name;
         if (c.answers) {

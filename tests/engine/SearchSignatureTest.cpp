@@ -30,8 +30,8 @@ TEST_P(SearchSignature, NodeCountAtDefaultHashSizeIsPinned) {
     const SearchBenchPosition &position = GetParam();
     const EngineOptions options = SearchBenchOptions(SEARCH_BENCH_DEFAULT_HASH_MB);
     auto engine = MakeSearchBenchEngine(options);
-    ASSERT_EQ(engine->hashTable.Megabytes(), SEARCH_BENCH_DEFAULT_HASH_MB);
-    engine->hashTable.Wait();
+    ASSERT_EQ(engine->HashTable().Megabytes(), SEARCH_BENCH_DEFAULT_HASH_MB);
+    engine->WaitForHashTables();
     ASSERT_TRUE(PrepareSearchBench(*engine, position));
     engine->Think(SEARCH_MOVE, NO_MOVE);
     EXPECT_EQ(engine->nodeTotal, position.defaultHashNodes);

@@ -141,11 +141,12 @@ TEST(SearchMates, EngineFindsTheMateWithItsScore) {
         SetBoard(*engine, c.rows, c.side);
         const int result = engine->Think(SEARCH_MOVE, NO_MOVE);
         EXPECT_EQ(result, THINK_SEARCHED) << c.name;
-        EXPECT_EQ(engine->lastScore[SideIndex(c.side)], 10001 - 2 * c.moves) << c.name;
-        EXPECT_EQ(engine->chosenMove, engine->pvMoves[0][0]) << c.name;
-        ASSERT_EQ(engine->pvLength[0], static_cast<uint32_t>(2 * c.moves - 1)) << c.name;
-        for (uint32_t i = 0; i < engine->pvLength[0]; ++i) {
-            const MoveCode move = engine->pvMoves[0][i];
+        EXPECT_EQ(engine->LastScore(c.side), 10001 - 2 * c.moves) << c.name;
+        const std::vector<MoveCode> line(engine->PrincipalVariation().begin(), engine->PrincipalVariation().end());
+        ASSERT_EQ(line.size(), static_cast<std::size_t>(2 * c.moves - 1)) << c.name;
+        EXPECT_EQ(engine->chosenMove, line[0]) << c.name;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const MoveCode move = line[i];
             engine->listBounds[1] = 0;
             const int n = engine->GenerateLegalMoves(engine->sideToMove, 1, 0);
             ASSERT_NE(std::find_if(engine->moveList.begin(), engine->moveList.begin() + n,

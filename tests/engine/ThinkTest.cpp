@@ -51,7 +51,7 @@ public:
 };
 
 // A book that holds the positions after the given red first moves, each with a red weight.
-void LoadBook(const std::vector<std::pair<MoveCode, int>> &moves) {
+COpeningBook BookOfFirstMoves(const std::vector<std::pair<MoveCode, int>> &moves) {
     std::vector<BookEntry> entries;
     for (auto [move, weight] : moves) {
         CPosition position;
@@ -65,13 +65,12 @@ void LoadBook(const std::vector<std::pair<MoveCode, int>> &moves) {
     std::sort(entries.begin(), entries.end(), [](const BookEntry &a, const BookEntry &b) {
         return COpeningBook::KeyLess(a.keyLow, a.keyHigh, b.keyLow, b.keyHigh);
     });
-    ASSERT_TRUE(theOpeningBook.SetEntries(entries));
+    COpeningBook book;
+    EXPECT_TRUE(book.SetEntries(entries));
+    return book;
 }
 
-class ThinkTest : public ::testing::Test {
-protected:
-    void TearDown() override { theOpeningBook.SetEntries({}); }
-};
+class ThinkTest : public ::testing::Test {};
 
 } // namespace
 
@@ -80,7 +79,7 @@ TEST_F(ThinkTest, OneLegalMoveIsPlayedAtOnceExceptWhenPondering) {
     SetBoard(*engine, ONE_MOVE, SIDE_BLACK);
     EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_FORCED);
     EXPECT_EQ(engine->chosenMove, M(81, 82));
-    EXPECT_EQ(engine->searchRunning.load(), 0u);
+    EXPECT_FALSE(engine->IsSearching());
 
     EXPECT_EQ(engine->Think(SEARCH_PONDER, NO_MOVE), THINK_SEARCHED);
     EXPECT_EQ(engine->chosenMove, M(81, 82));
@@ -123,7 +122,7 @@ TEST_F(ThinkTest, IterationLimitOfEachMode) {
         auto engine = MakeSearchEngine(options);
         SetBoard(*engine, MATE_IN_ONE, SIDE_RED);
         EXPECT_EQ(engine->Think(c.mode, NO_MOVE), THINK_SEARCHED) << c.mode;
-        EXPECT_EQ(engine->maxIterations, c.limit) << c.mode << " " << c.levelMode;
+        EXPECT_EQ(engine->IterationLimit(), c.limit) << c.mode << " " << c.levelMode;
         // A time that is up at once still lets the first iteration complete: a search gives no move without one.
         // The solution search ends at the mate as soon as it is proven (one ply); the other modes from iteration 5.
         const uint32_t expectedDepth = c.limit < 100                                                   ? c.limit
@@ -143,9 +142,9 @@ public:
     IterationTrigger(CEngine &engine, ThinkingLine line, uint32_t iteration, std::function<void()> action)
         : engine(engine), line(line), iteration(iteration), action(std::move(action)) {}
     void SetThinkingLine(ThinkingLine written, const std::string &) override {
-        if (done || written != line || engine.iteration != iteration) return;
+        if (done || written != line || engine.Iteration() != iteration) return;
         done = true;
-        nodesAtTrigger = engine.nodeTotal + engine.nodeCounter;
+        nodesAtTrigger = engine.Nodes();
         action();
     }
     void SetMoveMarkers(uint32_t, uint32_t, uint32_t) override {}
@@ -182,13 +181,13 @@ TEST_F(ThinkTest, TheFirstIterationAlwaysCompletes) {
     auto engine = MakeSearchEngine(options);
     SetBoard(*engine, MATE_IN_ONE, SIDE_RED);
     for (const uint32_t iteration : {1u, 2u}) {
-        IterationTrigger trigger(*engine, THINKING_DEPTH, iteration, [&] { engine->moveNowRequest = 1; });
-        engine->observer = &trigger;
+        IterationTrigger trigger(*engine, THINKING_DEPTH, iteration, [&] { engine->RequestMoveNow(); });
+        engine->SetObserver(&trigger);
         ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
         ASSERT_TRUE(trigger.done);
         EXPECT_EQ(engine->depthReached, 1u) << iteration;
         EXPECT_EQ(engine->chosenMove, M(44, 8)) << iteration;
-        engine->observer = nullptr;
+        engine->SetObserver(nullptr);
     }
 }
 
@@ -216,9 +215,9 @@ TEST_F(ThinkTest, ASolutionSearchEndsAtAProvenMate) {
         auto engine = MakeSearchEngine();
         SetBoard(*engine, c.board, c.side);
         for (const int lastScore : {0, c.score}) {
-            engine->lastScore[SideIndex(c.side)] = lastScore;
+            engine->SetLastScore(c.side, lastScore);
             ASSERT_EQ(engine->IterativeDeepening(7, SEARCH_SOLUTION, NO_MOVE), THINK_SEARCHED) << c.name;
-            EXPECT_EQ(engine->iterationScore, c.score) << c.name << " " << lastScore;
+            EXPECT_EQ(engine->IterationScore(), c.score) << c.name << " " << lastScore;
             EXPECT_EQ(engine->depthReached, c.provenAt) << c.name << " " << lastScore;
             if (c.side == SIDE_RED) {
                 EXPECT_EQ(engine->chosenMove, M(44, 8)) << lastScore;
@@ -228,7 +227,7 @@ TEST_F(ThinkTest, ASolutionSearchEndsAtAProvenMate) {
     // Play keeps its own early stop: from the fifth iteration, and only above the side's last score.
     auto engine = MakeSearchEngine();
     SetBoard(*engine, MATE_IN_ONE, SIDE_RED);
-    engine->lastScore[SideIndex(SIDE_RED)] = 9999;
+    engine->SetLastScore(SIDE_RED, 9999);
     ASSERT_EQ(engine->IterativeDeepening(7, SEARCH_ANALYSIS_ON_FLY, NO_MOVE), THINK_SEARCHED);
     EXPECT_EQ(engine->depthReached, 7u);
 }
@@ -242,8 +241,8 @@ TEST_F(ThinkTest, AStopInsideARootMoveEndsTheSearchSoon) {
     auto engine = MakeSearchEngine(options);
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
     // The request comes as the first root move of the fifth iteration is made.
-    IterationTrigger trigger(*engine, THINKING_CURRENT, 5, [&] { engine->moveNowRequest = 1; });
-    engine->observer = &trigger;
+    IterationTrigger trigger(*engine, THINKING_CURRENT, 5, [&] { engine->RequestMoveNow(); });
+    engine->SetObserver(&trigger);
     ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
     ASSERT_TRUE(trigger.done);
     EXPECT_EQ(engine->depthReached, 4u);
@@ -254,17 +253,18 @@ TEST_F(ThinkTest, AStopInsideARootMoveEndsTheSearchSoon) {
 TEST_F(ThinkTest, BookChoice) {
     const MoveCode knight = M(82, 65), knightMirror = M(88, 69);
     const MoveCode pawn = M(60, 51), pawnMirror = M(56, 47);
-    LoadBook({{knight, 3}, {pawn, 5}});
+    const COpeningBook book = BookOfFirstMoves({{knight, 3}, {pawn, 5}});
     EngineOptions options = TestOptions();
     options.useBook = 1;
 
     // Without random choice: the first book move in generation order.
     options.bookRandom = 0;
     auto engine = MakeSearchEngine(options);
+    engine->SetBook(&book);
     EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_BOOK);
     EXPECT_EQ(engine->chosenMove, knight);
     EXPECT_EQ(engine->choiceKind, 2);
-    EXPECT_EQ(engine->bookMoveCount, 4u); // mirrored positions count too
+    EXPECT_EQ(engine->BookMoveCount(), 4u); // mirrored positions count too
 
     // A move to avoid is never played, from the book either.
     engine->SetInitialPosition();
@@ -275,11 +275,12 @@ TEST_F(ThinkTest, BookChoice) {
     options.bookRandom = 1;
     options.bookWeighted = 1;
     engine = MakeSearchEngine(options);
+    engine->SetBook(&book);
     for (int i = 0; i < 8; ++i) {
         engine->SetInitialPosition();
         EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_BOOK);
         EXPECT_TRUE(engine->chosenMove == pawn || engine->chosenMove == pawnMirror);
-        EXPECT_EQ(engine->bookMoveCount, 2u);
+        EXPECT_EQ(engine->BookMoveCount(), 2u);
     }
 
     // The solution search never uses the book; nor does a position not reached from the initial setup.
@@ -291,6 +292,34 @@ TEST_F(ThinkTest, BookChoice) {
     options.depthLimit = 1;
     engine->SetOptions(options);
     EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
+}
+
+TEST_F(ThinkTest, EachEngineChoosesFromTheBookItWasHanded) {
+    const MoveCode knight = M(82, 65), pawn = M(58, 49); // the central pawn has no mirror image
+    const COpeningBook knightBook = BookOfFirstMoves({{knight, 3}});
+    const COpeningBook pawnBook = BookOfFirstMoves({{pawn, 3}});
+    EngineOptions options = TestOptions();
+    options.useBook = 1;
+    options.bookRandom = 0;
+    options.levelMode = 6;
+    options.depthLimit = 1;
+    struct Case {
+        const COpeningBook *book;
+        int result;
+        MoveCode move;
+    } cases[] = {{&knightBook, THINK_BOOK, knight}, {&pawnBook, THINK_BOOK, pawn}, {nullptr, THINK_SEARCHED, NO_MOVE}};
+    std::vector<std::unique_ptr<CEngine>> engines;
+    for (const Case &c : cases) {
+        engines.push_back(MakeSearchEngine(options));
+        engines.back()->SetBook(c.book);
+    }
+    for (std::size_t i = 0; i < engines.size(); ++i) {
+        EXPECT_EQ(engines[i]->Think(SEARCH_MOVE, NO_MOVE), cases[i].result) << i;
+        if (cases[i].move != NO_MOVE)
+            EXPECT_EQ(engines[i]->chosenMove, cases[i].move) << i;
+        else
+            EXPECT_NE(engines[i]->chosenMove, NO_MOVE) << "without a book the engine plays from its search";
+    }
 }
 
 TEST_F(ThinkTest, MoveToAvoidIsNotSearched) {
@@ -395,9 +424,9 @@ TEST_F(ThinkTest, StopTestMeasuresTheRightClock) {
     for (const uint32_t mode : {SEARCH_ANALYSIS_ON_FLY, SEARCH_SOLUTION}) {
         engine->SetSearchMode(mode);
         EXPECT_EQ(engine->StopTest(), 0u) << mode;
-        engine->moveNowRequest = 1;
+        engine->RequestMoveNow();
         EXPECT_NE(engine->StopTest(), 0u) << mode;
-        engine->moveNowRequest = 0;
+        engine->ClearRequests();
     }
 }
 
@@ -435,7 +464,7 @@ TEST_F(ThinkTest, TournamentGamesBlankTheSearchLinesButNotTheNodes) {
     EngineOptions options = TestOptions();
     options.levelMode = 25;
     auto engine = MakeSearchEngine(options);
-    engine->observer = &observer;
+    engine->SetObserver(&observer);
     engine->SetSearchMode(SEARCH_MOVE);
     for (int i = 0; i < 3; ++i) {
         engine->ShowDepth(3, 7, 100, 1);
@@ -467,7 +496,7 @@ TEST_F(ThinkTest, SearchFillsTheThinkingPaneAndTheCoachHint) {
     options.coach = 1;
     options.spy = 1;
     auto engine = MakeSearchEngine(options);
-    engine->observer = &observer;
+    engine->SetObserver(&observer);
     SetBoard(*engine, MATE_IN_ONE, SIDE_RED);
     ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
     EXPECT_EQ(observer.lines[THINKING_DEPTH], "Depth: 3/" + std::to_string(engine->deepestPly) + " of 3");
@@ -485,7 +514,7 @@ TEST_F(ThinkTest, ThePreviousScoreIsOfTheGamesLineNotOfALineLeft) {
     EngineOptions options = TestOptions();
     options.depthLimit = 2;
     auto engine = MakeSearchEngine(options);
-    engine->observer = &observer;
+    engine->SetObserver(&observer);
     SetBoard(*engine, MIDDLE_GAME, SIDE_RED);
     const auto bracket = [&] {
         const std::string &line = observer.lines[THINKING_SCORE];
@@ -514,7 +543,7 @@ TEST_F(ThinkTest, ThePreviousScoreIsOfTheGamesLineNotOfALineLeft) {
         } else if (ply == 2 || ply == 4) {
             EXPECT_EQ(bracket(), "(" + FormatScore(redScores.back()) + ")") << ply;
         }
-        if (engine->sideToMove == SIDE_RED) redScores.push_back(engine->lastScore[1]);
+        if (engine->sideToMove == SIDE_RED) redScores.push_back(engine->LastScore(SIDE_RED));
         if (ply == 4) break;
         play(move);
         played.push_back(move);
@@ -558,7 +587,7 @@ protected:
     std::unique_ptr<CEngine> LoggingEngine(EngineOptions options) {
         options.log = 1;
         auto engine = MakeSearchEngine(options);
-        engine->reportLog = log.get();
+        engine->SetReportLog(log.get());
         return engine;
     }
 
@@ -605,7 +634,8 @@ TEST_F(LogTest, ForcedBookAndInterruptedSearches) {
     SetBoard(*engine, ONE_MOVE, SIDE_BLACK);
     engine->Think(SEARCH_MOVE, NO_MOVE);
 
-    LoadBook({{M(82, 65), 3}});
+    const COpeningBook book = BookOfFirstMoves({{M(82, 65), 3}});
+    engine->SetBook(&book);
     options.useBook = 1;
     options.bookRandom = 0;
     options.log = 1;
@@ -615,10 +645,11 @@ TEST_F(LogTest, ForcedBookAndInterruptedSearches) {
 
     engine->SetInitialPosition();
     engine->standardStart = 0;
-    engine->keepStopRequest = true;
-    engine->stopRequest = 1;
+    // A stop raised before the search, which its start leaves alone: the owner of the engine thread clears it.
+    engine->SetStopClearedByOwner(true);
+    engine->RequestStop();
     engine->Think(SEARCH_MOVE, NO_MOVE);
-    engine->keepStopRequest = false;
+    engine->SetStopClearedByOwner(false);
 
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), 14u);
@@ -648,10 +679,10 @@ TEST_F(ThinkTest, MoreThanEightyRootMovesAreAllKept) {
     for (int i = 0; i < legal; ++i)
         moves.push_back(engine->moveList[i] & MOVE_MASK);
     EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
-    EXPECT_EQ(engine->rootMoveCount, static_cast<uint32_t>(legal));
+    EXPECT_EQ(engine->RootMoves().size(), static_cast<std::size_t>(legal));
     std::vector<MoveCode> root;
-    for (uint32_t i = 0; i < engine->rootMoveCount; ++i)
-        root.push_back(engine->rootMoves[i] & MOVE_MASK);
+    for (MoveListEntry entry : engine->RootMoves())
+        root.push_back(entry & MOVE_MASK);
     std::sort(moves.begin(), moves.end());
     std::sort(root.begin(), root.end());
     EXPECT_EQ(root, moves);

@@ -212,7 +212,8 @@ TEST_F(GameAnalysisTest, ResultMarkerAtTheTailHeadEndsTheRun) {
 TEST_F(GameAnalysisTest, BookAndForcedAnswersStoreNoScore) {
     PlayGame(3);
     // A stale score in the engine must not become the book answer's score.
-    game->GetEngine().lastScore.fill(5000);
+    game->GetEngine().SetLastScore(SIDE_RED, 5000);
+    game->GetEngine().SetLastScore(SIDE_BLACK, 5000);
     const AnalysisSearch book = game->TakeAnalysisSearch(THINK_BOOK);
     EXPECT_EQ(book.score, NO_SCORE);
     EXPECT_EQ(game->TakeAnalysisSearch(THINK_FORCED).score, NO_SCORE);

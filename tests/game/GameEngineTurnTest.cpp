@@ -8,14 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 class GameEngineTurnTest : public ::testing::Test, public GameFixtureBase {
 protected:
-    bool BookLoaded() {
-        LoadOpeningBookOnce();
-        return theOpeningBook.GetCount() > 0;
-    }
     // A book move of the side to move, or NO_MOVE.
     MoveCode FirstBookMove() {
         game->GenerateBookMoves(game->sideToMove, 1, 1);
@@ -82,7 +80,6 @@ TEST_F(GameEngineTurnTest, PonderingNeedsAHumanToMoveOutOfTheBookAndEnoughDepth)
         {"game over", [](GameOptions &, CGame &g) { g.gameState = GAME_OVER; }},
         {"game stopped", [](GameOptions &, CGame &g) { g.gameState = GAME_STOPPED; }},
         {"engine off", [](GameOptions &, CGame &g) { g.engineOff = 1; }},
-        {"already pondering", [](GameOptions &, CGame &g) { g.engine->ponderState = 1; }},
         {"two humans",
          [](GameOptions &, CGame &g) {
              g.header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
@@ -101,7 +98,6 @@ TEST_F(GameEngineTurnTest, PonderingNeedsAHumanToMoveOutOfTheBookAndEnoughDepth)
         ApplyOptions();
         game->gameState = GAME_IN_PLAY;
         game->engineOff = 0;
-        game->engine->ponderState = 0;
         game->header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
         ASSERT_TRUE(game->CanPonder()) << "restored after " << c.name;
     }
@@ -112,7 +108,7 @@ TEST_F(GameEngineTurnTest, PonderingNeedsAHumanToMoveOutOfTheBookAndEnoughDepth)
 }
 
 TEST_F(GameEngineTurnTest, NoPonderingInTheBook) {
-    if (!BookLoaded()) GTEST_SKIP() << "the shipped opening book is not beside the test";
+    if (!HandShippedBook()) GTEST_SKIP() << "the shipped opening book is not beside the test";
     options.ponder = 1;
     ApplyOptions();
     game->header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
@@ -130,8 +126,28 @@ TEST_F(GameEngineTurnTest, NoPonderingInTheBook) {
     EXPECT_TRUE(game->CanPonder());
 }
 
+TEST_F(GameEngineTurnTest, TheEnginePlaysFromTheBookHandedToTheGame) {
+    if (!HandShippedBook()) GTEST_SKIP() << "the shipped opening book is not beside the test";
+    options.engine.levelMode = 6;
+    options.engine.depthLimit = 1;
+    ApplyOptions();
+    game->header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
+    game->GenerateBookMoves(game->sideToMove, 1, 1);
+    std::set<MoveCode> bookMoves;
+    for (int index = game->listBounds[1]; index < game->listBounds[2]; ++index)
+        bookMoves.insert(game->moveList[index] & MOVE_MASK);
+    ASSERT_FALSE(bookMoves.empty());
+    EXPECT_EQ(game->RunEngineSearch(SEARCH_MOVE, NO_MOVE), THINK_BOOK);
+    EXPECT_TRUE(bookMoves.count(game->chosenMove)) << game->chosenMove;
+
+    game->SetBook(nullptr);
+    EXPECT_EQ(game->RunEngineSearch(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED) << "no book: the engine searches";
+    game->GenerateBookMoves(game->sideToMove, 1, 1);
+    EXPECT_EQ(game->listBounds[2], game->listBounds[1]) << "no book: no book moves";
+}
+
 TEST_F(GameEngineTurnTest, OpeningStatusNamesTheLastNamedPositionAndListsTheBookMoves) {
-    if (!BookLoaded()) GTEST_SKIP() << "the shipped opening book is not beside the test";
+    if (!HandShippedBook()) GTEST_SKIP() << "the shipped opening book is not beside the test";
     std::string text;
     ASSERT_TRUE(game->GetOpeningStatusText(text));
     EXPECT_EQ(text.rfind("Next moves in Opening book: ", 0), 0u) << "the initial position has no name: " << text;

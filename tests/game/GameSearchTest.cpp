@@ -73,8 +73,8 @@ TEST_F(GameSearchTest, EngineTurnAtALowFixedDepth) {
     const MoveCode chosen = game->chosenMove;
     ASSERT_TRUE(game->MakeMove(chosen, result));
     EXPECT_EQ(game->plyRecords[entries].origin, THINK_SEARCHED);
-    EXPECT_EQ(game->plyRecords[entries].score, game->engine->lastScore[1]);
-    EXPECT_EQ(game->plyRecords[entries - 1].score, -game->engine->lastScore[1]);
+    EXPECT_EQ(game->plyRecords[entries].score, game->engine->LastScore(SIDE_RED));
+    EXPECT_EQ(game->plyRecords[entries - 1].score, -game->engine->LastScore(SIDE_RED));
 }
 
 TEST_F(GameSearchTest, ASingleLegalMoveIsForced) {

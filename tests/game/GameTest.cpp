@@ -160,13 +160,13 @@ TEST_F(GameTest, MakeMoveRefusesAFullHistory) {
 // negated score; with the engine-off flag set the record gets none.
 TEST_F(GameTest, EngineScoresGoIntoTheRecords) {
     game->header.kind = {PLAYER_HUMAN, PLAYER_ENGINE};
-    game->engine->lastScore[1] = 150;
+    game->engine->SetLastScore(SIDE_RED, 150);
     ASSERT_TRUE(Commit(MakeMoveCode(Sq(7, 7), Sq(7, 4)), THINK_SEARCHED));
     EXPECT_EQ(game->plyRecords[0].score, 150);
     EXPECT_EQ(game->plyRecords[0].origin, THINK_SEARCHED);
     ASSERT_TRUE(Commit(MakeMoveCode(Sq(0, 7), Sq(2, 6))));
     EXPECT_EQ(game->plyRecords[1].score, NO_SCORE) << "a human's move gets no score";
-    game->engine->lastScore[1] = 200;
+    game->engine->SetLastScore(SIDE_RED, 200);
     ASSERT_TRUE(Commit(MakeMoveCode(Sq(9, 7), Sq(7, 6))));
     EXPECT_EQ(game->plyRecords[2].score, 200);
     EXPECT_EQ(game->plyRecords[1].score, -200);
@@ -180,9 +180,9 @@ TEST_F(GameTest, EngineScoresGoIntoTheRecords) {
 
     // Storing afterwards (the document's path) writes the same pair.
     ASSERT_TRUE(Commit(MakeMoveCode(Sq(0, 0), Sq(1, 0))));
-    game->engine->lastScore[1] = NO_SCORE;
+    game->engine->SetLastScore(SIDE_RED, NO_SCORE);
     ASSERT_TRUE(game->MakeMove(MakeMoveCode(Sq(9, 0), Sq(8, 0)), THINK_SEARCHED));
-    game->engine->lastScore[1] = -75;
+    game->engine->SetLastScore(SIDE_RED, -75);
     game->StoreEngineScore();
     EXPECT_EQ(game->plyRecords[6].score, -75);
     EXPECT_EQ(game->plyRecords[5].score, 75);
@@ -268,7 +268,7 @@ TEST_F(GameTest, NewGameWritesItsLineToTheEnginesReportLog) {
     const auto path = std::filesystem::temp_directory_path() / "kes-game-test-log.txt";
     std::filesystem::remove(path);
     CReportLog log(path, [] { return std::time_t(0); });
-    game->engine->reportLog = &log;
+    game->engine->SetReportLog(&log);
     options.engine.log = 1;
     options.engine.logAppend = 0;
     ApplyOptions();
@@ -277,6 +277,6 @@ TEST_F(GameTest, NewGameWritesItsLineToTheEnginesReportLog) {
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\n----------------------------------\nOpen A New Game At: "), std::string::npos) << text;
     in.close(); // an open file cannot be removed on Windows
-    game->engine->reportLog = nullptr;
+    game->engine->SetReportLog(nullptr);
     std::filesystem::remove(path);
 }

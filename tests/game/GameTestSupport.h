@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/OpeningBook.h"
 #include "engine/Position.h"
 #include "game/BoardSurface.h"
 #include "game/Game.h"
@@ -71,6 +72,8 @@ constexpr BoardPoint OFF_BOARD_POINT = {-5, 3};
 // A game with options of its own: a test changes `options` and hands them to the game with ApplyOptions.
 struct GameFixtureBase {
     GameOptions options = TestGameOptions();
+    // The game's opening book; the game has none until a test hands it one.
+    COpeningBook book;
     std::unique_ptr<CGame> game;
     RecordingUi ui;
 
@@ -80,6 +83,14 @@ struct GameFixtureBase {
     }
 
     void ApplyOptions() { game->SetOptions(options); }
+    // Reads the shipped "Opening.dat" into `book` and hands it to the game, as the document does; false when the
+    // book is not beside the test.
+    bool HandShippedBook() {
+        std::string error;
+        if (!book.Load(GetOpeningBookPath(), error)) return false;
+        game->SetBook(&book);
+        return true;
+    }
 
     // Makes a move as the document commits it: the game's move, then the sides swapped.
     bool Commit(MoveCode move, int origin = ORIGIN_USER) {

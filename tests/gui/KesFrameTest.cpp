@@ -129,13 +129,13 @@ TEST_F(KesFrameTest, CommandsDuringThinkingAndPondering) {
     Flow().PlayersChanged();
     DragMove(64, 67);
     CEngine &engine = Game().GetEngine();
-    ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry == 2 && engine.ponderState.load() == 1; }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry == 2 && engine.PonderState() == 1; }, 30000));
     frame->RunCommand(ID_EDIT_UNDO);
     frame->RunCommand(ID_EDIT_REDO);
     ExpectGameMatchesHistory(Game(), true);
     frame->RunCommand(ID_PAUSE_GAME);
     ASSERT_EQ(Game().gameState, GAME_IN_PLAY);
-    ASSERT_TRUE(PumpUntil([&] { return engine.ponderState.load() == 1; }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return engine.PonderState() == 1; }, 30000));
     ASSERT_TRUE(Doc().FileOpen(saved));
     EXPECT_EQ(Game().currentEntry, savedPlies);
     PumpFor(200);

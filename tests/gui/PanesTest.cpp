@@ -602,11 +602,11 @@ TEST_F(PanesTest, ScoreChartWithGuessPiesAfterAnalysisOnFly) {
     // Red's moves are made after the analysis of their position ended (move now): the analysis's own move, or
     // every other time another legal move. Black's moves are made while the analysis still runs.
     for (int ply = 0; ply < 10; ++ply) {
-        ASSERT_TRUE(PumpUntil([&] { return Game().GetEngine().searchRunning.load() != 0; }, 10000)) << ply;
+        ASSERT_TRUE(PumpUntil([&] { return Game().GetEngine().IsSearching(); }, 10000)) << ply;
         PumpFor(80);
         MoveCode move = NO_MOVE;
         if (ply % 2 == 0) {
-            Game().GetEngine().moveNowRequest = 1;
+            Game().GetEngine().RequestMoveNow();
             ASSERT_TRUE(PumpUntil([&] { return !Flow().IsJobRunning() && Flow().IsIdle(); }, 10000)) << ply;
             move = Game().analysisBestMove;
             ASSERT_NE(move, NO_MOVE) << ply;
@@ -630,9 +630,9 @@ TEST_F(PanesTest, ScoreChartWithGuessPiesAfterAnalysisOnFly) {
         else
             EXPECT_NE(Game().plyRecords[static_cast<std::size_t>(ply)].analysisMark, 0);
     }
-    ASSERT_TRUE(PumpUntil([&] { return Game().GetEngine().searchRunning.load() != 0; }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return Game().GetEngine().IsSearching(); }, 10000));
     PumpFor(60);
-    Game().GetEngine().moveNowRequest = 1;
+    Game().GetEngine().RequestMoveNow();
     ASSERT_TRUE(PumpUntil([&] { return Flow().IsIdle(); }, 30000));
     const ChartLayout chart = frame->GetScoreChartBar()->Chart()->CurrentLayout();
     EXPECT_EQ(chart.judged[0], 5);

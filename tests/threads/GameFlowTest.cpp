@@ -216,9 +216,9 @@ TEST_F(GameFlowTest, PonderHitWhileTheSearchRunsPlaysItsResult) {
     HumanMove(MakeMoveCode(64, 67));
     CEngine &engine = Game().GetEngine();
     ASSERT_TRUE(view.PumpUntil(
-        [&] { return Game().currentEntry == 2 && engine.ponderState.load() == 1 && engine.searchRunning.load(); },
+        [&] { return Game().currentEntry == 2 && engine.PonderState() == 1 && engine.IsSearching(); },
         30000));
-    const MoveCode expected = engine.expectedReply.load();
+    const MoveCode expected = engine.ExpectedReply();
     HumanMove(expected);
     ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry == 4; }, 30000));
     ExpectGameMatchesHistory(Game());
@@ -232,13 +232,13 @@ TEST_F(GameFlowTest, PonderMissStartsANewSearch) {
     HumanMove(MakeMoveCode(64, 67));
     CEngine &engine = Game().GetEngine();
     ASSERT_TRUE(view.PumpUntil(
-        [&] { return Game().currentEntry == 2 && engine.ponderState.load() == 1 && engine.searchRunning.load(); },
+        [&] { return Game().currentEntry == 2 && engine.PonderState() == 1 && engine.IsSearching(); },
         30000));
     std::mt19937 random(3);
     MoveCode other;
     do {
         other = RandomLegalMove(Game(), random);
-    } while (other == engine.expectedReply.load());
+    } while (other == engine.ExpectedReply());
     HumanMove(other);
     ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry == 4; }, 30000));
     ExpectGameMatchesHistory(Game());
@@ -309,8 +309,8 @@ protected:
             }
             case HIT: {
                 ASSERT_TRUE(run.view.PumpUntil(
-                    [&] { return engine.ponderState.load() == 1 && engine.searchRunning.load(); }, 30000));
-                run.Move(engine.expectedReply.load());
+                    [&] { return engine.PonderState() == 1 && engine.IsSearching(); }, 30000));
+                run.Move(engine.ExpectedReply());
                 run.flow.MoveNow();
                 ASSERT_TRUE(run.view.PumpUntil([&] { return game.currentEntry == 4; }, 30000))
                     << "ponder hit #" << i << ": the engine never answered";
@@ -345,7 +345,7 @@ TEST_F(GameFlowTest, UndoDuringASearchNeverPlaysItsMove) {
     ApplyOptions();
     HumanMove(MakeMoveCode(64, 67));
     CEngine &engine = Game().GetEngine();
-    ASSERT_TRUE(view.PumpUntil([&] { return engine.searchRunning.load() != 0; }, 10000));
+    ASSERT_TRUE(view.PumpUntil([&] { return engine.IsSearching(); }, 10000));
     flow.Undo();
     EXPECT_EQ(Game().currentEntry, 0);
     EXPECT_EQ(Game().gameState, GAME_STOPPED);
@@ -375,7 +375,7 @@ TEST_F(GameFlowTest, NavigationRefreshesTheOpeningStatus) {
 TEST_F(GameFlowTest, ModeSwitchStopsAnEndlessSearch) {
     flow.SetComputingMode(COMPUTE_ANALYSIS_ON_FLY);
     CEngine &engine = Game().GetEngine();
-    ASSERT_TRUE(view.PumpUntil([&] { return engine.searchRunning.load() != 0; }, 10000));
+    ASSERT_TRUE(view.PumpUntil([&] { return engine.IsSearching(); }, 10000));
     flow.SetComputingMode(COMPUTE_FIND_SOLUTION);
     // The analysis search ends at once and the solution search that follows plays a move for red.
     options.engine.depthLimit = 2;
@@ -494,7 +494,7 @@ TEST_F(GameFlowTest, FindSolutionKeepsTheClocksAndAStoppedGame) {
     // Left before a mate is found: a search that does not end by itself.
     load("FORMAT WXF\nSTART{ C2.5 }END\n");
     flow.SetComputingMode(COMPUTE_FIND_SOLUTION);
-    ASSERT_TRUE(view.PumpUntil([&] { return game.GetEngine().searchRunning.load() != 0; }, 10000));
+    ASSERT_TRUE(view.PumpUntil([&] { return game.GetEngine().IsSearching(); }, 10000));
     for (int tick = 0; tick < 4; ++tick)
         flow.ClockTick();
     EXPECT_EQ(game.Clock().Side(0), 10u) << "the side to move's clock";
@@ -629,10 +629,10 @@ TEST_F(GameFlowTest, EditorDuringASearchAndCancelGivesTheGameBack) {
     ASSERT_TRUE(view.PumpUntil([&] { return EngineRunning(); }, 10000));
     view.modified = false;
     flow.SetEditMode(true);
-    EXPECT_FALSE(Game().GetEngine().searchRunning.load());
+    EXPECT_FALSE(Game().GetEngine().IsSearching());
     Game().EditClearBoard();
     view.PumpFor(50);
-    EXPECT_FALSE(Game().GetEngine().searchRunning.load()) << "no search of the editor's board";
+    EXPECT_FALSE(Game().GetEngine().IsSearching()) << "no search of the editor's board";
     EXPECT_EQ(Game().currentEntry, 1);
     view.modified = true;
     flow.CancelEdit();

@@ -33,15 +33,16 @@ TEST_F(GamePonderTest, PonderHitGivesALegalAnswer) {
     CEngine &engine = game->GetEngine();
     game->BeginPonder();
     std::thread engineThread([&engine] { engine.Ponder(); });
-    const bool pondering = WaitFor([&engine] { return engine.ponderState.load() == 1; });
-    const MoveCode expected = engine.expectedReply.load();
+    const bool pondering = WaitFor([&engine] { return engine.PonderState() == 1; });
+    const MoveCode expected = engine.ExpectedReply();
     if (pondering) {
+        EXPECT_FALSE(game->CanPonder()) << "a ponder step runs already";
         ASSERT_TRUE(Commit(expected)) << "the game changes while the engine searches its copy";
         EXPECT_EQ(engine.OnOpponentMove(expected), 1);
     } else {
-        engine.stopRequest = 1;
+        engine.RequestStop();
     }
-    if (!WaitFor([&engine] { return engine.ponderState.load() == 2; })) engine.stopRequest = 1;
+    if (!WaitFor([&engine] { return engine.PonderState() == 2; })) engine.RequestStop();
     engineThread.join();
     ASSERT_TRUE(pondering) << "the ponder search never started";
     game->FinishPonder();

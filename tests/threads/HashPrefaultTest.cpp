@@ -65,7 +65,7 @@ TEST(HashPrefault, SearchesWhileThePagesAreProvided) {
         EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
         engine->ClearHashTables();
         EXPECT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
-        if (round == 0) engine->hashTable.Wait();
+        if (round == 0) engine->WaitForHashTables();
     }
 }
 
@@ -75,21 +75,21 @@ TEST(HashPrefault, SearchesWhileThePagesAreProvided) {
 TEST(HashPrefault, SearchUsesOnlyTheProvidedSlots) {
     auto engine = MakeSearchEngine(OptionsForDepth(5));
     HeldPageThread pages;
-    engine->hashTable.SetPagesHook(pages.Hook());
+    engine->SetHashPagesHook(pages.Hook());
     ASSERT_EQ(engine->AllocHashTables(256), 256u);
     pages.WaitUntilHeld();
-    const std::size_t ready = engine->hashTable.ReadyPairs();
+    const std::size_t ready = engine->HashTable().ReadyPairs();
     EXPECT_EQ(ready * HASH_PAIR_BYTES, CPageProvider::AT_ONCE_BYTES / 2 + CPageProvider::STEP_BYTES);
-    ASSERT_LT(ready, engine->hashTable.Modulus());
-    EXPECT_FALSE(engine->hashTable.Ready());
+    ASSERT_LT(ready, engine->HashTable().Modulus());
+    EXPECT_FALSE(engine->HashTable().Ready());
 
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
     ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
     EXPECT_NE(engine->chosenMove, NO_MOVE);
     EXPECT_EQ(engine->depthReached, 5u);
     EXPECT_GT(engine->hashStores, 0u);
-    const std::size_t slots = 2 * static_cast<std::size_t>(engine->hashTable.Modulus());
-    for (const HashEntry *table : {engine->hashTable.Slots(SIDE_BLACK), engine->hashTable.Slots(SIDE_RED)}) {
+    const std::size_t slots = 2 * static_cast<std::size_t>(engine->HashTable().Modulus());
+    for (const HashEntry *table : {engine->HashTable().Slots(SIDE_BLACK), engine->HashTable().Slots(SIDE_RED)}) {
         std::size_t used = 0;
         for (std::size_t i = 0; i < 2 * ready; ++i)
             used += table[i].keyLow != 0 || table[i].keyHigh != 0;
@@ -101,16 +101,17 @@ TEST(HashPrefault, SearchUsesOnlyTheProvidedSlots) {
     }
 
     pages.Release();
-    engine->hashTable.Wait();
-    EXPECT_TRUE(engine->hashTable.Ready());
-    EXPECT_EQ(engine->hashTable.ReadyPairs(), engine->hashTable.Modulus());
-    EXPECT_EQ(engine->hashTable.ActiveModulus(), engine->hashTable.Modulus());
-    // The last primary slot is in use now.
-    engine->positionKey = engine->hashTable.Modulus() - 1;
-    engine->sideToMove = SIDE_RED;
-    ASSERT_EQ(engine->hashTable.Index(engine->positionKey), engine->hashTable.Modulus() - 1);
-    engine->StoreHash(HASH_EXACT, 24, 5, MakeMoveCode(64, 67), 0);
-    EXPECT_EQ(engine->ProbeHashMove(), MakeMoveCode(64, 67));
+    engine->WaitForHashTables();
+    EXPECT_TRUE(engine->HashTable().Ready());
+    EXPECT_EQ(engine->HashTable().ReadyPairs(), engine->HashTable().Modulus());
+    EXPECT_EQ(engine->HashTable().ActiveModulus(), engine->HashTable().Modulus());
+    // The whole tables are in use now: the same search stores beyond the front it had.
+    ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
+    std::size_t beyond = 0;
+    for (const HashEntry *table : {engine->HashTable().Slots(SIDE_BLACK), engine->HashTable().Slots(SIDE_RED)})
+        for (std::size_t i = 2 * ready; i < slots; ++i)
+            beyond += table[i].keyLow != 0 || table[i].keyHigh != 0;
+    EXPECT_GT(beyond, 0u);
 }
 
 // The tables in use grow at the start of a search to the provided front, in sizes that double (one below a
@@ -119,20 +120,20 @@ TEST(HashPrefault, TablesInUseGrowAtASearchStart) {
     auto engine = MakeSearchEngine(OptionsForDepth(3));
     HeldPageThread pages;
     // 20 MB of each table: the largest front of a doubled size within it is 16 MB (2^19 pairs).
-    engine->hashTable.SetPagesHook(pages.Hook(std::size_t(20) << 20));
+    engine->SetHashPagesHook(pages.Hook(std::size_t(20) << 20));
     ASSERT_EQ(engine->AllocHashTables(256), 256u);
     const uint32_t atOnce = CPageProvider::AT_ONCE_BYTES / 2 / HASH_PAIR_BYTES - 1;
-    EXPECT_EQ(engine->hashTable.ActiveModulus(), atOnce);
+    EXPECT_EQ(engine->HashTable().ActiveModulus(), atOnce);
     pages.WaitUntilHeld();
-    EXPECT_EQ(engine->hashTable.ActiveModulus(), atOnce); // not within a search
+    EXPECT_EQ(engine->HashTable().ActiveModulus(), atOnce); // not within a search
     engine->SetInitialPosition();
     ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
-    EXPECT_EQ(engine->hashTable.ActiveModulus(), (1u << 19) - 1);
+    EXPECT_EQ(engine->HashTable().ActiveModulus(), (1u << 19) - 1);
     pages.Release();
-    while (!engine->hashTable.Ready())
+    while (!engine->HashTable().Ready())
         std::this_thread::sleep_for(1ms);
     ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
-    EXPECT_EQ(engine->hashTable.ActiveModulus(), engine->hashTable.Modulus());
+    EXPECT_EQ(engine->HashTable().ActiveModulus(), engine->HashTable().Modulus());
 }
 
 // Freeing the tables stops the page thread and waits until it touches nothing more: the thread, held in a step
@@ -144,7 +145,7 @@ TEST(HashPrefault, FreeWaitsUntilThePageThreadHasStopped) {
     bool held = false, stopped = false, freed = false, touchedBeforeFree = false;
     int stepsAfterHold = 0;
     std::atomic<const HashEntry *> table{nullptr};
-    engine->hashTable.SetPagesHook([&](std::size_t, const std::stop_token &stop) {
+    engine->SetHashPagesHook([&](std::size_t, const std::stop_token &stop) {
         std::unique_lock lock(mutex);
         if (held) {
             ++stepsAfterHold;
@@ -162,7 +163,7 @@ TEST(HashPrefault, FreeWaitsUntilThePageThreadHasStopped) {
         }
     });
     ASSERT_EQ(engine->AllocHashTables(256), 256u);
-    table = engine->hashTable.Slots(SIDE_BLACK);
+    table = engine->HashTable().Slots(SIDE_BLACK);
     {
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return held; });
@@ -173,12 +174,12 @@ TEST(HashPrefault, FreeWaitsUntilThePageThreadHasStopped) {
         freed = true;
         changed.notify_all();
     }
-    EXPECT_FALSE(engine->hashTable.Providing());
+    EXPECT_FALSE(engine->HashTable().Providing());
     std::lock_guard lock(mutex);
     EXPECT_TRUE(stopped);
     EXPECT_TRUE(touchedBeforeFree);
     EXPECT_EQ(stepsAfterHold, 0);
-    EXPECT_EQ(engine->hashTable.ReadyPairs(), 0u);
+    EXPECT_EQ(engine->HashTable().ReadyPairs(), 0u);
 }
 
 // Kes holds the page threads while its window first shows: a table made meanwhile has only the front provided
@@ -192,23 +193,23 @@ TEST(HashPrefault, HeldThreadsProvideNothingUntilReleased) {
     ASSERT_EQ(engine->AllocHashTables(256), 256u);
     // A table small enough to be provided at once does not wait.
     auto small = MakeSearchEngine(OptionsForDepth(4));
-    EXPECT_TRUE(small->hashTable.Ready());
+    EXPECT_TRUE(small->HashTable().Ready());
 
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
     ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
     EXPECT_NE(engine->chosenMove, NO_MOVE);
     EXPECT_GT(engine->hashStores, 0u);
-    EXPECT_EQ(engine->hashTable.ReadyPairs() * HASH_PAIR_BYTES, CPageProvider::AT_ONCE_BYTES / 2);
-    EXPECT_TRUE(engine->hashTable.Providing());
+    EXPECT_EQ(engine->HashTable().ReadyPairs() * HASH_PAIR_BYTES, CPageProvider::AT_ONCE_BYTES / 2);
+    EXPECT_TRUE(engine->HashTable().Providing());
 
     auto freed = MakeSearchEngine(OptionsForDepth(4));
     ASSERT_EQ(freed->AllocHashTables(128), 128u);
     freed->FreeHashTables();
-    EXPECT_FALSE(freed->hashTable.Providing());
+    EXPECT_FALSE(freed->HashTable().Providing());
 
     CPageProvider::ReleaseThreads();
-    engine->hashTable.Wait();
-    EXPECT_TRUE(engine->hashTable.Ready());
+    engine->WaitForHashTables();
+    EXPECT_TRUE(engine->HashTable().Ready());
 }
 
 } // namespace

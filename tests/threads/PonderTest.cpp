@@ -55,17 +55,19 @@ protected:
             thread.join();
         }
     }
-    void StartPondering() {
+    // On a thread of its own, held at `gate` when one is given.
+    void StartPondering(kes::EngineGate *gate = nullptr) {
+        engine->SetGate(gate);
         engine->ResetPonder();
         // As the engine loop does it: busy from the start of the step to its end.
-        thread = std::thread([this] {
-            if (engine->gate) engine->gate->Enter();
+        thread = std::thread([this, gate] {
+            if (gate) gate->Enter();
             engine->Ponder();
-            if (engine->gate) engine->gate->Leave();
+            if (gate) gate->Leave();
         });
     }
     bool PonderSearchRuns() {
-        return WaitFor([this] { return engine->ponderState.load() == 1 && engine->searchRunning.load() == 1; });
+        return WaitFor([this] { return engine->PonderState() == 1 && engine->IsSearching(); });
     }
 
     std::unique_ptr<CEngine> engine;
@@ -78,12 +80,12 @@ TEST_F(PonderTest, SingleReplyIsPonderedWithoutAGuessAndAHitTakesTheAnswer) {
     SetBoard(*engine, ONE_REPLY, SIDE_BLACK);
     StartPondering();
     // Red mates soon, so the ponder search may end by itself at any time.
-    ASSERT_TRUE(WaitFor([this] { return engine->expectedReply.load() == MakeMoveCode(81, 82); }));
+    ASSERT_TRUE(WaitFor([this] { return engine->ExpectedReply() == MakeMoveCode(81, 82); }));
     EXPECT_EQ(engine->OnOpponentMove(MakeMoveCode(81, 82)), 1);
     thread.join();
-    EXPECT_EQ(engine->ponderState.load(), 2u);
+    EXPECT_EQ(engine->PonderState(), 2u);
     EXPECT_EQ(engine->gameSearches, 1u); // the ponder search alone: no guess
-    const MoveCode answer = engine->ponderAnswer.load();
+    const MoveCode answer = engine->PonderAnswer();
     ASSERT_NE(answer, NO_MOVE);
     EXPECT_EQ(TakeAnswerAfter(*engine, MakeMoveCode(81, 82)), 1);
     EXPECT_EQ(engine->chosenMove, answer);
@@ -92,13 +94,13 @@ TEST_F(PonderTest, SingleReplyIsPonderedWithoutAGuessAndAHitTakesTheAnswer) {
 // Whether the search, held at a safe point by the suspended gate, goes on searching after it: it is let run
 // until it holds again with more nodes searched. False when it ends instead. Leaves the gate suspended.
 bool SearchGoesOn(CEngine &engine, kes::EngineGate &gate) {
-    const uint64_t nodes = engine.nodeTotal + engine.nodeCounter;
+    const uint64_t nodes = engine.Nodes();
     const auto end = std::chrono::steady_clock::now() + 10s;
     while (std::chrono::steady_clock::now() < end) {
         gate.Resume();
         gate.Suspend();
         if (!gate.IsHeld()) return false; // the search ended and the thread parked
-        if (engine.nodeTotal + engine.nodeCounter > nodes) return engine.searchRunning.load() == 1;
+        if (engine.Nodes() > nodes) return engine.IsSearching();
     }
     return false;
 }
@@ -108,7 +110,6 @@ bool SearchGoesOn(CEngine &engine, kes::EngineGate &gate) {
 TEST_F(PonderTest, AHitUnderATimeLimitStopsAtTheDeadline) {
     for (const int includeTime : {1, 0}) {
         kes::EngineGate gate;
-        engine->gate = &gate;
         EngineOptions options = engine->Options();
         options.levelMode = 5;
         options.timeLimit = 0;
@@ -116,18 +117,18 @@ TEST_F(PonderTest, AHitUnderATimeLimitStopsAtTheDeadline) {
         engine->SetOptions(options);
         engine->SetClocks(ClockReading{{40, 30}, 70});
         SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
-        StartPondering();
+        StartPondering(&gate);
         ASSERT_TRUE(PonderSearchRuns());
         gate.Suspend();
         EXPECT_TRUE(SearchGoesOn(*engine, gate)) << includeTime;
 
-        const MoveCode expected = engine->expectedReply.load();
+        const MoveCode expected = engine->ExpectedReply();
         EXPECT_EQ(engine->OnOpponentMove(expected), 1);
         gate.Resume();
-        ASSERT_TRUE(WaitFor([this] { return engine->ponderState.load() == 2; }));
+        ASSERT_TRUE(WaitFor([this] { return engine->PonderState() == 2; }));
         thread.join();
         EXPECT_EQ(TakeAnswerAfter(*engine, expected), 1) << includeTime;
-        engine->gate = nullptr;
+        engine->SetGate(nullptr);
     }
 }
 
@@ -136,11 +137,11 @@ TEST_F(PonderTest, AMissStopsThePonderSearchAndDropsItsAnswer) {
     const std::vector<MoveCode> legal = LegalMoves(*engine);
     StartPondering();
     ASSERT_TRUE(PonderSearchRuns());
-    const MoveCode expected = engine->expectedReply.load();
+    const MoveCode expected = engine->ExpectedReply();
     const MoveCode other = legal[0] != expected ? legal[0] : legal[1];
     EXPECT_EQ(engine->OnOpponentMove(other), 0);
     thread.join();
-    EXPECT_EQ(engine->ponderState.load(), 2u);
+    EXPECT_EQ(engine->PonderState(), 2u);
     EXPECT_EQ(TakeAnswerAfter(*engine, other), 0);
 }
 
@@ -149,9 +150,9 @@ TEST_F(PonderTest, StopAndWaitEndsThePonderSearch) {
     StartPondering();
     ASSERT_TRUE(PonderSearchRuns());
     engine->StopAndWait();
-    EXPECT_EQ(engine->searchRunning.load(), 0u);
+    EXPECT_FALSE(engine->IsSearching());
     thread.join();
-    EXPECT_EQ(engine->ponderState.load(), 2u);
+    EXPECT_EQ(engine->PonderState(), 2u);
 }
 
 // A stop raised during the guess search ends the step without a ponder search, the guess's end and the start
@@ -159,42 +160,40 @@ TEST_F(PonderTest, StopAndWaitEndsThePonderSearch) {
 TEST_F(PonderTest, AStopDuringTheGuessEndsTheStep) {
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
     kes::EngineGate gate;
-    engine->gate = &gate;
     EngineOptions options = engine->Options();
     options.depthLimit = 9; // a guess of six iterations
     engine->SetOptions(options);
     const uint32_t searchesBefore = engine->gameSearches;
-    StartPondering();
-    ASSERT_TRUE(WaitFor([this] { return engine->ponderState.load() == 2 && engine->searchRunning.load() == 1; }));
+    StartPondering(&gate);
+    ASSERT_TRUE(WaitFor([this] { return engine->PonderState() == 2 && engine->IsSearching(); }));
     gate.Suspend();
-    if (engine->ponderState.load() != 2) {
+    if (engine->PonderState() != 2) {
         gate.Resume();
         GTEST_SKIP() << "the guess search ended before it could be held";
     }
     engine->StopAndWait();
     gate.Resume();
     thread.join();
-    EXPECT_EQ(engine->ponderState.load(), 2u);
-    EXPECT_EQ(engine->ponderAnswer.load(), NO_MOVE);
+    EXPECT_EQ(engine->PonderState(), 2u);
+    EXPECT_EQ(engine->PonderAnswer(), NO_MOVE);
     EXPECT_EQ(engine->gameSearches, searchesBefore + 1); // the guess alone
 }
 
 TEST_F(PonderTest, HoldAndResumeThroughTheGate) {
     kes::EngineGate gate;
-    engine->gate = &gate;
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
-    StartPondering();
+    StartPondering(&gate);
     ASSERT_TRUE(PonderSearchRuns());
 
     // A suspend returns with the search held at a safe point; nothing moves until the resume.
     gate.Suspend();
     EXPECT_TRUE(gate.IsHeld());
-    const uint64_t nodes = engine->nodeTotal + engine->nodeCounter;
+    const uint64_t nodes = engine->Nodes();
     std::this_thread::sleep_for(20ms);
-    EXPECT_EQ(engine->nodeTotal + engine->nodeCounter, nodes);
+    EXPECT_EQ(engine->Nodes(), nodes);
 
     // The expected reply is played while the search is held: after the resume it finishes as the engine's own.
-    const MoveCode expected = engine->expectedReply.load();
+    const MoveCode expected = engine->ExpectedReply();
     EXPECT_EQ(engine->OnOpponentMove(expected), 1);
     EXPECT_EQ(gate.Resume(), 1u);
     thread.join();
@@ -203,14 +202,13 @@ TEST_F(PonderTest, HoldAndResumeThroughTheGate) {
 
 TEST_F(PonderTest, AStopGetsThroughAHold) {
     kes::EngineGate gate;
-    engine->gate = &gate;
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
-    StartPondering();
+    StartPondering(&gate);
     ASSERT_TRUE(PonderSearchRuns());
     gate.Suspend();
     engine->StopAndWait(); // returns although the gate stays suspended
     thread.join();
-    EXPECT_EQ(engine->ponderState.load(), 2u);
+    EXPECT_EQ(engine->PonderState(), 2u);
     EXPECT_EQ(gate.SuspendCount(), 1u);
     gate.Resume();
 }
