@@ -614,7 +614,23 @@ void CMainFrame::RestorePlacement() {
     // maximised frame keeps its saved normal rectangle for the next start.
     normalRect = placement.rect.IsEmpty() ? area : placement.rect;
     SetSize(placement.shown);
-    if (placement.maximised) Maximize(true);
+    if (placement.maximised) MaximiseWhenShown();
+}
+
+void CMainFrame::MaximiseWhenShown() {
+    if (IsShown() || !kes::WindowManagerMaximises()) {
+        Maximize(true);
+        return;
+    }
+    // A window manager asked before the frame first shows gives back a frame of the menu bar's size when the
+    // user restores it: the frame shows at its normal size first.
+    Bind(wxEVT_SHOW, [this](wxShowEvent &event) {
+        event.Skip();
+        if (event.IsShown() && !maximisedOnShow) {
+            maximisedOnShow = true;
+            CallAfter([this] { Maximize(true); });
+        }
+    });
 }
 
 void CMainFrame::SavePlacement() {

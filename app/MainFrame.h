@@ -86,6 +86,8 @@ public:
     COpeningBookDlg *GetBookDialog() const { return bookDialog; }
     // The placement as saved at close ("Status", "Top", "Left", "Bottom", "Right" of section "Frame").
     void SavePlacement();
+    // Maximised, by a window manager once the frame shows (where there is one).
+    void MaximiseWhenShown();
     void UpdateTitle();
     // The Current User dialog and the tip of the day as the settings ask, at start-up or from the menu (where the
     // tip comes even when both are switched off, so that it can be switched on again).
@@ -146,6 +148,7 @@ private:
     wxAuiToolBar *editBar = nullptr;
     COpeningBookDlg *bookDialog = nullptr;
     wxRect normalRect;
+    bool maximisedOnShow = false;
     bool clipboardHasText = false;
     std::unique_ptr<wxHtmlHelpController> help;
     std::unique_ptr<CFrameTools> tools;
