@@ -363,6 +363,7 @@ TEST_F(KesFrameTest, SavedPlacementComesWithinASmallerScreen) {
         frame->Show();
         PumpFor(100);
         EXPECT_EQ(frame->GetRect(), small) << c.right;
+        guitest::ExpectScreenArea(frame, "placement-on-a-smaller-screen-" + std::to_string(c.right) + ".png");
         frame->Close(true);
         frame = nullptr;
         wxTheApp->ProcessIdle();
