@@ -98,7 +98,6 @@ BoardLook KesBoardLook(const CSettings &settings) {
 }
 
 CKesDoc::CKesDoc(CSettings &settingsIn) : settings(settingsIn), flow(settingsIn.Game()) {
-    g_pSettings = &settings;
     Game().SetUi(this);
     // A missing or foreign book leaves the book empty, silently; a damaged one is used as far as it was read.
     std::string ignored;
@@ -114,7 +113,6 @@ CKesDoc::~CKesDoc() {
     CloseAtExit();
     database.RemoveListener(*this);
     Game().SetUi(nullptr);
-    if (g_pSettings == &settings) g_pSettings = nullptr;
 }
 
 void CKesDoc::HandDownSettings() {

@@ -29,9 +29,9 @@ class ReportMailbox;
 // document's file, the game database, and the document's commands. New and Open reuse it.
 //
 // The program's settings are handed to it: it hands the game (and through it the engine) and the board drawer
-// their options, now and whenever the settings change (HandDownSettings), and is g_pSettings while it lives.
-// It owns the board view's drawer and the opening book, which it reads when it is made and hands to the game
-// (and through it the engine) and the Opening Book window.
+// their options, now and whenever the settings change (HandDownSettings); the windows that read the settings
+// are handed them. It owns the board view's drawer and the opening book, which it reads when it is made and
+// hands to the game (and through it the engine) and the Opening Book window.
 class CKesDoc : public wxDocument, public IGameUi, public IDatabaseWindowHost, public IDatabaseListener {
 public:
     explicit CKesDoc(CSettings &settings);

@@ -488,67 +488,55 @@ void COpeningBookDlg::OnPaintPreview(wxPaintEvent &) {
     previewDrawer.DrawSmallBoard(dc, area, preview->board.data(), preview->GetShownMove());
 }
 
-void COpeningBookDlg::StepFirst() {
-    if (shownLine.empty() || stepIndex <= 0) return;
-    stepIndex = 0;
+void COpeningBookDlg::StepTo(int index) {
+    index = std::clamp(index, 0, static_cast<int>(shownLine.size()));
+    if (shownLine.empty() || index == stepIndex) return;
+    stepIndex = index;
     ShowStep();
+}
+
+void COpeningBookDlg::StepFirst() {
+    StepTo(0);
 }
 
 void COpeningBookDlg::StepBack() {
-    if (shownLine.empty() || stepIndex <= 0) return;
-    --stepIndex;
-    ShowStep();
+    StepTo(stepIndex - 1);
 }
 
 void COpeningBookDlg::StepForward() {
-    if (shownLine.empty() || stepIndex >= static_cast<int>(shownLine.size())) return;
-    ++stepIndex;
-    ShowStep();
+    StepTo(stepIndex + 1);
 }
 
 void COpeningBookDlg::StepLast() {
-    if (shownLine.empty() || stepIndex >= static_cast<int>(shownLine.size())) return;
-    stepIndex = static_cast<int>(shownLine.size());
-    ShowStep();
+    StepTo(static_cast<int>(shownLine.size()));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Branches, expanding and collapsing
 
-void COpeningBookDlg::PrevBranch() {
-    int at = NodeOf(tree->GetSelection());
-    while (at > 0) {
-        const auto &siblings = model.Node(model.Node(at).parent).children;
+void COpeningBookDlg::StepBranch(int direction) {
+    for (int at = NodeOf(tree->GetSelection()); at > 0; at = model.Node(at).parent) {
+        const std::vector<int> &siblings = model.Node(model.Node(at).parent).children;
         const auto it = std::find(siblings.begin(), siblings.end(), at);
-        if (it != siblings.begin() && it != siblings.end()) {
-            int leaf = *(it - 1);
-            while (!model.Node(leaf).children.empty()) {
-                tree->Expand(ItemOf(leaf));
-                leaf = model.Node(leaf).children.front();
-            }
-            SelectNode(leaf);
-            return;
+        if (it == siblings.end()) continue;
+        const auto index = (it - siblings.begin()) + direction;
+        if (index < 0 || index >= std::ssize(siblings)) continue;
+        int leaf = siblings[static_cast<size_t>(index)];
+        while (!model.Node(leaf).children.empty()) {
+            tree->Expand(ItemOf(leaf));
+            leaf = model.Node(leaf).children.front();
         }
-        at = model.Node(at).parent;
+        SelectNode(leaf);
+        return;
     }
 }
 
+void COpeningBookDlg::PrevBranch() {
+    StepBranch(-1);
+}
+
 void COpeningBookDlg::NextBranch() {
-    int at = NodeOf(tree->GetSelection());
-    while (at > 0) {
-        const auto &siblings = model.Node(model.Node(at).parent).children;
-        const auto it = std::find(siblings.begin(), siblings.end(), at);
-        if (it != siblings.end() && it + 1 != siblings.end()) {
-            int leaf = *(it + 1);
-            while (!model.Node(leaf).children.empty()) {
-                tree->Expand(ItemOf(leaf));
-                leaf = model.Node(leaf).children.front();
-            }
-            SelectNode(leaf);
-            return;
-        }
-        at = model.Node(at).parent;
-    }
+    StepBranch(1);
 }
 
 void COpeningBookDlg::ExpandAll() {

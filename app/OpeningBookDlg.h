@@ -98,6 +98,11 @@ public:
     };
 
 private:
+    // The preview at the line's first `index` moves (kept within the line).
+    void StepTo(int index);
+    // The next (1) or previous (-1) branch: the nearest sibling that way of the selection or of one of its
+    // ancestors, opened down its first moves to a leaf.
+    void StepBranch(int direction);
     void CreateControls();
     void LoadSettings();
     void SaveSettings();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-using namespace gamefile_test;
+namespace gamefile_test {
 
 namespace {
 
@@ -99,3 +99,5 @@ void BM_WriteWxfText(benchmark::State &state) {
 BENCHMARK(BM_WriteWxfText)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+} // namespace gamefile_test

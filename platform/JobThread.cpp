@@ -46,14 +46,17 @@ bool JobThread::Start(Work work, JobCall done) {
 }
 
 void JobThread::Cancel() {
-    if (token)
+    if (token) {
         token->cancel = true;
+        token->cancel.notify_all();
+    }
 }
 
 void JobThread::Stop() {
     if (token) {
         token->cancel = true;
         token->windowAlive = false;
+        token->cancel.notify_all();
     }
     if (worker.joinable())
         worker.join();

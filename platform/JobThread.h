@@ -38,6 +38,8 @@ public:
     JobContext(std::shared_ptr<JobToken> token, JobDispatch dispatch);
 
     bool IsCancelled() const { return token->cancel.load(std::memory_order_relaxed); }
+    // Blocks until Cancel or Stop has been called: a test holds the worker here to stop it mid-run.
+    void WaitUntilCancelled() const { token->cancel.wait(false); }
     // Runs call on the user-interface thread, unless the window has gone by then.
     void Post(JobCall call) const;
 

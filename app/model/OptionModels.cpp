@@ -15,6 +15,41 @@ int ClampIndex(int value, int count) {
     return value >= 0 && value < count ? value : 0;
 }
 
+// The pages of settings list each of their values once, with the setting it shows and what keeps it in range; the
+// same list loads the page and applies it. A value marked CHANGES raises the page's changed flag when it differs.
+enum Change : bool { QUIET = false, CHANGES = true };
+
+struct AsIs {
+    template <class T> const T &operator()(const T &value) const { return value; }
+};
+struct IndexBelow {
+    int count;
+    int operator()(int value) const { return ClampIndex(value, count); }
+};
+struct Within {
+    int low, high;
+    int operator()(int value) const { return std::clamp(value, low, high); }
+};
+struct OnOff {
+    int operator()(int value) const { return value != 0 ? 1 : 0; }
+};
+
+// A page's values from the settings.
+struct LoadField {
+    template <class T, class Keep> void operator()(T &value, const T &setting, Keep keep, Change) const {
+        value = keep(setting);
+    }
+};
+
+// The settings from a page's values; `changed` gathers the values marked CHANGES that differ.
+struct ApplyField {
+    bool changed = false;
+    template <class T, class Keep> void operator()(const T &value, T &setting, Keep keep, Change change) {
+        if (change == CHANGES && setting != value) changed = true;
+        setting = keep(value);
+    }
+};
+
 } // namespace
 
 int ReadFieldNumber(const std::string &text) {
@@ -80,7 +115,8 @@ void ApplyOptPlayer(const OptPlayerValues &values, const OptPlayerValues &loaded
     for (int side = 0; side < 2; ++side) {
         header.kind[side] = values.kind[side] == PLAYER_ENGINE ? PLAYER_ENGINE : PLAYER_HUMAN;
         header.name[side] = values.name[side];
-        if (values.title[side] != loaded.title[side]) header.title[side] = ClampIndex(values.title[side], PLAYER_TITLE_COUNT);
+        if (values.title[side] != loaded.title[side])
+            header.title[side] = ClampIndex(values.title[side], PLAYER_TITLE_COUNT);
         header.club[side] = values.club[side];
         // A rating the page showed unchanged keeps its value, also one the field cannot show.
         if (values.rating[side] != loaded.rating[side]) header.rating[side] = ReadFieldNumber(values.rating[side]);
@@ -207,59 +243,66 @@ void ApplyOptLevel(const OptLevelValues &values, CSettings &settings) {
 // ---------------------------------------------------------------------------------------------------------------
 // General
 
+namespace {
+
+template <class Values, class Settings, class Field>
+void GeneralFields(Values &values, Settings &settings, Field &field) {
+    field(values.sound, settings.m_nSnd, AsIs{}, QUIET);
+    field(values.notation, settings.m_nNota, IndexBelow{4}, CHANGES);
+    field(values.columns, settings.m_nRSty, IndexBelow{7}, CHANGES);
+    field(values.symbols, settings.m_nNoSy, Within{0, 5}, CHANGES);
+    field(values.pieceSymbols, settings.m_strS, AsIs{}, CHANGES);
+    field(values.positionMarkers, settings.m_strP, AsIs{}, CHANGES);
+    field(values.movementMarkers, settings.m_strD, AsIs{}, CHANGES);
+    field(values.dockBottom, settings.m_nDckV, AsIs{}, QUIET);
+    field(values.spy, settings.m_nSpy, AsIs{}, QUIET);
+    field(values.moveGuide, settings.m_nMGui, AsIs{}, QUIET);
+    field(values.guideBook, settings.m_nMGOp, AsIs{}, QUIET);
+    field(values.attacked, settings.m_nMGCa, AsIs{}, QUIET);
+}
+
+} // namespace
+
 OptGeneralValues LoadOptGeneral(const CSettings &settings) {
     OptGeneralValues values;
-    values.sound = settings.m_nSnd;
-    values.notation = ClampIndex(settings.m_nNota, 4);
-    values.columns = ClampIndex(settings.m_nRSty, 7);
-    values.symbols = std::clamp(settings.m_nNoSy, 0, 5);
-    values.pieceSymbols = settings.m_strS;
-    values.positionMarkers = settings.m_strP;
-    values.movementMarkers = settings.m_strD;
-    values.dockBottom = settings.m_nDckV;
-    values.spy = settings.m_nSpy;
-    values.moveGuide = settings.m_nMGui;
-    values.guideBook = settings.m_nMGOp;
-    values.attacked = settings.m_nMGCa;
+    LoadField load;
+    GeneralFields(values, settings, load);
     return values;
 }
 
 bool ApplyOptGeneral(const OptGeneralValues &values, CSettings &settings) {
-    const bool changed = settings.m_nNota != values.notation || settings.m_nRSty != values.columns ||
-                         settings.m_nNoSy != values.symbols || settings.m_strS != values.pieceSymbols ||
-                         settings.m_strP != values.positionMarkers || settings.m_strD != values.movementMarkers;
-    settings.m_nSnd = values.sound;
-    settings.m_nNota = ClampIndex(values.notation, 4);
-    settings.m_nRSty = ClampIndex(values.columns, 7);
-    settings.m_nNoSy = std::clamp(values.symbols, 0, 5);
-    settings.m_strS = values.pieceSymbols;
-    settings.m_strP = values.positionMarkers;
-    settings.m_strD = values.movementMarkers;
-    settings.m_nDckV = values.dockBottom;
-    settings.m_nSpy = values.spy;
-    settings.m_nMGui = values.moveGuide;
-    settings.m_nMGOp = values.guideBook;
-    settings.m_nMGCa = values.attacked;
-    return changed;
+    ApplyField apply;
+    GeneralFields(values, settings, apply);
+    return apply.changed;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // View
 
+namespace {
+
+template <class Values, class Settings, class Field>
+void BoardFields(Values &values, Settings &settings, Field &field) {
+    field(values.pieceMaterial, settings.m_nAPMa, OnOff{}, CHANGES);
+    field(values.pieceFace, settings.m_nAPTy, Within{0, 2}, CHANGES);
+    field(values.coordinates, settings.m_nAbCoo, AsIs{}, CHANGES);
+    field(values.autoResize, settings.m_nAbRsz, AsIs{}, QUIET);
+    field(values.boardMaterial, settings.m_nAbMat, Within{0, TEXTURE_CHOICES - 1}, QUIET);
+    field(values.background, settings.m_nBgBm, Within{0, TEXTURE_CHOICES - 1}, QUIET);
+    field(values.darkColour, settings.m_nAPCB, AsIs{}, CHANGES);
+    field(values.lightColour, settings.m_nAPCR, AsIs{}, CHANGES);
+    field(values.shadowColour, settings.m_nAPCS, AsIs{}, CHANGES);
+    field(values.boardColour, settings.m_nAbBk, AsIs{}, CHANGES);
+    field(values.gridColour, settings.m_nAbGC, AsIs{}, CHANGES);
+    field(values.boardShadow, settings.m_nAbSGC, AsIs{}, CHANGES);
+}
+
+} // namespace
+
 OptBoardValues LoadOptBoard(const CSettings &settings) {
     OptBoardValues values;
-    values.pieceMaterial = settings.m_nAPMa != 0 ? 1 : 0;
-    values.pieceFace = std::clamp(settings.m_nAPTy, 0, 2);
-    values.coordinates = settings.m_nAbCoo;
-    values.autoResize = settings.m_nAbRsz;
-    values.boardMaterial = std::clamp(settings.m_nAbMat, 0, TEXTURE_CHOICES - 1);
-    values.background = std::clamp(settings.m_nBgBm, 0, TEXTURE_CHOICES - 1);
-    values.darkColour = settings.m_nAPCB;
-    values.lightColour = settings.m_nAPCR;
-    values.shadowColour = settings.m_nAPCS;
-    values.boardColour = settings.m_nAbBk;
-    values.gridColour = settings.m_nAbGC;
-    values.boardShadow = settings.m_nAbSGC;
+    LoadField load;
+    BoardFields(values, settings, load);
     return values;
 }
 
@@ -276,40 +319,36 @@ void DefaultBoardColours(OptBoardValues &values) {
 }
 
 bool ApplyOptBoard(const OptBoardValues &values, CSettings &settings) {
-    const bool changed = settings.m_nAbBk != values.boardColour || settings.m_nAbGC != values.gridColour ||
-                         settings.m_nAbSGC != values.boardShadow || settings.m_nAbCoo != values.coordinates ||
-                         settings.m_nAPMa != values.pieceMaterial || settings.m_nAPTy != values.pieceFace ||
-                         settings.m_nAPCB != values.darkColour || settings.m_nAPCR != values.lightColour ||
-                         settings.m_nAPCS != values.shadowColour;
-    settings.m_nAPMa = values.pieceMaterial;
-    settings.m_nAPTy = std::clamp(values.pieceFace, 0, 2);
-    settings.m_nAbCoo = values.coordinates;
-    settings.m_nAbRsz = values.autoResize;
-    settings.m_nAbMat = std::clamp(values.boardMaterial, 0, TEXTURE_CHOICES - 1);
-    settings.m_nBgBm = std::clamp(values.background, 0, TEXTURE_CHOICES - 1);
-    settings.m_nAPCB = values.darkColour;
-    settings.m_nAPCR = values.lightColour;
-    settings.m_nAPCS = values.shadowColour;
-    settings.m_nAbBk = values.boardColour;
-    settings.m_nAbGC = values.gridColour;
-    settings.m_nAbSGC = values.boardShadow;
-    return changed;
+    ApplyField apply;
+    BoardFields(values, settings, apply);
+    return apply.changed;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Advance
 
+namespace {
+
+// The hash size is kept within the machine's memory as it is applied (ApplyOptAdvance).
+template <class Values, class Settings, class Field>
+void AdvanceFields(Values &values, Settings &settings, Field &field) {
+    field(values.ponder, settings.m_nPond, AsIs{}, QUIET);
+    field(values.book, settings.m_nOpBk, AsIs{}, QUIET);
+    field(values.bookRandom, settings.m_nOpBR, AsIs{}, QUIET);
+    field(values.bookBest, settings.m_nOpBB, AsIs{}, QUIET);
+    field(values.autoHash, settings.m_nHash, AsIs{}, QUIET);
+    field(values.hashSize, settings.m_nHSz, AsIs{}, QUIET);
+    field(values.priority, settings.m_nThPr, IndexBelow{3}, QUIET);
+    field(values.log, settings.m_nLog, AsIs{}, QUIET);
+    field(values.logAppend, settings.m_nLogA, AsIs{}, QUIET);
+}
+
+} // namespace
+
 OptAdvanceValues LoadOptAdvance(const CSettings &settings) {
     OptAdvanceValues values;
-    values.ponder = settings.m_nPond;
-    values.book = settings.m_nOpBk;
-    values.bookRandom = settings.m_nOpBR;
-    values.bookBest = settings.m_nOpBB;
-    values.autoHash = settings.m_nHash;
-    values.hashSize = settings.m_nHSz;
-    values.priority = ClampIndex(settings.m_nThPr, 3);
-    values.log = settings.m_nLog;
-    values.logAppend = settings.m_nLogA;
+    LoadField load;
+    AdvanceFields(values, settings, load);
     return values;
 }
 
@@ -330,13 +369,7 @@ void DefaultAdvance(OptAdvanceValues &values) {
 }
 
 void ApplyOptAdvance(const OptAdvanceValues &values, int memoryMb, CSettings &settings) {
-    settings.m_nPond = values.ponder;
-    settings.m_nOpBk = values.book;
-    settings.m_nOpBR = values.bookRandom;
-    settings.m_nOpBB = values.bookBest;
-    settings.m_nHash = values.autoHash;
+    ApplyField apply;
+    AdvanceFields(values, settings, apply);
     settings.m_nHSz = std::clamp(values.hashSize, 1, std::max(1, memoryMb));
-    settings.m_nThPr = ClampIndex(values.priority, 3);
-    settings.m_nLog = values.log;
-    settings.m_nLogA = values.logAppend;
 }

@@ -98,6 +98,8 @@ struct OptGeneralValues {
     int moveGuide = 0;
     int guideBook = 0;
     int attacked = 0;
+
+    bool operator==(const OptGeneralValues &) const = default;
 };
 OptGeneralValues LoadOptGeneral(const CSettings &settings);
 // Answers the changed flag: notation, columns, symbol system or a user symbol differ.
@@ -117,6 +119,8 @@ struct OptBoardValues {
     int boardColour = 0;   // "AbBk"
     int gridColour = 0;    // "AbGC"
     int boardShadow = 0;   // "AbSGC"
+
+    bool operator==(const OptBoardValues &) const = default;
 };
 constexpr int TEXTURE_CHOICES = 11;
 OptBoardValues LoadOptBoard(const CSettings &settings);
@@ -137,6 +141,8 @@ struct OptAdvanceValues {
     int priority = 1; // 0 above, 1 normal, 2 below
     int log = 0;
     int logAppend = 0;
+
+    bool operator==(const OptAdvanceValues &) const = default;
 };
 struct OptAdvanceEnabling {
     bool hashSize = false;

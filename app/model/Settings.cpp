@@ -4,8 +4,6 @@
 #include <climits>
 #include <filesystem>
 
-CSettings *g_pSettings = nullptr;
-
 namespace {
 
 const char *const GENERAL = "General";
@@ -165,15 +163,6 @@ template <std::size_t N> std::string At(const std::array<std::string, N> &string
 }
 
 } // namespace
-
-const CSettings &CurrentSettings() {
-    static const CSettings defaults = [] {
-        CSettings made;
-        made.SetDefaults();
-        return made;
-    }();
-    return g_pSettings ? *g_pSettings : defaults;
-}
 
 NotationOptions CSettings::Notation() const {
     NotationOptions notation;

@@ -121,10 +121,3 @@ public:
 private:
     std::string documentsFolder;
 };
-
-// The settings of the running Kes for its windows, set by their owner (the document) while it lives; null
-// otherwise. The core reads none of it: it is handed options.
-extern CSettings *g_pSettings;
-
-// *g_pSettings, or the defaults when there is none (a window made without Kes's document).
-const CSettings &CurrentSettings();

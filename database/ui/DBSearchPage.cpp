@@ -25,14 +25,14 @@
 
 namespace {
 
-std::function<void()> &SearchStepHook() {
-    static std::function<void()> hook;
+std::function<void(const kes::JobContext &)> &SearchStepHook() {
+    static std::function<void(const kes::JobContext &)> hook;
     return hook;
 }
 
 } // namespace
 
-void CDBPropertyPage2::SetSearchStepHook(std::function<void()> hook) {
+void CDBPropertyPage2::SetSearchStepHook(std::function<void(const kes::JobContext &)> hook) {
     SearchStepHook() = std::move(hook);
 }
 
@@ -294,7 +294,7 @@ void CDBPropertyPage2::Search(bool fromResult) {
         auto result = std::make_shared<SearchResult>(RunSearch(
             *rows, fromResult, criteria, match.get(), database.get(),
             [&] {
-                if (stepHook) stepHook();
+                if (stepHook) stepHook(context);
                 return context.IsCancelled();
             },
             progress));

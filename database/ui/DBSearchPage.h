@@ -67,8 +67,8 @@ public:
     wxString CountText() const;
     wxString StatusText() const;
 
-    // Tests: called by the worker before each row, to make a search slow.
-    static void SetSearchStepHook(std::function<void()> hook);
+    // Tests: called by the worker before each row, with its run's context, to hold a search.
+    static void SetSearchStepHook(std::function<void(const kes::JobContext &)> hook);
 
 private:
     void FillChoices();

@@ -53,8 +53,8 @@ private:
     static inline int open = 0;
 };
 
-std::function<void()> &FillStepHook() {
-    static std::function<void()> hook;
+std::function<void(const kes::JobContext &)> &FillStepHook() {
+    static std::function<void(const kes::JobContext &)> hook;
     return hook;
 }
 
@@ -104,7 +104,7 @@ void JumpToTypedRecord(CGameListCtrl &list, wxTextCtrl &edit, wxStaticText &stat
 // ---------------------------------------------------------------------------------------------------------------
 // All Games
 
-void CDBPropertyPage1::SetFillStepHook(std::function<void()> hook) {
+void CDBPropertyPage1::SetFillStepHook(std::function<void(const kes::JobContext &)> hook) {
     FillStepHook() = std::move(hook);
 }
 
@@ -190,7 +190,7 @@ void CDBPropertyPage1::StartFill() {
         auto fill = std::make_shared<GameListFill>(FillGameList(
             *source,
             [&] {
-                if (stepHook) stepHook();
+                if (stepHook) stepHook(context);
                 return context.IsCancelled();
             },
             progress));

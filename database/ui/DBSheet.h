@@ -25,6 +25,7 @@ class wxStaticText;
 class wxTextCtrl;
 namespace kes {
 class Job;
+class JobContext;
 }
 
 // Command ids of the sheet's buttons.
@@ -83,8 +84,8 @@ public:
     wxString CountText() const;
     wxString StatusText() const;
 
-    // Tests: called by the worker before each row, to make a fill slow.
-    static void SetFillStepHook(std::function<void()> hook);
+    // Tests: called by the worker before each row, with its run's context, to hold a fill.
+    static void SetFillStepHook(std::function<void(const kes::JobContext &)> hook);
     // Tests: forgets the rows kept for the next window.
     static void ForgetKeptRows();
     // A line for the status text once the list is filled.

@@ -30,8 +30,8 @@ namespace {
 // The worker's status shows at most this often.
 constexpr std::chrono::milliseconds STATUS_INTERVAL{50};
 
-std::function<void()> &StatisticsStepHook() {
-    static std::function<void()> hook;
+std::function<void(const kes::JobContext &)> &StatisticsStepHook() {
+    static std::function<void(const kes::JobContext &)> hook;
     return hook;
 }
 
@@ -122,7 +122,7 @@ std::vector<uint8_t> PngBytes(const wxBitmap &bitmap) {
 
 } // namespace
 
-void CDBStatisticPage::SetStatisticsStepHook(std::function<void()> hook) {
+void CDBStatisticPage::SetStatisticsStepHook(std::function<void(const kes::JobContext &)> hook) {
     StatisticsStepHook() = std::move(hook);
 }
 
@@ -251,7 +251,7 @@ void CDBStatisticPage::OnGo() {
             const bool complete = CollectStatistics(
                 database, *rows, name, statistics,
                 [&] {
-                    if (stepHook) stepHook();
+                    if (stepHook) stepHook(context);
                     return context.IsCancelled();
                 },
                 [&](const std::string &status) { throttle->Offer(status); });

@@ -50,8 +50,8 @@ public:
     static wxBitmap DrawOpeningBars(const std::vector<OpeningCounts> &openings);
     static wxBitmap DrawTimeline(const std::vector<MonthTally> &months);
 
-    // Tests: called by the worker before each row, to make a run slow.
-    static void SetStatisticsStepHook(std::function<void()> hook);
+    // Tests: called by the worker before each row, with its run's context, to hold a run.
+    static void SetStatisticsStepHook(std::function<void(const kes::JobContext &)> hook);
 
 private:
     // Page Down (1) and Page Up (-1) in the report.

@@ -251,6 +251,21 @@ TEST(OptBoardTest, ChangedFlag) {
     }
 }
 
+// A page's values, applied and loaded again, come back whole: no value is lost or kept in another value's setting.
+TEST(OptionPagesTest, AppliedValuesComeBackWhole) {
+    DefaultSettings settings;
+    const OptGeneralValues general{21, 3, 6, 4, {"a", "b", "c", "d", "e", "f", "g"}, {"1", "2", "3"}, {"x", "y", "z"},
+                                   22, 23, 24, 25, 26};
+    ApplyOptGeneral(general, settings);
+    EXPECT_EQ(LoadOptGeneral(settings), general);
+    const OptBoardValues board{1, 2, 31, 32, 7, 9, 0x010203, 0x040506, 0x070809, 0x0A0B0C, 0x0D0E0F, 0x101112};
+    ApplyOptBoard(board, settings);
+    EXPECT_EQ(LoadOptBoard(settings), board);
+    const OptAdvanceValues advance{41, 42, 43, 44, 45, 64, 2, 46, 47};
+    ApplyOptAdvance(advance, 4096, settings);
+    EXPECT_EQ(LoadOptAdvance(settings), advance);
+}
+
 TEST(OptAdvanceTest, EnablingDefaultAndHashSize) {
     DefaultSettings settings;
     OptAdvanceValues values = LoadOptAdvance(settings);

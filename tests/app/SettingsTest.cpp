@@ -291,24 +291,6 @@ TEST(Settings, StringAccessorsAnswerTheirValueAndNothingOutOfRange) {
     EXPECT_EQ(settings.GetUserMovementMarker(3), "");
 }
 
-TEST(Settings, MakingCopyingAndAssigningTouchNoGlobal) {
-    ASSERT_EQ(g_pSettings, nullptr);
-    {
-        CSettings settings;
-        settings.LoadAll(MemoryProfile());
-        CSettings snapshot = settings;
-        CSettings assigned;
-        assigned = settings;
-        EXPECT_EQ(g_pSettings, nullptr);
-        snapshot.m_strS[0] = "Z";
-        snapshot.m_nLimT = 99;
-        EXPECT_EQ(settings.GetUserPieceSymbol(0), "R");
-        EXPECT_EQ(settings.m_nLimT, 10);
-        EXPECT_EQ(CurrentSettings().m_nLimT, 10) << "without an owner the defaults are read";
-    }
-    EXPECT_EQ(g_pSettings, nullptr);
-}
-
 namespace {
 
 // The integers the options carry, by the key each comes from.

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -439,3 +439,5 @@ TEST(DatabaseRoundTrip, MasterGames) {
 }
 
 } // namespace
+
+} // namespace database_test

@@ -18,7 +18,7 @@
 #include <unistd.h>
 #endif
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -418,3 +418,5 @@ TEST(DatabaseIndexTie, FolderThatTakesNoNewFileChangesNothing) {
     fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
 }
 #endif
+
+} // namespace database_test

@@ -19,7 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -127,3 +127,5 @@ TEST(DatabaseKill, PurgeKilledAtAnyStageLosesNothingAndTheNextPurgeFinishes) {
 }
 
 #endif
+
+} // namespace database_test

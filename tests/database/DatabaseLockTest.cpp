@@ -24,7 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -361,3 +361,5 @@ TEST(DatabaseLock, NoLockFileLeftOrRemovedDecidesWhoWrites) {
         ExpectGames(d.path, {100, 101, 500, 501, 502, 503, 504});
     }
 }
+
+} // namespace database_test

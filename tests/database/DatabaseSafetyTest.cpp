@@ -17,7 +17,7 @@
 #include <sys/wait.h>
 #endif
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -450,3 +450,5 @@ TEST(DatabaseSafety, FifoInPlaceOfADatabaseFileIsRefusedWithoutWaiting) {
     EXPECT_TRUE(fs::is_fifo(CGameDatabase::IndexPath(fresh, 1)));
 }
 #endif
+
+} // namespace database_test

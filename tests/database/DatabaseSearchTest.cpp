@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <fstream>
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -324,3 +324,5 @@ TEST(NameChoices, FindPrefixAndPlace) {
 }
 
 } // namespace
+
+} // namespace database_test

@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -283,3 +283,5 @@ TEST(DatabaseTools, PurgeMessages) {
     EXPECT_EQ(PurgeQuestion(2, "/db/games.gdb"),
               "Are you sure to purge 2 games masked as delete in current database\n/db/games.gdb");
 }
+
+} // namespace database_test

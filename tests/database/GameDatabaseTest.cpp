@@ -14,7 +14,7 @@
 
 #include "tests/support/TestSystem.h"
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -530,3 +530,5 @@ TEST(GameDatabase, ListenersAreToldOfANewPathAndMayLeaveWhileTold) {
     EXPECT_EQ(window.told.size(), 3u);
     EXPECT_EQ(title.told.back(), DatabaseChange::Marks);
 }
+
+} // namespace database_test

@@ -14,7 +14,7 @@
 #include <algorithm>
 #include <functional>
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -434,3 +434,5 @@ TEST(GameList, MarkTwiceAndOnAnIndexThatCannotBeWritten) {
 }
 
 } // namespace
+
+} // namespace database_test

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -77,3 +77,5 @@ TEST(GameObjectDatabase, GameWithoutPliesIsNotStored) {
 }
 
 } // namespace
+
+} // namespace database_test

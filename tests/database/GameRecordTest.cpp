@@ -11,7 +11,7 @@
 
 #include <functional>
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -361,3 +361,5 @@ TEST(GameRecord, MoreMovesThanAGameHolds) {
 }
 
 } // namespace
+
+} // namespace database_test

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -75,3 +75,5 @@ TEST(NonAsciiNames, DatabaseInAChineseFolder) {
                                         "棋局"}));
     EXPECT_EQ(Utf8Names(scratch.Path()), std::vector<std::string>{"象棋 对局"});
 }
+
+} // namespace database_test

@@ -13,7 +13,7 @@
 
 #include <clocale>
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -316,3 +316,5 @@ TEST(StatisticsCharts, MonthsMergedIntoYears) {
 }
 
 } // namespace
+
+} // namespace database_test

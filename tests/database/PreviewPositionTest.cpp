@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -297,3 +297,5 @@ TEST_F(PreviewDatabaseTest, RefusedEntries) {
 }
 
 } // namespace
+
+} // namespace database_test

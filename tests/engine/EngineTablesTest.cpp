@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-using namespace engine_test;
+namespace engine_test {
 
 namespace {
 
@@ -530,3 +530,5 @@ TEST(EngineObject, ClearingTheSearchTablesForgetsTheGameBefore) {
 }
 
 } // namespace
+
+} // namespace engine_test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace engine_test;
+namespace engine_test {
 
 namespace {
 
@@ -316,3 +316,5 @@ TEST_F(PieceTermsTest, TwoKnightsNearTheKing) {
 }
 
 } // namespace
+
+} // namespace engine_test

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-using namespace engine_test;
+namespace engine_test {
 
 namespace {
 
@@ -159,3 +159,5 @@ TEST(Exchange, AgreesWithBruteForceOverRandomGames) {
 }
 
 } // namespace
+
+} // namespace engine_test

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <set>
 
-using namespace engine_test;
+namespace engine_test {
 
 namespace {
 
@@ -172,3 +172,5 @@ TEST(MoveGenerators, AgreeWithTheRulesOverRandomGames) {
 }
 
 } // namespace
+
+} // namespace engine_test

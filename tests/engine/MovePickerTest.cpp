@@ -5,7 +5,7 @@
 
 #include <set>
 
-using namespace engine_test;
+namespace engine_test {
 
 namespace {
 
@@ -123,3 +123,5 @@ TEST(MovePicker, EvasionHashMoveOnlyWhenItIsAnEvasion) {
 }
 
 } // namespace
+
+} // namespace engine_test

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace searchtest;
+namespace searchtest {
 
 namespace {
 
@@ -189,3 +189,5 @@ TEST(Quiescence, NoCapturesAndLosingCaptures) {
 }
 
 } // namespace
+
+} // namespace searchtest

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace engine_test;
+namespace engine_test {
 
 namespace {
 
@@ -169,3 +169,5 @@ TEST(Recognizers, SmallEndings) {
 }
 
 } // namespace
+
+} // namespace engine_test

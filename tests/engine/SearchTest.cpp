@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-using namespace searchtest;
+namespace searchtest {
 
 namespace {
 
@@ -185,3 +185,5 @@ TEST(SearchBounds, NearlyFullHistoryIsSearchedWithinIt) {
         }
     }
 }
+
+} // namespace searchtest

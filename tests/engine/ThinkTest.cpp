@@ -15,7 +15,7 @@
 #include <sstream>
 #include <vector>
 
-using namespace searchtest;
+namespace searchtest {
 
 namespace {
 
@@ -688,3 +688,5 @@ TEST_F(ThinkTest, MoreThanEightyRootMovesAreAllKept) {
     EXPECT_EQ(root, moves);
     EXPECT_TRUE(std::binary_search(moves.begin(), moves.end(), engine->chosenMove));
 }
+
+} // namespace searchtest

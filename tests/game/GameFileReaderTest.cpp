@@ -12,7 +12,7 @@
 
 #include <unistd.h>
 
-using namespace gamefile_test;
+namespace gamefile_test {
 
 namespace {
 
@@ -546,3 +546,5 @@ TEST(GameFileReader, LineEndsOfAFile) {
               "FORMAT WXF\nRED a\n/* two\nlines\n */\n\nSTART{ 1. C2.5 }END\n");
     EXPECT_EQ(WithLineEnds("a\n", "\r"), "a\r");
 }
+
+} // namespace gamefile_test

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <random>
 
-using namespace gamefile_test;
+namespace gamefile_test {
 
 namespace {
 
@@ -320,3 +320,5 @@ TEST(GameFileRoundTrip, WriterFallsBackOnlyWhereAMoveWouldBeMisread) {
         EXPECT_EQ(chosen.system, c.written.system) << c.what;
     }
 }
+
+} // namespace gamefile_test

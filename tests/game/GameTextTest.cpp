@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace gamefile_test;
+namespace gamefile_test {
 
 namespace {
 
@@ -117,3 +117,5 @@ TEST(GameText, TheUsersOwnSymbolsAreSavedInSystemZero) {
     notation.setupSystem = 7;
     EXPECT_EQ(GetSetupSymbolSystem(notation), 4);
 }
+
+} // namespace gamefile_test

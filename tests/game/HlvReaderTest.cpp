@@ -7,7 +7,7 @@
 #include <optional>
 #include <random>
 
-using namespace gamefile_test;
+namespace gamefile_test {
 
 namespace {
 
@@ -227,3 +227,5 @@ TEST(HlvReader, EveryTruncationIsSafe) {
         }
     }
 }
+
+} // namespace gamefile_test

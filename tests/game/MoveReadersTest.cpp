@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace gamefile_test;
+namespace gamefile_test {
 
 namespace {
 
@@ -224,3 +224,5 @@ TEST(MoveReaders, AThousandMovesAtMost) {
         EXPECT_EQ(file.moves[999], M(1, 0, 0, 0)) << kind;
     }
 }
+
+} // namespace gamefile_test

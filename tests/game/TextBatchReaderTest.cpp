@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -133,3 +133,5 @@ TEST(TextBatchReader, SaysWhyItDoesNotReadOn) {
     EXPECT_FALSE(missing.opened);
     EXPECT_NE(missing.error.find("Cannot open"), std::string::npos) << missing.error;
 }
+
+} // namespace database_test

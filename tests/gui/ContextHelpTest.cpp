@@ -42,7 +42,7 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using namespace dialog_test;
+namespace dialog_test {
 
 namespace {
 
@@ -259,8 +259,8 @@ TEST(ContextHelp, WindowsAndCommandsHaveTheirContexts) {
         EXPECT_EQ(HelpContextOfWindow(dialog.FileNameEdit()), HelpWindowContext(IDD_DB_MERGE));
     }
     {
-        // A copy: the program's settings stay as they are.
-        CSettings settings = CurrentSettings();
+        CSettings settings;
+        settings.SetDefaults();
         CGameHeader header;
         COptSheet sheet(
             nullptr, settings, header, [] {}, PAGE_VIEW);
@@ -450,3 +450,5 @@ TEST_F(ContextHelpFrameTest, TryOpensTheShippedSampleGame) {
 }
 
 } // namespace
+
+} // namespace dialog_test

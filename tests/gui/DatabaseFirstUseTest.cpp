@@ -24,7 +24,7 @@
 
 #include <functional>
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -160,3 +160,5 @@ TEST_F(DatabaseFirstUse, PurgeAndBrowseSayWhyNothingChanges) {
 }
 
 } // namespace
+
+} // namespace database_test

@@ -19,6 +19,7 @@
 #include "database/ui/DateField.h"
 #include "database/ui/GameListCtrl.h"
 #include "database/ui/PlayerNameBox.h"
+#include "platform/JobThread.h"
 #include "platform/MemoryProfile.h"
 #include "platform/Rtf.h"
 #include "platform/wx/MessageBox.h"
@@ -27,6 +28,8 @@
 
 #include "tests/database/DatabaseTestSupport.h"
 #include "tests/support/DatabaseFrameFixture.h"
+#include "tests/support/DatabasePages.h"
+#include "tests/support/Deadline.h"
 #include "tests/support/WorkerGate.h"
 
 #include <gtest/gtest.h>
@@ -43,11 +46,15 @@
 #include <wx/uiaction.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
-using namespace database_test;
+namespace database_test {
+using guitest::Press;
 using guitest::PumpFor;
 using guitest::PumpUntil;
+using guitest::ShowPage;
 
 namespace {
 
@@ -78,22 +85,8 @@ protected:
         DatabaseFrameFixture::TearDown();
     }
 
-    template <typename Page> Page *FindPage(const wxString &title) {
-        wxNotebook *pages = Sheet()->Pages();
-        for (size_t i = 0; i < pages->GetPageCount(); ++i)
-            if (pages->GetPageText(i) == title) {
-                pages->SetSelection(i);
-                return dynamic_cast<Page *>(pages->GetPage(i));
-            }
-        return nullptr;
-    }
-    CDBPropertyPage2 *SearchPage() { return FindPage<CDBPropertyPage2>("Search"); }
-    CDBStatisticPage *StatisticPage() { return FindPage<CDBStatisticPage>("Statistic"); }
-    void Press(wxButton *button) {
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
-    }
+    CDBPropertyPage2 *SearchPage() { return ShowPage<CDBPropertyPage2>(*Sheet(), "Search"); }
+    CDBStatisticPage *StatisticPage() { return ShowPage<CDBStatisticPage>(*Sheet(), "Statistic"); }
     bool SearchAndWait(CDBPropertyPage2 *page, bool fromResult) {
         Press(page->SearchButton(fromResult));
         return PumpUntil([&] { return !page->IsSearching(); }, 20000);
@@ -475,27 +468,39 @@ TEST_F(DatabasePagesTest, PageDownAndUpGoThroughTheWholeReportPastTheTallChart) 
 }
 
 TEST_F(DatabasePagesTest, ClosingDuringARunNeitherCrashesNorWritesLater) {
-    // Both workers are held at their first row, and let go only as the window closes: closing joins them.
-    kes::test::WorkerGate statisticsGate, searchGate;
+    // Both workers are held at their first row until their run is cancelled: the window closes while they run,
+    // and closing cancels them before it waits for them.
+    std::atomic<int> statisticsSteps{0}, searchSteps{0};
+    const auto holdUntilCancelled = [](std::atomic<int> &steps) {
+        return [&steps](const kes::JobContext &context) {
+            ++steps;
+            context.WaitUntilCancelled();
+        };
+    };
     CDBStatisticPage *page = StatisticPage();
-    CDBStatisticPage::SetStatisticsStepHook(statisticsGate.Hook());
+    CDBStatisticPage::SetStatisticsStepHook(holdUntilCancelled(statisticsSteps));
     page->PlayerBox()->SetValue("Lv Qin");
     page->OnGo();
     ASSERT_TRUE(page->IsBusy());
     CDBPropertyPage2 *search = SearchPage();
-    CDBPropertyPage2::SetSearchStepHook(searchGate.Hook());
+    CDBPropertyPage2::SetSearchStepHook(holdUntilCancelled(searchSteps));
     Press(search->SearchButton(false));
     ASSERT_TRUE(search->IsSearching());
-    ASSERT_TRUE(PumpUntil([&] { return statisticsGate.Arrivals() > 0 && searchGate.Arrivals() > 0; }, 30000));
-    statisticsGate.Open();
-    searchGate.Open();
-    Sheet()->RunCommand(ID_DB_CLOSE);
+    ASSERT_TRUE(PumpUntil([&] { return statisticsSteps > 0 && searchSteps > 0; }, 30000));
+    wxWindow *closed = Doc().DatabaseFrame();
+    {
+        kes::test::Deadline deadline(std::chrono::seconds(60), "closing the window during its runs");
+        Sheet()->RunCommand(ID_DB_CLOSE);
+    }
     CDBStatisticPage::SetStatisticsStepHook({});
     CDBPropertyPage2::SetSearchStepHook({});
-    EXPECT_TRUE(PumpUntil([&] { return closedNotices == 1 && !Doc().DatabaseFrame(); }, 30000));
-    PumpFor(100);
+    EXPECT_EQ(statisticsSteps, 1);
+    EXPECT_EQ(searchSteps, 1);
+    ASSERT_TRUE(PumpUntil([&] { return !wxTheApp->IsScheduledForDestruction(closed); }, 30000));
     EXPECT_EQ(closedNotices, 1);
     EXPECT_EQ(Doc().DatabaseFrame(), nullptr);
 }
 
 } // namespace
+
+} // namespace database_test

@@ -25,6 +25,8 @@
 #include <chrono>
 #include <regex>
 
+// The helpers of both kinds of test, seen from this file's own namespace only.
+namespace database_tool_dialogs_test {
 using namespace database_test;
 using namespace dialog_test;
 
@@ -476,3 +478,5 @@ TEST_F(DatabaseToolDialogs, PurgeRunsOnAWorkerAndCancelDeletesNothing) {
                   cancel ? "Purge stopped by Cancel: no game was deleted." : "Delete sucessfully all games masked as delete!");
     }
 }
+
+} // namespace database_tool_dialogs_test

@@ -22,10 +22,12 @@
 #include "database/ui/PreviewWnd.h"
 #include "draw/BoardDrawer.h"
 #include "platform/FileLock.h"
+#include "platform/JobThread.h"
 #include "platform/MemoryProfile.h"
 
 #include "tests/database/DatabaseTestSupport.h"
 #include "tests/support/DatabaseFrameFixture.h"
+#include "tests/support/Deadline.h"
 
 #include <gtest/gtest.h>
 
@@ -44,15 +46,15 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
 // Xlib's macros last, after every other header.
 #include "tests/support/OpenInFront.h"
 #include "tests/support/WindowStacking.h"
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -624,7 +626,7 @@ TEST_F(DatabaseWindowTest, ALargeDatabaseThatCannotBeReadClosesTheWindow) {
 TEST_F(DatabaseWindowTest, ALaterBrowseReusesTheRowsUntilTheFilesChange) {
     CDBPropertyPage1::ForgetKeptRows();
     std::atomic<int> steps{0};
-    CDBPropertyPage1::SetFillStepHook([&steps] { ++steps; });
+    CDBPropertyPage1::SetFillStepHook([&steps](const kes::JobContext &) { ++steps; });
     ASSERT_TRUE(Browse());
     ASSERT_GT(steps, 0);
     Sheet()->RunCommand(ID_DB_CLOSE);
@@ -784,23 +786,29 @@ TEST_F(DatabaseWindowTest, CloseBoxAndCloseEachSendTheNoticeOnce) {
 }
 
 TEST_F(DatabaseWindowTest, ClosingDuringASlowFill) {
+    // The worker is held at its first row until its run is cancelled: the window closes while the fill runs.
     std::atomic<int> steps{0};
-    CDBPropertyPage1::SetFillStepHook([&steps] {
+    CDBPropertyPage1::SetFillStepHook([&steps](const kes::JobContext &context) {
         ++steps;
-        std::this_thread::sleep_for(std::chrono::microseconds(300));
+        context.WaitUntilCancelled();
     });
     frame->RunCommand(ID_DB_BROWSE);
     ASSERT_NE(Sheet(), nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return steps > 50; }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return steps > 0; }, 30000));
     EXPECT_TRUE(Page()->IsFilling());
-    Doc().DatabaseFrame()->Close();
-    const int stepsAtClose = steps;
-    PumpFor(100);
+    wxWindow *closed = Doc().DatabaseFrame();
+    {
+        // Closing cancels the fill before it waits for the worker; waiting first would never end.
+        kes::test::Deadline deadline(std::chrono::seconds(60), "closing the window during its fill");
+        closed->Close();
+    }
     EXPECT_EQ(closedNotices, 1);
     EXPECT_EQ(Doc().DatabaseFrame(), nullptr);
-    // The worker stopped at its next test and nothing came after.
-    EXPECT_LE(steps, stepsAtClose + 1);
-    EXPECT_LT(steps, NotedCorpus().games);
+    // The worker stopped at its next test and nothing came after, also once the window is gone.
+    EXPECT_EQ(steps, 1);
+    ASSERT_TRUE(PumpUntil([&] { return !wxTheApp->IsScheduledForDestruction(closed); }, 30000));
+    EXPECT_EQ(closedNotices, 1);
+    EXPECT_EQ(steps, 1);
 }
 
 TEST_F(DatabaseWindowTest, ADamagedRecordShowsWhyAndIsNotOpened) {
@@ -955,3 +963,5 @@ TEST_F(DatabaseWindowTest, TheDatabasePathComesFromTheSettingsAndGoesBackToThem)
     CloseFrame();
     EXPECT_EQ(settings.m_strName, other);
 }
+
+} // namespace database_test

@@ -22,12 +22,12 @@
 #include <string>
 #include <thread>
 
+namespace dialogvisit {
+
 namespace {
 
 using guitest::PumpFor;
 using guitest::PumpUntil;
-
-using namespace dialogvisit;
 
 class DialogPlacementTest : public guitest::KesFrameFixture {
 protected:
@@ -177,3 +177,5 @@ TEST_F(DialogPlacementTest, AQuestionOverGameEditLeavesItInFrontAndItsCommandBri
 }
 
 } // namespace
+
+} // namespace dialogvisit

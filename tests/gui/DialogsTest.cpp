@@ -1,6 +1,7 @@
 // Kes's small dialogs under Xvfb: Tip of the Day, Current User, Game Over, Select Game, the open dialog's game
 // preview, the start-up dialogs and the help window.
 #include "app/CommandIds.h"
+#include "app/FileTypes.h"
 #include "app/FrameTools.h"
 #include "app/GameOverDlg.h"
 #include "app/KesApp.h"
@@ -14,11 +15,14 @@
 #include "controls/LinkLabel.h"
 #include "controls/PreviewFileDlg.h"
 #include "controls/SelectGameDlg.h"
+#include "database/DatabaseImport.h"
+#include "database/GameDatabase.h"
 #include "game/Game.h"
 #include "game/GameFile.h"
 #include "platform/MemoryProfile.h"
 #include "platform/wx/MessageBox.h"
 
+#include "tests/database/DatabaseTestSupport.h"
 #include "tests/gui/DialogTestSupport.h"
 #include "tests/support/KesFrameFixture.h"
 
@@ -42,7 +46,7 @@
 #include <vector>
 
 namespace fs = std::filesystem;
-using namespace dialog_test;
+namespace dialog_test {
 
 namespace {
 
@@ -401,8 +405,6 @@ TEST_F(KesDialogsTest, HelpOpensTheHelpWindowOnAPage) {
     EXPECT_TRUE(messages.empty());
 }
 
-#include "app/FileTypes.h"
-
 TEST(FileTypes, DesktopEntryAndMimeTypeInTheUsersDataFolder) {
     const fs::path data = TempPath("data");
     const std::string exe = "/opt/my games/kes$1";
@@ -418,10 +420,6 @@ TEST(FileTypes, DesktopEntryAndMimeTypeInTheUsersDataFolder) {
     EXPECT_NE(DesktopEntryText("/usr/bin/kes").find("Exec=/usr/bin/kes %f\n"), std::string::npos);
     fs::remove_all(data);
 }
-
-#include "database/DatabaseImport.h"
-#include "database/GameDatabase.h"
-#include "tests/database/DatabaseTestSupport.h"
 
 TEST_F(KesDialogsTest, PurgeAsksAndReportsFromTheDatabaseMenu) {
     database_test::ScratchFolder scratch;
@@ -529,3 +527,5 @@ TEST(PreviewBoard, AnHlvGameIsShownAfterItsMoves) {
     ASSERT_TRUE(board->GetBoard().has_value());
     EXPECT_EQ(*board->GetBoard(), expected);
 }
+
+} // namespace dialog_test

@@ -25,6 +25,7 @@
 #include "viewers/ui/ViewerCommands.h"
 
 #include "tests/database/DatabaseTestSupport.h"
+#include "tests/support/DatabasePages.h"
 #include "tests/support/ModalDialogVisit.h"
 #include "tests/support/Screenshot.h"
 
@@ -44,8 +45,7 @@
 // Xlib's macros last, after every other header.
 #include "tests/support/OpenInFront.h"
 
-using namespace database_test;
-using namespace guitest;
+namespace database_test {
 
 namespace {
 
@@ -87,7 +87,7 @@ protected:
         frame = new CLumoFrame(profile, "");
         frame->Show();
         frame->Doc().OnNewDocument();
-        PumpFor(50);
+        guitest::PumpFor(50);
     }
     void TearDown() override {
         CLumoDoc::selectHook = nullptr;
@@ -96,7 +96,7 @@ protected:
         if (frame) {
             frame->Close(true);
             wxTheApp->ProcessIdle();
-            PumpFor(20);
+            guitest::PumpFor(20);
         }
     }
     CLumoDoc &Doc() { return frame->Doc(); }
@@ -108,13 +108,13 @@ protected:
     bool Browse() {
         Command(viewers::ID_BROWSE_DATABASE);
         if (!Doc().DatabaseFrame()) return false;
-        return PumpUntil([&] { return !Sheet()->AllGamesPage()->IsFilling(); }, 20000);
+        return guitest::PumpUntil([&] { return !Sheet()->AllGamesPage()->IsFilling(); }, 20000);
     }
     void OpenGame(int gameIndex) {
         Sheet()->Pages()->SetSelection(0);
         CGameListCtrl *list = Sheet()->AllGamesPage()->GameList();
         list->SelectRow(list->Model().FindByGameIndex(gameIndex));
-        PumpFor(20);
+        guitest::PumpFor(20);
         Sheet()->OpenSelectedGame();
     }
     // Another database, through "Select database" (which closes the window), then Browse.
@@ -125,24 +125,13 @@ protected:
         };
         Command(viewers::ID_SELECT_DATABASE);
         CLumoDoc::selectHook = nullptr;
-        PumpFor(20);
+        guitest::PumpFor(20);
         return Doc().DatabasePath() == path && Browse();
     }
-    template <typename Page> Page *FindPage(const wxString &title) {
-        wxNotebook *pages = Sheet()->Pages();
-        for (size_t i = 0; i < pages->GetPageCount(); ++i)
-            if (pages->GetPageText(i) == title) {
-                pages->SetSelection(i);
-                return dynamic_cast<Page *>(pages->GetPage(i));
-            }
-        return nullptr;
-    }
+    template <typename Page> Page *FindPage(const wxString &title) { return guitest::ShowPage<Page>(*Sheet(), title); }
     bool SearchAndWait(CDBPropertyPage2 *page) {
-        wxButton *button = page->SearchButton(false);
-        wxCommandEvent click(wxEVT_BUTTON, button->GetId());
-        click.SetEventObject(button);
-        button->GetEventHandler()->ProcessEvent(click);
-        return PumpUntil([&] { return !page->IsSearching(); }, 20000);
+        guitest::Press(page->SearchButton(false));
+        return guitest::PumpUntil([&] { return !page->IsSearching(); }, 20000);
     }
     // The Search list as game index -> Match text.
     static std::map<int, std::string> Found(CDBPropertyPage2 *page) {
@@ -200,14 +189,14 @@ TEST_F(LumoFrameTest, BrowseOpenAGameAndStepBack) {
     // The preview replays the chosen game on a viewer game too: its last position is the board's.
     EXPECT_EQ(Sheet()->Preview()->GameIndex(), 3);
 
-    SaveScreenshot(window, "lumo-database-window.png");
+    guitest::SaveScreenshot(window, "lumo-database-window.png");
     Command(wxID_UNDO);
     EXPECT_EQ(game.CurrentPly(), game.EndPly() - 1);
     Command(viewers::ID_GO_FIRST);
     EXPECT_EQ(game.CurrentPly(), 0);
     Command(viewers::ID_GO_LAST);
     EXPECT_EQ(game.CurrentPly(), game.EndPly());
-    SaveScreenshot(frame, "lumo-main.png");
+    guitest::SaveScreenshot(frame, "lumo-main.png");
 
     // The first game's comment.
     OpenGame(0);
@@ -224,7 +213,7 @@ TEST_F(LumoFrameTest, BrowseOpenAGameAndStepBack) {
 
     // Closing the window tells the document.
     window->Close(true);
-    PumpFor(20);
+    guitest::PumpFor(20);
     EXPECT_EQ(Doc().DatabaseFrame(), nullptr);
     ASSERT_TRUE(Browse());
     EXPECT_NE(Doc().DatabaseFrame(), nullptr);
@@ -284,7 +273,7 @@ TEST_F(LumoFrameTest, AnIndexThatFailedToOpenCountsNoPlayers) {
     ASSERT_TRUE(Browse());
     EXPECT_NE(Sheet()->Summary().Find("Total games:\t12\n"), wxNOT_FOUND) << Sheet()->Summary();
     Doc().DatabaseFrame()->Close(true);
-    PumpFor(20);
+    guitest::PumpFor(20);
     // The games index emptied beside a data file that holds games: the open fails after the players were read.
     fs::resize_file(CGameDatabase::IndexPath(first, 1), 0);
     ASSERT_TRUE(Browse());
@@ -301,7 +290,7 @@ TEST_F(LumoFrameTest, SelectingAnotherDatabaseWithTheWindowOpen) {
         return static_cast<int>(wxID_OK);
     };
     Command(viewers::ID_SELECT_DATABASE);
-    PumpFor(20);
+    guitest::PumpFor(20);
     EXPECT_EQ(Doc().DatabaseFrame(), nullptr);
     EXPECT_EQ(Doc().DatabasePath(), second);
     EXPECT_EQ(profile.GetString("DB", "Name", ""), second);
@@ -323,7 +312,7 @@ TEST_F(LumoFrameTest, BrowsingAgainReadsTheFilesAgain) {
     // Kes adds a game while Lumo's window is closed: the next window lists it.
     ASSERT_TRUE(Browse());
     Doc().DatabaseFrame()->Close(true);
-    PumpFor(20);
+    guitest::PumpFor(20);
     std::string why;
     std::vector<CGameFile> files = CorpusGameFiles(why);
     ASSERT_GT(files.size(), 12u);
@@ -337,7 +326,7 @@ TEST_F(LumoFrameTest, BrowsingAgainReadsTheFilesAgain) {
     OpenGame(12);
     EXPECT_EQ(Doc().Game().EndPly(), files[12].moveCount);
     Doc().DatabaseFrame()->Close(true);
-    PumpFor(20);
+    guitest::PumpFor(20);
 
     // A database missing at the first Browse and made afterwards.
     const std::string later = folder.File("Later.gdb");
@@ -349,7 +338,7 @@ TEST_F(LumoFrameTest, BrowsingAgainReadsTheFilesAgain) {
     EXPECT_NE(messages[0].find("does not exist"), wxString::npos) << messages[0];
     messages.clear();
     Doc().DatabaseFrame()->Close(true);
-    PumpFor(20);
+    guitest::PumpFor(20);
     ASSERT_EQ(MakeCorpusDatabase(later, 3, why), 3);
     ASSERT_TRUE(Browse());
     EXPECT_EQ(Sheet()->AllGamesPage()->GameList()->GetItemCount(), 3);
@@ -398,7 +387,7 @@ TEST_F(LumoFrameTest, TextsTooLongForTheirBoxesEndInAnEllipsisAndShowWholeAsTip)
     away.SetPosition(wxPoint(2, view->GetClientSize().y - 2));
     view->GetEventHandler()->ProcessEvent(away);
     EXPECT_EQ(view->GetToolTipText(), "");
-    SaveScreenshot(frame, "lumo-long-texts.png");
+    guitest::SaveScreenshot(frame, "lumo-long-texts.png");
     ASSERT_TRUE(SwitchTo(first));
     OpenGame(0);
     EXPECT_EQ(view->ShownComment(dc), "A fine attack");
@@ -522,8 +511,8 @@ TEST_F(LumoFrameTest, OpeningMatchOfTheGameOnLumosBoard) {
         right += page->GameList()->GetColumnWidth(c);
     EXPECT_LE(right, page->GameList()->GetClientSize().x);
     page->GameList()->SelectRow(0);
-    PumpFor(50);
-    SaveScreenshot(Doc().DatabaseFrame(), "lumo-search.png");
+    guitest::PumpFor(50);
+    guitest::SaveScreenshot(Doc().DatabaseFrame(), "lumo-search.png");
 
     // Stepped back on the board: the plies taken back still count, as in Kes.
     Command(viewers::ID_GO_FIRST);
@@ -591,7 +580,7 @@ TEST_F(LumoFrameTest, StatisticPageReportsAPlayersGames) {
 
     page->PlayerBox()->SetValue(kes::ToWx(name));
     page->OnGo();
-    ASSERT_TRUE(PumpUntil([&] { return !page->IsBusy(); }, 30000));
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !page->IsBusy(); }, 30000));
     EXPECT_TRUE(messages.empty()) << messages.front();
     const std::string text = kes::FromWx(page->ReportEditor()->GetValue());
     const auto has = [&](const std::string &part) {
@@ -614,8 +603,8 @@ TEST_F(LumoFrameTest, StatisticPageReportsAPlayersGames) {
     EXPECT_EQ(text.find("chart"), std::string::npos) << "the words are replaced by the pictures";
     EXPECT_EQ(page->StatusText(), "");
     page->ReportEditor()->SetSize(page->ReportEditor()->GetSize());
-    PumpFor(50);
-    SaveScreenshot(Doc().DatabaseFrame(), "lumo-statistic.png");
+    guitest::PumpFor(50);
+    guitest::SaveScreenshot(Doc().DatabaseFrame(), "lumo-statistic.png");
 }
 
 // Lumo's dialogs take the one path of the programs' modal dialogs: on a 1024 x 768 screen the choice of a
@@ -627,3 +616,5 @@ TEST_F(LumoFrameTest, SelectDatabaseAndAboutLieOnASmallScreen) {
     dialogvisit::ExpectOnTheSmallScreen("About", dialogvisit::VisitDialogs([&] { Command(wxID_ABOUT); }), 1);
     kes::g_workAreaHook = nullptr;
 }
+
+} // namespace database_test

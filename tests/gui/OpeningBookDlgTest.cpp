@@ -9,17 +9,15 @@
 #include "platform/MemoryProfile.h"
 
 #include "tests/support/KesFrameFixture.h"
+#include "tests/support/WorkerGate.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/utils.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <functional>
-#include <thread>
 
 #include <unistd.h>
 
@@ -43,7 +41,7 @@ protected:
         ASSERT_TRUE(OpenFrame(wxSize(1000, 760)));
     }
     void TearDown() override {
-        releaseBuild = true;
+        buildGate.Open();
         g_bookBuildStepHook = nullptr;
         KesFrameFixture::TearDown();
         std::filesystem::current_path(previousFolder);
@@ -57,18 +55,13 @@ protected:
         return *Dialog();
     }
 
-    // A build whose steps wait until the test lets it go on: a running build is seen however fast it is and
-    // however long the window's thread is held by other events.
-    void HoldTheBuild() {
-        g_bookBuildStepHook = [this] {
-            while (!releaseBuild)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        };
-    }
+    // A build held at its first step until the test opens the gate: a running build is seen however fast it is
+    // and however long the window's thread is held by other events.
+    void HoldTheBuild() { g_bookBuildStepHook = buildGate.Hook(); }
 
     std::filesystem::path previousFolder;
     std::filesystem::path folder;
-    std::atomic<bool> releaseBuild{false};
+    kes::test::WorkerGate buildGate;
 };
 
 } // namespace
@@ -80,7 +73,7 @@ TEST_F(OpeningBookDlgTest, OpensWithTheWaitingTextThenTheTotals) {
     ASSERT_TRUE(PumpUntil([&] { return Dialog()->IsBuilding(); }, 30000));
     EXPECT_TRUE(Dialog()->MoveLineText().StartsWith("Wait. Building Opening Tree...")) << Dialog()->MoveLineText();
     EXPECT_TRUE(Dialog()->TotalText(0).empty());
-    releaseBuild = true;
+    buildGate.Open();
     ASSERT_TRUE(PumpUntil([&] { return !Dialog()->IsBuilding(); }, 60000));
     const CBookTreeModel &model = Dialog()->Model();
     EXPECT_GT(model.Node(0).children.size(), 1u);
@@ -158,6 +151,12 @@ TEST_F(OpeningBookDlgTest, BranchesAndExpandAll) {
     while (!model.Node(leaf).children.empty())
         leaf = model.Node(leaf).children.front();
     EXPECT_EQ(dialog.NodeOf(dialog.Tree()->GetSelection()), leaf);
+    // Back from that leaf climbs to the branch before it and down its first moves.
+    dialog.PrevBranch();
+    int firstLeaf = first;
+    while (!model.Node(firstLeaf).children.empty())
+        firstLeaf = model.Node(firstLeaf).children.front();
+    EXPECT_EQ(dialog.NodeOf(dialog.Tree()->GetSelection()), firstLeaf);
     dialog.ExpandAll();
     EXPECT_TRUE(dialog.Tree()->IsExpanded(dialog.ItemOf(second)));
     dialog.CollapseAll();
@@ -208,11 +207,13 @@ TEST_F(OpeningBookDlgTest, BuildUpGrowsABranchBeyondTheLimit) {
 TEST_F(OpeningBookDlgTest, CloseDuringTheFirstBuildStopsItAndKeepsTheWindow) {
     profile.WriteInt("General", "TmpFile", 1);
     profile.WriteInt("General", "OpDepth", 150);
-    g_bookBuildStepHook = [] { std::this_thread::sleep_for(std::chrono::milliseconds(1)); };
+    HoldTheBuild();
     frame->RunCommand(ID_OPEN_BOOK_TREE);
-    ASSERT_TRUE(PumpUntil([&] { return Dialog()->IsBuilding() && Dialog()->Model().Size() > 1; }, 20000));
+    ASSERT_TRUE(PumpUntil([&] { return buildGate.Arrivals() > 0; }, 20000));
+    ASSERT_TRUE(Dialog()->IsBuilding());
     Dialog()->CloseWindow();
     ASSERT_TRUE(Dialog()) << "the window stays while the build stops";
+    buildGate.Open();
     ASSERT_TRUE(PumpUntil([&] { return !Dialog()->IsBuilding(); }, 10000));
     EXPECT_TRUE(Dialog()->TotalText(1).empty()) << "a stopped build shows no totals";
     EXPECT_FALSE(std::filesystem::exists("Opening.tmp")) << "a stopped build writes no cache";

@@ -655,7 +655,6 @@ TEST_F(PanesTest, ScoreChartWithGuessPiesAfterAnalysisOnFly) {
 // Panes read the settings they were handed, not the program's: two sets side by side, each pane follows its
 // own, and a change of one set reaches its panes at their next drawing.
 TEST(PaneSettings, EachPaneReadsTheSettingsItWasHanded) {
-    ASSERT_EQ(g_pSettings, nullptr);
     CSettings plain;
     CSettings tournament;
     tournament.m_nLimM |= LEVEL_TOURNAMENT;

@@ -10,7 +10,7 @@
 #include <wx/frame.h>
 #include <wx/richtext/richtextctrl.h>
 
-using namespace kes;
+namespace kes {
 
 namespace {
 
@@ -87,3 +87,5 @@ TEST(RichTextAdapter, ClipboardGetsRtfAndText) {
     ASSERT_TRUE(wxTheClipboard->GetData(text));
     EXPECT_EQ(FromWx(text.GetText()), document.PlainText());
 }
+
+} // namespace kes

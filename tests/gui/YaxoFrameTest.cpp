@@ -25,7 +25,7 @@
 
 #include <regex>
 
-using namespace guitest;
+namespace guitest {
 
 namespace {
 
@@ -361,3 +361,5 @@ TEST_F(YaxoFrameTest, CriteriaAndAboutLieOnASmallScreen) {
                                             dialogvisit::VisitDialogs([&] { Command(id); }), 1);
     kes::g_workAreaHook = nullptr;
 }
+
+} // namespace guitest

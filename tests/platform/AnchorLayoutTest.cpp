@@ -4,7 +4,7 @@
 
 #include <vector>
 
-using namespace kes;
+namespace kes {
 
 // A control recorded at (10, 20)-(110, 70) in a 300 x 200 dialog; the dialog becomes 400 x 150.
 TEST(AnchorLayout, EdgesKeepTheirDistances) {
@@ -47,3 +47,5 @@ TEST(AnchorLayout, HiddenWhileItDoesNotFit) {
     // Without the flag it stays shown however small the dialog.
     EXPECT_TRUE(PlaceAnchored(ANCHOR_RIGHT, recorded, 300, 200, 20, 20, recorded).visible);
 }
+
+} // namespace kes

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-using namespace kes;
+namespace kes {
 
 namespace {
 
@@ -217,3 +217,5 @@ TEST(RichText, PlainTextAndEncodings) {
     EXPECT_EQ(PngSize(TinyPng(729, 810)), std::make_pair(729, 810));
     EXPECT_FALSE(PngSize({1, 2, 3}));
 }
+
+} // namespace kes

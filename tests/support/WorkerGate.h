@@ -4,7 +4,6 @@
 // it is and however long the window's thread is kept by other events. Install Hook() as the worker's step hook.
 // The destructor opens the gate.
 #include <condition_variable>
-#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -17,12 +16,13 @@ public:
     WorkerGate &operator=(const WorkerGate &) = delete;
     ~WorkerGate() { Open(); }
 
-    // The worker's step hook: counts the arrival and waits while the gate is shut. It shares the gate's state, so
-    // a worker that outlives the gate (a failed test) finds it open.
-    std::function<void()> Hook() {
-        return [state = state] {
+    // The worker's step hook, whatever a step hook is handed: counts the arrival and waits while the gate is
+    // shut. It shares the gate's state, so a worker that outlives the gate (a failed test) finds it open.
+    auto Hook() {
+        return [state = state](const auto &...) {
             std::unique_lock lock(state->mutex);
             ++state->arrivals;
+            state->arrived.notify_all();
             state->opened.wait(lock, [&] { return state->open; });
         };
     }
@@ -38,11 +38,17 @@ public:
         std::lock_guard lock(state->mutex);
         return state->arrivals;
     }
+    // Blocks until a worker has come to the gate: for a thread that does not pump the window's events.
+    void WaitForArrival() {
+        std::unique_lock lock(state->mutex);
+        state->arrived.wait(lock, [&] { return state->arrivals > 0; });
+    }
 
 private:
     struct State {
         std::mutex mutex;
         std::condition_variable opened;
+        std::condition_variable arrived;
         int arrivals = 0;
         bool open = false;
     };

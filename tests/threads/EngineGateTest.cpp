@@ -6,8 +6,6 @@
 #include <chrono>
 #include <thread>
 
-using namespace std::chrono_literals;
-
 namespace {
 
 // A stand-in engine thread: enters, passes safe points while counting steps, until told to finish.
@@ -55,7 +53,7 @@ TEST(EngineGate, SuspendReturnsOnlyWhenTheEngineIsHeldAndNoStepRunsUntilResume) 
     engine.gate.Suspend();
     EXPECT_TRUE(engine.gate.IsHeld());
     const uint64_t frozen = engine.steps.load();
-    std::this_thread::sleep_for(20ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(engine.steps.load(), frozen);
     // A nested suspend returns at once; one resume releases both.
     EXPECT_EQ(engine.gate.Suspend(), 1u);

@@ -9,11 +9,9 @@
 #include <stop_token>
 #include <thread>
 
-using namespace searchtest;
+namespace searchtest {
 
 namespace {
-
-using namespace std::chrono_literals;
 
 // Holds the page thread after its first step (or the first that provides `bytes` of each table), until released
 // or stopped.
@@ -122,16 +120,17 @@ TEST(HashPrefault, TablesInUseGrowAtASearchStart) {
     // 20 MB of each table: the largest front of a doubled size within it is 16 MB (2^19 pairs).
     engine->SetHashPagesHook(pages.Hook(std::size_t(20) << 20));
     ASSERT_EQ(engine->AllocHashTables(256), 256u);
-    const uint32_t atOnce = CPageProvider::AT_ONCE_BYTES / 2 / HASH_PAIR_BYTES - 1;
-    EXPECT_EQ(engine->HashTable().ActiveModulus(), atOnce);
+    // The front provided at once, or more when the page thread was quick.
+    const uint32_t first = engine->HashTable().ActiveModulus();
+    EXPECT_GE(first, CPageProvider::AT_ONCE_BYTES / 2 / HASH_PAIR_BYTES - 1);
     pages.WaitUntilHeld();
-    EXPECT_EQ(engine->HashTable().ActiveModulus(), atOnce); // not within a search
+    EXPECT_EQ(engine->HashTable().ActiveModulus(), first); // not within a search
     engine->SetInitialPosition();
     ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
     EXPECT_EQ(engine->HashTable().ActiveModulus(), (1u << 19) - 1);
     pages.Release();
     while (!engine->HashTable().Ready())
-        std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_EQ(engine->Think(SEARCH_MOVE, NO_MOVE), THINK_SEARCHED);
     EXPECT_EQ(engine->HashTable().ActiveModulus(), engine->HashTable().Modulus());
 }
@@ -139,6 +138,7 @@ TEST(HashPrefault, TablesInUseGrowAtASearchStart) {
 // Freeing the tables stops the page thread and waits until it touches nothing more: the thread, held in a step
 // until it is asked to stop and then a little longer, still finds its table there, and it takes no step after.
 TEST(HashPrefault, FreeWaitsUntilThePageThreadHasStopped) {
+    using namespace std::chrono_literals;
     auto engine = MakeSearchEngine(OptionsForDepth(3));
     std::mutex mutex;
     std::condition_variable_any changed;
@@ -213,3 +213,5 @@ TEST(HashPrefault, HeldThreadsProvideNothingUntilReleased) {
 }
 
 } // namespace
+
+} // namespace searchtest

@@ -5,16 +5,16 @@
 
 #include "database/GameDatabase.h"
 #include "tests/database/DatabaseTestSupport.h"
+#include "tests/support/WorkerGate.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -98,22 +98,19 @@ TEST(ImportThreads, StopEndsTheReadingAndTheStoring) {
         ImportCounters counters;
         std::atomic<int> stop{0};
         std::atomic<int> statuses{0};
-        std::atomic<bool> stopped{false};
-        // From the other thread, the stop comes while the import waits in its 100th status.
-        options.status = [&](const std::string &) {
+        // From the other thread, the stop comes while the import is held at a gate in its 100th status.
+        kes::test::WorkerGate gate;
+        options.status = [&, hold = gate.Hook()](const std::string &) {
             const int n = ++statuses;
             if (n == 150 && !fromOtherThread) stop = 1;
-            if (n == 100 && fromOtherThread)
-                while (!stopped.load())
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (n == 100 && fromOtherThread) hold();
         };
         std::thread stopper;
         if (fromOtherThread)
             stopper = std::thread([&] {
-                while (statuses.load() < 100)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                gate.WaitForArrival();
                 stop = 1;
-                stopped = true;
+                gate.Open();
             });
         ImportFolder(db, source.folder.string(), options, counters, stop);
         if (stopper.joinable()) stopper.join();
@@ -127,3 +124,5 @@ TEST(ImportThreads, StopEndsTheReadingAndTheStoring) {
             source.ExpectGame(read, i);
     }
 }
+
+} // namespace database_test

@@ -1,5 +1,7 @@
 #include "platform/JobThread.h"
 
+#include "tests/support/Deadline.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -147,4 +149,31 @@ TEST(JobThread, AWorkerThatThrowsStillEndsItsRun) {
     job.Start([](const kes::JobContext &) { throw std::runtime_error("disk gone"); }, [&] { done = true; });
     queue.RunUntilDone(job);
     EXPECT_TRUE(done);
+}
+
+// A worker held until its run is cancelled is let go by Cancel and by Stop alike (a test holds a worker there
+// to stop it mid-run); a missed wake-up hangs, and the watchdog fails the test.
+TEST(JobThread, AWorkerWaitingForItsCancelIsLetGoByCancelAndByStop) {
+    for (const bool stop : {false, true}) {
+        kes::test::Deadline deadline(std::chrono::seconds(20), stop ? "Stop of a waiting worker" : "Cancel");
+        FakeEventQueue queue;
+        kes::JobThread job(queue.Dispatch());
+        std::atomic<bool> waiting{false};
+        std::atomic<bool> workerLeft{false};
+        job.Start([&](const kes::JobContext &ctx) {
+            waiting = true;
+            ctx.WaitUntilCancelled();
+            workerLeft = true;
+        });
+        while (!waiting)
+            std::this_thread::yield();
+        if (stop) {
+            job.Stop();
+            EXPECT_TRUE(workerLeft);
+        } else {
+            job.Cancel();
+            queue.RunUntilDone(job);
+            EXPECT_TRUE(workerLeft);
+        }
+    }
 }

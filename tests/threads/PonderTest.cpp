@@ -8,8 +8,7 @@
 #include <chrono>
 #include <thread>
 
-using namespace searchtest;
-using namespace std::chrono_literals;
+namespace searchtest {
 
 namespace {
 
@@ -95,7 +94,7 @@ TEST_F(PonderTest, SingleReplyIsPonderedWithoutAGuessAndAHitTakesTheAnswer) {
 // until it holds again with more nodes searched. False when it ends instead. Leaves the gate suspended.
 bool SearchGoesOn(CEngine &engine, kes::EngineGate &gate) {
     const uint64_t nodes = engine.Nodes();
-    const auto end = std::chrono::steady_clock::now() + 10s;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < end) {
         gate.Resume();
         gate.Suspend();
@@ -189,7 +188,7 @@ TEST_F(PonderTest, HoldAndResumeThroughTheGate) {
     gate.Suspend();
     EXPECT_TRUE(gate.IsHeld());
     const uint64_t nodes = engine->Nodes();
-    std::this_thread::sleep_for(20ms);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(engine->Nodes(), nodes);
 
     // The expected reply is played while the search is held: after the resume it finishes as the engine's own.
@@ -212,3 +211,5 @@ TEST_F(PonderTest, AStopGetsThroughAHold) {
     EXPECT_EQ(gate.SuspendCount(), 1u);
     gate.Resume();
 }
+
+} // namespace searchtest

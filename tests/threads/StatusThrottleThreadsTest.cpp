@@ -11,11 +11,10 @@
 #include <string>
 #include <thread>
 
-using namespace std::chrono_literals;
-
 // A worker that offers a text for every step while the test thread plays the user-interface thread: the
 // posts keep to the interval, and the last text shows after the flush.
 TEST(StatusThrottleThreads, PostsKeepToTheIntervalAndTheLastTextShows) {
+    using namespace std::chrono_literals;
     std::mutex mutex;
     std::condition_variable posted;
     std::deque<std::function<void()>> calls;

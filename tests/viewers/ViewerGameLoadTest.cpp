@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-using namespace database_test;
+namespace database_test {
 
 namespace {
 
@@ -135,3 +135,5 @@ TEST(ViewerGameLoad, BoardGameOfTheOpeningMatch) {
     EXPECT_EQ(board.plies[2], static_cast<uint16_t>(MoveFrom(other) << 8 | MoveTo(other)));
     EXPECT_TRUE(board.standardStart);
 }
+
+} // namespace database_test

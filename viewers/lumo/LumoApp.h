@@ -1,20 +1,10 @@
 #pragma once
 
-#include "platform/wx/WxProfile.h"
-
-#include <wx/app.h>
-#include <wx/filehistory.h>
-
-#include <memory>
+#include "viewers/ui/ViewerApp.h"
 
 // The database browser: its profile (the database path and four recent files, kept but not shown) and the
 // main window.
-class CLumoApp : public wxApp {
+class CLumoApp : public viewers::CViewerApp {
 public:
     bool OnInit() override;
-    int OnExit() override;
-
-private:
-    std::unique_ptr<kes::WxProfile> profile;
-    std::unique_ptr<wxFileHistory> history;
 };

@@ -6,10 +6,8 @@
 #include "viewers/ui/ViewerBoard.h"
 #include "viewers/ui/ViewerCommands.h"
 
-#include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/menu.h>
-#include <wx/printdlg.h>
 
 ViewerAboutTexts CLumoFrame::AboutTexts() {
     ViewerAboutTexts texts;
@@ -22,57 +20,29 @@ ViewerAboutTexts CLumoFrame::AboutTexts() {
 }
 
 CLumoFrame::CLumoFrame(kes::IProfile &profile, const std::string &documentsFolder)
-    : CViewerFrame("Untitled - Pelk", AboutTexts(), wxDefaultSize),
-      doc(std::make_unique<CLumoDoc>(profile, documentsFolder)) {
+    : CViewerFrame("Pelk", AboutTexts()), doc(std::make_unique<CLumoDoc>(profile, documentsFolder)) {
     auto *file = new wxMenu;
     file->Append(viewers::ID_SELECT_DATABASE, "&Select database", "Select database");
     file->Append(viewers::ID_BROWSE_DATABASE, "&Browse database", "Browse game database");
-    file->AppendSeparator();
-    file->Append(wxID_EXIT, "E&xit", viewers::EXIT_PROMPT);
-    auto *edit = new wxMenu;
-    edit->Append(wxID_UNDO, "&Undo\tCtrl+Z", viewers::UNDO_PROMPT);
-    edit->Append(wxID_REDO, "&Redo\tCtrl+Y", viewers::REDO_PROMPT);
-    auto *viewMenu = new wxMenu;
-    AppendBarToggles(viewMenu);
-    auto *help = new wxMenu;
-    help->Append(wxID_ABOUT, "&About Pelk", viewers::ABOUT_PROMPT);
-    auto *bar = new wxMenuBar;
-    bar->Append(file, "&File");
-    bar->Append(edit, "&Edit");
-    bar->Append(viewMenu, "&View");
-    bar->Append(help, "&Help");
-    SetMenuBar(bar);
-
-    MakeToolBar({
-        {viewers::ID_SELECT_DATABASE, "Select database", "Select database", wxART_FILE_OPEN, "S"},
-        {viewers::ID_BROWSE_DATABASE, "Browse database", "Browse game database", "", "DB"},
-        {},
-        {viewers::ID_GO_FIRST, "Go First", "Go to first move", "", "|<"},
-        {wxID_UNDO, "Undo", viewers::UNDO_PROMPT, "", "<"},
-        {wxID_REDO, "Redo", viewers::REDO_PROMPT, "", ">"},
-        {viewers::ID_GO_LAST, "Go Last", "Go to last move", "", ">|"},
-        {},
-        {viewers::ID_ROTATE, "Rotate", "Rotate board", "", "Ro", true},
-        {viewers::ID_FLIP, "Flip", "Flip board", "", "Fl", true},
-        {},
-        {wxID_ABOUT, "About", viewers::ABOUT_PROMPT, wxART_HELP, "?"},
-    });
-
-    wxAcceleratorEntry keys[] = {
-        {wxACCEL_CTRL, 'C', wxID_COPY},     {wxACCEL_CTRL, WXK_INSERT, wxID_COPY}, {wxACCEL_CTRL, 'N', wxID_NEW},
-        {wxACCEL_CTRL, 'P', wxID_PRINT},    {wxACCEL_CTRL, 'Z', wxID_UNDO},        {wxACCEL_CTRL, 'Y', wxID_REDO},
-        {wxACCEL_ALT, WXK_BACK, wxID_UNDO},
-    };
-    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
+    MakeMenuBar(file, new wxMenu, new wxMenu);
+    MakeToolBar(
+        {
+            {viewers::ID_SELECT_DATABASE, "Select database", "Select database", wxART_FILE_OPEN, "S"},
+            {viewers::ID_BROWSE_DATABASE, "Browse database", "Browse game database", "", "DB"},
+        },
+        {
+            {viewers::ID_ROTATE, "Rotate", "Rotate board", "", "Ro", true},
+            {viewers::ID_FLIP, "Flip", "Flip board", "", "Fl", true},
+        });
 
     view = new CLumoView(this, *doc);
+    SetView(view);
     doc->SetView(view);
     doc->SetWindow(this);
     SetClientSize(CLumoView::ContentSize());
     SetMinClientSize(CLumoView::ContentSize());
 
-    Bind(wxEVT_MENU, &CLumoFrame::OnCommand, this);
-    Bind(wxEVT_UPDATE_UI, &CLumoFrame::OnUpdate, this);
+    BindCommands(*this);
     Bind(wxEVT_CLOSE_WINDOW, &CLumoFrame::OnClose, this);
 }
 
@@ -91,12 +61,6 @@ std::span<const kes::Command<CLumoFrame>> CLumoFrame::Commands() {
         // File
         {viewers::ID_SELECT_DATABASE, [](Frame &f, int) { f.doc->OnSelectDatabase(); }},
         {viewers::ID_BROWSE_DATABASE, [](Frame &f, int) { f.doc->OnBrowseDatabase(); }},
-        {wxID_PRINT,
-         [](Frame &f, int) {
-             wxPrinter printer;
-             auto printout = f.MakePrintout();
-             kes::RunToolkitModalOnScreen([&] { return printer.Print(&f, printout.get(), true) ? 1 : 0; });
-         }},
         // The board
         {viewers::ID_FLIP,
          [](Frame &f, int) {
@@ -112,17 +76,4 @@ std::span<const kes::Command<CLumoFrame>> CLumoFrame::Commands() {
          nullptr, [](Frame &f, int) { return f.doc->Drawer().rotated != 0; }},
     };
     return table;
-}
-
-void CLumoFrame::OnCommand(wxCommandEvent &event) {
-    kes::RunCommand(Commands(), *this, event);
-}
-
-void CLumoFrame::OnUpdate(wxUpdateUIEvent &event) {
-    kes::UpdateCommand(Commands(), *this, event);
-}
-
-std::unique_ptr<wxPrintout> CLumoFrame::MakePrintout() {
-    return std::make_unique<viewers::CViewPrintout>("Pelk", view->GetClientSize(),
-                                                    [this](wxDC &dc) { view->Render(dc, *wxWHITE); });
 }

@@ -8,7 +8,6 @@
 #include <span>
 
 class CLumoView;
-class wxPrintout;
 
 // The database browser's main window: the viewers' frame with Lumo's menu, toolbar, document and view.
 class CLumoFrame : public viewers::CViewerFrame {
@@ -18,7 +17,6 @@ public:
 
     CLumoDoc &Doc() { return *doc; }
     CLumoView *View() const { return view; }
-    std::unique_ptr<wxPrintout> MakePrintout();
 
     static ViewerAboutTexts AboutTexts();
 
@@ -27,8 +25,6 @@ public:
     static std::span<const kes::Command<CLumoFrame>> Commands();
 
 private:
-    void OnCommand(wxCommandEvent &event);
-    void OnUpdate(wxUpdateUIEvent &event);
     void OnClose(wxCloseEvent &event);
 
     std::unique_ptr<CLumoDoc> doc;

@@ -5,9 +5,7 @@
 #include "viewers/lumo/LumoDoc.h"
 
 #include <wx/control.h>
-#include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
-#include <wx/settings.h>
 #include <wx/tooltip.h>
 
 #include <utility>
@@ -51,22 +49,12 @@ wxString FitCaption(wxDC &dc, const LumoCaptionParts &parts, const wxRect &box) 
 } // namespace
 
 CLumoView::CLumoView(wxWindow *parent, CLumoDoc &doc)
-    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE), doc(doc),
-      board(*this, doc.Drawer()) {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-    source = std::make_unique<viewers::CMoveSource>(doc.Game(), [&doc](int ply) { doc.GoToPly(ply); });
-    moveList = viewers::MakeMoveList(this, *source, parent);
+    : CViewerView(parent, doc, doc.Drawer(), [&doc] { doc.OnUserMove(); }), doc(doc) {
     const wxRect b = viewers::ViewerBoardRect();
     // Above the board's coordinates.
     captionBox = wxRect(b.x, b.y - 56, b.width, 28);
     commentBox = wxRect(b.GetRight() + 1 + 30, b.y - 56, 300, 28);
-    Bind(wxEVT_PAINT, &CLumoView::OnPaint, this);
     Bind(wxEVT_SIZE, &CLumoView::OnSize, this);
-    Bind(wxEVT_LEFT_DOWN, &CLumoView::OnMouseDown, this);
-    Bind(wxEVT_MOTION, &CLumoView::OnMouseMove, this);
-    Bind(wxEVT_LEFT_UP, &CLumoView::OnMouseUp, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CLumoView::OnCaptureLost, this);
 }
 
 wxSize CLumoView::ContentSize() {
@@ -78,7 +66,7 @@ void CLumoView::OnSize(wxSizeEvent &event) {
     const wxRect b = viewers::ViewerBoardRect();
     const int left = b.GetRight() + 1 + 30;
     const int width = std::max(GetClientSize().x - left, 20);
-    moveList->SetSize(left, b.y, width, b.height);
+    MoveList()->SetSize(left, b.y, width, b.height);
     commentBox = wxRect(left, b.y - 56, width, 28);
     Refresh();
     event.Skip();
@@ -102,12 +90,7 @@ wxString CLumoView::ShownComment(wxDC &dc) const {
     return FitBox(dc, CommentText(), commentBox);
 }
 
-void CLumoView::Render(wxDC &dc, const wxColour &background) {
-    dc.SetBackground(wxBrush(background));
-    dc.Clear();
-    viewers::DrawViewerBoard(dc, doc.Drawer(), doc.Game());
-    dc.SetFont(GetFont());
-    dc.SetTextForeground(*wxBLACK);
+void CLumoView::DrawBeside(wxDC &dc) {
     dc.SetPen(wxPen(wxColour(128, 128, 128)));
     dc.SetBrush(*wxWHITE_BRUSH);
     for (const auto &[box, text] : {std::pair{captionBox, ShownCaption(dc)}, std::pair{commentBox, ShownComment(dc)}}) {
@@ -118,7 +101,7 @@ void CLumoView::Render(wxDC &dc, const wxColour &background) {
     }
 }
 
-void CLumoView::UpdateToolTip(wxPoint point) {
+void CLumoView::OnHover(wxPoint point) {
     wxString tip;
     if (captionBox.Contains(point) || commentBox.Contains(point)) {
         wxClientDC dc(this);
@@ -131,27 +114,4 @@ void CLumoView::UpdateToolTip(wxPoint point) {
         UnsetToolTip();
     else
         SetToolTip(tip);
-}
-
-void CLumoView::OnPaint(wxPaintEvent &) {
-    wxAutoBufferedPaintDC dc(this);
-    Render(dc, GetBackgroundColour());
-}
-
-void CLumoView::OnMouseDown(wxMouseEvent &event) {
-    doc.Game().OnLButtonDown(board, event.GetX(), event.GetY());
-}
-
-void CLumoView::OnMouseMove(wxMouseEvent &event) {
-    doc.Game().OnMouseMove(board, event.GetX(), event.GetY());
-    if (!doc.Game().IsDragging()) UpdateToolTip(event.GetPosition());
-}
-
-void CLumoView::OnMouseUp(wxMouseEvent &event) {
-    if (doc.Game().OnLButtonUp(board, event.GetX(), event.GetY()) == 1) doc.OnUserMove();
-    Refresh();
-}
-
-void CLumoView::OnCaptureLost(wxMouseCaptureLostEvent &) {
-    doc.Drawer().EndDrag();
 }

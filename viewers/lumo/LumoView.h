@@ -1,22 +1,14 @@
 #pragma once
 
-#include "viewers/ui/ViewerBoard.h"
-
-#include <wx/window.h>
-
-#include <memory>
+#include "viewers/ui/ViewerView.h"
 
 class CLumoDoc;
-class CMoveListCtrl;
 
 // The database browser's view: the board, the move list, the caption of the loaded game and its comment.
-class CLumoView : public wxWindow {
+class CLumoView : public viewers::CViewerView {
 public:
     CLumoView(wxWindow *parent, CLumoDoc &doc);
 
-    CMoveListCtrl *MoveList() const { return moveList; }
-    // Draws the view on a background of the given colour (the window's own on the screen, white on paper).
-    void Render(wxDC &dc, const wxColour &background);
     static wxSize ContentSize();
 
     const wxRect &CaptionBox() const { return captionBox; }
@@ -27,20 +19,14 @@ public:
     wxString ShownComment(wxDC &dc) const;
 
 private:
-    void OnPaint(wxPaintEvent &event);
     void OnSize(wxSizeEvent &event);
-    void OnMouseDown(wxMouseEvent &event);
-    void OnMouseMove(wxMouseEvent &event);
-    void OnMouseUp(wxMouseEvent &event);
-    void OnCaptureLost(wxMouseCaptureLostEvent &event);
-    wxString CommentText() const;
+    // The caption and comment boxes.
+    void DrawBeside(wxDC &dc) override;
     // The whole text of a box that shows it cut, as the tool tip while the mouse is over the box.
-    void UpdateToolTip(wxPoint point);
+    void OnHover(wxPoint point) override;
+    wxString CommentText() const;
 
     CLumoDoc &doc;
-    viewers::CBoardAdapter board;
-    std::unique_ptr<viewers::CMoveSource> source;
-    CMoveListCtrl *moveList = nullptr;
     wxRect captionBox;
     wxRect commentBox;
 };

@@ -4,10 +4,13 @@
 #include "platform/wx/ScreenFit.h"
 #include "viewers/ui/ViewerBoard.h"
 #include "viewers/ui/ViewerCommands.h"
+#include "viewers/ui/ViewerView.h"
 
+#include <wx/accel.h>
 #include <wx/artprov.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
+#include <wx/printdlg.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
@@ -46,8 +49,8 @@ wxBitmap GlyphBitmap(const wxString &glyph) {
 
 } // namespace
 
-CViewerFrame::CViewerFrame(const wxString &title, const ViewerAboutTexts &aboutTexts, const wxSize &size)
-    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, size), about(aboutTexts) {
+CViewerFrame::CViewerFrame(const wxString &programName, const ViewerAboutTexts &aboutTexts)
+    : wxFrame(nullptr, wxID_ANY, "Untitled - " + programName), program(programName), about(aboutTexts) {
     if (about.icon.IsOk()) SetIcon(about.icon);
     wxStatusBar *status = CreateStatusBar(STATUS_FIELDS);
     // The indicators as wide as their texts; the message takes the rest.
@@ -67,6 +70,13 @@ CViewerFrame::CViewerFrame(const wxString &title, const ViewerAboutTexts &aboutT
     Bind(wxEVT_MENU, [this](wxCommandEvent &) { ShowAbout(); }, wxID_ABOUT);
     Bind(wxEVT_MENU, &CViewerFrame::OnCommand, this);
     Bind(wxEVT_UPDATE_UI, &CViewerFrame::OnUpdate, this);
+
+    wxAcceleratorEntry keys[] = {
+        {wxACCEL_CTRL, 'C', wxID_COPY},     {wxACCEL_CTRL, WXK_INSERT, wxID_COPY}, {wxACCEL_CTRL, 'N', wxID_NEW},
+        {wxACCEL_CTRL, 'P', wxID_PRINT},    {wxACCEL_CTRL, 'Z', wxID_UNDO},        {wxACCEL_CTRL, 'Y', wxID_REDO},
+        {wxACCEL_ALT, WXK_BACK, wxID_UNDO},
+    };
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(std::size(keys)), keys));
 }
 
 std::span<const kes::Command<CViewerFrame>> CViewerFrame::Commands() {
@@ -83,6 +93,7 @@ std::span<const kes::Command<CViewerFrame>> CViewerFrame::Commands() {
         // File
         {wxID_NEW, [](Frame &f, int) { f.Document().OnNewDocument(); }},
         {wxID_EXIT, [](Frame &f, int) { f.Close(); }},
+        {wxID_PRINT, [](Frame &f, int) { f.Print(); }},
         // Edit and the moves
         {wxID_UNDO, [](Frame &f, int) { f.Document().Undo(); }, canGoBack},
         {wxID_REDO, [](Frame &f, int) { f.Document().Redo(); }, canGoOn},
@@ -101,7 +112,51 @@ void CViewerFrame::OnUpdate(wxUpdateUIEvent &event) {
     kes::UpdateCommand(Commands(), *this, event);
 }
 
-void CViewerFrame::MakeToolBar(const std::vector<ToolButton> &buttons) {
+std::unique_ptr<wxPrintout> CViewerFrame::MakePrintout() {
+    CViewerView *view = printedView;
+    if (!view) return nullptr;
+    return std::make_unique<CViewPrintout>(program, view->GetClientSize(),
+                                           [view](wxDC &dc) { view->Render(dc, *wxWHITE); });
+}
+
+void CViewerFrame::Print() {
+    auto printout = MakePrintout();
+    if (!printout) return;
+    wxPrinter printer;
+    kes::RunToolkitModalOnScreen([&] { return printer.Print(this, printout.get(), true) ? 1 : 0; });
+}
+
+void CViewerFrame::MakeMenuBar(wxMenu *file, wxMenu *edit, wxMenu *view) {
+    if (file->GetMenuItemCount() > 0) file->AppendSeparator();
+    file->Append(wxID_EXIT, "E&xit", EXIT_PROMPT);
+    edit->Insert(0, wxID_UNDO, "&Undo\tCtrl+Z", UNDO_PROMPT);
+    edit->Insert(1, wxID_REDO, "&Redo\tCtrl+Y", REDO_PROMPT);
+    view->InsertCheckItem(0, ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar");
+    view->InsertCheckItem(1, ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar");
+    auto *help = new wxMenu;
+    help->Append(wxID_ABOUT, "&About " + program, ABOUT_PROMPT);
+    auto *bar = new wxMenuBar;
+    bar->Append(file, "&File");
+    bar->Append(edit, "&Edit");
+    bar->Append(view, "&View");
+    bar->Append(help, "&Help");
+    SetMenuBar(bar);
+}
+
+void CViewerFrame::MakeToolBar(const std::vector<ToolButton> &before, const std::vector<ToolButton> &after) {
+    std::vector<ToolButton> buttons = before;
+    if (!buttons.empty()) buttons.push_back({});
+    buttons.insert(buttons.end(), {
+                                      {ID_GO_FIRST, "Go First", "Go to first move", "", "|<"},
+                                      {wxID_UNDO, "Undo", UNDO_PROMPT, "", "<"},
+                                      {wxID_REDO, "Redo", REDO_PROMPT, "", ">"},
+                                      {ID_GO_LAST, "Go Last", "Go to last move", "", ">|"},
+                                      {},
+                                  });
+    buttons.insert(buttons.end(), after.begin(), after.end());
+    if (!after.empty()) buttons.push_back({});
+    buttons.push_back({wxID_ABOUT, "About", ABOUT_PROMPT, wxART_HELP, "?"});
+
     wxToolBar *bar = CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL);
     bar->SetToolBitmapSize(wxSize(24, 23));
     for (const ToolButton &b : buttons) {
@@ -138,11 +193,6 @@ void CViewerFrame::UpdateKeyIndicators() {
         const wxString text = wxGetKeyState(indicators[i - 1].key) ? indicators[i - 1].text : "";
         if (status->GetStatusText(i) != text) status->SetStatusText(text, i);
     }
-}
-
-void CViewerFrame::AppendBarToggles(wxMenu *view) {
-    view->AppendCheckItem(ID_VIEW_TOOLBAR, "&Toolbar", "Show or hide the toolbar");
-    view->AppendCheckItem(ID_VIEW_STATUS_BAR, "&Status Bar", "Show or hide the status bar");
 }
 
 void CViewerFrame::ShowAbout() {

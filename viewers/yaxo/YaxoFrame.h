@@ -8,7 +8,6 @@
 #include <span>
 
 class CYaxoView;
-class wxPrintout;
 
 // The endgame viewer's main window: the viewers' frame with Yaxo's menu, toolbar, document and view.
 class CYaxoFrame : public viewers::CViewerFrame {
@@ -17,8 +16,6 @@ public:
 
     CYaxoDoc &Doc() { return doc; }
     CYaxoView *View() const { return view; }
-    // The view as a printout.
-    std::unique_ptr<wxPrintout> MakePrintout();
 
     static ViewerAboutTexts AboutTexts();
 
@@ -27,10 +24,6 @@ public:
     static std::span<const kes::Command<CYaxoFrame>> Commands();
 
 private:
-    void OnCommand(wxCommandEvent &event);
-    void OnUpdate(wxUpdateUIEvent &event);
-    void Print();
-
     CYaxoDoc doc;
     CYaxoView *view = nullptr;
 };

@@ -6,8 +6,6 @@
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/dcbuffer.h>
-#include <wx/settings.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -23,12 +21,7 @@ void DrawCentred(wxDC &dc, const wxString &text, const wxRect &box, int align) {
 } // namespace
 
 CYaxoView::CYaxoView(wxWindow *parent, CYaxoDoc &doc)
-    : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE), doc(doc),
-      board(*this, doc.Drawer()) {
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-    source = std::make_unique<viewers::CMoveSource>(doc.Game(), [&doc](int ply) { doc.GoToPly(ply); });
-    moveList = viewers::MakeMoveList(this, *source, parent);
+    : CViewerView(parent, doc, doc.Drawer(), [&doc] { doc.OnUserMove(); }), doc(doc) {
     const wxRect b = BoardRect();
     const int y = b.GetBottom() + 1 + 30;
     auto button = [&](int id, const char *label, int x) {
@@ -49,12 +42,7 @@ CYaxoView::CYaxoView(wxWindow *parent, CYaxoDoc &doc)
     positionLabel = wxRect(0, y, b.x + 45, 23);
     countLabel = wxRect(b.x + 231 + 4, y, 100, 23);
 
-    Bind(wxEVT_PAINT, &CYaxoView::OnPaint, this);
     Bind(wxEVT_SIZE, &CYaxoView::OnSize, this);
-    Bind(wxEVT_LEFT_DOWN, &CYaxoView::OnMouseDown, this);
-    Bind(wxEVT_MOTION, &CYaxoView::OnMouseMove, this);
-    Bind(wxEVT_LEFT_UP, &CYaxoView::OnMouseUp, this);
-    Bind(wxEVT_MOUSE_CAPTURE_LOST, &CYaxoView::OnCaptureLost, this);
 }
 
 wxSize CYaxoView::ContentSize() {
@@ -100,18 +88,13 @@ void CYaxoView::OnSize(wxSizeEvent &event) {
     const wxRect b = BoardRect();
     const wxSize client = GetClientSize();
     const int left = b.GetRight() + 1 + 30;
-    moveList->SetSize(left, b.y, std::max(client.x - left, 20), b.height);
+    MoveList()->SetSize(left, b.y, std::max(client.x - left, 20), b.height);
     statusBox = wxRect(left, 10, std::max(client.x - left, 20), 20);
     Refresh();
     event.Skip();
 }
 
-void CYaxoView::Render(wxDC &dc, const wxColour &background) {
-    dc.SetBackground(wxBrush(background));
-    dc.Clear();
-    viewers::DrawViewerBoard(dc, doc.Drawer(), doc.Game());
-    dc.SetFont(GetFont());
-    dc.SetTextForeground(*wxBLACK);
+void CYaxoView::DrawBeside(wxDC &dc) {
     DrawCentred(dc, "EndGame:", wxRect(0, 4, 95, endgame->GetSize().y), wxALIGN_RIGHT);
     DrawCentred(dc, "Position:", positionLabel, wxALIGN_RIGHT);
     DrawCentred(dc, wxString::Format(" of %d", doc.Game().MatchingCount()), countLabel, wxALIGN_LEFT);
@@ -120,26 +103,4 @@ void CYaxoView::Render(wxDC &dc, const wxColour &background) {
     dc.DrawRectangle(statusBox);
     // A copy: Deflate on the member would shrink the box at every paint.
     DrawCentred(dc, statusText, wxRect(statusBox).Deflate(4, 0), wxALIGN_LEFT);
-}
-
-void CYaxoView::OnPaint(wxPaintEvent &) {
-    wxAutoBufferedPaintDC dc(this);
-    Render(dc, GetBackgroundColour());
-}
-
-void CYaxoView::OnMouseDown(wxMouseEvent &event) {
-    doc.Game().OnLButtonDown(board, event.GetX(), event.GetY());
-}
-
-void CYaxoView::OnMouseMove(wxMouseEvent &event) {
-    doc.Game().OnMouseMove(board, event.GetX(), event.GetY());
-}
-
-void CYaxoView::OnMouseUp(wxMouseEvent &event) {
-    if (doc.Game().OnLButtonUp(board, event.GetX(), event.GetY()) == 1) doc.OnUserMove();
-    Refresh();
-}
-
-void CYaxoView::OnCaptureLost(wxMouseCaptureLostEvent &) {
-    doc.Drawer().EndDrag();
 }
