@@ -72,6 +72,8 @@ void CKesDoc::DatabaseMerge() {
 
 void CKesDoc::DatabasePurge() {
     const std::string path = DatabasePath();
+    // The marks as they are now: another program may have changed them since the object read the database.
+    if (database.ChangedOnDisk()) database.Reload();
     const int marked = database.CountMarkedGames();
     PurgeOutcome outcome;
     if (marked >= 1 &&

@@ -22,6 +22,12 @@ CDBToolDlg::CDBToolDlg(wxWindow *parent, const wxString &title, CGameDatabase &t
     : wxDialog(parent, wxID_ANY, title), database(toolDatabase) {
     Bind(wxEVT_BUTTON, &CDBToolDlg::OnCancel, this, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, &CDBToolDlg::OnCloseWindow, this);
+    FollowDisk();
+}
+
+void CDBToolDlg::FollowDisk() {
+    // The program's object may have read the files before another program changed them.
+    if (database.ChangedOnDisk()) database.Reload();
 }
 
 wxStaticText *CDBToolDlg::BoldCaption(const wxString &text, wxWindowID id) {
@@ -102,6 +108,7 @@ void CDBToolDlg::StartWork(Work work, bool changesDatabase) {
     *stop = 0;
     runChangesDatabase = changesDatabase;
     EnableInputs(false);
+    FollowDisk();
     job.Start(
         [this, work = std::move(work), stopFlag = stop, worked = &database](const kes::JobContext &ctx) {
             // A worker reports every game: the window shows the latest text about ten times a second, and

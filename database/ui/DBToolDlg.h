@@ -54,6 +54,9 @@ protected:
     CGameDatabase &database;
 
 private:
+    // Reads the database again when another program has changed it since the object read it: the dialog shows,
+    // and the worker works on, the files as they are now.
+    void FollowDisk();
     void OnCancel(wxCommandEvent &event);
     void OnCloseWindow(wxCloseEvent &event);
 

@@ -110,6 +110,39 @@ TEST_F(DatabaseFirstUse, SelectNewAndSaveCurrentGameMakeTheDefaultDatabase) {
     EXPECT_FALSE(fs::exists(home.Path() / "Nowhere"));
 }
 
+// Games that another program marked after Kes read the database: the purge asks about them, then deletes them.
+TEST_F(DatabaseFirstUse, PurgeAsksAboutTheGamesAnotherProgramMarked) {
+    const std::string path = home.File("games.gdb");
+    {
+        CGameDatabase database;
+        database.SetPath(path);
+        for (uint32_t k = 0; k < 4; ++k)
+            ASSERT_EQ(AddGameFileToDatabase(database, RandomGameFile(k + 20), 0), 1);
+    }
+    Doc().SetDatabasePath(path);
+    ASSERT_EQ(Doc().Database().CountMarkedGames(), 0);
+    CGameDatabase other;
+    other.SetPath(path);
+    ASSERT_EQ(other.SetMarked(1, true), 1);
+    ASSERT_EQ(other.SetMarked(2, true), 1);
+    g_dialogHook = [](wxDialog &dialog) {
+        auto *purge = dynamic_cast<CDBPurgeDlg *>(&dialog);
+        if (!purge) return wxID_CANCEL;
+        purge->Show();
+        purge->Start();
+        PumpUntil([&] { return !purge->IsRunning(); }, 20000);
+        return wxID_OK;
+    };
+    messages.clear();
+    frame->RunCommand(ID_DB_PURGE);
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_NE(messages[0].Find("purge 2 games"), wxNOT_FOUND) << messages[0];
+    CGameDatabase after;
+    after.SetPath(path);
+    ASSERT_EQ(after.Open(), 1);
+    EXPECT_EQ(after.GetGameCount(), 2);
+}
+
 // Purge on a read-only data file deletes nothing and says why; a games index of another database is listed with a
 // warning, and nothing is changed through it.
 TEST_F(DatabaseFirstUse, PurgeAndBrowseSayWhyNothingChanges) {

@@ -312,6 +312,42 @@ TEST_F(DatabaseToolDialogs, ConvertToFilesForARangeWithTheNoteInIt) {
     EXPECT_EQ(dialog.GetStatusText(), "ERROR: Please check values of FROM and TO game indexes!\n");
 }
 
+// The program's database object read the files before another program changed them: the tools show and work on
+// the database as it is now, not as the object read it.
+TEST_F(DatabaseToolDialogs, ToolsFollowTheChangesOfAnotherProgram) {
+    const std::string current = MakeDatabase(scratch, "current.gdb", 2, 20);
+    CGameDatabase &program = ProgramDatabase(current);
+    ASSERT_EQ(program.Open(), 1);
+    ASSERT_EQ(program.GetGameCount(), 2);
+    CGameDatabase other;
+    other.SetPath(current);
+    for (int k = 0; k < 3; ++k)
+        ASSERT_EQ(AddGameFileToDatabase(other, RandomGameFile(30 + k, 30), 0), 1);
+
+    {
+        CDBMergeDlg merge(nullptr, program);
+        EXPECT_EQ(merge.FindWindow(1177)->GetLabel(), wxString(current + "; 5 games"));
+    }
+    const fs::path out = scratch.Path() / "out";
+    CDBConvertOutDlg dialog(nullptr, program);
+    dialog.Show();
+    EXPECT_EQ(dialog.GameCount(), 5);
+    EXPECT_EQ(dialog.FindWindow(1179)->GetLabel(), "(Max 5)");
+    // Meanwhile the other program deletes the first game: the export takes the four that are left.
+    ASSERT_EQ(other.SetMarked(0, true), 1);
+    ASSERT_EQ(other.PurgeMarkedGames(), 1);
+    dialog.FilesRadio()->SetValue(true);
+    dialog.FolderEdit()->SetValue(out.string());
+    dialog.ToSpin()->SetValue(4);
+    Press(&dialog, 1183);
+    ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }));
+    EXPECT_EQ(dialog.GetStatusText(), "Converted sucessfully 4 games");
+    ASSERT_EQ(FolderNames(out), (std::vector<std::string>{"1.ccf", "2.ccf", "3.ccf", "4.ccf"}));
+    const std::vector<uint8_t> first = FileBytes(out / "1.ccf");
+    EXPECT_NE(std::string(first.begin(), first.end()).find(RandomGameFile(21, 30).header.name[1]), std::string::npos)
+        << "the first game left is the second one stored";
+}
+
 TEST_F(DatabaseToolDialogs, ConvertToCannotStartWithoutTheDatabase) {
     CDBConvertOutDlg dialog(nullptr, ProgramDatabase(scratch.File("missing.gdb")));
     EXPECT_EQ(dialog.GetStatusText(), "ERROR: Could not open current database!");
