@@ -70,7 +70,7 @@ bool CKesApp::OnInit() {
         return false;
     }
     SetTopWindow(frame);
-    if (settings.m_nRePa) frame->Maximize(true);
+    if (settings.m_nRePa) frame->MaximiseWhenShown();
     frame->Show();
     frame->Update();
     Bind(wxEVT_IDLE, &CKesApp::OnFirstIdle, this);

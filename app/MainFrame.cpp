@@ -132,8 +132,9 @@ wxAuiFloatingFrame *CKesDockManager::CreateFloatingFrame(wxWindow *parent, const
 }
 
 FramePlacement ComputeFramePlacement(int status, int top, int left, int bottom, int right, const wxRect &workArea,
-                                     bool (*onSomeDisplay)(const wxRect &rect)) {
+                                     bool (*onSomeDisplay)(const wxRect &rect), bool windowManagerMaximises) {
     FramePlacement placement;
+    placement.shown = workArea;
     if (status == -1 || top == -1 || left == -1 || bottom == -1 || right == -1) return placement;
     // Smaller than any frame a user makes: a size the frame had only while it was being shown.
     if (right - left < MIN_PLACED_SIZE.x || bottom - top < MIN_PLACED_SIZE.y) return placement;
@@ -146,8 +147,10 @@ FramePlacement ComputeFramePlacement(int status, int top, int left, int bottom, 
     const wxRect rect(x, y, right - left, bottom - top);
     // A placement that no display shows (another screen, since removed) is not used.
     if (onSomeDisplay && !onSomeDisplay(rect)) return placement;
-    placement.rect = rect;
+    // Saved on a larger screen: within this one, so that the panes and the status line stay in sight.
+    placement.rect = kes::SavedRectOnArea(rect, workArea);
     placement.maximised = status == SHOW_MAXIMISED;
+    if (!placement.maximised || windowManagerMaximises) placement.shown = placement.rect;
     return placement;
 }
 
@@ -469,6 +472,19 @@ bool CMainFrame::RestoreLayout() {
         screens.Union(wxDisplay(i).GetGeometry());
     if (!VerifyPaneLayout(layout, PaneNames(), {screens.GetWidth(), screens.GetHeight()})) return false;
     if (!aui.LoadPerspective(wxString::FromUTF8(layout), false)) return false;
+    // A floating pane saved on a larger screen or on one since removed comes within this one's work area.
+    const wxRect area = WorkArea();
+    wxAuiPaneInfoArray &panes = aui.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i) {
+        wxAuiPaneInfo &pane = panes[i];
+        if (!pane.IsFloating() || pane.floating_pos == wxDefaultPosition || pane.floating_size.x <= 0 ||
+            pane.floating_size.y <= 0)
+            continue;
+        const wxRect rect(pane.floating_pos, pane.floating_size);
+        const wxRect placed =
+            IsOnSomeDisplay(rect) ? kes::SavedRectOnArea(rect, area) : kes::RectWithinArea(rect, area);
+        pane.FloatingPosition(placed.GetPosition()).FloatingSize(placed.GetSize());
+    }
     // A layout saved before the thinking pane kept two lines of the variation.
     wxAuiPaneInfo &thinking = aui.GetPane(thinkingBar);
     const int width = thinking.best_size.x > 0 ? thinking.best_size.x : FirstPaneWidth(WorkArea().width);
@@ -594,11 +610,29 @@ void CMainFrame::RestorePlacement() {
     const int bottom = profile.GetInt(FRAME_SECTION, "Bottom", -1);
     const int right = profile.GetInt(FRAME_SECTION, "Right", -1);
     const wxRect area = WorkArea();
-    const FramePlacement placement = ComputeFramePlacement(status, top, left, bottom, right, area, IsOnSomeDisplay);
-    // Without a saved placement the frame fills the work area, also where no window manager maximises it.
+    const FramePlacement placement =
+        ComputeFramePlacement(status, top, left, bottom, right, area, IsOnSomeDisplay, kes::WindowManagerMaximises());
+    // Without a saved placement the frame fills the work area, also where no window manager maximises it. A
+    // maximised frame keeps its saved normal rectangle for the next start.
     normalRect = placement.rect.IsEmpty() ? area : placement.rect;
-    SetSize(normalRect);
-    if (placement.maximised) Maximize(true);
+    SetSize(placement.shown);
+    if (placement.maximised) MaximiseWhenShown();
+}
+
+void CMainFrame::MaximiseWhenShown() {
+    if (IsShown() || !kes::WindowManagerMaximises()) {
+        Maximize(true);
+        return;
+    }
+    // A window manager asked before the frame first shows gives back a frame of the menu bar's size when the
+    // user restores it: the frame shows at its normal size first.
+    Bind(wxEVT_SHOW, [this](wxShowEvent &event) {
+        event.Skip();
+        if (event.IsShown() && !maximisedOnShow) {
+            maximisedOnShow = true;
+            CallAfter([this] { Maximize(true); });
+        }
+    });
 }
 
 void CMainFrame::SavePlacement() {

@@ -28,17 +28,21 @@ class wxFileHistory;
 class wxHtmlHelpController;
 class CContextHelp;
 
-// Where the frame goes: the saved normal rectangle and show state of section "Frame", or maximised.
+// Where the frame goes: the saved normal rectangle and show state of section "Frame", or maximised; and the
+// rectangle the frame first takes.
 struct FramePlacement {
     bool maximised = true;
     wxRect rect;
+    wxRect shown;
 };
 // The smallest normal rectangle that is saved and restored.
 inline const wxPoint MIN_PLACED_SIZE(320, 240);
 // The placement from the saved values (-1 for a missing one), given the displays' work areas. A rectangle that
-// meets no display, or is smaller than MIN_PLACED_SIZE, falls back to the maximised default.
+// meets no display, or is smaller than MIN_PLACED_SIZE, falls back to the maximised default; one larger than the
+// work area is brought within it. A maximised frame is first shown on the whole work area where no window
+// manager maximises it (`windowManagerMaximises` false).
 FramePlacement ComputeFramePlacement(int status, int top, int left, int bottom, int right, const wxRect &workArea,
-                                     bool (*onSomeDisplay)(const wxRect &rect));
+                                     bool (*onSomeDisplay)(const wxRect &rect), bool windowManagerMaximises);
 
 // The docking manager of the main window: a double click in a floating pane's window, on its gripper or
 // caption, docks the pane again.
@@ -82,6 +86,8 @@ public:
     COpeningBookDlg *GetBookDialog() const { return bookDialog; }
     // The placement as saved at close ("Status", "Top", "Left", "Bottom", "Right" of section "Frame").
     void SavePlacement();
+    // Maximised, by a window manager once the frame shows (where there is one).
+    void MaximiseWhenShown();
     void UpdateTitle();
     // The Current User dialog and the tip of the day as the settings ask, at start-up or from the menu (where the
     // tip comes even when both are switched off, so that it can be switched on again).
@@ -142,6 +148,7 @@ private:
     wxAuiToolBar *editBar = nullptr;
     COpeningBookDlg *bookDialog = nullptr;
     wxRect normalRect;
+    bool maximisedOnShow = false;
     bool clipboardHasText = false;
     std::unique_ptr<wxHtmlHelpController> help;
     std::unique_ptr<CFrameTools> tools;

@@ -84,11 +84,9 @@ void FitToolkitWindow(void *handle, bool cap = false) {
     const wxRect area = WorkAreaAt(rect.GetPosition() + rect.GetSize() / 2);
     if (cap) CapToolkitWindow(handle, area.GetSize());
     if (area.Contains(rect)) return;
-    rect.width = std::min(rect.width, area.width);
-    rect.height = std::min(rect.height, area.height);
+    rect = RectWithinArea(rect, area);
     gtk.resize(handle, rect.width, rect.height);
-    gtk.move(handle, std::clamp(rect.x, area.x, area.GetRight() + 1 - rect.width),
-             std::clamp(rect.y, area.y, area.GetBottom() + 1 - rect.height));
+    gtk.move(handle, rect.x, rect.y);
 }
 
 // The shown modal windows of the toolkit.
@@ -125,17 +123,48 @@ bool FitNewToolkitModalWindows(const std::vector<void *> &before) {
 
 } // namespace
 
+wxRect RectWithinArea(wxRect rect, const wxRect &area) {
+    rect.SetSize(SizeWithinArea(rect.GetSize(), area.GetSize()));
+    rect.x = std::clamp(rect.x, area.x, area.GetRight() + 1 - rect.width);
+    rect.y = std::clamp(rect.y, area.y, area.GetBottom() + 1 - rect.height);
+    return rect;
+}
+
+wxRect SavedRectOnArea(const wxRect &saved, const wxRect &area) {
+    if (saved.width <= area.width && saved.height <= area.height) return saved;
+    return RectWithinArea(saved, area);
+}
+
+bool WindowManagerMaximises() {
+#ifdef __WXGTK__
+    // Asked of the toolkit's X11 back end: a window manager that maximises says so on the root window. Any other
+    // back end manages every window itself.
+    using Type = unsigned long;
+    static const auto getScreen = reinterpret_cast<void *(*)()>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
+    static const auto x11ScreenType = reinterpret_cast<Type (*)()>(dlsym(RTLD_DEFAULT, "gdk_x11_screen_get_type"));
+    static const auto isA = reinterpret_cast<int (*)(void *, Type)>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
+    static const auto atom =
+        reinterpret_cast<void *(*)(const char *)>(dlsym(RTLD_DEFAULT, "gdk_atom_intern_static_string"));
+    static const auto supports =
+        reinterpret_cast<int (*)(void *, void *)>(dlsym(RTLD_DEFAULT, "gdk_x11_screen_supports_net_wm_hint"));
+    void *screen = getScreen ? getScreen() : nullptr;
+    if (!screen || !x11ScreenType || !isA || !atom || !supports) return true;
+    if (!isA(screen, x11ScreenType())) return true;
+    return supports(screen, atom("_NET_WM_STATE_MAXIMIZED_VERT")) &&
+           supports(screen, atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+#else
+    return true;
+#endif
+}
+
 void FitShownWindowToScreen(wxWindow &window) {
 #ifdef __WXGTK__
     // Asked and moved through the toolkit, which alone knows the size it gave the window.
     FitToolkitWindow(window.GetHandle());
 #else
     const wxRect area = WorkAreaAt(window.GetScreenRect().GetPosition());
-    wxRect rect = window.GetScreenRect();
-    if (area.Contains(rect)) return;
-    rect.SetSize(SizeWithinArea(rect.GetSize(), area.GetSize()));
-    window.SetSize(std::clamp(rect.x, area.x, area.GetRight() + 1 - rect.width),
-                   std::clamp(rect.y, area.y, area.GetBottom() + 1 - rect.height), rect.width, rect.height);
+    const wxRect rect = window.GetScreenRect();
+    if (!area.Contains(rect)) window.SetSize(RectWithinArea(rect, area));
 #endif
 }
 

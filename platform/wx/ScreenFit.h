@@ -24,6 +24,17 @@ inline wxSize ScreenAreaOf(const wxWindow *window) {
     return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea().GetSize();
 }
 
+// Within the area: no larger than it, then moved so that it lies inside.
+wxRect RectWithinArea(wxRect rect, const wxRect &area);
+
+// A window's saved place as it is restored on the work area: one larger than the area (saved on a larger screen)
+// is brought within it; one that fits keeps its place, also where the user left it partly beyond an edge.
+wxRect SavedRectOnArea(const wxRect &saved, const wxRect &area);
+
+// Whether something maximises the program's frames when asked: on a bare X server, without a window manager, a
+// frame asked to be maximised keeps the size it has.
+bool WindowManagerMaximises();
+
 // Within the work area of the screen it shows on: no larger, and moved inside it. For a shown window whose size
 // the toolkit sets itself (its file chooser), unseen by the program's own window geometry.
 void FitShownWindowToScreen(wxWindow &window);

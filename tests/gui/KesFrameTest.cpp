@@ -10,6 +10,7 @@
 #include "draw/BoardDrawer.h"
 #include "engine/Engine.h"
 #include "platform/MemoryProfile.h"
+#include "platform/wx/ScreenFit.h"
 
 #include "tests/support/GameReplayCheck.h"
 #include "tests/support/KesFrameFixture.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/aui/aui.h>
 #include <wx/clipbrd.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
@@ -338,6 +340,76 @@ TEST_F(KesFrameTest, PlacementIsKeptInTheProfile) {
     EXPECT_EQ(profile.GetInt("Frame", "Bottom", -1), 570);
 }
 
+// A frame saved maximised on a larger screen, started on a small one where no window manager maximises it: it
+// fills the work area, and the normal place saved with it is kept for the next start.
+TEST_F(KesFrameTest, SavedPlacementComesWithinASmallerScreen) {
+    if (kes::WindowManagerMaximises()) GTEST_SKIP() << "a window manager places the frame";
+    const wxRect small(0, 0, 1024, 768);
+    CMainFrame::s_workArea = [small] { return small; };
+    const struct {
+        int top, left, bottom, right;
+        wxRect kept;
+    } cases[] = {
+        {0, 0, 1000, 1600, small},
+        {100, 100, 700, 900, {100, 100, 800, 600}},
+    };
+    for (const auto &c : cases) {
+        profile.WriteInt("Frame", "Status", 3);
+        profile.WriteInt("Frame", "Top", c.top);
+        profile.WriteInt("Frame", "Left", c.left);
+        profile.WriteInt("Frame", "Bottom", c.bottom);
+        profile.WriteInt("Frame", "Right", c.right);
+        ASSERT_NE(CreateFrame(), nullptr);
+        frame->Show();
+        PumpFor(100);
+        EXPECT_EQ(frame->GetRect(), small) << c.right;
+        guitest::ExpectScreenArea(frame, "placement-on-a-smaller-screen-" + std::to_string(c.right) + ".png");
+        frame->Close(true);
+        frame = nullptr;
+        wxTheApp->ProcessIdle();
+        EXPECT_EQ(profile.GetInt("Frame", "Status", -1), 3);
+        EXPECT_EQ(profile.GetInt("Frame", "Left", -1), c.kept.x);
+        EXPECT_EQ(profile.GetInt("Frame", "Top", -1), c.kept.y);
+        EXPECT_EQ(profile.GetInt("Frame", "Right", -1), c.kept.GetRight() + 1);
+        EXPECT_EQ(profile.GetInt("Frame", "Bottom", -1), c.kept.GetBottom() + 1);
+    }
+    CMainFrame::s_workArea = nullptr;
+}
+
+// A pane left floating where this screen's work area does not reach: saved taller than the area, or on a screen
+// since removed, it comes back within the area; one that fits keeps its place.
+TEST_F(KesFrameTest, FloatingPaneComesBackWithinTheWorkArea) {
+    const wxRect small(0, 0, 1024, 768);
+    settings.m_nRePa = 0;
+    const struct {
+        wxRect saved;
+        wxRect restored;
+    } cases[] = {
+        {{700, 100, 450, 900}, {574, 0, 450, 768}},
+        {{-900, 100, 450, 300}, {0, 100, 450, 300}},
+        {{800, 600, 450, 300}, {800, 600, 450, 300}},
+    };
+    for (const auto &c : cases) {
+        ASSERT_NE(CreateFrame(), nullptr);
+        frame->Show();
+        wxAuiPaneInfo &pane = frame->Aui().GetPane(frame->GetReportBar());
+        pane.Float().FloatingPosition(c.saved.GetPosition()).FloatingSize(c.saved.GetSize());
+        frame->Aui().Update();
+        PumpFor(100);
+        CloseFrame();
+        CMainFrame::s_workArea = [small] { return small; };
+        ASSERT_NE(CreateFrame(), nullptr);
+        frame->Show();
+        PumpFor(100);
+        const wxAuiPaneInfo &restored = frame->Aui().GetPane(frame->GetReportBar());
+        ASSERT_TRUE(restored.IsFloating() && restored.frame) << c.saved.x;
+        EXPECT_EQ(wxRect(restored.floating_pos, restored.floating_size), c.restored) << c.saved.x;
+        EXPECT_EQ(restored.frame->GetScreenRect(), c.restored) << c.saved.x;
+        CloseFrame();
+        CMainFrame::s_workArea = nullptr;
+    }
+}
+
 // A look at the running program: the board is drawn with its pieces and the clock pane beside it.
 TEST_F(KesFrameTest, FrameShowsBoardAndClocks) {
     ASSERT_TRUE(Start());
@@ -385,24 +457,109 @@ TEST(FramePlacement, FromTheSavedValues) {
     const wxRect work(0, 0, 1280, 1024);
     auto anywhere = [](const wxRect &) { return true; };
     auto nowhere = [](const wxRect &) { return false; };
-    FramePlacement p = ComputeFramePlacement(-1, 10, 10, 500, 500, work, +anywhere);
+    FramePlacement p = ComputeFramePlacement(-1, 10, 10, 500, 500, work, +anywhere, true);
     EXPECT_TRUE(p.maximised);
     EXPECT_TRUE(p.rect.IsEmpty());
-    p = ComputeFramePlacement(1, 20, 30, 620, 830, work, +anywhere);
+    p = ComputeFramePlacement(1, 20, 30, 620, 830, work, +anywhere, true);
     EXPECT_FALSE(p.maximised);
     EXPECT_EQ(p.rect, wxRect(30, 20, 800, 600));
-    p = ComputeFramePlacement(3, 20, 30, 620, 830, work, +anywhere);
+    p = ComputeFramePlacement(3, 20, 30, 620, 830, work, +anywhere, true);
     EXPECT_TRUE(p.maximised);
     // Left and top stay an icon's size inside the screen.
-    p = ComputeFramePlacement(1, 2000, 3000, 2600, 3800, work, +anywhere);
+    p = ComputeFramePlacement(1, 2000, 3000, 2600, 3800, work, +anywhere, true);
     EXPECT_EQ(p.rect.GetPosition(), wxPoint(1280 - 32, 1024 - 32));
     // A placement no display shows, or an empty one, is not used.
-    EXPECT_TRUE(ComputeFramePlacement(1, 20, 30, 620, 830, work, +nowhere).rect.IsEmpty());
-    EXPECT_TRUE(ComputeFramePlacement(1, 20, 30, 20, 830, work, +anywhere).rect.IsEmpty());
+    EXPECT_TRUE(ComputeFramePlacement(1, 20, 30, 620, 830, work, +nowhere, true).rect.IsEmpty());
+    EXPECT_TRUE(ComputeFramePlacement(1, 20, 30, 20, 830, work, +anywhere, true).rect.IsEmpty());
     // A size the frame had only while it was shown maximised (4 x 26) gives the maximised default.
-    p = ComputeFramePlacement(3, 0, 0, 26, 4, work, +anywhere);
+    p = ComputeFramePlacement(3, 0, 0, 26, 4, work, +anywhere, true);
     EXPECT_TRUE(p.rect.IsEmpty());
     EXPECT_TRUE(p.maximised);
+}
+
+// Saved on one screen, restored on another: a frame larger than the work area comes within it, and a maximised
+// one fills the area where no window manager maximises it; a frame that fits keeps its place, also partly off
+// the area where the user left it.
+TEST(FramePlacement, OnASmallerScreen) {
+    const wxRect screen(0, 0, 1024, 768);
+    const wxRect panel(0, 30, 1024, 738); // a panel along the top
+    auto anywhere = [](const wxRect &) { return true; };
+    auto nowhere = [](const wxRect &) { return false; };
+    const struct Case {
+        const char *what;
+        wxRect area;
+        int status, top, left, bottom, right;
+        bool onDisplay;
+        bool windowManager;
+        bool maximised;
+        wxRect rect;
+        wxRect shown;
+    } cases[] = {
+        {"larger", screen, 1, 0, 0, 1000, 1600, true, true, false, screen, screen},
+        {"larger, maximised, no window manager", screen, 3, 0, 0, 1000, 1600, true, false, true, screen, screen},
+        {"larger, away from the corner", screen, 1, 100, 200, 1100, 1800, true, true, false, screen, screen},
+        {"wider only", screen, 1, 100, 500, 600, 1700, true, true, false, {0, 100, 1024, 500}, {0, 100, 1024, 500}},
+        {"larger, partly off the top left", screen, 1, -50, -300, 1000, 1500, true, true, false, screen, screen},
+        {"larger, below a panel", panel, 1, 0, 0, 1000, 1600, true, true, false, panel, panel},
+        {"fits, maximised, no window manager",
+         screen,
+         3,
+         100,
+         100,
+         700,
+         900,
+         true,
+         false,
+         true,
+         {100, 100, 800, 600},
+         screen},
+        {"fits, maximised by the window manager",
+         screen,
+         3,
+         100,
+         100,
+         700,
+         900,
+         true,
+         true,
+         true,
+         {100, 100, 800, 600},
+         {100, 100, 800, 600}},
+        {"fits", screen, 1, 20, 30, 620, 830, true, false, false, {30, 20, 800, 600}, {30, 20, 800, 600}},
+        {"fits, partly off the bottom right",
+         screen,
+         1,
+         600,
+         700,
+         1200,
+         1500,
+         true,
+         false,
+         false,
+         {700, 600, 800, 600},
+         {700, 600, 800, 600}},
+        {"fits, partly off the left",
+         screen,
+         1,
+         10,
+         -200,
+         610,
+         600,
+         true,
+         false,
+         false,
+         {-200, 10, 800, 600},
+         {-200, 10, 800, 600}},
+        {"on a removed display", screen, 1, 0, 2000, 1000, 3600, false, false, true, wxRect(), screen},
+        {"nothing saved, no window manager", screen, -1, -1, -1, -1, -1, true, false, true, wxRect(), screen},
+    };
+    for (const Case &c : cases) {
+        const FramePlacement p = ComputeFramePlacement(c.status, c.top, c.left, c.bottom, c.right, c.area,
+                                                       c.onDisplay ? +anywhere : +nowhere, c.windowManager);
+        EXPECT_EQ(p.maximised, c.maximised) << c.what;
+        EXPECT_EQ(p.rect, c.rect) << c.what;
+        EXPECT_EQ(p.shown, c.shown) << c.what;
+    }
 }
 
 TEST(ClockLayout, FontSizeAndFaces) {
