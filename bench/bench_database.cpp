@@ -327,10 +327,11 @@ void BM_PlayerStatistics100k(benchmark::State &state) {
     CGameDatabase db;
     if (!OpenPlayerDatabase(state, db)) return;
     const GameListRows rows = AllGameRows(db);
+    const std::unique_ptr<CDatabaseReader> reader = db.MakeReader();
     int games = 0;
     for (auto _ : state) {
         CPlayerStatistics statistics;
-        CollectStatistics(db, rows, EVERY_GAME_PLAYER, statistics, {});
+        CollectStatistics(*reader, rows, EVERY_GAME_PLAYER, statistics, {});
         StatisticsChartData charts;
         const kes::RichDocument report = statistics.Report(EVERY_GAME_PLAYER, true, &charts);
         games = statistics.Found();
@@ -393,8 +394,9 @@ void BM_OpeningMatch100k(benchmark::State &state) {
     }
     const OpeningMatch match{*keys, 4};
     std::size_t found = 0;
+    const std::unique_ptr<CDatabaseReader> reader = db.MakeReader();
     for (auto _ : state) {
-        const SearchResult result = RunSearch(rows, false, SearchCriteria(), &match, &db, {});
+        const SearchResult result = RunSearch(rows, false, SearchCriteria(), &match, reader.get(), {});
         found = result.rows.size();
         benchmark::DoNotOptimize(result.rows.data());
     }
@@ -640,6 +642,30 @@ void BM_Mark1M(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_Mark1M)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+// A Search or Statistic run over a million games: its start on the window's thread (the reader that the database
+// object hands to the worker, with a copy of its games index), then the reader's own open on the worker.
+void BM_Reader1M(benchmark::State &state) {
+    const std::string path = MILLION.Path();
+    if (path.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    CGameDatabase db;
+    db.SetPath(path);
+    if (!db.Open()) {
+        state.SkipWithError("the database cannot be opened");
+        return;
+    }
+    const bool onWorker = state.range(0) != 0;
+    for (auto _ : state) {
+        const std::unique_ptr<CDatabaseReader> reader = db.MakeReader();
+        if (onWorker && !reader->OpenIfListed()) state.SkipWithError("the files changed");
+        benchmark::DoNotOptimize(reader->GetGameCount());
+    }
+    state.SetLabel(onWorker ? "made and opened" : "made");
+}
+BENCHMARK(BM_Reader1M)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Every other game of the million marked and purged, as the purge command's worker does it: time and peak
 // memory of the purge alone (the marks are set beforehand).

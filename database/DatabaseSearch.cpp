@@ -35,12 +35,12 @@ uint32_t KeyOf(const std::vector<uint16_t> &moves) {
 }
 
 // The opening test of a row: passes, with the matching plies and whether they match mirrored.
-bool OpeningPasses(CGameDatabase &database, int gameIndex, const OpeningMatch &match, std::vector<uint8_t> &buffer,
+bool OpeningPasses(CDatabaseReader &database, int gameIndex, const OpeningMatch &match, std::vector<uint8_t> &buffer,
                    int &plies, bool &mirrored) {
     plies = 0;
     mirrored = false;
     if (gameIndex < 0 || gameIndex >= database.GetGameCount()) return false;
-    const GameIndexEntry &entry = database.games.entries[std::size_t(gameIndex)];
+    const GameIndexEntry &entry = database.Entry(gameIndex);
     if (entry.firstTwoMoves == match.keys.key)
         mirrored = false;
     else if (entry.firstTwoMoves == match.keys.mirroredKey)
@@ -48,8 +48,7 @@ bool OpeningPasses(CGameDatabase &database, int gameIndex, const OpeningMatch &m
     else
         return false;
     if (entry.PlyCount() <= match.length || entry.recordId < 0) return false;
-    if (!database.data.Open()) return false;
-    const int slots = database.data.ReadRecord(buffer, static_cast<uint32_t>(entry.recordId));
+    const int slots = database.ReadRecord(buffer, entry.recordId);
     if (slots <= 0) return false;
     plies = MatchingPlies(std::span(buffer).first(std::size_t(slots) * CGameDataFile::SLOT_SIZE), match.keys, mirrored);
     return plies >= match.length;
@@ -176,7 +175,7 @@ std::string MatchText(int plies, bool mirrored) {
 }
 
 SearchResult RunSearch(const GameListRows &rows, bool fromResult, const SearchCriteria &criteria,
-                       const OpeningMatch *match, CGameDatabase *database, const std::function<bool()> &cancelled,
+                       const OpeningMatch *match, CDatabaseReader *database, const std::function<bool()> &cancelled,
                        const std::function<void(int found)> &progress) {
     SearchResult result;
     result.rows.names = rows.names;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+class CDatabaseReader;
 class CGameDatabase;
 
 // What the Search page asks of a game list row. The values are read from the page's controls.
@@ -106,7 +107,7 @@ struct SearchResult {
     bool complete = false;
 };
 SearchResult RunSearch(const GameListRows &rows, bool fromResult, const SearchCriteria &criteria,
-                       const OpeningMatch *match, CGameDatabase *database, const std::function<bool()> &cancelled,
+                       const OpeningMatch *match, CDatabaseReader *database, const std::function<bool()> &cancelled,
                        const std::function<void(int found)> &progress = {});
 
 // The texts of the Search page's lists: "*" and each player name, sorted ignoring ASCII case; "*",

@@ -194,11 +194,41 @@ void CGameDatabase::RemoveLeftovers() const {
 }
 
 CGameDatabase::DiskStamp CGameDatabase::ReadDiskStamp() const {
+    return ReadDiskStamp({data.GetPath(), games.GetPath(), players.GetPath(), events.GetPath()});
+}
+
+CGameDatabase::DiskStamp CGameDatabase::ReadDiskStamp(const std::array<std::string, 4> &paths) {
     DiskStamp stamp;
-    stamp.files = {kes::StampOf(data.GetPath()), kes::StampOf(games.GetPath()), kes::StampOf(players.GetPath()),
-                   kes::StampOf(events.GetPath())};
-    if (stamp.files[0].exists) stamp.changeCount = CGameDataFile::ReadChangeCount(data.GetPath());
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        stamp.files[i] = kes::StampOf(paths[i]);
+    if (stamp.files[0].exists) stamp.changeCount = CGameDataFile::ReadChangeCount(paths[0]);
     return stamp;
+}
+
+std::unique_ptr<CDatabaseReader> CGameDatabase::MakeReader() const {
+    auto reader = std::make_unique<CDatabaseReader>();
+    reader->entries = games.entries;
+    reader->paths = {data.GetPath(), games.GetPath(), players.GetPath(), events.GetPath()};
+    reader->listed = loadedStamp;
+    reader->data.SetPath(reader->paths[0]);
+    return reader;
+}
+
+bool CDatabaseReader::OpenIfListed() {
+    // A data file that cannot be read yields no games; what the entries name is decided by the stamp, taken after
+    // the directory was read.
+    if (!data.Open()) lastError = data.GetLastError();
+    return CGameDatabase::ReadDiskStamp(paths) == listed;
+}
+
+int CDatabaseReader::ReadGame(int i, CGameFile &file) {
+    lastError.clear();
+    return CGameDatabase::ReadIndexedGame(data, entries, i, file, lastError);
+}
+
+int CDatabaseReader::ReadRecord(std::span<uint8_t> buffer, int32_t id) {
+    if (id < 0 || !data.Open()) return 0;
+    return data.ReadRecord(buffer, static_cast<uint32_t>(id));
 }
 
 bool CGameDatabase::ChangedOnDisk() const {
@@ -844,25 +874,36 @@ int CGameDatabase::ReadGameRecord(int32_t id, CGameFile &file) {
 
 int CGameDatabase::ReadGame(int i, CGameFile &file) {
     lastError.clear();
+    if (!games.Load()) {
+        file.Reset();
+        return Fail(games.GetLastError());
+    }
+    return ReadIndexedGame(data, games.entries, i, file, lastError);
+}
+
+int CGameDatabase::ReadIndexedGame(CGameDataFile &data, const std::vector<GameIndexEntry> &entries, int i,
+                                   CGameFile &file, std::string &error) {
     // The decoder empties the file first; a game that is not read leaves it empty too.
     const auto fail = [&](const std::string &why) {
         file.Reset();
-        return Fail(why);
-    };
-    if (!games.Load()) return fail(games.GetLastError());
-    if (i < 0 || i >= GetGameCount()) return fail("There is no game " + std::to_string(i + 1) + ".");
-    const GameIndexEntry &entry = games.entries[i];
-    if (entry.IsNote()) return fail("Entry " + std::to_string(i + 1) + " is the database note.");
-    std::vector<uint8_t> buffer;
-    if (!ReadRecordBytes(entry.recordId, buffer)) {
-        file.Reset();
+        error = why;
         return 0;
-    }
+    };
+    if (i < 0 || std::size_t(i) >= entries.size()) return fail("There is no game " + std::to_string(i + 1) + ".");
+    const GameIndexEntry &entry = entries[std::size_t(i)];
+    if (entry.IsNote()) return fail("Entry " + std::to_string(i + 1) + " is the database note.");
+    if (entry.recordId < 0) return fail("No record has the id " + std::to_string(entry.recordId) + ".");
+    std::vector<uint8_t> buffer;
+    if (!data.Open() || data.ReadWholeRecord(buffer, static_cast<uint32_t>(entry.recordId)) <= 0)
+        return fail(data.GetLastError());
     if (!MatchesCheckWords(entry, buffer))
         return fail("Game " + std::to_string(i + 1) + " names a record that is not its own (record " +
                     std::to_string(entry.recordId) + "); the games index may be damaged.");
-    std::string error;
-    if (!DecodeGameRecord(buffer, file, error)) return Fail(error);
+    std::string why;
+    if (!DecodeGameRecord(buffer, file, why)) {
+        error = why;
+        return 0;
+    }
     return 1;
 }
 

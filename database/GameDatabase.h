@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class CDatabaseReader;
 class CGameFile;
 struct EncodedGame;
 
@@ -95,6 +96,9 @@ public:
     // missing beside index files that list games): the reason, or an empty text when it opens, or when it is
     // new (none of its files exists) and a change would create it.
     std::string DamageReason();
+
+    // A reader of the games as this object lists them now, for one worker thread (see CDatabaseReader).
+    std::unique_ptr<CDatabaseReader> MakeReader() const;
 
     // The stamp of the files now, and of the files as they were when this object read them.
     DiskStamp ReadDiskStamp() const;
@@ -226,6 +230,7 @@ public:
     CGameDataFile data;
 
 private:
+    friend class CDatabaseReader;
     class WriteScope;
     int SetFilePaths(const std::string &newPath);
     // The lock for a change (nested calls share it). Taking it removes the temporary index files a killed
@@ -267,6 +272,11 @@ private:
     int SaveBatch();
     void RollBackBatch();
     static bool MatchesCheckWords(const GameIndexEntry &entry, std::span<const uint8_t> record);
+    // The stamp of the database's four files at these paths (data file first).
+    static DiskStamp ReadDiskStamp(const std::array<std::string, 4> &paths);
+    // Game i of a games index, read from its data file; 0 with the reason in `error`.
+    static int ReadIndexedGame(CGameDataFile &data, const std::vector<GameIndexEntry> &entries, int i, CGameFile &file,
+                               std::string &error);
     // 1 when the database's reader reads the record whole and the game fits the game object; else 0 with
     // the reason.
     int CheckReadable(std::span<const uint8_t> record);
@@ -327,4 +337,29 @@ private:
     mutable std::string sharingDataFile;
     std::string lastError;
     std::vector<IDatabaseListener *> listeners;
+};
+
+// A reader of the games as a database object lists them, for one worker thread: a copy of the games index and a
+// data file object of its own (its own handle) on the same data file, so that the worker reads while the object
+// reads and changes on its own thread. Made by CGameDatabase::MakeReader on that thread.
+class CDatabaseReader {
+public:
+    // Opens the reader's handle on the data file; false when the files on disk are no longer the ones the
+    // object had read when it made the reader (another program changed them): the entries may name other games.
+    bool OpenIfListed();
+    int GetGameCount() const { return static_cast<int>(entries.size()); }
+    const GameIndexEntry &Entry(int i) const { return entries[std::size_t(i)]; }
+    // As CGameDatabase::ReadGame.
+    int ReadGame(int i, CGameFile &file);
+    // Reads a record as CGameDataFile::ReadRecord does: the number of slots read, 0 on failure.
+    int ReadRecord(std::span<uint8_t> buffer, int32_t id);
+    const std::string &GetLastError() const { return lastError; }
+
+private:
+    friend class CGameDatabase;
+    std::vector<GameIndexEntry> entries;
+    std::array<std::string, 4> paths;
+    CGameDatabase::DiskStamp listed;
+    CGameDataFile data;
+    std::string lastError;
 };

@@ -270,7 +270,7 @@ kes::RichDocument CPlayerStatistics::Report(const std::string &name, bool insert
     return std::move(out.document);
 }
 
-bool CollectStatistics(CGameDatabase &database, const GameListRows &rows, const std::string &name,
+bool CollectStatistics(CDatabaseReader &database, const GameListRows &rows, const std::string &name,
                        CPlayerStatistics &statistics, const std::function<bool()> &cancelled,
                        const std::function<void(const std::string &status)> &status) {
     // One position and one game file serve every game.
@@ -291,8 +291,8 @@ bool CollectStatistics(CGameDatabase &database, const GameListRows &rows, const 
         if (!anyone && !named(row.redId) && !named(row.blackId)) continue;
         const int index = row.gameIndex;
         // Games marked for deletion are left out.
-        if (index < 0 || index >= database.GetGameCount() || database.games.entries[std::size_t(index)].IsNote() ||
-            database.games.entries[std::size_t(index)].IsMarked())
+        if (index < 0 || index >= database.GetGameCount() || database.Entry(index).IsNote() ||
+            database.Entry(index).IsMarked())
             continue;
         if (!position.LoadGame(database, index, file) || !position.LoadError().empty()) {
             if (i % 10 == 0 && status) status("Searching: " + std::to_string(i));

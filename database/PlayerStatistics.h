@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-class CGameDatabase;
+class CDatabaseReader;
 class CPreviewPosition;
 
 // Per side (0 blue, 1 red): games, wins, draws, losses.
@@ -101,6 +101,6 @@ bool ReplaceWordByPicture(kes::RichDocument &document, std::string_view word, st
 // whose entry is not the note nor marked for deletion is loaded from the database and counted. Stops,
 // false, when `cancelled` answers true. `status` gets the status line's text: "Found: %d" after each
 // counted game, "Searching: %d" at every tenth row whose game cannot be read.
-bool CollectStatistics(CGameDatabase &database, const GameListRows &rows, const std::string &name,
+bool CollectStatistics(CDatabaseReader &database, const GameListRows &rows, const std::string &name,
                        CPlayerStatistics &statistics, const std::function<bool()> &cancelled,
                        const std::function<void(const std::string &status)> &status = {});

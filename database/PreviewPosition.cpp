@@ -35,9 +35,19 @@ int CPreviewPosition::LoadGame(CGameDatabase &database, int index) {
 }
 
 int CPreviewPosition::LoadGame(CGameDatabase &database, int index, CGameFile &file) {
+    const int read = database.ReadGame(index, file);
+    return LoadRead(index, read, database.GetLastError(), file);
+}
+
+int CPreviewPosition::LoadGame(CDatabaseReader &reader, int index, CGameFile &file) {
+    const int read = reader.ReadGame(index, file);
+    return LoadRead(index, read, reader.GetLastError(), file);
+}
+
+int CPreviewPosition::LoadRead(int index, int read, const std::string &error, const CGameFile &file) {
     gameIndex = index;
     loadError.clear();
-    if (!database.ReadGame(index, file)) return Fail(database.GetLastError());
+    if (!read) return Fail(error);
     const int loaded = LoadGameFile(file);
     if (loaded && file.errorCount > 0)
         loadError = "The game's record is damaged: only the moves before the damage are shown.";

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+class CDatabaseReader;
 class CGameDatabase;
 class CGameFile;
 
@@ -55,6 +56,7 @@ public:
     int LoadGame(CGameDatabase &database, int index) override;
     // The same, reading the record into `file` (a walk over many games keeps one game file).
     int LoadGame(CGameDatabase &database, int index, CGameFile &file);
+    int LoadGame(CDatabaseReader &reader, int index, CGameFile &file);
     // Loads a record's bytes as LoadGame loads an entry's record (the game index is left alone).
     int LoadRecord(std::span<const uint8_t> record);
     // Replays a decoded game from its start board; 0 when the start board is no valid setup.
@@ -75,6 +77,8 @@ public:
 
 private:
     int Fail(const std::string &why);
+    // Loads a game read into `file` for entry `index` (`read` 0: not read, for the reason `error`).
+    int LoadRead(int index, int read, const std::string &error, const CGameFile &file);
     void ClearBoard();
 
     int gameIndex = -1;

@@ -6,6 +6,7 @@
 #include "database/ui/DatabaseWindowHost.h"
 #include "database/ui/FoundCountProgress.h"
 #include "database/ui/GameListCtrl.h"
+#include "database/ui/PageStepHook.h"
 #include "database/ui/PlayerNameBox.h"
 #include "platform/wx/Job.h"
 #include "platform/wx/MessageBox.h"
@@ -268,36 +269,25 @@ void CDBPropertyPage2::Search(bool fromResult) {
     statusText->SetLabel("Searching...");
     fromResultRunning = fromResult;
     // The worker copies the rows it is handed (the window's own stay shared, not copied on its thread) and, for
-    // the opening match, reads the database through its own files.
+    // the opening match, reads the games through a reader of the database as the window lists it.
     const CGameListModel &searched = fromResult ? list->Model() : sheet->AllGamesPage()->GameList()->Model();
     std::shared_ptr<const GameListRows> rows = searched.SharedRows();
     searchedSortColumn = searched.SortColumn();
     searchedSortAscending = searched.SortAscending();
-    const std::string path = sheet->Database().GetPath();
-    const CGameDatabase::DiskStamp listed = sheet->Database().LoadedStamp();
+    std::shared_ptr<CDatabaseReader> reader;
+    if (match) reader = sheet->Database().MakeReader();
     auto stepHook = SearchStepHook();
-    job->Start([this, rows, criteria, match, path, listed, fromResult, stepHook](const kes::JobContext &context) {
-        std::unique_ptr<CGameDatabase> database;
-        if (match) {
-            database = std::make_unique<CGameDatabase>();
-            database->SetPath(path);
-            database->Open();
-            // The rows name games of the database as it was listed.
-            if (database->LoadedStamp() != listed) {
-                context.Post([this] {
-                    if (sheet->CheckDatabaseCurrent()) DatabaseChanged();
-                });
-                return;
-            }
+    job->Start([this, rows, criteria, match, reader, fromResult, stepHook](const kes::JobContext &context) {
+        // The rows name games of the database as it was listed.
+        if (reader && !reader->OpenIfListed()) {
+            context.Post([this] {
+                if (sheet->CheckDatabaseCurrent()) DatabaseChanged();
+            });
+            return;
         }
         const FoundCountProgress progress(context, statusText);
-        auto result = std::make_shared<SearchResult>(RunSearch(
-            *rows, fromResult, criteria, match.get(), database.get(),
-            [&] {
-                if (stepHook) stepHook(context);
-                return context.IsCancelled();
-            },
-            progress));
+        auto result = std::make_shared<SearchResult>(RunSearch(*rows, fromResult, criteria, match.get(), reader.get(),
+                                                               StepThenCancelled(context, stepHook), progress));
         progress.Flush();
         context.Post([this, result] { SearchDone(result); });
     });

@@ -9,6 +9,7 @@
 #include "database/ui/DatabaseWindowHost.h"
 #include "database/ui/FoundCountProgress.h"
 #include "database/ui/GameListCtrl.h"
+#include "database/ui/PageStepHook.h"
 #include "database/ui/PreviewWnd.h"
 #include "platform/wx/Job.h"
 #include "platform/wx/ProgramIcons.h"
@@ -188,13 +189,8 @@ void CDBPropertyPage1::StartFill() {
     auto stepHook = FillStepHook();
     job->Start([this, source, stepHook, path, stamp](const kes::JobContext &context) {
         const FoundCountProgress progress(context, statusText);
-        auto fill = std::make_shared<GameListFill>(FillGameList(
-            *source,
-            [&] {
-                if (stepHook) stepHook(context);
-                return context.IsCancelled();
-            },
-            progress));
+        auto fill =
+            std::make_shared<GameListFill>(FillGameList(*source, StepThenCancelled(context, stepHook), progress));
         progress.Flush();
         if (!fill->complete) return;
         const int players = source->playerCount;

@@ -4,6 +4,7 @@
 #include "database/DatabaseSearch.h"
 #include "database/GameDatabase.h"
 #include "database/ui/GameListCtrl.h"
+#include "database/ui/PageStepHook.h"
 #include "database/ui/PlayerNameBox.h"
 #include "platform/StatusThrottle.h"
 #include "platform/wx/Job.h"
@@ -225,19 +226,15 @@ void CDBStatisticPage::OnGo() {
     goButton->SetLabel("Stop");
     report->SetDocument(kes::RichDocument());
     const unsigned thisRun = ++run;
-    // The worker counts over the All Games rows as they are now (shared, not copied) and reads the games through
-    // its own files.
+    // The worker counts over the All Games rows as they are now (shared, not copied) and reads the games through a
+    // reader of the database as the window lists it.
     std::shared_ptr<const GameListRows> rows = sheet->AllGamesPage()->GameList()->Model().SharedRows();
-    const std::string path = sheet->Database().GetPath();
-    const CGameDatabase::DiskStamp listed = sheet->Database().LoadedStamp();
+    std::shared_ptr<CDatabaseReader> reader = sheet->Database().MakeReader();
     auto stepHook = StatisticsStepHook();
     job->Start(
-        [this, rows, name, path, listed, withCharts, stepHook, thisRun](const kes::JobContext &context) {
-            CGameDatabase database;
-            database.SetPath(path);
-            database.Open();
+        [this, rows, name, reader, withCharts, stepHook, thisRun](const kes::JobContext &context) {
             // The rows name games of the database as it was listed.
-            if (database.LoadedStamp() != listed) {
+            if (!reader->OpenIfListed()) {
                 context.Post([this] { sheet->CheckDatabaseCurrent(); });
                 return;
             }
@@ -248,13 +245,9 @@ void CDBStatisticPage::OnGo() {
                                           },
                                           STATUS_INTERVAL);
             CPlayerStatistics statistics;
-            const bool complete = CollectStatistics(
-                database, *rows, name, statistics,
-                [&] {
-                    if (stepHook) stepHook(context);
-                    return context.IsCancelled();
-                },
-                [&](const std::string &status) { throttle->Offer(status); });
+            const bool complete =
+                CollectStatistics(*reader, *rows, name, statistics, StepThenCancelled(context, stepHook),
+                                  [&](const std::string &status) { throttle->Offer(status); });
             throttle->Flush();
             if (!complete || context.IsCancelled()) return;
             auto shown = std::make_shared<PendingReport>();

@@ -232,13 +232,14 @@ TEST(DatabaseSearch, SearchWithTheOpeningAndWithinTheResult) {
     ASSERT_EQ(rows.size(), 4u);
 
     OpeningMatch match{*PrepareMatchKeys(BoardGameOf(OPENING)), 4};
-    const SearchResult all = RunSearch(rows, false, SearchCriteria(), &match, &database, {});
+    const std::unique_ptr<CDatabaseReader> reader = database.MakeReader();
+    const SearchResult all = RunSearch(rows, false, SearchCriteria(), &match, reader.get(), {});
     ASSERT_TRUE(all.complete);
     ASSERT_EQ(all.rows.size(), 2u);
     EXPECT_EQ(all.rows.Text(0, COLUMN_MATCH), "5");
     EXPECT_EQ(all.rows.Text(1, COLUMN_MATCH), "5M");
 
-    const SearchResult narrowed = RunSearch(all.rows, true, Criteria("red b", RED, 0), nullptr, &database, {});
+    const SearchResult narrowed = RunSearch(all.rows, true, Criteria("red b", RED, 0), nullptr, reader.get(), {});
     ASSERT_EQ(narrowed.rows.size(), 1u);
     EXPECT_EQ(narrowed.rows.Text(0, COLUMN_MATCH), "5M") << "kept without a match test";
 

@@ -53,7 +53,7 @@ protected:
     }
     std::string ReportText(const std::string &name, bool charts, StatisticsChartData *data = nullptr) {
         CPlayerStatistics statistics;
-        EXPECT_TRUE(CollectStatistics(database, rows, name, statistics, {}));
+        EXPECT_TRUE(CollectStatistics(*database.MakeReader(), rows, name, statistics, {}));
         return statistics.Report(name, charts, data).PlainText();
     }
 
@@ -135,7 +135,7 @@ TEST_F(Statistics, PiecesCountedAtEveryPositionOfEitherSide) {
 TEST_F(Statistics, NamesAreEscapedAndHeadingsBold) {
     Build({{ANN, "Bob", 3, 0, CANNON_LINE}});
     CPlayerStatistics statistics;
-    ASSERT_TRUE(CollectStatistics(database, rows, ANN, statistics, {}));
+    ASSERT_TRUE(CollectStatistics(*database.MakeReader(), rows, ANN, statistics, {}));
     const kes::RichDocument document = statistics.Report(ANN, false);
     const std::string rtf = kes::WriteRtf(document);
     EXPECT_NE(rtf.find("Ann \\{x\\}\\\\y"), std::string::npos) << rtf;
@@ -181,7 +181,7 @@ TEST_F(Statistics, NumbersInTheCLocaleAndStop) {
 
     int calls = 0;
     CPlayerStatistics statistics;
-    EXPECT_FALSE(CollectStatistics(database, rows, "A", statistics, [&] { return ++calls > 1; }));
+    EXPECT_FALSE(CollectStatistics(*database.MakeReader(), rows, "A", statistics, [&] { return ++calls > 1; }));
     EXPECT_EQ(statistics.Found(), 1);
 }
 

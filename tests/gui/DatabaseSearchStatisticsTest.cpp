@@ -402,8 +402,8 @@ TEST_F(DatabasePagesTest, StatisticsCountOnAWorkerTheWindowAnswersAndStopStops) 
     database.SetPath(path);
     ASSERT_TRUE(database.Open());
     CPlayerStatistics statistics;
-    ASSERT_TRUE(CollectStatistics(database, Sheet()->AllGamesPage()->GameList()->Model().Rows(), "HU RongHua",
-                                  statistics, {}));
+    ASSERT_TRUE(CollectStatistics(*database.MakeReader(), Sheet()->AllGamesPage()->GameList()->Model().Rows(),
+                                  "HU RongHua", statistics, {}));
     const kes::RichDocument expected = statistics.Report("HU RongHua", false);
     const kes::RichDocument shown = page->ReportEditor()->GetDocument();
     EXPECT_GT(expected.paragraphs.size(), 2 * std::size_t(8)) << "a report of several parts";
@@ -470,23 +470,17 @@ TEST_F(DatabasePagesTest, PageDownAndUpGoThroughTheWholeReportPastTheTallChart) 
 TEST_F(DatabasePagesTest, ClosingDuringARunNeitherCrashesNorWritesLater) {
     // Both workers are held at their first row until their run is cancelled: the window closes while they run,
     // and closing cancels them before it waits for them.
-    std::atomic<int> statisticsSteps{0}, searchSteps{0};
-    const auto holdUntilCancelled = [](std::atomic<int> &steps) {
-        return [&steps](const kes::JobContext &context) {
-            ++steps;
-            context.WaitUntilCancelled();
-        };
-    };
+    kes::test::CancelHold statisticsHold, searchHold;
     CDBStatisticPage *page = StatisticPage();
-    CDBStatisticPage::SetStatisticsStepHook(holdUntilCancelled(statisticsSteps));
+    CDBStatisticPage::SetStatisticsStepHook(statisticsHold.Hook());
     page->PlayerBox()->SetValue("Lv Qin");
     page->OnGo();
     ASSERT_TRUE(page->IsBusy());
     CDBPropertyPage2 *search = SearchPage();
-    CDBPropertyPage2::SetSearchStepHook(holdUntilCancelled(searchSteps));
+    CDBPropertyPage2::SetSearchStepHook(searchHold.Hook());
     Press(search->SearchButton(false));
     ASSERT_TRUE(search->IsSearching());
-    ASSERT_TRUE(PumpUntil([&] { return statisticsSteps > 0 && searchSteps > 0; }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return statisticsHold.Steps() > 0 && searchHold.Steps() > 0; }, 30000));
     wxWindow *closed = Doc().DatabaseFrame();
     {
         kes::test::Deadline deadline(std::chrono::seconds(60), "closing the window during its runs");
@@ -494,8 +488,8 @@ TEST_F(DatabasePagesTest, ClosingDuringARunNeitherCrashesNorWritesLater) {
     }
     CDBStatisticPage::SetStatisticsStepHook({});
     CDBPropertyPage2::SetSearchStepHook({});
-    EXPECT_EQ(statisticsSteps, 1);
-    EXPECT_EQ(searchSteps, 1);
+    EXPECT_EQ(statisticsHold.Steps(), 1);
+    EXPECT_EQ(searchHold.Steps(), 1);
     ASSERT_TRUE(PumpUntil([&] { return !wxTheApp->IsScheduledForDestruction(closed); }, 30000));
     EXPECT_EQ(closedNotices, 1);
     EXPECT_EQ(Doc().DatabaseFrame(), nullptr);

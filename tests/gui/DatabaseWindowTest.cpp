@@ -28,6 +28,7 @@
 #include "tests/database/DatabaseTestSupport.h"
 #include "tests/support/DatabaseFrameFixture.h"
 #include "tests/support/Deadline.h"
+#include "tests/support/WorkerGate.h"
 
 #include <gtest/gtest.h>
 
@@ -787,14 +788,11 @@ TEST_F(DatabaseWindowTest, CloseBoxAndCloseEachSendTheNoticeOnce) {
 
 TEST_F(DatabaseWindowTest, ClosingDuringASlowFill) {
     // The worker is held at its first row until its run is cancelled: the window closes while the fill runs.
-    std::atomic<int> steps{0};
-    CDBPropertyPage1::SetFillStepHook([&steps](const kes::JobContext &context) {
-        ++steps;
-        context.WaitUntilCancelled();
-    });
+    kes::test::CancelHold hold;
+    CDBPropertyPage1::SetFillStepHook(hold.Hook());
     frame->RunCommand(ID_DB_BROWSE);
     ASSERT_NE(Sheet(), nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return steps > 0; }, 30000));
+    ASSERT_TRUE(PumpUntil([&] { return hold.Steps() > 0; }, 30000));
     EXPECT_TRUE(Page()->IsFilling());
     wxWindow *closed = Doc().DatabaseFrame();
     {
@@ -805,10 +803,10 @@ TEST_F(DatabaseWindowTest, ClosingDuringASlowFill) {
     EXPECT_EQ(closedNotices, 1);
     EXPECT_EQ(Doc().DatabaseFrame(), nullptr);
     // The worker stopped at its next test and nothing came after, also once the window is gone.
-    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(hold.Steps(), 1);
     ASSERT_TRUE(PumpUntil([&] { return !wxTheApp->IsScheduledForDestruction(closed); }, 30000));
     EXPECT_EQ(closedNotices, 1);
-    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(hold.Steps(), 1);
 }
 
 TEST_F(DatabaseWindowTest, ADamagedRecordShowsWhyAndIsNotOpened) {

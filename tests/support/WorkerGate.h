@@ -3,6 +3,7 @@
 // Holds a worker at its steps until the test opens the gate, so that the test sees the worker running however fast
 // it is and however long the window's thread is kept by other events. Install Hook() as the worker's step hook.
 // The destructor opens the gate.
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,22 @@ private:
         bool open = false;
     };
     std::shared_ptr<State> state = std::make_shared<State>();
+};
+
+// A step hook that counts the worker's steps and holds it at its first one until its run is cancelled: for a window
+// that must cancel its worker before it waits for it (closing while the worker runs).
+class CancelHold {
+public:
+    auto Hook() {
+        return [steps = steps](const auto &context) {
+            ++*steps;
+            context.WaitUntilCancelled();
+        };
+    }
+    int Steps() const { return *steps; }
+
+private:
+    std::shared_ptr<std::atomic<int>> steps = std::make_shared<std::atomic<int>>(0);
 };
 
 } // namespace kes::test

@@ -45,8 +45,8 @@ void CLumoDoc::OnNewDocument() {
     }
 }
 
-void CLumoDoc::RefreshMoveList(bool relayout) {
-    if (view) viewers::ShowCurrentMove(*view->MoveList(), game, relayout);
+viewers::CViewerView *CLumoDoc::ShownView() const {
+    return view;
 }
 
 void CLumoDoc::OnBrowseDatabase() {
@@ -148,16 +148,4 @@ void CLumoDoc::GoToPly(int ply) {
         view->Refresh();
         RefreshMoveList(false);
     }
-}
-
-void CLumoDoc::Undo() {
-    if (game.CurrentPly() > 0) GoToPly(game.CurrentPly() - 1);
-}
-
-void CLumoDoc::Redo() {
-    if (game.CurrentPly() < game.EndPly()) GoToPly(game.CurrentPly() + 1);
-}
-
-bool CLumoDoc::Copy() {
-    return viewers::CopyMoveList(game);
 }

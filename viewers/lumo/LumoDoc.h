@@ -4,7 +4,7 @@
 #include "database/ui/DatabaseWindowHost.h"
 #include "draw/BoardDrawer.h"
 #include "platform/Profile.h"
-#include "viewers/ViewerDocument.h"
+#include "viewers/ui/ViewerDocumentBase.h"
 #include "viewers/ViewerGame.h"
 
 #include <functional>
@@ -25,7 +25,7 @@ class wxWindow;
 // The database browser's document: its viewer game, the database (whose path is kept in the profile) and the
 // database window, which it hosts: a game opened there is loaded into the viewer game. It owns the board view's
 // drawer. It listens to its database object: a new path goes to the profile.
-class CLumoDoc : public IDatabaseWindowHost, public IViewerDocument, public IDatabaseListener {
+class CLumoDoc : public IDatabaseWindowHost, public viewers::CViewerDocumentBase, public IDatabaseListener {
 public:
     // The path: <documents>/VuverizUV/MasterGames.gdb (the bare name without a documents folder), then the
     // profile's "DB" "Name".
@@ -48,9 +48,6 @@ public:
     void OnLoadSelectedGame(int gameIndex);
     void OnUserMove();
     void GoToPly(int ply) override;
-    void Undo() override;
-    void Redo() override;
-    bool Copy() override;
 
     // Runs the "Select database" dialog instead of showing it modally (tests).
     static std::function<int(CDBSelectDlg &)> selectHook;
@@ -70,7 +67,7 @@ public:
     void OnDatabaseChange(DatabaseChange change) override;
 
 private:
-    void RefreshMoveList(bool relayout);
+    viewers::CViewerView *ShownView() const override;
 
     kes::IProfile &profile;
     CBoardDrawer drawer;

@@ -18,8 +18,8 @@ void CYaxoDoc::ShowStatus() {
     if (view) view->SetStatusText(wxString::FromUTF8(game.StatusText()));
 }
 
-void CYaxoDoc::RefreshMoveList(bool relayout) {
-    if (view) viewers::ShowCurrentMove(*view->MoveList(), game, relayout);
+viewers::CViewerView *CYaxoDoc::ShownView() const {
+    return view;
 }
 
 bool CYaxoDoc::SelectPosition(int n) {
@@ -63,14 +63,6 @@ void CYaxoDoc::GoToPly(int ply) {
         view->Refresh(); // the last move's marks and the side to move
         RefreshMoveList(false);
     }
-}
-
-void CYaxoDoc::Undo() {
-    if (game.CurrentPly() > 0) GoToPly(game.CurrentPly() - 1);
-}
-
-void CYaxoDoc::Redo() {
-    if (game.CurrentPly() < game.EndPly()) GoToPly(game.CurrentPly() + 1);
 }
 
 void CYaxoDoc::ToggleModify() {
@@ -118,10 +110,6 @@ void CYaxoDoc::SetNotation(int flag) {
     game.SetNotationFlag(flag);
     SelectPosition(game.PositionNumber());
     if (view) view->Refresh();
-}
-
-bool CYaxoDoc::Copy() {
-    return viewers::CopyMoveList(game);
 }
 
 void CYaxoDoc::OnUserMove() {

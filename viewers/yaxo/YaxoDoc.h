@@ -1,7 +1,7 @@
 #pragma once
 
 #include "draw/BoardDrawer.h"
-#include "viewers/ViewerDocument.h"
+#include "viewers/ui/ViewerDocumentBase.h"
 #include "viewers/ViewerGame.h"
 
 #include <functional>
@@ -11,7 +11,7 @@ class CYaxoView;
 class wxWindow;
 
 // The endgame viewer's document: the one viewer game, the board view's drawer and the commands on them.
-class CYaxoDoc : public IViewerDocument {
+class CYaxoDoc : public viewers::CViewerDocumentBase {
 public:
     CYaxoDoc();
 
@@ -29,18 +29,15 @@ public:
     // Selects position n of the matching positions; true when one was found.
     bool SelectPosition(int n);
     void GoToPly(int ply) override;
-    void Undo() override;
-    void Redo() override;
     void ToggleModify();
     void OnCriteria();
     void Flip();
     void SetNotation(int flag);
-    bool Copy() override;
     void OnUserMove();
 
 private:
     void ShowStatus();
-    void RefreshMoveList(bool relayout);
+    viewers::CViewerView *ShownView() const override;
 
     CViewerGame game{ViewerProgram::Yaxo};
     CBoardDrawer drawer;
