@@ -18,6 +18,7 @@
 #include "database/ui/DBSelectDlg.h"
 #include "database/ui/DBSheet.h"
 #include "platform/FileIo.h"
+#include "platform/MenuHelpKey.h"
 #include "platform/wx/Text.h"
 
 #include <wx/filesys.h>
@@ -174,6 +175,14 @@ void CContextHelp::OnMenuClose(wxMenuEvent &event) {
     event.Skip();
 }
 
+bool CContextHelp::HelpOnHighlightedCommand() {
+    if (highlightedCommand == 0) return false;
+    const int context = HelpContextOfCommand(highlightedCommand);
+    highlightedCommand = 0;
+    frame.CallAfter([this, context] { Help(context, &frame); });
+    return true;
+}
+
 void CContextHelp::Help(int context, wxWindow *owner) {
     highlightedCommand = 0;
     helping = true;
@@ -182,7 +191,7 @@ void CContextHelp::Help(int context, wxWindow *owner) {
 }
 
 // The toolkit's own calls, found at run time as the tests' screenshots find theirs: the program does not link
-// the toolkit itself. Only GTK needs them: elsewhere the menus' F1 is left to the system.
+// the toolkit itself.
 #ifdef __WXGTK__
 namespace {
 
@@ -237,9 +246,8 @@ int CContextHelp::OnMenuKey(void *menu, void *event, void *data) {
     unsigned modifiers = 0;
     if (!toolkit.keyval(event, &key) || key != KEY_F1) return 0;
     toolkit.state(event, &modifiers);
-    if ((modifiers & SHIFT_CONTROL_ALT) != 0 || self->highlightedCommand == 0) return 0;
-    const int context = HelpContextOfCommand(self->highlightedCommand);
-    // Close the menus first: up from this menu to the bar, then the bar.
+    if ((modifiers & SHIFT_CONTROL_ALT) != 0 || !self->HelpOnHighlightedCommand()) return 0;
+    // Close the menus: up from this menu to the bar, then the bar.
     void *shell = menu;
     while (toolkit.IsMenu(shell)) {
         void *item = toolkit.attachWidget(shell);
@@ -248,12 +256,13 @@ int CContextHelp::OnMenuKey(void *menu, void *event, void *data) {
         shell = up;
     }
     toolkit.cancel(shell);
-    self->highlightedCommand = 0;
-    self->frame.CallAfter([self, context] { self->Help(context, &self->frame); });
     return 1;
 }
 #else
-void CContextHelp::WatchMenuKeys() {}
+// Windows: the menus' own message loop asks a message filter first (and closes the menus when it takes F1).
+void CContextHelp::WatchMenuKeys() {
+    menuKeys = std::make_unique<kes::MenuHelpKey>([this] { return HelpOnHighlightedCommand(); });
+}
 
 int CContextHelp::OnMenuKey(void *, void *, void *) {
     return 0;

@@ -5,8 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+namespace kes {
+class MenuHelpKey;
+}
 class wxFrame;
 class wxHtmlHelpController;
 class wxString;
@@ -51,10 +55,14 @@ private:
     // F1 on an open menu of the menu bar (the toolkit's menus take the keys while open).
     void WatchMenuKeys();
     static int OnMenuKey(void *menu, void *event, void *self);
+    // F1 on the highlighted item of an open menu: its command's help, once the menus have closed.
+    bool HelpOnHighlightedCommand();
 
     wxFrame &frame;
     ShowHelp showHelp;
     // The menu item under the cursor while a menu is open, 0 otherwise.
     int highlightedCommand = 0;
     bool helping = false;
+    // Windows: the message filter that sees the menus' keys.
+    std::unique_ptr<kes::MenuHelpKey> menuKeys;
 };

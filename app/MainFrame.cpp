@@ -27,6 +27,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/SystemCalls.h"
 #include "platform/wx/CaptionClick.h"
+#include "platform/wx/ProgramIcons.h"
 #include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
@@ -158,6 +159,7 @@ CMainFrame::CMainFrame(CKesDoc *document, kes::IProfile &userProfile, wxFileHist
       fileHistory(history) {
     doc->SetFrame(this);
     doc->SetFileHistory(history);
+    if (const wxIconBundle icons = kes::ProgramIcons(); !icons.IsEmpty()) SetIcons(icons);
     CreateMenus();
     CreateStatusBar(1);
     SetStatusText("Ready");

@@ -12,6 +12,7 @@
 #include "database/ui/PageStepHook.h"
 #include "database/ui/PreviewWnd.h"
 #include "platform/wx/Job.h"
+#include "platform/wx/ProgramIcons.h"
 #include "platform/wx/ScreenFit.h"
 #include "platform/SystemCalls.h"
 #include "platform/wx/Text.h"
@@ -605,6 +606,7 @@ CPropertyFrame::CPropertyFrame(wxWindow *parent, IDatabaseWindowHost &windowHost
               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER | wxMINIMIZE_BOX | wxTAB_TRAVERSAL),
       host(windowHost) {
     SetName("CPropertyFrame");
+    if (const wxIconBundle icons = kes::ProgramIcons(); !icons.IsEmpty()) SetIcons(icons);
     sheet = new CDBSheet(this, host);
     auto *sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(sheet, 1, wxEXPAND);

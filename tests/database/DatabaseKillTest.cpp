@@ -126,6 +126,6 @@ TEST(DatabaseKill, PurgeKilledAtAnyStageLosesNothingAndTheNextPurgeFinishes) {
     }
 }
 
-#endif
-
 } // namespace database_test
+
+#endif

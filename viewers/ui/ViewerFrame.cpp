@@ -1,6 +1,7 @@
 #include "viewers/ui/ViewerFrame.h"
 
 #include "platform/wx/MessageBox.h"
+#include "platform/wx/ProgramIcons.h"
 #include "platform/wx/ScreenFit.h"
 #include "viewers/ui/ViewerBoard.h"
 #include "viewers/ui/ViewerCommands.h"
@@ -51,7 +52,10 @@ wxBitmap GlyphBitmap(const wxString &glyph) {
 
 CViewerFrame::CViewerFrame(const wxString &programName, const ViewerAboutTexts &aboutTexts)
     : wxFrame(nullptr, wxID_ANY, "Untitled - " + programName), program(programName), about(aboutTexts) {
-    if (about.icon.IsOk()) SetIcon(about.icon);
+    if (const wxIconBundle icons = kes::ProgramIcons(); !icons.IsEmpty())
+        SetIcons(icons);
+    else if (about.icon.IsOk())
+        SetIcon(about.icon);
     wxStatusBar *status = CreateStatusBar(STATUS_FIELDS);
     // The indicators as wide as their texts; the message takes the rest.
     int widths[STATUS_FIELDS] = {-1};
