@@ -212,8 +212,13 @@ bool EncodePlayedGame(const CPosition &position, const CGameHeader &header, std:
         error = TooManyMoves(moves);
         return false;
     }
+    // The record names the players as the game's text does: the engine's side by the engine's name (its name
+    // field may be empty, or still hold the human who played that side before).
+    CGameHeader named = header;
+    for (int side : {BLACK_INDEX, RED_INDEX})
+        named.name[side] = header.DisplayName(side);
     RecordBuilder builder(start);
-    builder.WriteFront(header, position.standardStart ? nullptr : &start, uint32_t(count));
+    builder.WriteFront(named, position.standardStart ? nullptr : &start, uint32_t(count));
     static const std::string noComment;
     for (int i = 0; i < moves; ++i) {
         const bool hasRecord = i < static_cast<int>(plies.size());

@@ -72,8 +72,8 @@ bool ReadRecordLayout(std::span<const uint8_t> record, RecordLayout &layout, std
 bool EncodeGameFile(const CGameFile &file, EncodedGame &encoded, std::string &error);
 
 // Encodes the game being played: the position with its history (every entry up to the last, the redo tail
-// included; a closing result marker counts as a ply but is not stored as a move), its header and ply
-// records. False for a game without plies, with more than MAX_STORED_MOVES moves or a move that does not
+// included; a closing result marker counts as a ply but is not stored as a move), its header (with the
+// players' names as the game's text writes them) and ply records. False for a game without plies, with more than MAX_STORED_MOVES moves or a move that does not
 // fit the board, and for one whose record would be longer than 51200 bytes.
 bool EncodePlayedGame(const CPosition &position, const CGameHeader &header, std::span<const PlyRecord> plies,
                       EncodedGame &encoded, std::string &error);

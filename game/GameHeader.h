@@ -96,6 +96,9 @@ public:
 
     void FillHumanNames(const CurrentUser &user);
 
+    // A side's name as the game text writes it: the engine's name for the engine's side, else the name.
+    std::string DisplayName(int side) const;
+
     // True when any field holds more than a reset header with no date holds.
     bool HasContent() const;
 
@@ -127,7 +130,6 @@ public:
     std::array<int, 2> clockTime{};
 
 private:
-    std::string DisplayName(int side) const;
     // The GAME line of a game without a title.
     std::string NamesLineValue() const;
 };

@@ -67,6 +67,53 @@ TEST(GameObjectDatabase, StoreLoadAndReplaceKeepRemarks) {
     EXPECT_EQ(GetDatabaseGameText(database, 0), replaced.GetWxfText());
 }
 
+// The database names the players of a game saved from the board as the game's file does: the engine's side
+// "Kesto" (also when its name field is empty or still holds the human who played it), an empty name as the
+// database's "First player" or "Second player".
+TEST(GameObjectDatabase, SavedGameNamesThePlayersAsItsFile) {
+    constexpr PlayerKind H = PLAYER_HUMAN, E = PLAYER_ENGINE;
+    struct Case {
+        PlayerKind redKind;
+        const char *redName;
+        PlayerKind blackKind;
+        const char *blackName;
+        const char *redListed;
+        const char *blackListed;
+    };
+    const Case cases[] = {
+        {H, "Wang", E, "", "Wang", "Kesto"},
+        {E, "", H, "Li", "Kesto", "Li"},
+        {H, "Wang", E, "Zhang", "Wang", "Kesto"},
+        {E, "", E, "", "Kesto", "Kesto"},
+        {H, "Wang", H, "Li", "Wang", "Li"},
+        {H, "", H, "", "First player", "Second player"},
+        {H, "", E, "", "First player", "Kesto"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.redName) + " vs " + c.blackName);
+        ScratchFolder scratch;
+        CGameDatabase database;
+        database.SetPath(scratch.File("games.gdb"));
+        CGame game;
+        game.header.kind[RED_INDEX] = c.redKind;
+        game.header.name[RED_INDEX] = c.redName;
+        game.header.kind[BLACK_INDEX] = c.blackKind;
+        game.header.name[BLACK_INDEX] = c.blackName;
+        PlayOn(game, MakeMoveCode(64, 67));
+        PlayOn(game, MakeMoveCode(1, 20));
+        ASSERT_EQ(AddPlayedGame(database, game, 1), 1) << database.GetLastError();
+        ASSERT_EQ(database.GetGameCount(), 1);
+        const GameIndexEntry entry = database.games.entries[0];
+        EXPECT_EQ(database.GetPlayerName(entry.redId), c.redListed);
+        EXPECT_EQ(database.GetPlayerName(entry.blackId), c.blackListed);
+        CGameFile saved;
+        ASSERT_EQ(saved.ParseText(game.GetGameText(), 0, false), 1);
+        CGameFile stored;
+        ASSERT_EQ(database.ReadGameRecord(entry.recordId, stored), 1) << database.GetLastError();
+        EXPECT_EQ(stored.header.name, saved.header.name);
+    }
+}
+
 TEST(GameObjectDatabase, GameWithoutPliesIsNotStored) {
     ScratchFolder scratch;
     CGame game;
