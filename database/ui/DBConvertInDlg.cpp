@@ -22,8 +22,7 @@ CDBConvertInDlg::CDBConvertInDlg(wxWindow *parent, CGameDatabase &current, bool 
     const std::string damage = current.DamageReason();
     const int count = current.Open() ? current.GetGameCount() : 0;
     auto *controls = new wxBoxSizer(wxVERTICAL);
-    controls->Add(BoldCaption("Current database", 1180), 0, wxBOTTOM, 4);
-    controls->Add(new wxStaticText(this, 1177, kes::ToWx(DatabaseStatusText(current))), 0, wxBOTTOM | wxLEFT, 8);
+    AddCurrentDatabase(controls);
     controls->Add(BoldCaption("Convert from all files (.ccf, .wxf, .hlv, .txt)", 1181), 0, wxBOTTOM, 4);
     folder = new wxTextCtrl(this, 1035, wxGetCwd(), wxDefaultPosition, wxSize(360, -1));
     browseButton = new wxButton(this, 1089, "Browse");

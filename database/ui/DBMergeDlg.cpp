@@ -15,8 +15,7 @@
 CDBMergeDlg::CDBMergeDlg(wxWindow *parent, CGameDatabase &current)
     : CDBToolDlg(parent, "Merge another into current database", current) {
     auto *controls = new wxBoxSizer(wxVERTICAL);
-    controls->Add(BoldCaption("Current database", 1180), 0, wxBOTTOM, 4);
-    controls->Add(new wxStaticText(this, 1177, kes::ToWx(DatabaseStatusText(current))), 0, wxBOTTOM | wxLEFT, 8);
+    AddCurrentDatabase(controls);
     controls->Add(BoldCaption("Database to merge", 1181), 0, wxBOTTOM, 4);
     fileName = new wxTextCtrl(this, 1100, "", wxDefaultPosition, wxSize(360, -1));
     browseButton = new wxButton(this, 1185, "Browse");

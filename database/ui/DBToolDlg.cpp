@@ -1,6 +1,7 @@
 #include "database/ui/DBToolDlg.h"
 
 #include "controls/TextStatic.h"
+#include "database/DatabaseTools.h"
 #include "database/GameDatabase.h"
 #include "platform/StatusThrottle.h"
 #include "platform/wx/Text.h"
@@ -36,6 +37,12 @@ wxStaticText *CDBToolDlg::BoldCaption(const wxString &text, wxWindowID id) {
     font.SetWeight(wxFONTWEIGHT_BOLD);
     caption->SetFont(font);
     return caption;
+}
+
+void CDBToolDlg::AddCurrentDatabase(wxSizer *controls) {
+    controls->Add(BoldCaption("Current database", 1180), 0, wxBOTTOM, 4);
+    databaseLine = new wxStaticText(this, 1177, kes::ToWx(DatabaseStatusText(database)));
+    controls->Add(databaseLine, 0, wxBOTTOM | wxLEFT, 8);
 }
 
 void CDBToolDlg::FinishLayout(wxSizer *controls, wxWindowID actionId, const wxString &actionLabel) {
@@ -121,7 +128,10 @@ void CDBToolDlg::StartWork(Work work, bool changesDatabase) {
             throttle->Flush();
         },
         [this, changesDatabase] {
-            if (changesDatabase) database.Announce(DatabaseChange::Games);
+            if (changesDatabase) {
+                if (databaseLine) databaseLine->SetLabel(kes::ToWx(DatabaseStatusText(database)));
+                database.Announce(DatabaseChange::Games);
+            }
             EnableInputs(true);
         });
 }

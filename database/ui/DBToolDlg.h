@@ -37,6 +37,9 @@ protected:
 
     // A caption in the bold form of the dialog font (the "Current database" caption and its partner).
     wxStaticText *BoldCaption(const wxString &text, wxWindowID id = wxID_ANY);
+    // The "Current database" caption and the line of its path and game count (id 1177), which follows the runs
+    // that change the database.
+    void AddCurrentDatabase(wxSizer *controls);
     wxStaticText *StatusControl() const { return status; }
     void SetStatus(const wxString &text);
     // Puts the status text (id 1182) and the buttons under the dialog's own controls.
@@ -61,6 +64,7 @@ private:
     void OnCloseWindow(wxCloseEvent &event);
 
     wxStaticText *status = nullptr;
+    wxStaticText *databaseLine = nullptr;
     std::shared_ptr<std::atomic<int>> stop = std::make_shared<std::atomic<int>>(0);
     // The run going changes the database.
     bool runChangesDatabase = false;

@@ -167,6 +167,7 @@ TEST_F(DatabaseToolDialogs, MergeShowsItsStatusTextsAndRefusesTheSameDatabase) {
     EXPECT_EQ(dialog.GetStatusText(), "Merge game number: 5. Sucess: 5");
     EXPECT_TRUE(dialog.FileNameEdit()->IsEnabled());
     EXPECT_EQ(GameCount(current), 7);
+    EXPECT_EQ(dialog.FindWindow(1177)->GetLabel(), wxString(current + "; 7 games")) << "the count follows the merge";
     Screenshot(&dialog, "db-merge.png");
 }
 
@@ -213,6 +214,7 @@ TEST_F(DatabaseToolDialogs, ConvertFromAFolderOfGameFiles) {
     EXPECT_EQ(Number(dialog.GetStatusText(), "Added:\\s+(\\d+)"), 3) << dialog.GetStatusText();
     EXPECT_EQ(Number(dialog.GetStatusText(), "Total games:\\s+(\\d+)"), 3) << dialog.GetStatusText();
     ExpectLinesOfWholeFields(dialog);
+    EXPECT_EQ(dialog.FindWindow(1177)->GetLabel(), wxString(current + "; 3 games")) << "the count follows the import";
     Screenshot(&dialog, "db-convert-from-done.png");
     EXPECT_EQ(GameCount(current), 3);
 }
