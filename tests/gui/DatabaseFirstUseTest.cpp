@@ -72,6 +72,15 @@ protected:
         frame->RunCommand(ID_DB_SELECT);
         PumpFor(50);
     }
+    // The purge dialog, when it shows, runs to its end and closes with OK; any other dialog is cancelled.
+    static int RunPurgeToTheEnd(wxDialog &dialog) {
+        auto *purge = dynamic_cast<CDBPurgeDlg *>(&dialog);
+        if (!purge) return wxID_CANCEL;
+        purge->Show();
+        purge->Start();
+        PumpUntil([&] { return !purge->IsRunning(); }, 20000);
+        return wxID_OK;
+    }
     wxString Saved() {
         messages.clear();
         frame->RunCommand(ID_DB_SAVE_GAME);
@@ -125,14 +134,7 @@ TEST_F(DatabaseFirstUse, PurgeAsksAboutTheGamesAnotherProgramMarked) {
     other.SetPath(path);
     ASSERT_EQ(other.SetMarked(1, true), 1);
     ASSERT_EQ(other.SetMarked(2, true), 1);
-    g_dialogHook = [](wxDialog &dialog) {
-        auto *purge = dynamic_cast<CDBPurgeDlg *>(&dialog);
-        if (!purge) return wxID_CANCEL;
-        purge->Show();
-        purge->Start();
-        PumpUntil([&] { return !purge->IsRunning(); }, 20000);
-        return wxID_OK;
-    };
+    g_dialogHook = RunPurgeToTheEnd;
     messages.clear();
     frame->RunCommand(ID_DB_PURGE);
     ASSERT_EQ(messages.size(), 2u);
@@ -157,14 +159,7 @@ TEST_F(DatabaseFirstUse, PurgeAndBrowseSayWhyNothingChanges) {
             ASSERT_EQ(database.SetMarked(i, true), 1);
     }
     Doc().SetDatabasePath(path);
-    g_dialogHook = [](wxDialog &dialog) {
-        auto *purge = dynamic_cast<CDBPurgeDlg *>(&dialog);
-        if (!purge) return wxID_CANCEL;
-        purge->Show();
-        purge->Start();
-        PumpUntil([&] { return !purge->IsRunning(); }, 20000);
-        return wxID_OK;
-    };
+    g_dialogHook = RunPurgeToTheEnd;
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const std::vector<uint8_t> index = FileBytes(CGameDatabase::IndexPath(path, 1));
     messages.clear();
