@@ -2,8 +2,10 @@
 // repeated) opened, listed and searched by player, and exported as a text database and imported back; the
 // window's work on a database of 100,000 games with one player in every game: the game list sorted by each
 // column, the player's statistics, the opening match, and every record read and decoded against a raw read; and a
-// database of 1,000,000 games with 145,000 player names (made once in the build folder): its import (time and
-// peak memory, in a process of its own), one game marked for deletion, and a purge of every other game.
+// database of 1,000,000 games with 145,000 player names and 143,000 event names (made once in the build folder): its
+// import and its "Convert from" of ten text files, and a merge of it into the database of its first 500,000 games
+// (time and peak memory, each in a process of its own), one game marked for deletion, and a purge of every other
+// game.
 #include "database/DatabaseImport.h"
 #include "database/DatabaseSearch.h"
 #include "database/DatabaseTools.h"
@@ -88,9 +90,9 @@ void BM_ImportGames(benchmark::State &state) {
 }
 BENCHMARK(BM_ImportGames)->Unit(benchmark::kMillisecond);
 
-// An import of N games (the master games repeated) with as many players and events as a real database of
-// that size: a player's name carries one of N / 4 numbers, an event's one of N / 10. Import time grows
-// linearly with N: 100,000 games take about ten times as long as 10,000.
+// An import of N games (the master games repeated) with as many players and events as a real collection of
+// that size: a player's name carries one of N / 7 numbers, an event's too. Import time grows linearly with N:
+// 100,000 games take about ten times as long as 10,000.
 void BM_ImportManyNames(benchmark::State &state) {
     std::vector<CGameFile> games = CorpusGames();
     if (games.empty()) {
@@ -112,10 +114,10 @@ void BM_ImportManyNames(benchmark::State &state) {
         for (int i = 0; i < count; ++i) {
             const std::size_t g = static_cast<std::size_t>(i) % games.size();
             CGameFile &game = games[g];
-            const std::string player = " " + std::to_string(i % std::max(count / 4, 1));
+            const std::string player = " " + std::to_string(i % std::max(count / 7, 1));
             game.header.name[0] = names[g][0] + player;
             game.header.name[1] = names[g][1] + player;
-            game.header.event = names[g][2] + " " + std::to_string(i % std::max(count / 10, 1));
+            game.header.event = names[g][2] + " " + std::to_string(i % std::max(count / 7, 1));
             if (AddGameFileToDatabase(db, game, 1))
                 ++added;
             else if (!db.LastAddWasDuplicate())
@@ -260,8 +262,9 @@ void BM_SearchPagePlayer100k(benchmark::State &state) {
 BENCHMARK(BM_SearchPagePlayer100k)->Unit(benchmark::kMillisecond);
 
 // The database the window's figures were taken on: 100,000 games (the master games' moves, repeated), one
-// player in every game (red in the even games, black in the odd ones) against 25,000 opponents, 10,000
-// events, dates over fifty years and every result, in no order of any column. Built once per program run.
+// player in every game (red in the even games, black in the odd ones) against 14,300 opponents, 14,300 events
+// (one in seven games, as in a collection), dates over fifty years and every result, in no order of any column.
+// Built once per program run.
 constexpr const char *EVERY_GAME_PLAYER = "Wen Qiao";
 
 const std::string &PlayerDatabase() {
@@ -281,10 +284,10 @@ const std::string &PlayerDatabase() {
             CGameFile &game = games[g];
             // A spread that follows no column: i times a number prime to the count.
             const int spread = static_cast<int>((int64_t(i) * 7919) % LARGE_DATABASE_GAMES);
-            const std::string opponent = names[g][0] + " " + std::to_string(spread % 25000);
+            const std::string opponent = names[g][0] + " " + std::to_string(spread % 14300);
             game.header.name[i % 2] = EVERY_GAME_PLAYER;
             game.header.name[1 - i % 2] = opponent;
-            game.header.event = names[g][1] + " " + std::to_string(spread % 10000);
+            game.header.event = names[g][1] + " " + std::to_string(spread % 14300);
             game.header.date = PackDate(1975 + spread % 50, 1 + spread / 50 % 12, 1 + spread / 600 % 28);
             game.header.result = spread % 7;
             AddGameFileToDatabase(db, game, 0);
@@ -470,7 +473,10 @@ BENCHMARK(BM_ReadRecords100k)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-constexpr RenamedGames MILLION{1000000, 145000, 20000};
+// A collection's shape: about one player and one event for every seven games.
+constexpr RenamedGames MILLION{1000000, 145000, 143000};
+// Its first 500,000 games, with the same names: the database the million games are merged into.
+constexpr RenamedGames HALF_MILLION{500000, MILLION.players, MILLION.events};
 
 // Work whose peak memory counts runs in a fresh copy of this program, started with KES_BENCH_ROLE; it writes the
 // seconds its work took to KES_BENCH_RESULT, and the parent reads its peak memory from the system.
@@ -487,8 +493,9 @@ std::string Env(const char *name) {
 
 // The roles: "import" (the million games added to a new database at KES_BENCH_PATH in one batch, as the
 // import does), "import-text" (the text files of the folder KES_BENCH_FOLDER imported into a new database at
-// KES_BENCH_PATH, as "Convert from" does) and "purge" (the marked games of the database at KES_BENCH_PATH
-// purged, as the purge command's worker does).
+// KES_BENCH_PATH, as "Convert from" does), "merge" (the database KES_BENCH_FOLDER merged into the one at
+// KES_BENCH_PATH, duplicates discarded, as the merge dialog does) and "purge" (the marked games of the database at
+// KES_BENCH_PATH purged, as the purge command's worker does).
 int RunRole(const std::string &role) {
     CGameDatabase db;
     db.SetPath(Env("KES_BENCH_PATH"));
@@ -503,6 +510,14 @@ int RunRole(const std::string &role) {
             ImportCounters counters;
             const std::atomic<int> never{0};
             ok = ImportFolder(db, Env("KES_BENCH_FOLDER"), options, counters, never) && counters.error.empty();
+        } else if (role == "merge") {
+            const std::atomic<int> never{0};
+            const int before = db.Open() ? db.GetGameCount() : -1;
+            std::string report;
+            const int copied = MergeDatabase(db, Env("KES_BENCH_FOLDER"), true, never,
+                                             [&](const std::string &text) { report = text; });
+            ok = before >= 0 && copied > 0 && db.GetGameCount() == before + copied &&
+                 report.find("ERROR") == std::string::npos;
         } else if (role == "purge") {
             const int marked = db.CountMarkedGames();
             const std::atomic<int> never{0};
@@ -590,7 +605,8 @@ void BM_ImportText1M(benchmark::State &state) {
         state.SkipWithError("corpus not found");
         return;
     }
-    const fs::path folder = fs::path(KES_BENCH_DATA_DIR) / "renamed-text";
+    // Named by the database's shape: another shape makes its own files.
+    const fs::path folder = fs::path(source).replace_extension("").concat("-text");
     const fs::path done = folder / "done";
     if (!fs::exists(done)) {
         fs::remove_all(folder);
@@ -617,6 +633,26 @@ void BM_ImportText1M(benchmark::State &state) {
                     MILLION.games);
 }
 BENCHMARK(BM_ImportText1M)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The million games merged into a copy of the database of their first 500,000 (both made once in the build
+// folder), duplicates discarded, as the merge dialog does it: 500,000 games copied and as many discarded.
+void BM_Merge1M(benchmark::State &state) {
+    const std::string source = MILLION.Path();
+    const std::string half = HALF_MILLION.Path();
+    if (source.empty() || half.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    ScratchFolder scratch("merge-1m");
+    const std::string path = (scratch.path / "merge.gdb").string();
+    for (auto _ : state) {
+        state.PauseTiming();
+        CopyDatabase(half, path);
+        state.ResumeTiming();
+        ReportChild(state, RunChild("merge", path, source), MILLION.games);
+    }
+}
+BENCHMARK(BM_Merge1M)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One game of the million marked for deletion (or unmarked), as the window's Mark does it: each iteration
 // another game.

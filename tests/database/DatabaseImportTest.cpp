@@ -438,6 +438,66 @@ TEST(DatabaseRoundTrip, MasterGames) {
     }
 }
 
+// The files that "Convert from" and Merge write, pinned byte for byte: a change to how they work (their memory,
+// their speed) must not change what they store. Two text files of 2,600 games with a name for every few games
+// (some spelled in other cases) and 600 games given twice, imported with duplicates discarded, the run saving
+// between games; then the result merged into the import of the first file alone.
+TEST(DatabaseRoundTrip, ConvertAndMergeWriteTheSameFiles) {
+    constexpr int GAMES = 2600;
+    constexpr int UNIQUE = 2000;
+    const auto game = [](int k) {
+        const int g = k % UNIQUE;
+        CGameFile file = PlainGame(uint32_t(g), 6 + g % 7);
+        file.header.name[1] = (g % 5 == 0 ? "PLAYER " : "Player ") + std::to_string(g * 7919 % 370);
+        file.header.name[0] = "Player " + std::to_string((g * 7919 + 1) % 370);
+        if (g % 11 != 0) file.header.event = (g % 3 == 0 ? "open " : "Open ") + std::to_string(g % 290);
+        file.header.result = g % 4;
+        file.header.date = PackDate(1980 + g % 40, 1 + g % 12, 1 + g % 28);
+        return file;
+    };
+    ScratchFolder scratch;
+    const fs::path both = scratch.Path() / "both";
+    const fs::path first = scratch.Path() / "first";
+    fs::create_directories(both);
+    fs::create_directories(first);
+    std::string a, b;
+    for (int k = 0; k < GAMES; ++k)
+        (k < GAMES / 2 ? a : b) += TextOf(game(k));
+    WriteText(both / "a.txt", a);
+    WriteText(both / "b.txt", b);
+    WriteText(first / "a.txt", a);
+
+    // FNV-1a of each of the four files.
+    const auto hashes = [](const std::string &path) {
+        std::vector<uint64_t> result;
+        for (int n = 0; n < 4; ++n) {
+            uint64_t hash = 0xCBF29CE484222325ull;
+            for (uint8_t byte : FileBytes(n == 0 ? path : CGameDatabase::IndexPath(path, n)))
+                hash = (hash ^ byte) * 0x100000001B3ull;
+            result.push_back(hash);
+        }
+        return result;
+    };
+    CGameDatabase converted;
+    converted.SetPath(scratch.File("converted.gdb"));
+    ImportRun run;
+    run.Run(converted, both, false);
+    ASSERT_EQ(run.counters.gamesAdded, UNIQUE) << run.statuses.back();
+    EXPECT_EQ(run.counters.gamesDuplicate, GAMES - UNIQUE);
+    EXPECT_EQ(hashes(converted.GetPath()), (std::vector<uint64_t>{2976404405700281129ull, 9997776929206227509ull,
+                                                                  3988540847300790256ull, 17780062269452832569ull}));
+
+    CGameDatabase merged;
+    merged.SetPath(scratch.File("merged.gdb"));
+    ImportRun firstRun;
+    firstRun.Run(merged, first, false);
+    ASSERT_EQ(firstRun.counters.gamesAdded, GAMES / 2);
+    std::atomic<int> stop{0};
+    EXPECT_EQ(MergeDatabase(merged, converted.GetPath(), true, stop, nullptr), UNIQUE - GAMES / 2);
+    EXPECT_EQ(hashes(merged.GetPath()), (std::vector<uint64_t>{8706278746769932702ull, 9997776929206227509ull,
+                                                               3988540847300790256ull, 17780062269452832569ull}));
+}
+
 } // namespace
 
 } // namespace database_test
