@@ -26,15 +26,14 @@ int CEventIndexFile::FindOrAdd(std::string name, const std::string &place, int n
                                uint32_t secondDate) {
     if (name.empty()) return -1;
     lookup.Sync(entries.size(), [this](std::size_t i) -> const std::string & { return entries[i].name; });
-    if (const std::vector<int> *found = lookup.Find(name)) {
-        for (int i : *found) {
-            const EventIndexEntry &entry = entries[static_cast<std::size_t>(i)];
-            if (!EqualsIgnoringAsciiCase(entry.name, name)) continue;
-            // The stored spelling wins.
-            name = entry.name;
-            if (entry.number == number && entry.date == date && ClubsFit(entry.place, place)) return i;
-        }
-    }
+    const int found = lookup.FindFirst(name, [&](int i) {
+        const EventIndexEntry &entry = entries[static_cast<std::size_t>(i)];
+        if (!EqualsIgnoringAsciiCase(entry.name, name)) return false;
+        // The stored spelling wins.
+        name = entry.name;
+        return entry.number == number && entry.date == date && ClubsFit(entry.place, place);
+    });
+    if (found >= 0) return found;
     entries.push_back({name, place, number, date, secondDate});
     return static_cast<int>(entries.size()) - 1;
 }

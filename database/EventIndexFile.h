@@ -18,6 +18,10 @@ struct EventIndexEntry {
 
     bool Read(kes::BinaryReader &in);
     void Write(kes::BinaryWriter &out) const;
+    std::size_t DiskSize() const {
+        return 12 + kes::BinaryWriter::ArchiveStringSize(name.size()) +
+               kes::BinaryWriter::ArchiveStringSize(place.size());
+    }
 };
 
 // The events index: each distinct event once.

@@ -49,6 +49,7 @@ struct GameIndexEntry {
 
     bool Read(kes::BinaryReader &in);
     void Write(kes::BinaryWriter &out) const;
+    std::size_t DiskSize() const { return MIN_DISK_SIZE; }
 };
 
 // The entries of a games index by their duplicate key, for the duplicate test of every game added: an

@@ -13,8 +13,9 @@
 #include <vector>
 
 // An index file of a game database: a magic, a signed count of entries and the entries, read whole into
-// memory and written whole after a change. `Entry` reads and writes itself (Read, Write) and names the
-// fewest bytes one entry takes on disk (MIN_DISK_SIZE), which bounds a count against the file's length.
+// memory and written whole after a change. `Entry` reads and writes itself (Read, Write), tells the bytes it
+// writes (DiskSize) and names the fewest bytes one entry takes on disk (MIN_DISK_SIZE), which bounds a count
+// against the file's length.
 //
 // A load that fails leaves the index failed until the path is set again or the object closed: a later
 // Load answers the same failure and Save refuses, so a damaged or unreadable file is never overwritten
@@ -74,15 +75,19 @@ public:
     // Writes the magic, the count and every entry; 1/0.
     int Save() { return SaveBytes(Serialize()); }
 
-    // The file's bytes for the entries in memory.
+    // The file's bytes for the entries in memory, in a buffer of their size: a large index is held once while
+    // it is written.
     std::vector<uint8_t> Serialize() const {
+        std::size_t size = 8;
+        for (const Entry &entry : entries)
+            size += entry.DiskSize();
         kes::BinaryWriter out;
-        out.Reserve(8 + entries.size() * Entry::MIN_DISK_SIZE);
+        out.Reserve(size);
         out.WriteU32(MAGIC);
         out.WriteI32(static_cast<int32_t>(entries.size()));
         for (const Entry &entry : entries)
             entry.Write(out);
-        return out.Data();
+        return out.Take();
     }
     // Replaces the file by the bytes (Serialize's); 1/0.
     int SaveBytes(const std::vector<uint8_t> &bytes) {

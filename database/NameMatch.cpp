@@ -13,29 +13,30 @@ bool ClubsFit(std::string_view a, std::string_view b) {
 }
 
 void CNameLookup::Clear() {
-    positions.clear();
-    keys.clear();
+    slots = {};
+    synced = 0;
 }
 
-void CNameLookup::Add(std::string_view name) {
-    std::string key = AsciiLowerCopy(name);
-    positions[key].push_back(static_cast<int>(keys.size()));
-    keys.push_back(std::move(key));
+uint32_t CNameLookup::Hash(std::string_view name) {
+    uint64_t hash = 0xCBF29CE484222325ull;
+    for (char c : name)
+        hash = (hash ^ static_cast<unsigned char>(AsciiLower(c))) * 0x100000001B3ull;
+    return static_cast<uint32_t>(hash ^ (hash >> 32));
 }
 
-// Positions were added in increasing order, so each one cut off is the last of its name's list.
-void CNameLookup::CutTo(std::size_t count) {
-    while (keys.size() > count) {
-        const auto found = positions.find(keys.back());
-        if (found != positions.end()) {
-            found->second.pop_back();
-            if (found->second.empty()) positions.erase(found);
-        }
-        keys.pop_back();
-    }
+// Twice the room the names need: the table is made anew when it is half full.
+void CNameLookup::Reset(std::size_t count) {
+    std::size_t size = 16;
+    while (size < 4 * (count + 1))
+        size *= 2;
+    slots.assign(size, 0);
+    synced = 0;
 }
 
-const std::vector<int> *CNameLookup::Find(std::string_view name) const {
-    const auto found = positions.find(AsciiLowerCopy(name));
-    return found == positions.end() ? nullptr : &found->second;
+void CNameLookup::Insert(uint32_t hash, std::size_t position) {
+    const std::size_t mask = slots.size() - 1;
+    std::size_t slot = hash & mask;
+    while (slots[slot] != 0)
+        slot = (slot + 1) & mask;
+    slots[slot] = uint64_t(hash) << 32 | (uint64_t(position) + 1);
 }

@@ -25,12 +25,11 @@ void PlayerIndexEntry::Write(kes::BinaryWriter &out) const {
 int CPlayerIndexFile::FindOrAdd(const std::string &name, const std::string &club, PlayerTitle title, int rating) {
     if (name.empty()) return -1;
     lookup.Sync(entries.size(), [this](std::size_t i) -> const std::string & { return entries[i].name; });
-    if (const std::vector<int> *found = lookup.Find(name)) {
-        for (int i : *found) {
-            const PlayerIndexEntry &entry = entries[static_cast<std::size_t>(i)];
-            if (EqualsIgnoringAsciiCase(entry.name, name) && ClubsFit(entry.club, club)) return i;
-        }
-    }
+    const int found = lookup.FindFirst(name, [&](int i) {
+        const PlayerIndexEntry &entry = entries[static_cast<std::size_t>(i)];
+        return EqualsIgnoringAsciiCase(entry.name, name) && ClubsFit(entry.club, club);
+    });
+    if (found >= 0) return found;
     entries.push_back({name, club, title, rating});
     return static_cast<int>(entries.size()) - 1;
 }

@@ -17,6 +17,10 @@ struct PlayerIndexEntry {
 
     bool Read(kes::BinaryReader &in);
     void Write(kes::BinaryWriter &out) const;
+    std::size_t DiskSize() const {
+        return 5 + kes::BinaryWriter::ArchiveStringSize(name.size()) +
+               kes::BinaryWriter::ArchiveStringSize(club.size());
+    }
 };
 
 // The players index: each distinct player once.

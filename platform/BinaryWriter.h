@@ -29,6 +29,10 @@ public:
     void WriteFixedString(std::string_view value, std::size_t width);
     // The archive string form: the shortest of the three length forms, then the characters.
     void WriteArchiveString(std::string_view value);
+    // The bytes WriteArchiveString writes for a text of `length` characters.
+    static std::size_t ArchiveStringSize(std::size_t length) {
+        return (length < 0xFF ? 1 : length < 0xFFFE ? 3 : 7) + length;
+    }
 
     // Overwrites bytes already written (a count or an offset known only later).
     void PatchU32(std::size_t position, uint32_t value);

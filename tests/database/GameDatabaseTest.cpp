@@ -80,6 +80,26 @@ TEST(GameDatabase, EventMatchingKeepsTheStoredSpelling) {
     EXPECT_EQ(events.FindOrAdd("", "Beijing", 1998, 100, 0), -1);
 }
 
+// The lookup behind the matching follows a list that grows past its table many times and is cut back (a change
+// taken back): each name is found at its first position, whatever its case, and a name cut off is added anew.
+TEST(GameDatabase, NameLookupFollowsGrowingAndCutLists) {
+    CPlayerIndexFile players;
+    for (int k = 0; k < 3000; ++k)
+        ASSERT_EQ(players.FindOrAdd("Player " + std::to_string(k % 1000), k < 1000 ? "" : "Club " + std::to_string(k),
+                                    0, 0),
+                  k % 1000);
+    ASSERT_EQ(players.Count(), 1000);
+    // Names that share the club rule's first fit: the same name with clubs that do not fit each other.
+    players.entries[10].club = "Club A";
+    EXPECT_EQ(players.FindOrAdd("PLAYER 10", "Club B", 0, 0), 1000);
+    EXPECT_EQ(players.FindOrAdd("player 10", "club b", 0, 0), 1000);
+    EXPECT_EQ(players.FindOrAdd("player 10", "", 0, 0), 10);
+    players.entries.resize(600);
+    EXPECT_EQ(players.FindOrAdd("Player 700", "", 0, 0), 600);
+    EXPECT_EQ(players.FindOrAdd("PLAYER 599", "", 0, 0), 599);
+    EXPECT_EQ(players.FindOrAdd("Player 10", "Club B", 0, 0), 601);
+}
+
 TEST(GameDatabase, GamesIndexLayout) {
     GameIndexEntry entry;
     entry.redId = 1, entry.blackId = 2, entry.eventId = -1, entry.date = 0x12345, entry.recordId = 7;
