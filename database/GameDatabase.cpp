@@ -790,6 +790,18 @@ int CGameDatabase::AddEncodedGame(const EncodedGame &game, int checkDuplicates, 
 }
 
 int CGameDatabase::CopyGameFrom(CGameDatabase &source, int i, int checkDuplicates) {
+    const auto from = [](const auto &entries, int32_t id, auto &entry) {
+        if (id < 0 || std::size_t(id) >= entries.size()) return false;
+        entry = entries[std::size_t(id)];
+        return true;
+    };
+    const CopyNames names{
+        [&](int32_t id, PlayerIndexEntry &player) { return from(source.players.entries, id, player); },
+        [&](int32_t id, EventIndexEntry &event) { return from(source.events.entries, id, event); }};
+    return CopyGameFrom(source, names, i, checkDuplicates);
+}
+
+int CGameDatabase::CopyGameFrom(CGameDatabase &source, const CopyNames &names, int i, int checkDuplicates) {
     lastAddDuplicate = false;
     WriteScope scope(*this);
     if (!scope) return 0;
@@ -800,21 +812,17 @@ int CGameDatabase::CopyGameFrom(CGameDatabase &source, int i, int checkDuplicate
 
     const NameListMark mark = MarkNameLists();
     if (!entry.IsNote()) {
-        const auto &sourcePlayers = source.players.entries;
-        const auto &sourceEvents = source.events.entries;
-        const auto inRange = [](int32_t id, std::size_t size) { return id >= 0 && std::size_t(id) < size; };
-        if (!inRange(entry.redId, sourcePlayers.size()) || !inRange(entry.blackId, sourcePlayers.size()) ||
-            (entry.eventId >= 0 && !inRange(entry.eventId, sourceEvents.size())))
+        PlayerIndexEntry red;
+        PlayerIndexEntry black;
+        EventIndexEntry event;
+        if (!names.player(entry.redId, red) || !names.player(entry.blackId, black) ||
+            (entry.eventId >= 0 && !names.event(entry.eventId, event)))
             return Fail("Game " + std::to_string(i + 1) + " of \"" + source.GetPath() +
                         "\" names a player or event that its indexes do not hold.");
-        const PlayerIndexEntry &red = sourcePlayers[entry.redId];
-        const PlayerIndexEntry &black = sourcePlayers[entry.blackId];
         entry.redId = players.FindOrAdd(red.name, red.club, red.title, red.rating);
         entry.blackId = players.FindOrAdd(black.name, black.club, black.title, black.rating);
-        if (entry.eventId >= 0) {
-            const EventIndexEntry &event = sourceEvents[entry.eventId];
+        if (entry.eventId >= 0)
             entry.eventId = events.FindOrAdd(event.name, event.place, event.number, event.date, event.secondDate);
-        }
         if (entry.redId < 0 || entry.blackId < 0)
             return RollBackNames(mark, "Game " + std::to_string(i + 1) + " of \"" + source.GetPath() +
                                            "\" has no player name.");

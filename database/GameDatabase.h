@@ -148,6 +148,13 @@ public:
     // Copies entry i of another open database (a game, marked or not, or a note) into this one; 1/0 as
     // AddGame.
     int CopyGameFrom(CGameDatabase &source, int i, int checkDuplicates);
+    // The players and events of the games copied, as the other database lists them: false for an id it does not
+    // hold. A copy of many games may hold them in less memory than the other database's indexes.
+    struct CopyNames {
+        std::function<bool(int32_t id, PlayerIndexEntry &player)> player;
+        std::function<bool(int32_t id, EventIndexEntry &event)> event;
+    };
+    int CopyGameFrom(CGameDatabase &source, const CopyNames &names, int i, int checkDuplicates);
 
     // Reads the record with id `id` into a game file; 1/0 (the reason in GetLastError).
     int ReadGameRecord(int32_t id, CGameFile &file);
