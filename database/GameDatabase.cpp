@@ -545,23 +545,23 @@ int CGameDatabase::SaveIndexFiles(bool savePlayers, bool saveEvents, bool saveGa
     eventsSavedByFailedSave = false;
     // A program killed while the files are replaced leaves each one either as it was or as it was to become;
     // the tie names both until all are written.
-    std::vector<uint8_t> gameBytes, playerBytes, eventBytes;
+    // The indexes are made twice, for their hashes and then into their files, rather than held whole as bytes.
     CGameDataFile::IndexTie tie;
     tie.current = {games.LoadedHash(), players.LoadedHash(), events.LoadedHash()};
     tie.pending = tie.current;
-    if (saveGames) tie.pending[0] = CGameIndexFile::ContentHash(gameBytes = games.Serialize());
-    if (savePlayers) tie.pending[1] = CPlayerIndexFile::ContentHash(playerBytes = players.Serialize());
-    if (saveEvents) tie.pending[2] = CEventIndexFile::ContentHash(eventBytes = events.Serialize());
+    if (saveGames) tie.pending[0] = games.SerializedHash();
+    if (savePlayers) tie.pending[1] = players.SerializedHash();
+    if (saveEvents) tie.pending[2] = events.SerializedHash();
     if (!data.WriteIndexTie(tie)) return Fail(data.GetLastError());
     if (savePlayers) {
-        if (!players.SaveBytes(playerBytes)) return Fail(players.GetLastError());
+        if (!players.Save()) return Fail(players.GetLastError());
         playersSavedByFailedSave = true;
     }
     if (saveEvents) {
-        if (!events.SaveBytes(eventBytes)) return Fail(events.GetLastError());
+        if (!events.Save()) return Fail(events.GetLastError());
         eventsSavedByFailedSave = true;
     }
-    if (saveGames && !games.SaveBytes(gameBytes)) return Fail(games.GetLastError());
+    if (saveGames && !games.Save()) return Fail(games.GetLastError());
     playersSavedByFailedSave = false;
     eventsSavedByFailedSave = false;
     // Should this fail, the pending hashes still name the files written.

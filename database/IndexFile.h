@@ -72,17 +72,39 @@ public:
         return 1;
     }
 
-    // Writes the magic, the count and every entry; 1/0.
-    int Save() { return SaveBytes(Serialize()); }
+    // Writes the magic, the count and every entry, a piece at a time (a large index is never held whole as
+    // bytes); 1/0.
+    int Save() {
+        if ((state & STATE_LOAD_TRIED) && !(state & STATE_LOADED))
+            return Fail("The index file \"" + path + "\" could not be read, so it is not written over.");
+        state |= STATE_CREATE_TRIED;
+        std::string error;
+        ContentHasher hasher(SerializedSize());
+        const auto produce = [&](const kes::ByteSink &sink) {
+            return SerializeInPieces([&](std::span<const uint8_t> piece) {
+                hasher.Add(piece);
+                return sink(piece);
+            });
+        };
+        if (!kes::WriteFileAtomically(path, produce, error)) return Fail(error);
+        contentHash = hasher.Finish();
+        state = STATE_LOAD_TRIED | STATE_LOADED | STATE_CREATE_TRIED;
+        return 1;
+    }
+    // The ContentHash of the file that Save would write now, made without holding its bytes.
+    uint32_t SerializedHash() const {
+        ContentHasher hasher(SerializedSize());
+        SerializeInPieces([&](std::span<const uint8_t> piece) {
+            hasher.Add(piece);
+            return true;
+        });
+        return hasher.Finish();
+    }
 
-    // The file's bytes for the entries in memory, in a buffer of their size: a large index is held once while
-    // it is written.
+    // The file's bytes for the entries in memory.
     std::vector<uint8_t> Serialize() const {
-        std::size_t size = 8;
-        for (const Entry &entry : entries)
-            size += entry.DiskSize();
         kes::BinaryWriter out;
-        out.Reserve(size);
+        out.Reserve(SerializedSize());
         out.WriteU32(MAGIC);
         out.WriteI32(static_cast<int32_t>(entries.size()));
         for (const Entry &entry : entries)
@@ -179,6 +201,86 @@ protected:
     }
 
 private:
+    std::size_t SerializedSize() const {
+        std::size_t size = 8;
+        for (const Entry &entry : entries)
+            size += entry.DiskSize();
+        return size;
+    }
+
+    // Hands the file's bytes to piece(bytes) a few kilobytes at a time; false as soon as piece answers false.
+    template <typename Piece> bool SerializeInPieces(Piece piece) const {
+        constexpr std::size_t PIECE = 64 * 1024;
+        kes::BinaryWriter out;
+        out.Reserve(PIECE + 1024);
+        out.WriteU32(MAGIC);
+        out.WriteI32(static_cast<int32_t>(entries.size()));
+        for (const Entry &entry : entries) {
+            entry.Write(out);
+            if (out.Size() < PIECE) continue;
+            if (!piece(std::span<const uint8_t>(out.Data()))) return false;
+            out.Clear();
+        }
+        return piece(std::span<const uint8_t>(out.Data()));
+    }
+
+    // ContentHash of bytes handed over in pieces of any length, the whole length known first.
+    class ContentHasher {
+    public:
+        explicit ContentHasher(std::size_t size) : hash(0xCBF29CE484222325ull ^ size) {}
+        void Add(std::span<const uint8_t> piece) {
+            std::size_t i = 0;
+            while (held > 0 && i < piece.size())
+                Put(piece[i++]);
+            for (; i + 8 <= piece.size(); i += 8) {
+                std::memcpy(word.data(), piece.data() + i, 8);
+                Mask();
+                uint64_t value;
+                std::memcpy(&value, word.data(), 8);
+                Fold(value);
+                position += 8;
+            }
+            while (i < piece.size())
+                Put(piece[i++]);
+        }
+        uint32_t Finish() {
+            Mask();
+            for (std::size_t i = 0; i < held; ++i)
+                hash = (hash ^ word[i]) * 0x100000001B3ull;
+            held = 0;
+            return static_cast<uint32_t>(hash ^ (hash >> 32));
+        }
+
+    private:
+        void Put(uint8_t byte) {
+            word[held++] = byte;
+            if (held < word.size()) return;
+            Mask();
+            uint64_t value;
+            std::memcpy(&value, word.data(), 8);
+            Fold(value);
+            position += 8;
+            held = 0;
+        }
+        // The last byte of each entry, in the word that begins at `position`, without the bits the tie leaves out.
+        void Mask() {
+            if constexpr (requires { Entry::IGNORED_BY_TIE; }) {
+                if (position < 8) return;
+                const std::size_t at = (Entry::MIN_DISK_SIZE - 1 - (position - 8) % Entry::MIN_DISK_SIZE);
+                if (at < word.size()) word[at] &= uint8_t(~Entry::IGNORED_BY_TIE);
+            }
+        }
+        void Fold(uint64_t value) {
+            hash = (hash ^ value) * 0x100000001B3ull;
+            hash ^= hash >> 29;
+        }
+
+        uint64_t hash;
+        std::array<uint8_t, 8> word{};
+        std::size_t held = 0;
+        std::size_t position = 0;
+    };
+
     bool Parse(const std::vector<uint8_t> &bytes) {
         const std::string damaged = "The index file \"" + path + "\" is damaged: ";
         kes::BinaryReader in(bytes.data(), bytes.size());

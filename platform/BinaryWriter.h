@@ -40,6 +40,8 @@ public:
     std::size_t Size() const { return bytes_.size(); }
     const std::vector<uint8_t> &Data() const { return bytes_; }
     std::vector<uint8_t> Take() { return std::move(bytes_); }
+    // Empties the buffer, keeping its room.
+    void Clear() { bytes_.clear(); }
 
     // Room for `count` more bytes, so that a writer of a known size grows its buffer once.
     void Reserve(std::size_t count) { bytes_.reserve(bytes_.size() + count); }

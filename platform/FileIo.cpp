@@ -147,6 +147,12 @@ void KeepOwnerAndPermissions(const std::filesystem::path &temp, const std::files
 } // namespace
 
 bool WriteFileAtomically(const std::filesystem::path &path, std::span<const uint8_t> bytes, std::string &error) {
+    return WriteFileAtomically(
+        path, [bytes](const ByteSink &sink) { return bytes.empty() || sink(bytes); }, error);
+}
+
+bool WriteFileAtomically(const std::filesystem::path &path, const std::function<bool(const ByteSink &sink)> &produce,
+                         std::string &error) {
     const ReplaceTarget target = FindReplaceTarget(path);
     if (!target.Replaceable()) {
         error = target.error;
@@ -160,7 +166,9 @@ bool WriteFileAtomically(const std::filesystem::path &path, std::span<const uint
             return false;
         }
         errno = 0;
-        const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size();
+        const bool written = produce([&file](std::span<const uint8_t> piece) {
+            return piece.empty() || std::fwrite(piece.data(), 1, piece.size(), file.get()) == piece.size();
+        });
         const bool flushed = written && FlushToDisk(file.get());
         const int code = errno;
         const bool closed = std::fclose(file.release()) == 0;
@@ -303,6 +311,11 @@ FileStamp StampOf(const std::string &path) {
 
 bool WriteFileAtomically(const std::string &path, std::span<const uint8_t> bytes, std::string &error) {
     return WriteFileAtomically(PathFromUtf8(path), bytes, error);
+}
+
+bool WriteFileAtomically(const std::string &path, const std::function<bool(const ByteSink &sink)> &produce,
+                         std::string &error) {
+    return WriteFileAtomically(PathFromUtf8(path), produce, error);
 }
 
 } // namespace kes

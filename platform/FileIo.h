@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -44,6 +45,11 @@ ReplaceTarget FindReplaceTarget(const std::filesystem::path &path);
 // replaced file keeps its permissions (and, where the system allows, its owner); a new one gets the usual
 // permissions of a new file. On failure the old file is left whole and the temporary one removed.
 bool WriteFileAtomically(const std::filesystem::path &path, std::span<const uint8_t> bytes, std::string &error);
+// The same for bytes made a piece at a time: `produce` hands each piece to the sink, which answers false when it
+// cannot be written; produce answers false when it did not hand all of them (nothing is replaced then).
+using ByteSink = std::function<bool(std::span<const uint8_t> piece)>;
+bool WriteFileAtomically(const std::filesystem::path &path, const std::function<bool(const ByteSink &sink)> &produce,
+                         std::string &error);
 // The last step of a replace written by its caller: `temp`, complete beside target.file, takes the old file's
 // permissions and owner and is renamed over it (or becomes it). On failure `temp` is removed.
 bool CommitReplacement(const std::filesystem::path &temp, const ReplaceTarget &target, std::string &error);
@@ -68,6 +74,8 @@ bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes, std::st
 FileStamp StampOf(const std::string &path);
 bool ReadFilePrefix(const std::string &path, std::size_t maxSize, std::vector<uint8_t> &bytes, std::string &error);
 bool WriteFileAtomically(const std::string &path, std::span<const uint8_t> bytes, std::string &error);
+bool WriteFileAtomically(const std::string &path, const std::function<bool(const ByteSink &sink)> &produce,
+                         std::string &error);
 // A name written out (a program's argument) is such a text too.
 inline bool ReadFileBytes(const char *path, std::vector<uint8_t> &bytes, std::string &error,
                           std::size_t maxSize = std::size_t(1) << 31) {

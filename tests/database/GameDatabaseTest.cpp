@@ -84,10 +84,10 @@ TEST(GameDatabase, EventMatchingKeepsTheStoredSpelling) {
 // taken back): each name is found at its first position, whatever its case, and a name cut off is added anew.
 TEST(GameDatabase, NameLookupFollowsGrowingAndCutLists) {
     CPlayerIndexFile players;
-    for (int k = 0; k < 3000; ++k)
-        ASSERT_EQ(players.FindOrAdd("Player " + std::to_string(k % 1000), k < 1000 ? "" : "Club " + std::to_string(k),
-                                    0, 0),
-                  k % 1000);
+    for (int k = 0; k < 3000; ++k) {
+        const std::string club = k < 1000 ? "" : "Club " + std::to_string(k);
+        ASSERT_EQ(players.FindOrAdd("Player " + std::to_string(k % 1000), club, 0, 0), k % 1000);
+    }
     ASSERT_EQ(players.Count(), 1000);
     // Names that share the club rule's first fit: the same name with clubs that do not fit each other.
     players.entries[10].club = "Club A";
@@ -98,6 +98,32 @@ TEST(GameDatabase, NameLookupFollowsGrowingAndCutLists) {
     EXPECT_EQ(players.FindOrAdd("Player 700", "", 0, 0), 600);
     EXPECT_EQ(players.FindOrAdd("PLAYER 599", "", 0, 0), 599);
     EXPECT_EQ(players.FindOrAdd("Player 10", "Club B", 0, 0), 601);
+}
+
+// An index is saved without holding its bytes whole: the hash made from its pieces is the hash of the file
+// written, and Serialize's buffer is exactly the file's size. Counts of entries that end inside an 8-byte word
+// and on one, the last entry marked or not (the tie leaves the mark out), names of each length form.
+TEST(GameDatabase, IndexHashOfPiecesIsTheFilesHash) {
+    for (int count : {0, 1, 2, 7, 8, 9, 3000}) {
+        for (bool marked : {false, true}) {
+            CGameIndexFile games;
+            for (int i = 0; i < count; ++i) {
+                GameIndexEntry entry;
+                entry.recordId = i, entry.date = uint32_t(i * 7919), entry.flags = uint8_t(i % 3 == 0 ? 2 : 0);
+                games.entries.push_back(entry);
+            }
+            if (count > 0) games.entries.back().flags = marked ? GameIndexEntry::FLAG_MARKED : 0;
+            const std::vector<uint8_t> bytes = games.Serialize();
+            EXPECT_EQ(bytes.size(), bytes.capacity()) << count;
+            EXPECT_EQ(games.SerializedHash(), CGameIndexFile::ContentHash(bytes)) << count << " " << marked;
+        }
+    }
+    CEventIndexFile events;
+    for (std::size_t length : {0u, 1u, 15u, 16u, 254u, 255u, 0xFFFDu, 0xFFFEu, 70000u})
+        events.entries.push_back({std::string(length, 'e'), std::string(length % 7, 'p'), 1, 2, 3});
+    const std::vector<uint8_t> bytes = events.Serialize();
+    EXPECT_EQ(bytes.size(), bytes.capacity());
+    EXPECT_EQ(events.SerializedHash(), CEventIndexFile::ContentHash(bytes));
 }
 
 TEST(GameDatabase, GamesIndexLayout) {
