@@ -154,12 +154,17 @@ inline CGameFile RandomGameFile(uint32_t seed, int maxPlies = 120) {
     return file;
 }
 
-// The master games of the corpus as game files; empty when the corpus is absent.
+// The master games of the corpus as game files; empty, with the reason in `why`, when the corpus cannot be read.
+// The corpus is part of the project: a test that finds it empty fails.
 inline std::vector<CGameFile> CorpusGameFiles(std::string &why) {
     const fs::path path = fs::path(KES_CORPUS_DIR) / "master-games.pgn";
     std::vector<MasterGame> games;
-    if (!fs::exists(path) || !ReadMasterGamesFile(path, games, why)) {
+    if (!fs::exists(path)) {
         why = "corpus not found at " + path.string();
+        return {};
+    }
+    if (!ReadMasterGamesFile(path, games, why)) {
+        why = "corpus at " + path.string() + " not read: " + why;
         return {};
     }
     std::vector<CGameFile> files;
