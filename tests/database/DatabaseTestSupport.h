@@ -6,6 +6,8 @@
 #include "engine/Position.h"
 #include "game/GameFile.h"
 
+#include "tests/game/GameFileSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,12 +81,7 @@ inline std::vector<MoveCode> SafeMoves(CPosition &position) {
 }
 
 inline std::unique_ptr<CPosition> PositionAt(const Board &board, int side) {
-    auto position = std::make_unique<CPosition>();
-    position->SetupFromBoard(board);
-    position->sideToMove = side;
-    position->otherSide = OtherSide(side);
-    position->currentEntry = 0;
-    position->lastEntry = 0;
+    auto position = gamefile_test::StartPosition(board, side);
     position->standardStart = IsInitialBoard(board) && side == SIDE_RED ? 1 : 0;
     return position;
 }
