@@ -213,6 +213,11 @@ void CKesView::RefreshClocks() {
     UpdateClock(1);
 }
 
+void CKesView::ShowLevel() {
+    RefreshClocks();
+    if (g_pThinkingBar) g_pThinkingBar->FollowLevel();
+}
+
 void CKesView::ShowHint(MoveCode move) {
     if (hintShown) {
         if (BothSquaresOnBoard(hintMove)) doc->Drawer().InvalidateMove(this, MoveFrom(hintMove), MoveTo(hintMove));
@@ -417,6 +422,7 @@ void CKesView::RefillPlayers() {
 void CKesView::SetLevelMode(int levelMode) {
     doc->Settings().m_nLimM = levelMode;
     doc->HandDownSettings();
+    ShowLevel();
 }
 
 void CKesView::Notice(FlowNotice) {
