@@ -145,7 +145,6 @@ public:
     // dropped, when the game has changed since).
     void Hold();
     void ReleaseHold();
-    bool IsHeld() const { return holds > 0; }
     // Holds the engine for the life of the object.
     class HoldScope {
     public:

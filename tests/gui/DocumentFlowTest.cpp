@@ -98,8 +98,9 @@ TEST_F(DocumentFlowTest, TheThinkingTitleFollowsTheLevel) {
 // The engines of a game between them, asked about by New, Open and Close: while the question waits (its modal
 // loop runs the events), no move is made; Cancel gives the game back to them.
 TEST_F(DocumentFlowTest, TheEnginesHoldWhileTheSaveQuestionWaits) {
-    Game().header.kind = {PLAYER_ENGINE, PLAYER_ENGINE};
-    Flow().PlayersChanged();
+    // Searches long enough that the test's pumping sees the plies one by one.
+    settings.LimitDepth(4);
+    ApplySettings();
     const std::string path = TempFile("game.ccf");
     const struct {
         const char *name;
@@ -116,6 +117,11 @@ TEST_F(DocumentFlowTest, TheEnginesHoldWhileTheSaveQuestionWaits) {
          }},
     };
     for (const auto &way : ways) {
+        // A new game for each, so that none has ended before it is asked about.
+        Doc().Modify(false);
+        frame->RunCommand(ID_FILE_NEW);
+        Game().header.kind = {PLAYER_ENGINE, PLAYER_ENGINE};
+        Flow().PlayersChanged();
         ASSERT_TRUE(PumpUntil([&] { return Game().currentEntry >= 2 && Doc().IsModified(); }, 30000)) << way.name;
         int plies = -1;
         int pliesAfterWait = -1;
@@ -129,7 +135,8 @@ TEST_F(DocumentFlowTest, TheEnginesHoldWhileTheSaveQuestionWaits) {
         EXPECT_GE(plies, 2) << way.name;
         EXPECT_EQ(pliesAfterWait, plies) << way.name;
         EXPECT_EQ(Game().currentEntry, plies) << way.name << ": the game asked about is kept";
-        EXPECT_TRUE(PumpUntil([&] { return Game().currentEntry > plies + 1; }, 30000)) << way.name;
+        EXPECT_TRUE(PumpUntil([&] { return Game().currentEntry > plies + 1; }, 30000))
+            << way.name << ": play goes on (game state " << Game().gameState << ")";
         onSaveQuestion = nullptr;
     }
 }
