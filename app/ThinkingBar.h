@@ -10,7 +10,6 @@
 class CThinkingBar : public CPaneBar {
 public:
     CThinkingBar(wxWindow *parent, const CSettings &settings);
-    ~CThinkingBar() override;
 
     void SetMode(int computingMode);
     // The title again for the level now set ("Tournament" or the engine's name), when it shows a mode.
@@ -37,5 +36,3 @@ private:
     // The computing mode the title shows; -1 while it shows none.
     int shownMode = -1;
 };
-
-extern CThinkingBar *g_pThinkingBar;
