@@ -211,7 +211,7 @@ void CKesView::RefreshClocks() {
 
 void CKesView::ShowLevel() {
     RefreshClocks();
-    if (g_pThinkingBar) g_pThinkingBar->FollowLevel();
+    if (thinkingPane) thinkingPane->FollowLevel();
 }
 
 void CKesView::ShowHint(MoveCode move) {
