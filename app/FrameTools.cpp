@@ -201,7 +201,7 @@ void CFrameTools::OpenOptionSheet(int page) {
         view->RefreshMoveList();
     }
     view->Refresh();
-    view->RefreshClocks();
+    view->ShowLevel();
     view->Notice(NOTICE_STATE_CHANGED);
     flow.SettingsChanged();
 }

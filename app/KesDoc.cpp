@@ -161,6 +161,8 @@ void CKesDoc::LoadNote() {
 }
 
 bool CKesDoc::FileNew() {
+    // Held through the question and the new game, so that no move of the game asked about comes in between.
+    const CGameFlow::HoldScope hold(flow);
     newDocumentMade = false;
     if (!SaveModified()) return false;
     newDocumentMade = true;
@@ -172,6 +174,7 @@ bool CKesDoc::FileNew() {
 }
 
 bool CKesDoc::FileOpen(const wxString &path) {
+    const CGameFlow::HoldScope hold(flow);
     if (!SaveModified()) return false;
     return OpenFile(path);
 }
@@ -339,6 +342,8 @@ bool CKesDoc::SaveAs() {
 bool CKesDoc::SaveModified() {
     FlushNote();
     if (!IsModified()) return true;
+    // The game asked about stays as it is while the question (and a save) waits.
+    const CGameFlow::HoldScope hold(flow);
     const int answer = KesMessageBox("Save changes to " + GetTitleName() + "?", "Kesto",
                                      wxYES_NO | wxCANCEL | wxICON_EXCLAMATION, frame);
     if (answer == wxYES) return Save();

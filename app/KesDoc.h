@@ -75,7 +75,8 @@ public:
     // The game's index in the document's file when the file holds several games, else -1.
     int GameIndexInFile() const { return gameInFile.index; }
     // "Do you want to save the changes?": true to go on (saved or not), false when the user cancelled, which
-    // also drops a handed-over game.
+    // also drops a handed-over game. The engine holds while the question waits. New and Open hold it until
+    // the game is replaced.
     bool SaveModified();
     bool OnSaveModified() override { return SaveModified(); }
     // Stops the engine and joins its thread; the document is then inert.

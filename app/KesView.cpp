@@ -209,6 +209,11 @@ void CKesView::RefreshClocks() {
     UpdateClock(1);
 }
 
+void CKesView::ShowLevel() {
+    RefreshClocks();
+    if (thinkingPane) thinkingPane->FollowLevel();
+}
+
 void CKesView::ShowHint(MoveCode move) {
     if (hintShown) {
         if (BothSquaresOnBoard(hintMove)) doc->Drawer().InvalidateMove(this, MoveFrom(hintMove), MoveTo(hintMove));
@@ -418,6 +423,7 @@ void CKesView::RefillPlayers() {
 void CKesView::SetLevelMode(int levelMode) {
     doc->Settings().m_nLimM = levelMode;
     doc->HandDownSettings();
+    ShowLevel();
 }
 
 void CKesView::Notice(FlowNotice) {

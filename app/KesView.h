@@ -32,6 +32,9 @@ public:
 
     // The clock text of a side index: "  %d:%02d:%02d  " of the seconds its clock shows.
     void UpdateClock(int sideIndex);
+    // The level shows in both clocks (the time used, or the time left in a tournament game) and in the
+    // thinking pane's title: both follow it after a change.
+    void ShowLevel();
     void FitBoard();
     // Shows the hint arrow for about two seconds.
     void ShowHint(MoveCode move);

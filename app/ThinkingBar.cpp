@@ -87,11 +87,17 @@ void CThinkingBar::Relayout() {
 }
 
 void CThinkingBar::SetMode(int computingMode) {
+    shownMode = computingMode;
     statics[THINKING_TITLE_STATIC]->SetText(ThinkingModeTitle(computingMode, Settings().m_nLimM));
     statics[THINKING_TITLE_STATIC]->Update();
 }
 
+void CThinkingBar::FollowLevel() {
+    if (shownMode >= 0) SetMode(shownMode);
+}
+
 void CThinkingBar::Clear() {
+    shownMode = -1;
     for (int i = 0; i < THINKING_STATIC_COUNT; ++i)
         if (i != THINKING_ICON_STATIC) statics[static_cast<std::size_t>(i)]->SetText(wxString());
     statics[THINKING_TITLE_STATIC]->Update();

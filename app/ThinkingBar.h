@@ -12,6 +12,8 @@ public:
     CThinkingBar(wxWindow *parent, const CSettings &settings);
 
     void SetMode(int computingMode);
+    // The title again for the level now set ("Tournament" or the engine's name), when it shows a mode.
+    void FollowLevel();
     void Clear();
     // 0 idle, 1 computing, 2 pondering; other values change nothing.
     void SetState(int state);
@@ -31,4 +33,6 @@ private:
     void Relayout();
 
     std::array<CIconStatic *, 8> statics{};
+    // The computing mode the title shows; -1 while it shows none.
+    int shownMode = -1;
 };

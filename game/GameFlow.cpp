@@ -130,7 +130,9 @@ void CGameFlow::StartJob(const Job &job) {
 // The engine loop's dispatch, run on the user-interface thread whenever the loop may take up work.
 void CGameFlow::ScheduleEngine() {
     // The editor's board is no position to search.
-    if (!engineThread.joinable() || quitting || jobRunning || suspended || busy.load() > 0 || game.editMode) return;
+    if (!engineThread.joinable() || quitting || jobRunning || suspended || holds > 0 || busy.load() > 0 ||
+        game.editMode)
+        return;
     CEngine &engine = game.GetEngine();
     if (idled) {
         idled = false;
@@ -197,8 +199,13 @@ void CGameFlow::Idle() {
 }
 
 void CGameFlow::OnEngineResult(const Result &result) {
-    jobRunning = false;
     if (quitting) return;
+    if (holds > 0) {
+        // The job counts as running until its result is taken up.
+        heldResult = result;
+        return;
+    }
+    jobRunning = false;
     View().Notice(NOTICE_SEARCH_ENDED);
     CEngine &engine = game.GetEngine();
     if (result.dropped || result.job.generation != generation.load()) {
@@ -326,6 +333,24 @@ void CGameFlow::Resume() {
 void CGameFlow::RaiseInterrupt() {
     interrupt = true;
     DropResults();
+}
+
+void CGameFlow::Hold() {
+    if (holds++ > 0) return;
+    gateCountBeforeHold = gate.Suspend();
+}
+
+void CGameFlow::ReleaseHold() {
+    if (holds == 0 || --holds > 0) return;
+    // A game loaded meanwhile leaves the engine suspended, as it was suspended before the hold.
+    if (gateCountBeforeHold == 0 && !suspended) gate.Resume();
+    if (heldResult) {
+        // Taken up after what the caller does next (a new or loaded game makes it stale).
+        View().Post([this, result = *heldResult] { OnEngineResult(result); });
+        heldResult.reset();
+        return;
+    }
+    ScheduleEngine();
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -719,17 +744,17 @@ void CGameFlow::AfterLoad() {
 
 bool CGameFlow::LoadDocument(std::istream &in, std::string &error) {
     HaltEngine();
+    if (!game.Serialize(in, error)) {
+        // Nothing changed, the level and its clocks included: play goes on as before.
+        Resume();
+        return false;
+    }
     interrupt = true;
     handOffGame.reset();
     handOffIndex = -1;
     handOffPath.clear();
     handOffRecordId = -1;
     View().SetLevelMode(LIMIT_LOADED_GAME);
-    if (!game.Serialize(in, error)) {
-        // Nothing changed: play goes on as before.
-        Resume();
-        return false;
-    }
     AfterLoad();
     View().SetModified(false);
     return true;
@@ -1002,7 +1027,7 @@ bool CGameFlow::CanResign() const {
 // Clocks
 
 int CGameFlow::ClockTick() {
-    if (game.gameState != GAME_IN_PLAY || game.engineOff) return -1;
+    if (game.gameState != GAME_IN_PLAY || game.engineOff || holds > 0) return -1;
     // An analysis plays no move: the players' clocks stand still, and the total clock alone measures the time of
     // each analysed position. Nor is the search for a solution the time of a player.
     if (game.computingMode == COMPUTE_ANALYSIS || game.computingMode == COMPUTE_FIND_SOLUTION) {

@@ -12,6 +12,7 @@
 #include <iosfwd>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -138,6 +139,23 @@ public:
     // The game changed under the engine: the loop drops its result in hand (the search is stopped) and starts
     // over, clearing the engine-off flag.
     void RaiseInterrupt();
+    // While the program asks the user about the game (whether to save it, which file to take): the engine
+    // thread holds where it stands, no result of it is played, no job starts and no clock counts, until the
+    // last ReleaseHold. Holds nest. A result that came back meanwhile is taken up after the release (or
+    // dropped, when the game has changed since).
+    void Hold();
+    void ReleaseHold();
+    // Holds the engine for the life of the object.
+    class HoldScope {
+    public:
+        explicit HoldScope(CGameFlow &heldFlow) : flow(heldFlow) { flow.Hold(); }
+        ~HoldScope() { flow.ReleaseHold(); }
+        HoldScope(const HoldScope &) = delete;
+        HoldScope &operator=(const HoldScope &) = delete;
+
+    private:
+        CGameFlow &flow;
+    };
 
     // --- Game flow ---
     // Makes the game's pending move (chosenMove, choiceKind) and updates everything; false when it was not made.
@@ -317,5 +335,10 @@ private:
     bool idled = false;
     // The game's state when Find Solution was chosen.
     int stateBeforeSolution = GAME_IN_PLAY;
+    int holds = 0;
+    // The gate's suspend count when the first hold began: the release lets the thread go only if it ran then.
+    uint32_t gateCountBeforeHold = 0;
+    // A result that came back during a hold.
+    std::optional<Result> heldResult;
     std::function<void()> handOverHook;
 };

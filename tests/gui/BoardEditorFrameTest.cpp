@@ -410,6 +410,9 @@ TEST_F(BoardEditorFrameTest, CancelChangesNothingAndOkWithBlitzStoresTheLevel) {
     settings.m_nLimD = 7;
     settings.m_nHSz = 3;
     ApplySettings();
+    CThinkingBar &thinking = *frame->GetThinkingBar();
+    thinking.SetMode(COMPUTE_NORMAL);
+    ASSERT_EQ(thinking.TitleText(), "Kesto");
     WhenSheetShows([](COptSheet &sheet) {
         sheet.Level()->SetMode(2);
         sheet.EndModal(wxID_OK);
@@ -421,6 +424,7 @@ TEST_F(BoardEditorFrameTest, CancelChangesNothingAndOkWithBlitzStoresTheLevel) {
     EXPECT_EQ(settings.m_nLimD, 7);
     EXPECT_EQ(settings.m_nHSz, 3) << "the Advance page was not opened";
     EXPECT_TRUE(Flow().IsTournamentGame());
+    EXPECT_EQ(thinking.TitleText(), "Tournament") << "the thinking pane's title follows the level at once";
 }
 
 // A change in the Options dialog reaches the game, the board drawer and, at its next search, the engine, all

@@ -15,6 +15,7 @@
 #include <functional>
 #include <mutex>
 #include <random>
+#include <sstream>
 #include <thread>
 #include <string>
 #include <vector>
@@ -61,7 +62,9 @@ struct QueueView : IGameFlowView {
     void PlaySoundEvent(int event) override { sounds.push_back(event); }
     void SetModified(bool value) override { modified = value; }
     bool IsModified() const override { return modified; }
+    void SetLevelMode(int levelMode) override { levelModes.push_back(levelMode); }
     bool modified = false;
+    std::vector<int> levelModes;
 
     bool RunOne(int waitMs) {
         std::function<void()> task;
@@ -614,6 +617,84 @@ TEST_F(GameFlowTest, NewDocumentLoadsAHandedOverGame) {
     EXPECT_EQ(flow.handOffPath, "/db/games.gdb");
     view.PumpFor(100);
     EXPECT_FALSE(EngineRunning());
+    ExpectGameMatchesHistory(game);
+}
+
+// A file that holds no game, opened over a tournament game that came from the database: nothing of the game
+// changes, neither its level (the clocks would turn from the time left to the time used) nor its place in the
+// database, its clocks, its state or its modified flag.
+TEST_F(GameFlowTest, AFailedLoadChangesNothing) {
+    options.engine.levelMode = LEVEL_TOURNAMENT | LEVEL_BULLET | LEVEL_TIME;
+    ApplyOptions();
+    CGame &game = Game();
+    game.header.kind = {PLAYER_HUMAN, PLAYER_HUMAN};
+    HumanMove(MakeMoveCode(64, 67));
+    HumanMove(MakeMoveCode(19, 22));
+    auto file = std::make_unique<CGameFile>();
+    ASSERT_TRUE(file->ParseText(game.GetGameText(), 0, false));
+    flow.SetHandOffGame(std::move(file), 12, "/db/games.gdb", 40);
+    flow.NewDocument();
+    flow.PauseGame(); // play on from the handed-over game
+    game.Clock().Set(120, 38);
+    view.modified = true;
+    const std::string text = game.GetGameText();
+
+    std::istringstream prose("Milk, bread and eggs.\nAnd tea.\n");
+    std::string error;
+    EXPECT_FALSE(flow.LoadDocument(prose, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(view.levelModes.empty());
+    EXPECT_EQ(game.GetGameText(), text);
+    EXPECT_EQ(game.Clock().Side(0), 120u);
+    EXPECT_EQ(game.Clock().Side(1), 38u);
+    EXPECT_EQ(flow.ClockSeconds(0), 300 - 60);
+    EXPECT_EQ(flow.handOffIndex, 12);
+    EXPECT_EQ(flow.handOffPath, "/db/games.gdb");
+    EXPECT_EQ(flow.handOffRecordId, 40);
+    EXPECT_EQ(game.gameState, GAME_IN_PLAY);
+    EXPECT_FALSE(game.engineOff);
+    EXPECT_TRUE(view.modified);
+
+    // A game read sets the level of a loaded game.
+    std::istringstream in(text);
+    EXPECT_TRUE(flow.LoadDocument(in, error)) << error;
+    EXPECT_EQ(view.levelModes, std::vector<int>{LEVEL_NORMAL});
+    EXPECT_EQ(flow.handOffIndex, -1);
+}
+
+// While the program asks about the game, the engines of a game between them hold: no move is made, no clock
+// counts; nested holds keep them until the last release, and play goes on afterwards. A result that came back
+// meanwhile belongs to the game asked about: a new game started before the release drops it.
+TEST_F(GameFlowTest, AHoldKeepsTheGameAndTheClocksUntilItsRelease) {
+    SetPlayers(PLAYER_ENGINE, PLAYER_ENGINE);
+    CGame &game = Game();
+    ASSERT_TRUE(view.PumpUntil([&] { return game.currentEntry >= 2; }, 30000));
+    flow.Hold();
+    flow.Hold();
+    const int plies = game.currentEntry;
+    const uint32_t total = game.Clock().Total();
+    for (int i = 0; i < 6; ++i) {
+        view.PumpFor(100);
+        EXPECT_EQ(flow.ClockTick(), -1);
+    }
+    EXPECT_EQ(game.currentEntry, plies);
+    EXPECT_EQ(game.Clock().Total(), total);
+    flow.ReleaseHold();
+    view.PumpFor(300);
+    EXPECT_EQ(game.currentEntry, plies) << "held until the last release";
+    flow.ReleaseHold();
+    ASSERT_TRUE(view.PumpUntil([&] { return game.currentEntry >= plies + 2; }, 30000));
+    flow.ClockTick();
+    EXPECT_GT(game.Clock().Total(), total);
+
+    flow.Hold();
+    view.PumpFor(300);
+    flow.NewDocument();
+    EXPECT_EQ(game.currentEntry, 0);
+    view.PumpFor(300);
+    EXPECT_EQ(game.currentEntry, 0);
+    flow.ReleaseHold();
+    ASSERT_TRUE(view.PumpUntil([&] { return game.currentEntry >= 2; }, 30000));
     ExpectGameMatchesHistory(game);
 }
 
