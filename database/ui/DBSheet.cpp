@@ -465,6 +465,9 @@ CDBPage *CDBSheet::ActivePage() const {
 }
 
 std::shared_ptr<const CNameChoices> CDBSheet::PlayerChoices(bool withAnyone) {
+    // The names the Search page's worker made, while they are the database's; made here only before that.
+    if (const SearchNames kept = CDBPropertyPage2::KeptNames(Database()); kept.IsMade())
+        return withAnyone ? kept.playersAndAnyone : kept.players;
     if (!playersAndAnyone) {
         std::vector<std::string> names = SearchPlayerChoices(Database());
         playersAndAnyone = std::make_shared<CNameChoices>(names);
