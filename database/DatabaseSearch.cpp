@@ -251,6 +251,15 @@ SearchNameSource SearchNameSource::From(const CGameDatabase &database) {
     return source;
 }
 
+SearchNameSource SearchNameSource::From(const GameListNames &names) {
+    SearchNameSource source;
+    source.players = names.players;
+    source.events.reserve(names.events.size());
+    for (const GameListNames::Event &event : names.events)
+        source.events.push_back(event.name);
+    return source;
+}
+
 SearchNames MakeSearchNames(SearchNameSource source, const std::function<bool()> &cancelled) {
     SearchNames made;
     std::vector<std::string> players = SearchPlayerChoices(std::move(source.players));

@@ -119,12 +119,14 @@ std::vector<std::string> SearchEventChoices(const CGameDatabase &database);
 std::vector<std::string> SearchPlayerChoices(std::vector<std::string> players);
 std::vector<std::string> SearchEventChoices(std::vector<std::string> events);
 
-// The names of the players and events indexes, copied for a worker that sorts them.
+// The names of the players and events indexes, copied for sorting: from the database, or (on a worker) from the
+// names that game list rows share.
 struct SearchNameSource {
     std::vector<std::string> players;
     std::vector<std::string> events;
 
     static SearchNameSource From(const CGameDatabase &database);
+    static SearchNameSource From(const GameListNames &names);
 };
 
 // The database window's name lists, sorted: the players without and with "*" (the Statistic and Search pages'

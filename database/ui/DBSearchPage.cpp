@@ -190,22 +190,37 @@ void CDBPropertyPage2::DatabaseChanged() {
 }
 
 void CDBPropertyPage2::FillChoices() {
-    // The names are sorted by a worker, or come from the last window while the files are unchanged; the lists are
-    // empty meanwhile. The defaults are chosen by their text, wherever the sort puts them.
+    // The names come from the last window while the files are unchanged, or are sorted by a worker from the names
+    // of the All Games rows once they are listed; the lists are empty meanwhile. The defaults are chosen by their
+    // text, wherever the sort puts them.
     namesJob->Stop();
     player->Forget();
     player->SetValue("*");
-    const CGameDatabase &database = sheet->Database();
-    if (const SearchNames kept = KeptNames(database); kept.IsMade()) {
+    namesWanted = false;
+    if (const SearchNames kept = KeptNames(sheet->Database()); kept.IsMade()) {
         ShowNames(kept);
         return;
     }
     event->SetNames(nullptr);
-    auto source = std::make_shared<SearchNameSource>(SearchNameSource::From(database));
+    namesWanted = true;
+    // Rows listed before (as the All Games page lists anew first) are the database's when that list is not filling.
+    if (listedNames && !sheet->AllGamesPage()->IsFilling()) MakeNames();
+}
+
+void CDBPropertyPage2::GamesListed(const std::shared_ptr<const GameListRows> &rows) {
+    listedNames = rows ? rows->names : nullptr;
+    if (namesWanted && listedNames) MakeNames();
+}
+
+void CDBPropertyPage2::MakeNames() {
+    namesWanted = false;
+    namesJob->Stop();
+    const CGameDatabase &database = sheet->Database();
     KeptSearchNames made{database.GetPath(), database.LoadedStamp(), {}};
     const bool keep = CDBSheet::IsDatabaseRead(database);
-    namesJob->Start([this, source, made, keep](const kes::JobContext &context) mutable {
-        made.names = MakeSearchNames(std::move(*source), [&context] { return context.IsCancelled(); });
+    std::shared_ptr<const GameListNames> names = listedNames;
+    namesJob->Start([this, names, made, keep](const kes::JobContext &context) mutable {
+        made.names = MakeSearchNames(SearchNameSource::From(*names), [&context] { return context.IsCancelled(); });
         if (!made.names.IsMade()) return;
         context.Post([this, made, keep] {
             if (keep) KeptSearchNamesOfLastWindow() = made;
@@ -221,7 +236,7 @@ void CDBPropertyPage2::ShowNames(const SearchNames &names) {
 }
 
 bool CDBPropertyPage2::IsListingNames() const {
-    return namesJob && namesJob->IsRunning();
+    return namesWanted || (namesJob && namesJob->IsRunning());
 }
 
 wxCheckBox *CDBPropertyPage2::Check(int id) const {

@@ -45,6 +45,7 @@ public:
     CGameListCtrl *GameList() override { return list; }
     void StopJobs() override;
     void DatabaseChanged() override;
+    void GamesListed(const std::shared_ptr<const GameListRows> &rows) override;
 
     // The criteria as the controls hold them.
     SearchCriteria ReadCriteria() const;
@@ -67,7 +68,7 @@ public:
     wxString CountText() const;
     wxString StatusText() const;
 
-    // The lists' names are being made (the event list is empty meanwhile).
+    // The lists' names are being made or wait for the All Games list (the event list is empty meanwhile).
     bool IsListingNames() const;
     // The database's sorted names as the last window made them, while its files are the ones they were made
     // from; none otherwise.
@@ -80,6 +81,7 @@ public:
 
 private:
     void FillChoices();
+    void MakeNames();
     void ShowNames(const SearchNames &names);
     void SearchDone(std::shared_ptr<SearchResult> result);
     void RestoreButtons();
@@ -112,6 +114,9 @@ private:
     int searchedSortColumn = -1;
     bool searchedSortAscending = true;
     std::unique_ptr<kes::Job> job;
-    // Sorts the names for the lists.
+    // Sorts the names for the lists, from the All Games rows' names once they are listed.
     std::unique_ptr<kes::Job> namesJob;
+    bool namesWanted = false;
+    // The names of the rows the All Games list showed last.
+    std::shared_ptr<const GameListNames> listedNames;
 };
