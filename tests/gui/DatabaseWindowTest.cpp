@@ -758,6 +758,43 @@ TEST_F(DatabaseWindowTest, ThePlayerListOpensAgainHoweverItWasClosed) {
     }
 }
 
+// A name picked from the player list with Down and Enter closes the list and offers nothing more: no list is left
+// open over the page, holding the pointer and the keys (the names the toolkit completes used to open on the picked
+// text, and Down then went to the box behind).
+TEST_F(DatabaseWindowTest, APickWithTheKeysClosesThePlayerList) {
+    CPlayerNameBox *box = SearchPagePlayerBox();
+    ASSERT_NE(box, nullptr);
+    Doc().DatabaseFrame()->Raise();
+    ASSERT_TRUE(PumpUntil([&] { return box->IsShownOnScreen(); }, 5000));
+    PumpFor(200);
+    wxUIActionSimulator input;
+    using GrabCurrent = void *(*)();
+    const auto grabCurrent = reinterpret_cast<GrabCurrent>(dlsym(RTLD_DEFAULT, "gtk_grab_get_current"));
+    ASSERT_NE(grabCurrent, nullptr);
+    const wxSize size = box->GetClientSize();
+    input.MouseMove(box->ClientToScreen(wxPoint(size.x - box->GetButtonSize().x / 2, size.y / 2)));
+    PumpFor(50);
+    input.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return box->IsPopupShown(); }, 3000));
+    PumpFor(200);
+    auto *names = dynamic_cast<wxListView *>(box->GetPopupControl()->GetControl());
+    ASSERT_NE(names, nullptr);
+    const long opened = names->GetFirstSelected();
+    ASSERT_GE(opened, 0);
+    input.Char(WXK_DOWN);
+    input.Char(WXK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] { return names->GetFirstSelected() == opened + 2; }, 3000));
+    const wxString picked = names->GetItemText(opened + 2);
+    input.Char(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return !box->IsPopupShown(); }, 3000));
+    PumpFor(300);
+    EXPECT_EQ(box->GetValue(), picked);
+    EXPECT_FALSE(box->IsCompletionShown());
+    EXPECT_EQ(grabCurrent(), nullptr);
+    wxWindow *focus = wxWindow::FindFocus();
+    EXPECT_TRUE(focus && (focus == box || focus->GetParent() == box)) << "the keys stay in the box";
+}
+
 // The names offered under the typed text, by real keys and pointer: Down chooses, Enter takes the name and
 // closes them, Escape closes them and keeps the text. While they show, nothing holds the toolkit's grab: the first
 // click on "Search from all games" searches, and a close request to the main window reaches it (the toolkit's own
