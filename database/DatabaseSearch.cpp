@@ -254,9 +254,10 @@ SearchNameSource SearchNameSource::From(const CGameDatabase &database) {
 SearchNameSource SearchNameSource::From(const GameListNames &names) {
     SearchNameSource source;
     source.players = names.players;
-    source.events.reserve(names.events.size());
+    // The events index holds a name once for each number and year: each is copied once.
+    std::unordered_set<std::string_view> seen;
     for (const GameListNames::Event &event : names.events)
-        source.events.push_back(event.name);
+        if (!event.name.empty() && seen.insert(event.name).second) source.events.push_back(event.name);
     return source;
 }
 

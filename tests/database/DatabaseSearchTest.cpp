@@ -319,6 +319,18 @@ TEST(DatabaseSearch, NamesMadeByTheWorkerAreTheChoices) {
     EXPECT_EQ(names.players->Names(), (std::vector<std::string>{"(Anon)", "Abe", "zhao"}));
     EXPECT_EQ(names.events->Names(), (std::vector<std::string>{"!Open", "(NoEvent)", "*", "Cup", "cup", longName}));
     EXPECT_FALSE(MakeSearchNames(source, [] { return true; }).IsMade());
+
+    // From the names that list rows share (an event once for each number): the same lists.
+    GameListNames listNames;
+    listNames.players = source.players;
+    for (const std::string &event : source.events)
+        for (int32_t number : {0, 2})
+            listNames.events.push_back({event, number});
+    const SearchNameSource fromList = SearchNameSource::From(listNames);
+    EXPECT_EQ(fromList.events.size(), 6u) << "each name once, the empty one left out";
+    const SearchNames made = MakeSearchNames(fromList);
+    EXPECT_EQ(made.events->Names(), names.events->Names());
+    EXPECT_EQ(made.playersAndAnyone->Names(), names.playersAndAnyone->Names());
 }
 
 // The name box's look-ups: a name in any case, the names that begin with a text, the place to open the list at.
