@@ -106,6 +106,21 @@ protected:
         auto *search = dynamic_cast<CDBPropertyPage2 *>(Sheet()->Pages()->GetPage(1));
         return search ? search->PlayerBox() : nullptr;
     }
+    // The Search page's player box, its window in front and the box on the screen; null when that fails.
+    CPlayerNameBox *ShownPlayerBox() {
+        CPlayerNameBox *box = SearchPagePlayerBox();
+        if (!box) return nullptr;
+        Doc().DatabaseFrame()->Raise();
+        Doc().DatabaseFrame()->SetFocus();
+        if (!PumpUntil([&] { return box->IsShownOnScreen(); }, 5000)) return nullptr;
+        PumpFor(200);
+        return box;
+    }
+    // The toolkit's call that names the widget holding its grab (none: null).
+    using GrabCurrent = void *(*)();
+    static GrabCurrent GrabCurrentCall() {
+        return reinterpret_cast<GrabCurrent>(dlsym(RTLD_DEFAULT, "gtk_grab_get_current"));
+    }
     std::vector<int> Ids() {
         std::vector<int> ids;
         for (int i = 0; i < List()->GetItemCount(); ++i)
@@ -706,15 +721,10 @@ TEST_F(DatabaseWindowTest, ThePlayerListOpensAtTheTextInTheBox) {
 // the toolkit's grab: while one does, the toolkit drops every close request to the program's windows (a pick used
 // to leave the completion list of the picked name open).
 TEST_F(DatabaseWindowTest, ThePlayerListOpensAgainHoweverItWasClosed) {
-    CPlayerNameBox *box = SearchPagePlayerBox();
+    CPlayerNameBox *box = ShownPlayerBox();
     ASSERT_NE(box, nullptr);
-    Doc().DatabaseFrame()->Raise();
-    Doc().DatabaseFrame()->SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return box->IsShownOnScreen(); }, 5000));
-    PumpFor(200);
     wxUIActionSimulator input;
-    using GrabCurrent = void *(*)();
-    const auto grabCurrent = reinterpret_cast<GrabCurrent>(dlsym(RTLD_DEFAULT, "gtk_grab_get_current"));
+    const GrabCurrent grabCurrent = GrabCurrentCall();
     ASSERT_NE(grabCurrent, nullptr);
     const auto clickArrow = [&] {
         const wxSize size = box->GetClientSize();
@@ -762,14 +772,10 @@ TEST_F(DatabaseWindowTest, ThePlayerListOpensAgainHoweverItWasClosed) {
 // open over the page, holding the pointer and the keys (the names the toolkit completes used to open on the picked
 // text, and Down then went to the box behind).
 TEST_F(DatabaseWindowTest, APickWithTheKeysClosesThePlayerList) {
-    CPlayerNameBox *box = SearchPagePlayerBox();
+    CPlayerNameBox *box = ShownPlayerBox();
     ASSERT_NE(box, nullptr);
-    Doc().DatabaseFrame()->Raise();
-    ASSERT_TRUE(PumpUntil([&] { return box->IsShownOnScreen(); }, 5000));
-    PumpFor(200);
     wxUIActionSimulator input;
-    using GrabCurrent = void *(*)();
-    const auto grabCurrent = reinterpret_cast<GrabCurrent>(dlsym(RTLD_DEFAULT, "gtk_grab_get_current"));
+    const GrabCurrent grabCurrent = GrabCurrentCall();
     ASSERT_NE(grabCurrent, nullptr);
     const wxSize size = box->GetClientSize();
     input.MouseMove(box->ClientToScreen(wxPoint(size.x - box->GetButtonSize().x / 2, size.y / 2)));
@@ -800,17 +806,13 @@ TEST_F(DatabaseWindowTest, APickWithTheKeysClosesThePlayerList) {
 // click on "Search from all games" searches, and a close request to the main window reaches it (the toolkit's own
 // completion list took the click and dropped the request).
 TEST_F(DatabaseWindowTest, TypedNamesAreOfferedWithoutTakingThePointerOrCloseRequests) {
-    CPlayerNameBox *box = SearchPagePlayerBox();
+    CPlayerNameBox *box = ShownPlayerBox();
     ASSERT_NE(box, nullptr);
     auto *page = dynamic_cast<CDBPropertyPage2 *>(box->GetParent());
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(PumpUntil([&] { return !page->IsListingNames(); }, 30000));
-    Doc().DatabaseFrame()->Raise();
-    ASSERT_TRUE(PumpUntil([&] { return box->IsShownOnScreen(); }, 5000));
-    PumpFor(200);
     wxUIActionSimulator input;
-    using GrabCurrent = void *(*)();
-    const auto grabCurrent = reinterpret_cast<GrabCurrent>(dlsym(RTLD_DEFAULT, "gtk_grab_get_current"));
+    const GrabCurrent grabCurrent = GrabCurrentCall();
     ASSERT_NE(grabCurrent, nullptr);
     const CNameChoices &names = box->Choices();
     const auto [first, last] = names.PrefixRange("liu");
