@@ -207,10 +207,8 @@ SearchResult RunSearch(const GameListRows &rows, bool fromResult, const SearchCr
     return result;
 }
 
-std::vector<std::string> SearchPlayerChoices(const CGameDatabase &database) {
-    std::vector<std::string> names;
-    for (const PlayerIndexEntry &player : database.players.entries)
-        if (!player.name.empty()) names.push_back(player.name);
+std::vector<std::string> SearchPlayerChoices(std::vector<std::string> names) {
+    std::erase_if(names, [](const std::string &name) { return name.empty(); });
     std::stable_sort(names.begin(), names.end(), LessIgnoringAsciiCase);
     names.erase(std::unique(names.begin(), names.end()), names.end());
     names.insert(names.begin(), "*");
@@ -218,12 +216,59 @@ std::vector<std::string> SearchPlayerChoices(const CGameDatabase &database) {
     return names;
 }
 
-std::vector<std::string> SearchEventChoices(const CGameDatabase &database) {
+std::vector<std::string> SearchEventChoices(std::vector<std::string> events) {
     std::vector<std::string> names{"*", "(NoEvent)"};
+    names.reserve(events.size() + 2);
     // Each name once: a set finds the names seen, so thousands of events cost no more than a sort.
     std::unordered_set<std::string_view> seen{"*", "(NoEvent)"};
-    for (const EventIndexEntry &event : database.events.entries)
-        if (!event.name.empty() && seen.insert(event.name).second) names.push_back(event.name);
+    seen.reserve(events.size() + 2);
+    // (The names stay in place once added: the room is reserved.)
+    for (std::string &event : events) {
+        if (event.empty() || seen.contains(event)) continue;
+        names.push_back(std::move(event));
+        seen.insert(names.back());
+    }
     std::stable_sort(names.begin(), names.end(), LessIgnoringAsciiCase);
     return names;
+}
+
+std::vector<std::string> SearchPlayerChoices(const CGameDatabase &database) {
+    return SearchPlayerChoices(SearchNameSource::From(database).players);
+}
+
+std::vector<std::string> SearchEventChoices(const CGameDatabase &database) {
+    return SearchEventChoices(SearchNameSource::From(database).events);
+}
+
+SearchNameSource SearchNameSource::From(const CGameDatabase &database) {
+    SearchNameSource source;
+    source.players.reserve(database.players.entries.size());
+    for (const PlayerIndexEntry &player : database.players.entries)
+        source.players.push_back(player.name);
+    source.events.reserve(database.events.entries.size());
+    for (const EventIndexEntry &event : database.events.entries)
+        source.events.push_back(event.name);
+    return source;
+}
+
+SearchNameSource SearchNameSource::From(const GameListNames &names) {
+    SearchNameSource source;
+    source.players = names.players;
+    // The events index holds a name once for each number and year: each is copied once.
+    std::unordered_set<std::string_view> seen;
+    for (const GameListNames::Event &event : names.events)
+        if (!event.name.empty() && seen.insert(event.name).second) source.events.push_back(event.name);
+    return source;
+}
+
+SearchNames MakeSearchNames(SearchNameSource source, const std::function<bool()> &cancelled) {
+    SearchNames made;
+    std::vector<std::string> players = SearchPlayerChoices(std::move(source.players));
+    if (cancelled && cancelled()) return made;
+    made.playersAndAnyone = std::make_shared<const CNameChoices>(players);
+    players.erase(std::find(players.begin(), players.end(), "*"));
+    made.players = std::make_shared<const CNameChoices>(std::move(players));
+    if (cancelled && cancelled()) return SearchNames();
+    made.events = std::make_shared<const CNameChoices>(SearchEventChoices(std::move(source.events)));
+    return made;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "database/GameList.h"
+#include "database/NameChoices.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -111,6 +113,29 @@ SearchResult RunSearch(const GameListRows &rows, bool fromResult, const SearchCr
                        const std::function<void(int found)> &progress = {});
 
 // The texts of the Search page's lists: "*" and each player name, sorted ignoring ASCII case; "*",
-// "(NoEvent)" and each event name once, sorted likewise.
+// "(NoEvent)" and each event name once, sorted likewise. From the database's indexes or from their names.
 std::vector<std::string> SearchPlayerChoices(const CGameDatabase &database);
 std::vector<std::string> SearchEventChoices(const CGameDatabase &database);
+std::vector<std::string> SearchPlayerChoices(std::vector<std::string> players);
+std::vector<std::string> SearchEventChoices(std::vector<std::string> events);
+
+// The names of the players and events indexes, copied for sorting: from the database, or (on a worker) from the
+// names that game list rows share.
+struct SearchNameSource {
+    std::vector<std::string> players;
+    std::vector<std::string> events;
+
+    static SearchNameSource From(const CGameDatabase &database);
+    static SearchNameSource From(const GameListNames &names);
+};
+
+// The database window's name lists, sorted: the players without and with "*" (the Statistic and Search pages'
+// boxes) and the Search page's events. Made by a worker; all null when `cancelled` answered true.
+struct SearchNames {
+    std::shared_ptr<const CNameChoices> players;
+    std::shared_ptr<const CNameChoices> playersAndAnyone;
+    std::shared_ptr<const CNameChoices> events;
+
+    bool IsMade() const { return players && playersAndAnyone && events; }
+};
+SearchNames MakeSearchNames(SearchNameSource source, const std::function<bool()> &cancelled = {});

@@ -1,13 +1,15 @@
 // The database window where the user meets it, under a display (Xvfb): Kes's and Lumo's real frames on a
-// database of 100,000 games with 15,000 or 50,000 player names, and on one of 1,000,000 games with 145,000 (the
-// master games repeated, the players renamed; made once with the core's import and kept in the build folder).
-// Measured: the time from the Browse command until the window answers and until the list is filled and the Search
-// and Statistic pages answer (the first Browse, which reads the files, and a later one), a sort by a column, the
-// time of a player's statistics (about 50,000 and 1,200 games), a merge of 100,000 games and a purge of 10,000
-// marked ones until Cancel has stopped them; and for each, the longest stretch in which the window's event loop did
-// not run (a 10 ms timer records the gaps between its ticks), and the program's memory with the window open. Run
-// by hand: xvfb-run -a build/bin/bench_database_window (not part of the tests); the million-game database takes
-// minutes to make the first time.
+// database of 100,000 games with 15,000 or 50,000 player names, and on one of 1,000,000 games with 145,000; about
+// one event name for every seven games, as a collector's merge of many archives holds (the master games repeated,
+// the players and events renamed; made once with the core's import and kept in the build folder).
+// Measured: the time from the Browse command until the window answers and until the list is filled, the Search
+// page's lists hold their names and every page answers (the first Browse, which reads the files, and a later one),
+// a sort by a column, the first opening of the player list, the time of a player's statistics (about 50,000 and
+// 1,200 games), a merge of 100,000 games and a purge of 10,000 marked ones until Cancel has stopped them; and for
+// each, the longest stretch in which the window's event loop did not run (a 10 ms timer records the gaps between
+// its ticks), and the program's resident memory once the lists are filled. Run by hand:
+// xvfb-run -a build/bin/bench_database_window (not part of the tests); the million-game database takes minutes to
+// make the first time.
 #include "app/CommandIds.h"
 #include "app/KesApp.h"
 #include "app/KesDoc.h"
@@ -21,6 +23,7 @@
 #include "database/ui/DBSheet.h"
 #include "database/ui/DBStatisticPage.h"
 #include "database/ui/GameListCtrl.h"
+#include "database/ui/NameListBox.h"
 #include "database/ui/PlayerNameBox.h"
 #include "engine/BookMaker.h"
 #include "game/GameFile.h"
@@ -65,11 +68,14 @@ const char *const MIDDLE_PLAYER = "LIU DaHua";
 
 // The database of `count` games with `players` + 1 distinct names: red in every even game is BIG_PLAYER, red
 // in every 82nd odd one MIDDLE_PLAYER, every other name one of `players` - 1 names made of a corpus name and a
-// number, spread over the games. Every game dated (1980-2019), results a third each. Made once in the build
-// folder; the path, empty when the corpus is missing.
+// number, spread over the games; the event of each game one of `count` / 7 names made likewise of a corpus event
+// and a number. Every game dated (1980-2019), results a third each. Made once in the build folder; the path,
+// empty when the corpus is missing.
 std::string WindowDatabase(int players, int count = GAMES) {
+    const int events = std::max(1, count / 7);
     const fs::path folder = fs::path(KES_BENCH_DATA_DIR);
-    const fs::path file = folder / ("window-" + std::to_string(count) + "-" + std::to_string(players) + ".gdb");
+    const fs::path file = folder / ("window-" + std::to_string(count) + "-" + std::to_string(players) + "-e" +
+                                    std::to_string(events) + ".gdb");
     const fs::path done = fs::path(file).replace_extension(".done");
     if (fs::exists(done)) return file.string();
     const std::vector<CGameFile> &games = CorpusGames();
@@ -83,6 +89,15 @@ std::string WindowDatabase(int players, int count = GAMES) {
         const long k = (slot * 7919L) % (players - 1);
         return bases[std::size_t(k) % bases.size()] + " " + std::to_string(k / long(bases.size()));
     };
+    std::set<std::string> distinctEvents;
+    for (const CGameFile &game : games)
+        if (!game.header.event.empty()) distinctEvents.insert(game.header.event);
+    if (distinctEvents.empty()) distinctEvents.insert("Open");
+    const std::vector<std::string> eventBases(distinctEvents.begin(), distinctEvents.end());
+    const auto eventOf = [&](long game) {
+        const long k = (game * 7919L) % events;
+        return eventBases[std::size_t(k) % eventBases.size()] + " " + std::to_string(k / long(eventBases.size()));
+    };
     fs::create_directories(folder);
     for (int n = 0; n < 4; ++n)
         fs::remove(n == 0 ? file : fs::path(CGameDatabase::IndexPath(file.string(), n)));
@@ -94,6 +109,7 @@ std::string WindowDatabase(int players, int count = GAMES) {
         CGameFile game = games[std::size_t(i) % games.size()];
         game.header.name[1] = i % 2 == 0 ? BIG_PLAYER : i % 82 == 1 ? MIDDLE_PLAYER : pooled(2L * i);
         game.header.name[0] = pooled(2L * i + 1);
+        game.header.event = eventOf(i);
         game.header.result = i % 3 == 0 ? 3 : i % 3 == 1 ? 5 : 1;
         game.header.date = PackDate(1980 + i % 40, 1 + i % 12, 1 + i % 28);
         AddGameFileToDatabase(db, game, 0);
@@ -186,6 +202,19 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+CDBPropertyPage2 *SearchPageOf(CDBSheet *sheet) {
+    wxNotebook *pages = sheet->Pages();
+    for (size_t i = 0; i < pages->GetPageCount(); ++i)
+        if (auto *search = dynamic_cast<CDBPropertyPage2 *>(pages->GetPage(i))) return search;
+    return nullptr;
+}
+
+// The Search page's event list holds the database's names (a database has at least "*" and "(NoEvent)").
+bool EventsListed(CDBSheet *sheet) {
+    CDBPropertyPage2 *search = SearchPageOf(sheet);
+    return !search || search->EventBox()->GetCount() > 0;
+}
+
 // The window's pages: "Search" and "Statistic" shown in turn, each answering before the next.
 bool ShowEveryPage(CDBSheet *sheet) {
     wxNotebook *pages = sheet->Pages();
@@ -267,6 +296,7 @@ struct BrowseTimes {
     double shown = 0;
     double filled = 0;
     double gapMs = 0;
+    double rssMb = 0;
     bool ok = false;
 };
 
@@ -282,12 +312,15 @@ BrowseTimes TimeBrowse(wxWindow *frame, const std::function<void()> &browse,
         return times;
     }
     times.shown = Seconds(Clock::now() - start);
-    if (!PumpUntil([&] { return !sheet()->AllGamesPage()->IsFilling(); }, 900000) || !ShowEveryPage(sheet())) {
+    // Filled: the All Games rows and the Search page's names; every page has answered since.
+    if (!PumpUntil([&] { return !sheet()->AllGamesPage()->IsFilling() && EventsListed(sheet()); }, 900000) ||
+        !ShowEveryPage(sheet())) {
         meter.End();
         return times;
     }
     times.filled = Seconds(Clock::now() - start);
     times.gapMs = meter.End();
+    times.rssMb = MemoryMb("VmRSS");
     times.ok = true;
     return times;
 }
@@ -295,19 +328,24 @@ BrowseTimes TimeBrowse(wxWindow *frame, const std::function<void()> &browse,
 // The first iteration reads the files (the path set anew), as the first Browse does; the later ones Browse again
 // after the window was closed.
 void ReportBrowses(benchmark::State &state, const std::vector<BrowseTimes> &runs, int games) {
-    double laterShown = 0, laterFilled = 0, firstGap = 0, laterGap = 0;
+    double laterShown = 0, laterFilled = 0, firstGap = 0, laterGap = 0, laterRss = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
         (i == 0 ? firstGap : laterGap) = std::max(i == 0 ? firstGap : laterGap, runs[i].gapMs);
-        if (i > 0) laterShown = std::max(laterShown, runs[i].shown), laterFilled += runs[i].filled;
+        if (i > 0) {
+            laterShown = std::max(laterShown, runs[i].shown), laterFilled += runs[i].filled;
+            laterRss = std::max(laterRss, runs[i].rssMb);
+        }
     }
     if (runs.empty()) return;
     state.counters["first_shown_s"] = runs[0].shown;
     state.counters["first_filled_s"] = runs[0].filled;
     state.counters["first_gap_ms"] = firstGap;
+    state.counters["first_rss_mb"] = runs[0].rssMb;
     if (runs.size() > 1) {
         state.counters["later_shown_s"] = laterShown;
         state.counters["later_filled_s"] = laterFilled / double(runs.size() - 1);
         state.counters["later_gap_ms"] = laterGap;
+        state.counters["later_rss_mb"] = laterRss;
     }
     state.counters["games"] = games;
 }
@@ -459,6 +497,51 @@ BENCHMARK(BM_KesSort)
     ->Iterations(2)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// The Search page's player list opened for the first time on the million-game database (145,000 names), from the
+// request until it shows its rows and the window has answered; the longest gap meanwhile. Each iteration opens a
+// new window, so the list opens for the first time in it.
+void BM_KesPlayerList(benchmark::State &state) {
+    const std::string path = WindowDatabase(145000, MILLION);
+    if (path.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    KesWindows kes(path);
+    if (!kes.frame) {
+        state.SkipWithError("Kes's frame could not be made");
+        return;
+    }
+    double worstGap = 0;
+    for (auto _ : state) {
+        if (!kes.Browse() || !PumpUntil([&] { return EventsListed(kes.Sheet()); }, 600000)) {
+            state.SkipWithError("the window did not open");
+            return;
+        }
+        CDBPropertyPage2 *search = SearchPageOf(kes.Sheet());
+        kes.Sheet()->Pages()->SetSelection(std::size_t(kes.Sheet()->Pages()->FindPage(search)));
+        Answers(search);
+        PumpFor(300);
+        CPlayerNameBox *box = search->PlayerBox();
+        GapMeter meter;
+        const auto start = Clock::now();
+        meter.Begin();
+        search->CallAfter([box] { box->Popup(); });
+        const bool shown = PumpUntil([&] { return box->IsPopupShown() && box->HasChoices(); }, 600000);
+        if (!shown || !Answers(box)) {
+            meter.End();
+            state.SkipWithError("the list did not open");
+            return;
+        }
+        state.SetIterationTime(Seconds(Clock::now() - start));
+        worstGap = std::max(worstGap, meter.End());
+        box->Dismiss();
+        PumpFor(100);
+        kes.CloseWindow();
+    }
+    state.counters["longest_gap_ms"] = worstGap;
+}
+BENCHMARK(BM_KesPlayerList)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A player's statistics with charts, from "Go" until the report is shown: BIG_PLAYER (about 50,000 games) or
 // MIDDLE_PLAYER (about 1,200), on the 15,000-name database.

@@ -6,6 +6,7 @@
 #include "database/ui/DatabaseWindowHost.h"
 #include "database/ui/FoundCountProgress.h"
 #include "database/ui/GameListCtrl.h"
+#include "database/ui/NameListBox.h"
 #include "database/ui/PageStepHook.h"
 #include "database/ui/PlayerNameBox.h"
 #include "platform/wx/Job.h"
@@ -14,7 +15,6 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/listbox.h>
 #include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -31,7 +31,31 @@ std::function<void(const kes::JobContext &)> &SearchStepHook() {
     return hook;
 }
 
+// The names the last window made, for the next one: a database is sorted again only when its files changed.
+struct KeptSearchNames {
+    std::string path;
+    CGameDatabase::DiskStamp stamp;
+    SearchNames names;
+};
+
+KeptSearchNames &KeptSearchNamesOfLastWindow() {
+    static KeptSearchNames kept;
+    return kept;
+}
+
 } // namespace
+
+SearchNames CDBPropertyPage2::KeptNames(const CGameDatabase &database) {
+    const KeptSearchNames &kept = KeptSearchNamesOfLastWindow();
+    if (!kept.names.IsMade() || kept.path != database.GetPath() || !CDBSheet::IsDatabaseRead(database) ||
+        kept.stamp != database.LoadedStamp())
+        return {};
+    return kept.names;
+}
+
+void CDBPropertyPage2::ForgetKeptNames() {
+    KeptSearchNamesOfLastWindow() = KeptSearchNames();
+}
 
 void CDBPropertyPage2::SetSearchStepHook(std::function<void(const kes::JobContext &)> hook) {
     SearchStepHook() = std::move(hook);
@@ -39,6 +63,7 @@ void CDBPropertyPage2::SetSearchStepHook(std::function<void(const kes::JobContex
 
 CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), sheet(owner) {
     job = std::make_unique<kes::Job>(this);
+    namesJob = std::make_unique<kes::Job>(this);
     list = new CGameListCtrl(this, 1154, true);
     recordEdit = MakeRecordEdit(this);
     countText = new wxStaticText(this, 1168, "of");
@@ -51,9 +76,8 @@ CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), s
     blue = new wxCheckBox(this, ID_SEARCH_BLUE, "Blue");
     // Five lines high from the start: a shorter list has no room for its scroll bars when the window is first laid
     // out, and the toolkit complains of it.
-    event = new wxListBox(this, ID_SEARCH_EVENT, wxDefaultPosition,
-                          wxSize(FromDIP(170), std::max(FromDIP(90), 5 * GetCharHeight() + FromDIP(8))), 0, nullptr,
-                          wxLB_SINGLE | wxLB_HSCROLL);
+    event = new CNameListBox(this, ID_SEARCH_EVENT,
+                             wxSize(FromDIP(170), std::max(FromDIP(90), 5 * GetCharHeight() + FromDIP(8))));
     win = new wxCheckBox(this, ID_SEARCH_WIN, "Win");
     draw = new wxCheckBox(this, ID_SEARCH_DRAW, "Draw");
     lost = new wxCheckBox(this, ID_SEARCH_LOST, "Lost");
@@ -151,6 +175,7 @@ CDBPropertyPage2::~CDBPropertyPage2() {
 
 void CDBPropertyPage2::StopJobs() {
     if (job) job->Stop();
+    if (namesJob) namesJob->Stop();
     list->StopSort();
 }
 
@@ -165,15 +190,53 @@ void CDBPropertyPage2::DatabaseChanged() {
 }
 
 void CDBPropertyPage2::FillChoices() {
-    // The defaults are chosen by their text, wherever the sort puts them. The players are read when the box
-    // first needs them; the events go into their list in one call.
+    // The names come from the last window while the files are unchanged, or are sorted by a worker from the names
+    // of the All Games rows once they are listed; the lists are empty meanwhile. The defaults are chosen by their
+    // text, wherever the sort puts them.
+    namesJob->Stop();
     player->Forget();
     player->SetValue("*");
-    wxArrayString events;
-    for (const std::string &name : SearchEventChoices(sheet->Database()))
-        events.Add(kes::ToWx(name));
-    event->Set(events);
+    namesWanted = false;
+    if (const SearchNames kept = KeptNames(sheet->Database()); kept.IsMade()) {
+        ShowNames(kept);
+        return;
+    }
+    event->SetNames(nullptr);
+    namesWanted = true;
+    // Rows listed before (as the All Games page lists anew first) are the database's when that list is not filling.
+    if (listedNames && !sheet->AllGamesPage()->IsFilling()) MakeNames();
+}
+
+void CDBPropertyPage2::GamesListed(const std::shared_ptr<const GameListRows> &rows) {
+    listedNames = rows ? rows->names : nullptr;
+    if (namesWanted && listedNames) MakeNames();
+}
+
+void CDBPropertyPage2::MakeNames() {
+    namesWanted = false;
+    namesJob->Stop();
+    const CGameDatabase &database = sheet->Database();
+    KeptSearchNames made{database.GetPath(), database.LoadedStamp(), {}};
+    const bool keep = CDBSheet::IsDatabaseRead(database);
+    std::shared_ptr<const GameListNames> names = listedNames;
+    namesJob->Start([this, names, made, keep](const kes::JobContext &context) mutable {
+        made.names = MakeSearchNames(SearchNameSource::From(*names), [&context] { return context.IsCancelled(); });
+        if (!made.names.IsMade()) return;
+        context.Post([this, made, keep] {
+            if (keep) KeptSearchNamesOfLastWindow() = made;
+            ShowNames(made.names);
+        });
+    });
+}
+
+void CDBPropertyPage2::ShowNames(const SearchNames &names) {
+    event->SetNames(names.events);
     event->SetStringSelection("*");
+    player->SetChoices(names.playersAndAnyone);
+}
+
+bool CDBPropertyPage2::IsListingNames() const {
+    return namesWanted || (namesJob && namesJob->IsRunning());
 }
 
 wxCheckBox *CDBPropertyPage2::Check(int id) const {
@@ -212,8 +275,10 @@ SearchCriteria CDBPropertyPage2::ReadCriteria() const {
     criteria.results = (win->GetValue() ? SearchCriteria::RESULT_WIN : 0) |
                        (draw->GetValue() ? SearchCriteria::RESULT_DRAW : 0) |
                        (lost->GetValue() ? SearchCriteria::RESULT_LOST : 0);
+    // The name's own bytes (the list shows them converted); before the names are listed, the default: any event.
     const int chosen = event->GetSelection();
-    criteria.event = chosen == wxNOT_FOUND ? std::string() : kes::FromWx(event->GetString(unsigned(chosen)));
+    if (event->GetCount() > 0)
+        criteria.event = chosen == wxNOT_FOUND ? std::string() : event->Names().At(std::size_t(chosen));
     if (criteria.event == "(NoEvent)") criteria.event.clear();
     criteria.lengthFrom = SearchCriteria::LengthBound(kes::FromWx(lengthFrom->GetValue()));
     criteria.lengthTo = SearchCriteria::LengthBound(kes::FromWx(lengthTo->GetValue()));

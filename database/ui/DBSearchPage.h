@@ -9,7 +9,7 @@ class CEnterEdit;
 class wxCheckBox;
 class CPlayerNameBox;
 class CDateField;
-class wxListBox;
+class CNameListBox;
 class wxRadioButton;
 class wxSpinCtrl;
 
@@ -45,6 +45,7 @@ public:
     CGameListCtrl *GameList() override { return list; }
     void StopJobs() override;
     void DatabaseChanged() override;
+    void GamesListed(const std::shared_ptr<const GameListRows> &rows) override;
 
     // The criteria as the controls hold them.
     SearchCriteria ReadCriteria() const;
@@ -55,7 +56,7 @@ public:
 
     // The controls, for the program and for tests.
     CPlayerNameBox *PlayerBox() const { return player; }
-    wxListBox *EventBox() const { return event; }
+    CNameListBox *EventBox() const { return event; }
     wxCheckBox *Check(int id) const;
     CDateField *DateFrom() const { return dateFrom; }
     CDateField *DateTo() const { return dateTo; }
@@ -67,11 +68,21 @@ public:
     wxString CountText() const;
     wxString StatusText() const;
 
+    // The lists' names are being made or wait for the All Games list (the event list is empty meanwhile).
+    bool IsListingNames() const;
+    // The database's sorted names as the last window made them, while its files are the ones they were made
+    // from; none otherwise.
+    static SearchNames KeptNames(const CGameDatabase &database);
+
     // Tests: called by the worker before each row, with its run's context, to hold a search.
     static void SetSearchStepHook(std::function<void(const kes::JobContext &)> hook);
+    // Tests: forgets the names kept for the next window.
+    static void ForgetKeptNames();
 
 private:
     void FillChoices();
+    void MakeNames();
+    void ShowNames(const SearchNames &names);
     void SearchDone(std::shared_ptr<SearchResult> result);
     void RestoreButtons();
 
@@ -86,7 +97,7 @@ private:
     wxCheckBox *win = nullptr;
     wxCheckBox *draw = nullptr;
     wxCheckBox *lost = nullptr;
-    wxListBox *event = nullptr;
+    CNameListBox *event = nullptr;
     CDateField *dateFrom = nullptr;
     CDateField *dateTo = nullptr;
     wxTextCtrl *lengthFrom = nullptr;
@@ -103,4 +114,9 @@ private:
     int searchedSortColumn = -1;
     bool searchedSortAscending = true;
     std::unique_ptr<kes::Job> job;
+    // Sorts the names for the lists, from the All Games rows' names once they are listed.
+    std::unique_ptr<kes::Job> namesJob;
+    bool namesWanted = false;
+    // The names of the rows the All Games list showed last.
+    std::shared_ptr<const GameListNames> listedNames;
 };

@@ -213,6 +213,9 @@ void CDBPropertyPage1::FillDone(std::shared_ptr<const GameListRows> rows, uint32
                                 uint32_t latestDate, int players) {
     const int count = static_cast<int>(rows->size());
     list->SetRows(rows);
+    for (size_t i = 0; i < sheet->Pages()->GetPageCount(); ++i)
+        if (auto *page = dynamic_cast<CDBPage *>(sheet->Pages()->GetPage(i)); page && page != this)
+            page->GamesListed(rows);
     countText->SetLabel(kes::ToWx(RecordCountText(count)));
     statusText->SetLabel(notice);
     if (notice.empty()) statusText->UnsetToolTip();
@@ -465,6 +468,9 @@ CDBPage *CDBSheet::ActivePage() const {
 }
 
 std::shared_ptr<const CNameChoices> CDBSheet::PlayerChoices(bool withAnyone) {
+    // The names the Search page's worker made, while they are the database's; made here only before that.
+    if (const SearchNames kept = CDBPropertyPage2::KeptNames(Database()); kept.IsMade())
+        return withAnyone ? kept.playersAndAnyone : kept.players;
     if (!playersAndAnyone) {
         std::vector<std::string> names = SearchPlayerChoices(Database());
         playersAndAnyone = std::make_shared<CNameChoices>(names);

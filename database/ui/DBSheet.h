@@ -56,6 +56,8 @@ public:
     virtual CGameListCtrl *GameList() { return nullptr; }
     virtual void StopJobs() {}
     virtual void DatabaseChanged() {}
+    // The All Games list shows these rows now, of the database as the window holds it.
+    virtual void GamesListed(const std::shared_ptr<const GameListRows> &) {}
 };
 
 // "All Games": every game of the database, made by a worker from a copy of the indexes (or from what the sheet's

@@ -305,6 +305,34 @@ TEST(DatabaseSearch, ChoicesAreSortedWithTheDefaults) {
     EXPECT_EQ(SearchEventChoices(database), (std::vector<std::string>{"!Open", "(NoEvent)", "*", "Cup"}));
 }
 
+// The lists' names are made by a worker from a copy of the indexes' names: the same choices, each event once
+// however often and however long its name, the players also without "*"; a cancelled run makes none.
+TEST(DatabaseSearch, NamesMadeByTheWorkerAreTheChoices) {
+    const std::string longName(40, 'x');
+    SearchNameSource source;
+    source.players = {"zhao", "", "(Anon)", "Abe", "Abe"};
+    source.events = {"Cup", longName, "", "Cup", "!Open", longName, "cup", "(NoEvent)", "*"};
+    const SearchNames names = MakeSearchNames(source);
+    ASSERT_TRUE(names.IsMade());
+    EXPECT_EQ(names.playersAndAnyone->Names(), SearchPlayerChoices(source.players));
+    EXPECT_EQ(names.playersAndAnyone->Names(), (std::vector<std::string>{"(Anon)", "*", "Abe", "zhao"}));
+    EXPECT_EQ(names.players->Names(), (std::vector<std::string>{"(Anon)", "Abe", "zhao"}));
+    EXPECT_EQ(names.events->Names(), (std::vector<std::string>{"!Open", "(NoEvent)", "*", "Cup", "cup", longName}));
+    EXPECT_FALSE(MakeSearchNames(source, [] { return true; }).IsMade());
+
+    // From the names that list rows share (an event once for each number): the same lists.
+    GameListNames listNames;
+    listNames.players = source.players;
+    for (const std::string &event : source.events)
+        for (int32_t number : {0, 2})
+            listNames.events.push_back({event, number});
+    const SearchNameSource fromList = SearchNameSource::From(listNames);
+    EXPECT_EQ(fromList.events.size(), 6u) << "each name once, the empty one left out";
+    const SearchNames made = MakeSearchNames(fromList);
+    EXPECT_EQ(made.events->Names(), names.events->Names());
+    EXPECT_EQ(made.playersAndAnyone->Names(), names.playersAndAnyone->Names());
+}
+
 // The name box's look-ups: a name in any case, the names that begin with a text, the place to open the list at.
 TEST(NameChoices, FindPrefixAndPlace) {
     const CNameChoices names({"*", "Abe", "LI Lai", "Liu A", "LIU B", "liu c", "Liuzhou", "Lu", "zhao"});

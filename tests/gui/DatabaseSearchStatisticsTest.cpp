@@ -10,6 +10,7 @@
 #include "controls/RemarkEdit.h"
 #include "database/DatabaseImport.h"
 #include "database/GameDatabase.h"
+#include "database/DatabaseSearch.h"
 #include "database/GameList.h"
 #include "database/NameMatch.h"
 #include "database/PlayerStatistics.h"
@@ -18,6 +19,7 @@
 #include "database/ui/DBStatisticPage.h"
 #include "database/ui/DateField.h"
 #include "database/ui/GameListCtrl.h"
+#include "database/ui/NameListBox.h"
 #include "database/ui/PlayerNameBox.h"
 #include "platform/JobThread.h"
 #include "platform/MemoryProfile.h"
@@ -58,11 +60,15 @@ using guitest::ShowPage;
 
 namespace {
 
+// An event named in Windows-1252 (not UTF-8): the list shows it converted, the games hold its bytes.
+const std::string CODE_PAGE_EVENT = "Caf\xE9 Open";
+
 // The corpus imported once per run, every fifth game dated, the results a third each red's win, black's win and
-// none.
+// none; every 97th game's event CODE_PAGE_EVENT.
 const guitest::CorpusDatabase &Corpus() {
     static const guitest::CorpusDatabase corpus([](std::size_t i, CGameFile &file) {
         file.header.result = int(i % 3) == 0 ? 3 : int(i % 3) == 1 ? 5 : 1;
+        if (i % 97 == 5) file.header.event = CODE_PAGE_EVENT;
     });
     return corpus;
 }
@@ -154,6 +160,65 @@ TEST_F(DatabasePagesTest, SearchBySideAndResultThenWithinTheResult) {
     EXPECT_EQ(list->Model().SortColumn(), -1);
     EXPECT_EQ(list->GetItemCount(), CountAllGames([](const ShownRow &row) { return row.texts[COLUMN_RESULT] != "D"; }))
         << "any player, either side, Win only: every won game";
+}
+
+// The Event list: its names sorted by a worker and kept for the next window while the files are unchanged; keys
+// typed into it (real ones, through the display) choose as a list box's do; the search reads the chosen name's own
+// bytes, so an event named in another code page is found.
+TEST_F(DatabasePagesTest, TheEventListIsMadeOnceAnswersKeysAndFindsTheChosenEvent) {
+    CDBPropertyPage2 *page = SearchPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !page->IsListingNames(); }, 30000));
+    CNameListBox *events = page->EventBox();
+    const std::vector<std::string> expected = SearchEventChoices(Doc().Database());
+    ASSERT_EQ(events->GetCount(), expected.size());
+    EXPECT_EQ(events->Names().Names(), expected);
+    EXPECT_EQ(events->GetStringSelection(), "*");
+    EXPECT_EQ(page->ReadCriteria().event, "*");
+
+    // Keys: letters typed one after the other go to the first name with them; Home, End, the arrows.
+    events->SetFocus();
+    PumpFor(100);
+    wxWindow *focus = wxWindow::FindFocus();
+    ASSERT_TRUE(focus && (focus == events || focus->GetParent() == events)) << "the keys go to the list";
+    wxUIActionSimulator keys;
+    const auto chosenAfter = [&](int key) {
+        keys.Char(key);
+        PumpFor(100);
+        return events->GetSelection();
+    };
+    EXPECT_EQ(chosenAfter(WXK_END), int(expected.size()) - 1);
+    EXPECT_EQ(chosenAfter(WXK_HOME), 0);
+    EXPECT_EQ(chosenAfter(WXK_DOWN), 1);
+    const auto [cafe, afterCafe] = events->Names().PrefixRange("ca");
+    ASSERT_LT(cafe, afterCafe);
+    keys.Text("ca");
+    PumpFor(100);
+    EXPECT_EQ(events->GetSelection(), int(cafe)) << events->GetStringSelection();
+    EXPECT_EQ(chosenAfter(WXK_UP), int(cafe) - 1);
+
+    // The event in another code page, chosen: its games are found.
+    const int codePage = events->Names().Find(CODE_PAGE_EVENT);
+    ASSERT_NE(codePage, -1);
+    events->SetSelection(codePage);
+    EXPECT_EQ(events->GetStringSelection(), kes::ToWx(CODE_PAGE_EVENT));
+    EXPECT_EQ(page->ReadCriteria().event, CODE_PAGE_EVENT);
+    ASSERT_TRUE(SearchAndWait(page, false));
+    const int games =
+        CountAllGames([](const ShownRow &row) { return row.texts[COLUMN_EVENT].rfind(CODE_PAGE_EVENT, 0) == 0; });
+    ASSERT_GT(games, 0);
+    EXPECT_EQ(page->GameList()->GetItemCount(), games);
+
+    // The next window has the names at once, the same ones, with the default chosen.
+    const CNameChoices *made = &events->Names();
+    Sheet()->RunCommand(ID_DB_CLOSE);
+    ASSERT_TRUE(PumpUntil([&] { return Doc().DatabaseFrame() == nullptr; }, 10000));
+    frame->RunCommand(ID_DB_BROWSE);
+    ASSERT_NE(Sheet(), nullptr);
+    page = SearchPage();
+    EXPECT_FALSE(page->IsListingNames());
+    EXPECT_EQ(&page->EventBox()->Names(), made);
+    EXPECT_EQ(page->EventBox()->GetStringSelection(), "*");
 }
 
 // A search of all games walks them in the All Games list's order: the result shows that sort's arrow, a search

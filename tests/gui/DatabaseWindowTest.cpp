@@ -24,6 +24,7 @@
 #include "platform/FileLock.h"
 #include "platform/JobThread.h"
 #include "platform/MemoryProfile.h"
+#include "platform/wx/Text.h"
 
 #include "tests/database/DatabaseTestSupport.h"
 #include "tests/support/DatabaseFrameFixture.h"
@@ -104,6 +105,21 @@ protected:
         Sheet()->Pages()->SetSelection(1);
         auto *search = dynamic_cast<CDBPropertyPage2 *>(Sheet()->Pages()->GetPage(1));
         return search ? search->PlayerBox() : nullptr;
+    }
+    // The Search page's player box, its window in front and the box on the screen; null when that fails.
+    CPlayerNameBox *ShownPlayerBox() {
+        CPlayerNameBox *box = SearchPagePlayerBox();
+        if (!box) return nullptr;
+        Doc().DatabaseFrame()->Raise();
+        Doc().DatabaseFrame()->SetFocus();
+        if (!PumpUntil([&] { return box->IsShownOnScreen(); }, 5000)) return nullptr;
+        PumpFor(200);
+        return box;
+    }
+    // The toolkit's call that names the widget holding its grab (none: null).
+    using GrabCurrent = void *(*)();
+    static GrabCurrent GrabCurrentCall() {
+        return reinterpret_cast<GrabCurrent>(dlsym(RTLD_DEFAULT, "gtk_grab_get_current"));
     }
     std::vector<int> Ids() {
         std::vector<int> ids;
@@ -705,15 +721,10 @@ TEST_F(DatabaseWindowTest, ThePlayerListOpensAtTheTextInTheBox) {
 // the toolkit's grab: while one does, the toolkit drops every close request to the program's windows (a pick used
 // to leave the completion list of the picked name open).
 TEST_F(DatabaseWindowTest, ThePlayerListOpensAgainHoweverItWasClosed) {
-    CPlayerNameBox *box = SearchPagePlayerBox();
+    CPlayerNameBox *box = ShownPlayerBox();
     ASSERT_NE(box, nullptr);
-    Doc().DatabaseFrame()->Raise();
-    Doc().DatabaseFrame()->SetFocus();
-    ASSERT_TRUE(PumpUntil([&] { return box->IsShownOnScreen(); }, 5000));
-    PumpFor(200);
     wxUIActionSimulator input;
-    using GrabCurrent = void *(*)();
-    const auto grabCurrent = reinterpret_cast<GrabCurrent>(dlsym(RTLD_DEFAULT, "gtk_grab_get_current"));
+    const GrabCurrent grabCurrent = GrabCurrentCall();
     ASSERT_NE(grabCurrent, nullptr);
     const auto clickArrow = [&] {
         const wxSize size = box->GetClientSize();
@@ -755,6 +766,112 @@ TEST_F(DatabaseWindowTest, ThePlayerListOpensAgainHoweverItWasClosed) {
         PumpFor(200);
         EXPECT_EQ(pickThirdRow(), "picked") << "after closing with " << how;
     }
+}
+
+// A name picked from the player list with Down and Enter closes the list and offers nothing more: no list is left
+// open over the page, holding the pointer and the keys (the names the toolkit completes used to open on the picked
+// text, and Down then went to the box behind).
+TEST_F(DatabaseWindowTest, APickWithTheKeysClosesThePlayerList) {
+    CPlayerNameBox *box = ShownPlayerBox();
+    ASSERT_NE(box, nullptr);
+    wxUIActionSimulator input;
+    const GrabCurrent grabCurrent = GrabCurrentCall();
+    ASSERT_NE(grabCurrent, nullptr);
+    const wxSize size = box->GetClientSize();
+    input.MouseMove(box->ClientToScreen(wxPoint(size.x - box->GetButtonSize().x / 2, size.y / 2)));
+    PumpFor(50);
+    input.MouseClick();
+    ASSERT_TRUE(PumpUntil([&] { return box->IsPopupShown(); }, 3000));
+    PumpFor(200);
+    auto *names = dynamic_cast<wxListView *>(box->GetPopupControl()->GetControl());
+    ASSERT_NE(names, nullptr);
+    const long opened = names->GetFirstSelected();
+    ASSERT_GE(opened, 0);
+    input.Char(WXK_DOWN);
+    input.Char(WXK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] { return names->GetFirstSelected() == opened + 2; }, 3000));
+    const wxString picked = names->GetItemText(opened + 2);
+    input.Char(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return !box->IsPopupShown(); }, 3000));
+    PumpFor(300);
+    EXPECT_EQ(box->GetValue(), picked);
+    EXPECT_FALSE(box->IsCompletionShown());
+    EXPECT_EQ(grabCurrent(), nullptr);
+    wxWindow *focus = wxWindow::FindFocus();
+    EXPECT_TRUE(focus && (focus == box || focus->GetParent() == box)) << "the keys stay in the box";
+}
+
+// The names offered under the typed text, by real keys and pointer: Down chooses, Enter takes the name and
+// closes them, Escape closes them and keeps the text. While they show, nothing holds the toolkit's grab: the first
+// click on "Search from all games" searches, and a close request to the main window reaches it (the toolkit's own
+// completion list took the click and dropped the request).
+TEST_F(DatabaseWindowTest, TypedNamesAreOfferedWithoutTakingThePointerOrCloseRequests) {
+    CPlayerNameBox *box = ShownPlayerBox();
+    ASSERT_NE(box, nullptr);
+    auto *page = dynamic_cast<CDBPropertyPage2 *>(box->GetParent());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !page->IsListingNames(); }, 30000));
+    wxUIActionSimulator input;
+    const GrabCurrent grabCurrent = GrabCurrentCall();
+    ASSERT_NE(grabCurrent, nullptr);
+    const CNameChoices &names = box->Choices();
+    const auto [first, last] = names.PrefixRange("liu");
+    ASSERT_LT(first, last);
+    const auto click = [&](wxWindow *window) {
+        input.MouseMove(window->ClientToScreen(wxPoint(window->GetClientSize().x / 2, window->GetClientSize().y / 2)));
+        PumpFor(50);
+        input.MouseClick();
+    };
+    // The box's text emptied, then "liu" typed: the names offered.
+    const auto type = [&] {
+        click(box->GetTextCtrl());
+        PumpFor(100);
+        box->GetTextCtrl()->SelectAll();
+        input.Text("liu");
+        return PumpUntil([&] { return box->IsCompletionShown(); }, 3000);
+    };
+
+    ASSERT_TRUE(type());
+    EXPECT_EQ(std::size_t(box->CompletionCount()), std::min(last - first, CPlayerNameBox::COMPLETION_LIMIT));
+    EXPECT_EQ(grabCurrent(), nullptr);
+    input.Char(WXK_DOWN);
+    input.Char(WXK_DOWN);
+    ASSERT_TRUE(PumpUntil([&] { return !box->CompletionChoice().empty(); }, 3000));
+    const wxString second = kes::ToWx(names.At(std::min(first + 1, last - 1)));
+    EXPECT_EQ(box->CompletionChoice(), second);
+    wxWindow *focus = wxWindow::FindFocus();
+    EXPECT_TRUE(focus && (focus == box || focus->GetParent() == box)) << "Down stays in the box";
+    input.Char(WXK_RETURN);
+    ASSERT_TRUE(PumpUntil([&] { return !box->IsCompletionShown(); }, 3000));
+    EXPECT_EQ(box->GetValue(), second);
+
+    ASSERT_TRUE(type());
+    input.Char(WXK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([&] { return !box->IsCompletionShown(); }, 3000));
+    EXPECT_EQ(box->GetValue(), "liu");
+    EXPECT_FALSE(Doc().DatabaseFrame() == nullptr) << "Escape closes the names, not the window";
+
+    // One click on the button while the names show: the search runs.
+    ASSERT_TRUE(type());
+    click(page->SearchButton(false));
+    ASSERT_TRUE(PumpUntil([&] { return page->CountText().StartsWith("Total:"); }, 30000)) << page->CountText();
+    EXPECT_FALSE(box->IsCompletionShown());
+
+    // A close request to the main window while the names show reaches it (here it is refused).
+    ASSERT_TRUE(type());
+    int closeRequests = 0;
+    const auto refuse = [&](wxCloseEvent &event) {
+        ++closeRequests;
+        event.Veto();
+    };
+    frame->Bind(wxEVT_CLOSE_WINDOW, refuse);
+    using WindowClose = void (*)(void *);
+    const auto windowClose = reinterpret_cast<WindowClose>(dlsym(RTLD_DEFAULT, "gtk_window_close"));
+    ASSERT_NE(windowClose, nullptr);
+    windowClose(frame->GetHandle());
+    PumpUntil([&] { return closeRequests > 0; }, 3000);
+    frame->Unbind(wxEVT_CLOSE_WINDOW, refuse);
+    EXPECT_EQ(closeRequests, 1);
 }
 
 TEST_F(DatabaseWindowTest, ADatabaseThatCannotBeOpenedIsNotBrowsed) {
