@@ -244,10 +244,12 @@ TEST(GameList, TextSortAgreesWithAStableSortOfLowerCaseTexts) {
     uint32_t seed = 12345;
     const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
     const char letters[] = "aAbB _[";
-    names->players.resize(400);
-    for (std::string &name : names->players)
+    for (int i = 0; i < 400; ++i) {
+        std::string name;
         for (uint32_t n = next() % 4; n > 0; --n)
             name += letters[next() % 7];
+        names->players.push_back(name);
+    }
     rows.names = names;
     rows.items.resize(3000);
     for (std::size_t i = 0; i < rows.size(); ++i) {
