@@ -128,7 +128,7 @@ std::string RowText(const GameListNames &names, const GameListRow &row, int colu
 }
 
 std::string GameListRows::Text(std::size_t i, int column) const {
-    return i < items.size() ? RowText(*names, items[i], column) : std::string();
+    return i < size() ? RowText(*names, (*this)[i], column) : std::string();
 }
 
 namespace {
@@ -442,8 +442,7 @@ int CGameListModel::FindByGameIndex(int gameIndex) const {
 
 int CGameListModel::LargestId() const {
     int largest = 0;
-    const GameListRows &rows = shared->base ? *shared->base : *shared;
-    for (const GameListRow &row : rows.items)
+    for (const GameListRow &row : *shared)
         largest = std::max(largest, row.id);
     return largest;
 }
