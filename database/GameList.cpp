@@ -283,15 +283,18 @@ bool TextRanks(const GameListRows &rows, int column, std::vector<uint32_t> &rank
         ranks[i] = *slot;
     }
     // The distinct texts in order by their bytes in lower case, as unsigned values; equal texts one rank.
-    std::vector<std::string> lower(distinct.size());
+    // Packed: a million events' texts take their bytes, not a string each.
+    PackedTexts lower;
+    lower.reserve(distinct.size(), 0);
     for (std::size_t d = 0; d < distinct.size(); ++d)
-        lower[d] = AsciiLowerCopy(keys.text(distinct[d]));
-    std::vector<uint32_t> order(distinct.size());
+        lower.push_back(AsciiLowerCopy(keys.text(distinct[d])));
+    distinct = {};
+    std::vector<uint32_t> order(lower.size());
     for (uint32_t d = 0; d < order.size(); ++d)
         order[d] = d;
     if (cancelled && cancelled()) return false;
     std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return lower[a] < lower[b]; });
-    std::vector<uint32_t> rankOf(distinct.size());
+    std::vector<uint32_t> rankOf(lower.size());
     uint32_t rank = 0;
     for (std::size_t r = 0; r < order.size(); ++r) {
         if (r > 0 && lower[order[r]] != lower[order[r - 1]]) ++rank;

@@ -115,7 +115,8 @@ std::map<std::string, double> Walk(const std::function<bool()> &browse, const st
             figures["failed"] = 2;
             return figures;
         }
-        PumpFor(200);
+        // The list gives back what the sort freed a moment after it.
+        PumpFor(600);
         sorted = std::max(sorted, MemoryMb("VmRSS"));
     }
     figures["sorted_mb"] = sorted;
