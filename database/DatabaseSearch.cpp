@@ -182,8 +182,8 @@ SearchResult RunSearch(const GameListRows &rows, bool fromResult, const SearchCr
     // Without the opening match a passing row is the searched row as it stands: the result shares the searched rows
     // (a million rows cost four bytes each, not a copy).
     std::shared_ptr<const GameListRows> own = rows.base ? rows.base : rows.weak_from_this().lock();
-    const bool sharing = own && !match &&
-                         (fromResult || std::all_of(rows.begin(), rows.end(), [](const GameListRow &row) {
+    const bool sharing =
+        own && !match && (fromResult || std::all_of(rows.begin(), rows.end(), [](const GameListRow &row) {
                               return row.matchPlies == -1 && !row.matchMirrored;
                           }));
     if (sharing) result.rows.base = std::move(own);

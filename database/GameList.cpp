@@ -385,8 +385,8 @@ std::shared_ptr<const GameListRows> GameListRows::Select(std::vector<uint32_t> p
     return selected;
 }
 
-std::shared_ptr<const GameListRows> SortedGameRows(const std::shared_ptr<const GameListRows> &rows, int column,
-                                                   bool up, const std::function<bool(int gameIndex)> &isMarked,
+std::shared_ptr<const GameListRows> SortedGameRows(const std::shared_ptr<const GameListRows> &rows, int column, bool up,
+                                                   const std::function<bool(int gameIndex)> &isMarked,
                                                    const std::function<bool()> &cancelled) {
     if (!rows) return std::make_shared<GameListRows>();
     std::vector<uint32_t> positions;

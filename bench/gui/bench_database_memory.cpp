@@ -149,9 +149,7 @@ std::map<std::string, double> Walk(const std::function<bool()> &browse, const st
 // One case in this process: "kes:<hash MB>" (0: the default table) or "lumo", with the player whose statistics it
 // asks for. Prints its figures on one line.
 int RunCase(const std::string &name, const std::string &path, const std::string &player) {
-    g_messageBoxHook = [](const wxString &, const wxString &, long style) {
-        return (style & wxYES_NO) ? wxYES : wxOK;
-    };
+    g_messageBoxHook = [](const wxString &, const wxString &, long style) { return (style & wxYES_NO) ? wxYES : wxOK; };
     std::map<std::string, double> figures;
     if (name.rfind("kes:", 0) == 0) {
         QuickSettings settings(std::atoi(name.c_str() + 4));
@@ -218,8 +216,8 @@ void BM_WindowMemory(benchmark::State &state, const std::string &name) {
         if (db.Open()) player = db.GetPlayerName(0);
     }
     for (auto _ : state) {
-        const std::string command = "'" + selfPath + "' --memory-case=" + name + " '--memory-db=" + path +
-                                    "' '--memory-player=" + player + "'";
+        const std::string command =
+            "'" + selfPath + "' --memory-case=" + name + " '--memory-db=" + path + "' '--memory-player=" + player + "'";
         std::FILE *child = popen(command.c_str(), "r");
         if (!child) {
             state.SkipWithError("the case could not be started");
@@ -237,7 +235,8 @@ void BM_WindowMemory(benchmark::State &state, const std::string &name) {
         std::string pair;
         while (in >> pair) {
             const std::size_t equals = pair.find('=');
-            if (equals != std::string::npos) state.counters[pair.substr(0, equals)] = std::atof(pair.c_str() + equals + 1);
+            if (equals != std::string::npos)
+                state.counters[pair.substr(0, equals)] = std::atof(pair.c_str() + equals + 1);
         }
     }
 }

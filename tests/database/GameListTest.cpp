@@ -50,8 +50,8 @@ TEST(GameList, NamesFromTheIndexesById) {
     CGameDatabase database;
     const std::string longName(300, 'n');
     database.players.entries = {{"Hu Ronghua", "", 0, 0}, {"", "", 0, 0}, {longName, "Club", 0, 0}};
-    database.events.entries = {{"Cup", "", 1, 100, 0},   {"Cup", "Town", 2, 100, 0}, {"cup", "", 0, 0, 0},
-                               {"", "", 7, 0, 0},        {"Cup", "", 0, 200, 0},     {longName, "", 3, 0, 0}};
+    database.events.entries = {{"Cup", "", 1, 100, 0}, {"Cup", "Town", 2, 100, 0}, {"cup", "", 0, 0, 0},
+                               {"", "", 7, 0, 0},      {"Cup", "", 0, 200, 0},     {longName, "", 3, 0, 0}};
     const std::shared_ptr<const GameListNames> names = GameListNames::From(database);
     ASSERT_EQ(names->players.size(), 3u);
     EXPECT_EQ(names->Player(0), "Hu Ronghua");
