@@ -54,6 +54,7 @@ std::shared_ptr<const GameListNames> GameListNames::From(const CGameDatabase &da
         if (added) names->events.AddName(event.name);
         names->events.Add(at->second, event.number);
     }
+    names->events.names.shrink_to_fit();
     return names;
 }
 

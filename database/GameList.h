@@ -44,6 +44,11 @@ public:
     void reserve(std::size_t count, std::size_t bytes);
     // A text that would take the buffer past 4 GB is kept empty.
     void push_back(std::string_view text);
+    // Gives back the room beyond the texts.
+    void shrink_to_fit() {
+        bytes.shrink_to_fit();
+        ends.shrink_to_fit();
+    }
     std::size_t size() const { return ends.size(); }
     bool empty() const { return ends.empty(); }
     std::string_view operator[](std::size_t i) const {

@@ -120,6 +120,8 @@ std::map<std::string, double> Walk(const std::function<bool()> &browse, const st
         sorted = std::max(sorted, MemoryMb("VmRSS"));
     }
     figures["sorted_mb"] = sorted;
+    // A heap profiler's report of what the list holds once sorted (what is live when the program ends).
+    if (getenv("KES_BENCH_END_AFTER_SORTS")) return figures;
     auto *search = ShowPage<CDBPropertyPage2>(sheet());
     search->Search(false);
     if (!PumpUntil([&] { return !search->IsSearching(); }, 600000)) {
