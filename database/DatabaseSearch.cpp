@@ -179,7 +179,20 @@ SearchResult RunSearch(const GameListRows &rows, bool fromResult, const SearchCr
                        const std::function<void(int found)> &progress) {
     SearchResult result;
     result.rows.names = rows.names;
-    std::vector<GameListRow> &found = result.rows.items;
+    // Without the opening match a passing row is the searched row as it stands: the result shares the searched rows
+    // (a million rows cost four bytes each, not a copy).
+    std::shared_ptr<const GameListRows> own = rows.base ? rows.base : rows.weak_from_this().lock();
+    const bool sharing =
+        own && !match && (fromResult || std::all_of(rows.begin(), rows.end(), [](const GameListRow &row) {
+                              return row.matchPlies == -1 && !row.matchMirrored;
+                          }));
+    if (sharing) result.rows.base = std::move(own);
+    const auto keep = [&](std::size_t at, const GameListRow &row) {
+        if (sharing)
+            result.rows.order.push_back(rows.base ? rows.order[at] : uint32_t(at));
+        else
+            result.rows.items.push_back(row);
+    };
     std::vector<uint8_t> buffer(match ? CGameDataFile::MAX_RECORD_SIZE : 0);
     const CRowFilter filter(*rows.names, criteria);
     const auto test = [&](GameListRow &row) {
@@ -198,12 +211,14 @@ SearchResult RunSearch(const GameListRows &rows, bool fromResult, const SearchCr
         GameListRow row = rows[next];
         if (!fromResult) row.matchPlies = -1, row.matchMirrored = false;
         if (!test(row)) continue;
-        found.push_back(row);
-        if (progress) progress(int(found.size()));
+        keep(next, row);
+        if (progress) progress(int(result.rows.size()));
     }
     result.complete = next == rows.size();
     // Stopped within the result: the rows not tested stay in it.
-    if (fromResult) found.insert(found.end(), rows.begin() + std::ptrdiff_t(next), rows.end());
+    if (fromResult)
+        for (std::size_t at = next; at < rows.size(); ++at)
+            keep(at, rows[at]);
     return result;
 }
 

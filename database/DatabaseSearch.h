@@ -100,7 +100,8 @@ struct OpeningMatch {
 };
 
 // A search over game list rows. From all games, the rows are the All Games list in its order and every
-// passing row is copied (the match column set); from the result, the rows are the previous result and the
+// passing row is taken (copied with the match column set; without the opening match the result shares the rows
+// searched, when a shared pointer holds them); from the result, the rows are the previous result and the
 // failing ones are dropped. `database` reads the records and entries for the opening match (and may be null
 // without one). Stops, complete false, when `cancelled` answers true, keeping the rows found so far (from
 // the result: the rows not yet tested stay). `progress` gets the count found after each passing row.

@@ -4,8 +4,10 @@
 
 bool EventIndexEntry::Read(kes::BinaryReader &in) {
     uint32_t numberWord = 0;
+    std::string placeText;
     in.ReadArchiveString(name);
-    in.ReadArchiveString(place);
+    in.ReadArchiveString(placeText);
+    place = std::string_view(placeText);
     in.ReadU32(numberWord);
     in.ReadU32(date);
     in.ReadU32(secondDate);
@@ -22,7 +24,7 @@ void EventIndexEntry::Write(kes::BinaryWriter &out) const {
     out.WriteU32(secondDate);
 }
 
-int CEventIndexFile::FindOrAdd(std::string name, const std::string &place, int number, uint32_t date,
+int CEventIndexFile::FindOrAdd(std::string name, std::string_view place, int number, uint32_t date,
                                uint32_t secondDate) {
     if (name.empty()) return -1;
     lookup.Sync(entries.size(), [this](std::size_t i) -> const std::string & { return entries[i].name; });

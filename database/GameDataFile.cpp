@@ -209,6 +209,8 @@ int CGameDataFile::LoadDirectory() {
     while (uint64_t(pages.size()) * SLOTS_PER_BLOCK < SLOT_LIMIT &&
            ReadDirectoryPage(static_cast<uint32_t>(pages.size()), page))
         pages.push_back(page);
+    // Held while the file is open: no room beyond the pages read (up to a half of a large file's directory).
+    pages.shrink_to_fit();
     return static_cast<int>(pages.size());
 }
 

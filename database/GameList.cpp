@@ -13,20 +13,53 @@ bool IsNumericColumn(int column) {
     return column == COLUMN_ID || column == COLUMN_LENGTH || column == COLUMN_MATCH;
 }
 
+PackedTexts::PackedTexts(std::initializer_list<std::string_view> texts) {
+    for (std::string_view text : texts)
+        push_back(text);
+}
+
+void PackedTexts::reserve(std::size_t count, std::size_t length) {
+    ends.reserve(count);
+    bytes.reserve(length);
+}
+
+void PackedTexts::push_back(std::string_view text) {
+    if (bytes.size() + text.size() <= UINT32_MAX) bytes.append(text);
+    ends.push_back(uint32_t(bytes.size()));
+}
+
+GameListNames::Events::Events(std::initializer_list<Event> list) {
+    for (const Event &event : list)
+        push_back(event);
+}
+
+uint32_t GameListNames::Events::AddName(std::string_view name) {
+    names.push_back(name);
+    return uint32_t(names.size() - 1);
+}
+
 std::shared_ptr<const GameListNames> GameListNames::From(const CGameDatabase &database) {
     auto names = std::make_shared<GameListNames>();
-    names->players.reserve(database.players.entries.size());
+    std::size_t bytes = 0;
+    for (const PlayerIndexEntry &player : database.players.entries)
+        bytes += player.name.size();
+    names->players.reserve(database.players.entries.size(), bytes);
     for (const PlayerIndexEntry &player : database.players.entries)
         names->players.push_back(player.name);
-    names->events.reserve(database.events.entries.size());
-    for (const EventIndexEntry &event : database.events.entries)
-        names->events.push_back({event.name, event.number});
+    // Events of one name (its rounds, its dates) share the name's text.
+    std::unordered_map<std::string_view, uint32_t> seen;
+    names->events.events.reserve(database.events.entries.size());
+    for (const EventIndexEntry &event : database.events.entries) {
+        const auto [at, added] = seen.try_emplace(event.name, uint32_t(names->events.names.size()));
+        if (added) names->events.AddName(event.name);
+        names->events.Add(at->second, event.number);
+    }
+    names->events.names.shrink_to_fit();
     return names;
 }
 
-const std::string &GameListNames::Player(int32_t id) const {
-    static const std::string none;
-    return id >= 0 && std::size_t(id) < players.size() ? players[std::size_t(id)] : none;
+std::string_view GameListNames::Player(int32_t id) const {
+    return id >= 0 && std::size_t(id) < players.size() ? players[std::size_t(id)] : std::string_view();
 }
 
 GameListSource GameListSource::From(const CGameDatabase &database) {
@@ -63,9 +96,10 @@ std::string ListDateText(uint32_t date) {
 
 std::string EventText(const GameListNames &names, int32_t eventId) {
     if (eventId < 0 || std::size_t(eventId) >= names.events.size()) return {};
-    const GameListNames::Event &event = names.events[std::size_t(eventId)];
+    const GameListNames::Event event = names.events[std::size_t(eventId)];
     if (event.name.empty()) return {};
-    return event.number != 0 ? event.name + " " + std::to_string(event.number) : event.name;
+    std::string text(event.name);
+    return event.number != 0 ? text + " " + std::to_string(event.number) : text;
 }
 
 std::string RowText(const GameListNames &names, const GameListRow &row, int column) {
@@ -73,11 +107,11 @@ std::string RowText(const GameListNames &names, const GameListRow &row, int colu
     case COLUMN_ID:
         return row.id > 0 ? std::to_string(row.id) : std::string();
     case COLUMN_RED:
-        return names.Player(row.redId);
+        return std::string(names.Player(row.redId));
     case COLUMN_RESULT:
         return ResultLetter(row.Result());
     case COLUMN_BLACK:
-        return names.Player(row.blackId);
+        return std::string(names.Player(row.blackId));
     case COLUMN_EVENT:
         return EventText(names, row.eventId);
     case COLUMN_TIME:
@@ -95,7 +129,7 @@ std::string RowText(const GameListNames &names, const GameListRow &row, int colu
 }
 
 std::string GameListRows::Text(std::size_t i, int column) const {
-    return i < items.size() ? RowText(*names, items[i], column) : std::string();
+    return i < size() ? RowText(*names, (*this)[i], column) : std::string();
 }
 
 namespace {
@@ -197,7 +231,7 @@ TextKeys KeysOf(const GameListNames &names, int column) {
         const bool red = column == COLUMN_RED;
         const std::size_t count = names.players.size();
         return {[red, count, idKey](const GameListRow &row) { return idKey(red ? row.redId : row.blackId, count); },
-                [&names](uint32_t key) { return key == 0 ? std::string() : names.players[key - 1]; },
+                [&names](uint32_t key) { return key == 0 ? std::string() : std::string(names.players[key - 1]); },
                 uint32_t(count) + 1};
     }
     case COLUMN_EVENT: {
@@ -250,15 +284,18 @@ bool TextRanks(const GameListRows &rows, int column, std::vector<uint32_t> &rank
         ranks[i] = *slot;
     }
     // The distinct texts in order by their bytes in lower case, as unsigned values; equal texts one rank.
-    std::vector<std::string> lower(distinct.size());
+    // Packed: a million events' texts take their bytes, not a string each.
+    PackedTexts lower;
+    lower.reserve(distinct.size(), 0);
     for (std::size_t d = 0; d < distinct.size(); ++d)
-        lower[d] = AsciiLowerCopy(keys.text(distinct[d]));
-    std::vector<uint32_t> order(distinct.size());
+        lower.push_back(AsciiLowerCopy(keys.text(distinct[d])));
+    distinct = {};
+    std::vector<uint32_t> order(lower.size());
     for (uint32_t d = 0; d < order.size(); ++d)
         order[d] = d;
     if (cancelled && cancelled()) return false;
     std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return lower[a] < lower[b]; });
-    std::vector<uint32_t> rankOf(distinct.size());
+    std::vector<uint32_t> rankOf(lower.size());
     uint32_t rank = 0;
     for (std::size_t r = 0; r < order.size(); ++r) {
         if (r > 0 && lower[order[r]] != lower[order[r - 1]]) ++rank;
@@ -271,12 +308,14 @@ bool TextRanks(const GameListRows &rows, int column, std::vector<uint32_t> &rank
 
 } // namespace
 
-std::vector<GameListRow> SortGameRows(const GameListRows &rows, int column, bool up,
-                                      const std::function<bool(int gameIndex)> &isMarked,
-                                      const std::function<bool()> &cancelled) {
+namespace {
+
+// The positions of the rows in the order of a column; false when `cancelled` answered true.
+bool SortPositions(const GameListRows &rows, int column, bool up, const std::function<bool(int gameIndex)> &isMarked,
+                   const std::function<bool()> &cancelled, std::vector<uint32_t> &positions) {
     // Every row gets a number that orders it (its mark, its number or its text's rank); rows of one number keep
     // their order. The key of a row is that number (turned round for a descending sort) above its position, so
-    // that plain integers are sorted, and no row is moved but once.
+    // that plain integers are sorted.
     const std::size_t count = rows.size();
     std::vector<uint32_t> values(count);
     switch (column) {
@@ -297,29 +336,71 @@ std::vector<GameListRow> SortGameRows(const GameListRows &rows, int column, bool
             values[i] = uint32_t(std::max<int>(rows[i].matchPlies, 0));
         break;
     default:
-        if (!TextRanks(rows, column, values, cancelled)) return {};
+        if (!TextRanks(rows, column, values, cancelled)) return false;
         break;
     }
-    if (cancelled && cancelled()) return {};
+    if (cancelled && cancelled()) return false;
     std::vector<uint64_t> keys(count);
     for (std::size_t i = 0; i < count; ++i)
         keys[i] = uint64_t(up ? values[i] : UINT32_MAX - values[i]) << 32 | i;
     values = {};
     std::sort(keys.begin(), keys.end());
-    if (cancelled && cancelled()) return {};
+    if (cancelled && cancelled()) return false;
+    positions.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        positions[i] = uint32_t(keys[i] & UINT32_MAX);
+    return true;
+}
+
+} // namespace
+
+std::vector<GameListRow> SortGameRows(const GameListRows &rows, int column, bool up,
+                                      const std::function<bool(int gameIndex)> &isMarked,
+                                      const std::function<bool()> &cancelled) {
+    std::vector<uint32_t> positions;
+    if (!SortPositions(rows, column, up, isMarked, cancelled, positions)) return {};
     std::vector<GameListRow> sorted;
-    sorted.reserve(count);
-    for (uint64_t key : keys)
-        sorted.push_back(rows[std::size_t(key & UINT32_MAX)]);
+    sorted.reserve(positions.size());
+    for (uint32_t at : positions)
+        sorted.push_back(rows[at]);
     return sorted;
+}
+
+std::shared_ptr<const GameListRows> GameListRows::Select(std::vector<uint32_t> positions) const {
+    std::shared_ptr<const GameListRows> own = base ? base : weak_from_this().lock();
+    auto selected = std::make_shared<GameListRows>();
+    selected->names = names;
+    if (!own) {
+        // Rows that no shared pointer holds cannot be shared: they are copied.
+        selected->items.reserve(positions.size());
+        for (uint32_t at : positions)
+            selected->items.push_back(items[at]);
+        return selected;
+    }
+    // Positions among rows in another order become positions among the rows they share.
+    if (base)
+        for (uint32_t &at : positions)
+            at = order[at];
+    selected->base = std::move(own);
+    selected->order = std::move(positions);
+    return selected;
+}
+
+std::shared_ptr<const GameListRows> SortedGameRows(const std::shared_ptr<const GameListRows> &rows, int column, bool up,
+                                                   const std::function<bool(int gameIndex)> &isMarked,
+                                                   const std::function<bool()> &cancelled) {
+    if (!rows) return std::make_shared<GameListRows>();
+    std::vector<uint32_t> positions;
+    if (!SortPositions(*rows, column, up, isMarked, cancelled, positions)) return nullptr;
+    return rows->Select(std::move(positions));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // The model
 
 void CGameListModel::SetRows(GameListRows newRows) {
-    auto rows = std::make_shared<GameListRows>(std::move(newRows));
-    if (sortColumn >= 0) rows->items = SortGameRows(*rows, sortColumn, ascending);
+    std::shared_ptr<const GameListRows> rows = std::make_shared<GameListRows>(std::move(newRows));
+    if (sortColumn >= 0) rows = SortedGameRows(rows, sortColumn, ascending);
     shared = std::move(rows);
 }
 
@@ -344,10 +425,7 @@ void CGameListModel::Sort(int column, bool up, const std::function<bool(int game
     if (column < 0 || column >= GAME_LIST_COLUMNS) return;
     sortColumn = column;
     ascending = up;
-    auto sorted = std::make_shared<GameListRows>();
-    sorted->names = shared->names;
-    sorted->items = SortGameRows(*shared, column, up, isMarked);
-    shared = std::move(sorted);
+    shared = SortedGameRows(shared, column, up, isMarked);
 }
 
 int CGameListModel::FindById(std::string_view text) const {

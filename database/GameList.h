@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <span>
 #include <string>
@@ -32,18 +34,68 @@ enum GameListColumn : int {
 // How a column sorts: by the integer value of its text's leading digits, or by its text ignoring ASCII case.
 bool IsNumericColumn(int column);
 
+// Texts in one buffer, each behind the one before: a text costs its bytes and four more, not a string object and
+// its own allocation (a million names of a large database take a tenth of the memory).
+class PackedTexts {
+public:
+    PackedTexts() = default;
+    PackedTexts(std::initializer_list<std::string_view> texts);
+    // Room for `count` texts of `bytes` in all.
+    void reserve(std::size_t count, std::size_t bytes);
+    // A text that would take the buffer past 4 GB is kept empty.
+    void push_back(std::string_view text);
+    // Gives back the room beyond the texts.
+    void shrink_to_fit() {
+        bytes.shrink_to_fit();
+        ends.shrink_to_fit();
+    }
+    std::size_t size() const { return ends.size(); }
+    bool empty() const { return ends.empty(); }
+    std::string_view operator[](std::size_t i) const {
+        const uint32_t begin = i == 0 ? 0 : ends[i - 1];
+        return std::string_view(bytes).substr(begin, ends[i] - begin);
+    }
+
+private:
+    std::string bytes;
+    // Where each text ends in the buffer.
+    std::vector<uint32_t> ends;
+};
+
 // The names that rows refer to by id: the players and events of the database as it was listed.
 struct GameListNames {
     struct Event {
-        std::string name;
+        std::string_view name;
         int32_t number = 0;
     };
-    std::vector<std::string> players;
-    std::vector<Event> events;
+    // The events: an event's name is kept once however many events share it (an event per round, per date).
+    class Events {
+    public:
+        Events() = default;
+        Events(std::initializer_list<Event> events);
+        void push_back(const Event &event) { Add(AddName(event.name), event.number); }
+        // A name for Add: its number among the names.
+        uint32_t AddName(std::string_view name);
+        void Add(uint32_t name, int32_t number) { events.push_back({name, number}); }
+        std::size_t size() const { return events.size(); }
+        bool empty() const { return events.empty(); }
+        Event operator[](std::size_t i) const { return {names[events[i].name], events[i].number}; }
+
+    private:
+        friend struct GameListNames;
+        struct Entry {
+            uint32_t name;
+            int32_t number;
+        };
+        PackedTexts names;
+        std::vector<Entry> events;
+    };
+    PackedTexts players;
+    Events events;
 
     static std::shared_ptr<const GameListNames> From(const CGameDatabase &database);
     // The player's name; empty for an id outside the players.
-    const std::string &Player(int32_t id) const;
+    std::string_view Player(int32_t id) const;
 };
 
 // One row, of a fixed size whatever its texts: the games-index entry it shows, its running number in the All
@@ -68,19 +120,60 @@ struct GameListRow {
     int OpeningIndex() const { return static_cast<int>((packed >> 14) & 0x1FF); }
 };
 
-// Rows and the names they refer to. Neither changes once made: a list and its workers share them.
-struct GameListRows {
+// Rows and the names they refer to. Neither changes once made: a list and its workers share them. Rows in another
+// order (a sort, a search's result) are the rows of `base` at the positions of `order`, so that such a list costs
+// four bytes a row beside the rows it shares, not a copy of them; `items` is then empty.
+struct GameListRows : std::enable_shared_from_this<GameListRows> {
     std::shared_ptr<const GameListNames> names = std::make_shared<GameListNames>();
     std::vector<GameListRow> items;
+    // Rows of their own (items), never in another order themselves.
+    std::shared_ptr<const GameListRows> base;
+    std::vector<uint32_t> order;
 
-    std::size_t size() const { return items.size(); }
-    bool empty() const { return items.empty(); }
-    const GameListRow *data() const { return items.data(); }
-    const GameListRow &operator[](std::size_t i) const { return items[i]; }
-    std::vector<GameListRow>::const_iterator begin() const { return items.begin(); }
-    std::vector<GameListRow>::const_iterator end() const { return items.end(); }
+    class const_iterator {
+    public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = GameListRow;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const GameListRow *;
+        using reference = const GameListRow &;
+        const_iterator() = default;
+        const_iterator(const GameListRows *rows, std::size_t at) : rows(rows), at(at) {}
+        reference operator*() const { return (*rows)[at]; }
+        pointer operator->() const { return &(*rows)[at]; }
+        reference operator[](difference_type n) const { return (*rows)[std::size_t(difference_type(at) + n)]; }
+        const_iterator &operator++() { return ++at, *this; }
+        const_iterator operator++(int) { return {rows, at++}; }
+        const_iterator &operator--() { return --at, *this; }
+        const_iterator operator--(int) { return {rows, at--}; }
+        const_iterator &operator+=(difference_type n) { return at = std::size_t(difference_type(at) + n), *this; }
+        const_iterator &operator-=(difference_type n) { return *this += -n; }
+        friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
+        friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
+        friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
+        friend difference_type operator-(const const_iterator &a, const const_iterator &b) {
+            return difference_type(a.at) - difference_type(b.at);
+        }
+        friend bool operator==(const const_iterator &a, const const_iterator &b) { return a.at == b.at; }
+        friend auto operator<=>(const const_iterator &a, const const_iterator &b) { return a.at <=> b.at; }
+
+    private:
+        const GameListRows *rows = nullptr;
+        std::size_t at = 0;
+    };
+
+    std::size_t size() const { return base ? order.size() : items.size(); }
+    bool empty() const { return size() == 0; }
+    // The rows' own storage (the base's for rows in another order).
+    const GameListRow *data() const { return base ? base->items.data() : items.data(); }
+    const GameListRow &operator[](std::size_t i) const { return base ? base->items[order[i]] : items[i]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
     // The text that column shows for row i.
     std::string Text(std::size_t i, int column) const;
+    // The rows at these positions, in this order, as rows that share these rows' own (copies of them when no shared
+    // pointer holds these rows).
+    std::shared_ptr<const GameListRows> Select(std::vector<uint32_t> positions) const;
 };
 
 // What the rows are made from: a copy of the games index and the names it refers to, so that a worker can
@@ -134,6 +227,11 @@ std::string SummaryText(int rows, int players, uint32_t earliestDate, uint32_t l
 std::vector<GameListRow> SortGameRows(const GameListRows &rows, int column, bool ascending,
                                       const std::function<bool(int gameIndex)> &isMarked = {},
                                       const std::function<bool()> &cancelled = {});
+// The same order as rows that share `rows`'s own (see GameListRows); null when `cancelled` answers true.
+std::shared_ptr<const GameListRows> SortedGameRows(const std::shared_ptr<const GameListRows> &rows, int column,
+                                                   bool ascending,
+                                                   const std::function<bool(int gameIndex)> &isMarked = {},
+                                                   const std::function<bool()> &cancelled = {});
 
 // The running number that a record edit's text names: its digits, without sign, blanks or leading zeros;
 // -1 for any other text.

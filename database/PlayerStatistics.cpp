@@ -64,7 +64,7 @@ void CPlayerStatistics::AddGame(const GameListNames &names, const GameListRow &r
     const std::string letter = ResultLetter(row.Result());
     // The side by the same match that selects the games.
     const bool red = EqualsIgnoringAsciiCase(names.Player(row.redId), name);
-    const std::string &opponent = red ? names.Player(row.blackId) : names.Player(row.redId);
+    const std::string opponent(red ? names.Player(row.blackId) : names.Player(row.redId));
     int outcome = 2;
     if (letter == "W") outcome = red ? 1 : 3;
     if (letter == "L") outcome = red ? 3 : 1;

@@ -8,6 +8,9 @@
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace kes {
 
@@ -33,6 +36,12 @@ void AdviseHugePages(void *memory, std::size_t bytes) {
 #else
     (void)memory;
     (void)bytes;
+#endif
+}
+
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
 #endif
 }
 

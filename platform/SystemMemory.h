@@ -16,4 +16,9 @@ constexpr std::size_t HUGE_PAGE_BYTES = std::size_t(2) << 20;
 // such request; never changes the memory's contents.
 void AdviseHugePages(void *memory, std::size_t bytes);
 
+// Gives the memory that the C library holds free (freed by the program, kept for later allocations) back to the
+// system, where the library can: after large transient work, so that the program's resident memory falls back to
+// what it holds. Takes a few milliseconds.
+void ReturnFreedMemory();
+
 } // namespace kes

@@ -276,6 +276,7 @@ void CDBStatisticPage::StopRun() {
 }
 
 void CDBStatisticPage::EndRun(const wxString &status) {
+    freedMemory.Soon();
     goButton->SetLabel("Go");
     report->SetEditable(true);
     statusText->SetLabel(status);

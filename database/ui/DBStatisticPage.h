@@ -3,6 +3,7 @@
 #include "database/PlayerStatistics.h"
 #include "database/StatisticsCharts.h"
 #include "database/ui/DBSheet.h"
+#include "platform/wx/FreedMemoryReturn.h"
 
 #include <wx/bitmap.h>
 #include <wx/timer.h>
@@ -77,6 +78,8 @@ private:
     wxStaticText *statusText = nullptr;
     CRemarkEdit *report = nullptr;
     std::unique_ptr<kes::Job> job;
+    // A run reads through its own copy of the games index, and the report's pictures are made and let go.
+    kes::FreedMemoryReturn freedMemory;
     std::unique_ptr<PendingReport> pending;
     wxTimer partTimer;
     // Counts the runs: what a stopped or replaced run posts is dropped.

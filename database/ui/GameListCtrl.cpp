@@ -190,6 +190,7 @@ void CGameListCtrl::SetRows(std::shared_ptr<const GameListRows> rows) {
 void CGameListCtrl::PutRows(std::shared_ptr<const GameListRows> rows, int column, bool ascending) {
     const int chosen = SelectedGameIndex();
     model.SetSortedRows(std::move(rows), column, ascending);
+    freedMemory.Soon();
     SetItemCount(model.Count());
     const int row = chosen >= 0 ? model.FindByGameIndex(chosen) : -1;
     SelectRow(row);
@@ -275,19 +276,15 @@ void CGameListCtrl::SortRows() {
     };
     std::shared_ptr<const GameListRows> rows = model.SharedRows();
     if (model.Count() <= sortAtOnceLimit) {
-        auto sorted = std::make_shared<GameListRows>();
-        sorted->names = rows->names;
-        sorted->items = SortGameRows(*rows, column, ascending, isMarked);
-        SortDone(sorted, column, ascending);
+        SortDone(SortedGameRows(rows, column, ascending, isMarked), column, ascending);
         return;
     }
     if (sortNotice) sortNotice(true);
     sortJob->Start(
         [this, rows, column, ascending, isMarked](const kes::JobContext &context) {
-            auto sorted = std::make_shared<GameListRows>();
-            sorted->names = rows->names;
-            sorted->items = SortGameRows(*rows, column, ascending, isMarked, [&] { return context.IsCancelled(); });
-            if (context.IsCancelled()) return;
+            std::shared_ptr<const GameListRows> sorted =
+                SortedGameRows(rows, column, ascending, isMarked, [&] { return context.IsCancelled(); });
+            if (!sorted || context.IsCancelled()) return;
             context.Post([this, rows, sorted, column, ascending] {
                 // Rows put in meanwhile (a new fill or search) are not replaced by the old ones sorted.
                 if (model.SharedRows() == rows) SortDone(sorted, column, ascending);

@@ -2,6 +2,7 @@
 
 #include "controls/SortHeaderCtrl.h"
 #include "database/GameList.h"
+#include "platform/wx/FreedMemoryReturn.h"
 
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
@@ -110,6 +111,8 @@ private:
     int wantedColumn = -1;
     bool wantedAscending = true;
     std::unique_ptr<kes::Job> sortJob;
+    // Rows replaced (a fill, a search, a sort) leave much memory free.
+    kes::FreedMemoryReturn freedMemory;
     // The columns' widths before fitting.
     std::array<int, GAME_LIST_COLUMNS> naturalWidths{};
     bool columnsSizedByUser = false;

@@ -250,6 +250,60 @@ TEST(DatabaseSearch, SearchWithTheOpeningAndWithinTheResult) {
     EXPECT_EQ(stopped.rows.size(), 2u) << "rows not yet tested stay in the result";
 }
 
+// A search without the opening match lists the rows it searched as they stand: over rows a list holds (shared), over
+// those rows sorted, and within a result stopped half-way, it finds the rows that a search of plain copies finds.
+TEST(DatabaseSearch, SearchOfSharedRowsFindsWhatASearchOfCopiesFinds) {
+    auto rows = std::make_shared<GameListRows>();
+    auto names = std::make_shared<GameListNames>();
+    names->players = {"Ann", "Bob", "Cyd"};
+    names->events = {{"Cup", 0}, {"League", 2}};
+    rows->names = names;
+    for (int i = 0; i < 30; ++i) {
+        GameListRow row;
+        row.gameIndex = 2 * i;
+        row.id = i + 1;
+        row.redId = i % 3;
+        row.blackId = (i + 1) % 3;
+        row.eventId = i % 4 == 0 ? -1 : i % 2;
+        row.packed = GameIndexEntry::Pack(1 + i % 6, 10 + i, GameIndexEntry::NO_OPENING);
+        rows->items.push_back(row);
+    }
+    const std::shared_ptr<const GameListRows> sorted = SortedGameRows(rows, COLUMN_LENGTH, false);
+    SearchCriteria league = Criteria("bob", RED | BLUE, WIN | LOST);
+    league.event = "League";
+    int calls = 0;
+    const auto stopHalfWay = [&calls] { return ++calls > 12; };
+    struct Case {
+        const char *what;
+        std::shared_ptr<const GameListRows> searched;
+        bool fromResult;
+        SearchCriteria criteria;
+        std::function<bool()> cancelled;
+    };
+    const std::vector<Case> cases = {
+        {"all games", rows, false, league, {}},
+        {"all games sorted", sorted, false, league, {}},
+        {"within a sorted result", sorted, true, Criteria("ann", RED, 0), {}},
+        {"within a result, stopped", sorted, true, Criteria("cyd", BLUE, DRAW), stopHalfWay},
+    };
+    for (const Case &c : cases) {
+        calls = 0;
+        const SearchResult shared = RunSearch(*c.searched, c.fromResult, c.criteria, nullptr, nullptr, c.cancelled);
+        GameListRows copies;
+        copies.names = c.searched->names;
+        copies.items.assign(c.searched->begin(), c.searched->end());
+        calls = 0;
+        const SearchResult copied = RunSearch(copies, c.fromResult, c.criteria, nullptr, nullptr, c.cancelled);
+        EXPECT_EQ(shared.rows.base, rows) << c.what << ": the result shares the listed rows";
+        EXPECT_EQ(shared.complete, copied.complete) << c.what;
+        ASSERT_EQ(shared.rows.size(), copied.rows.size()) << c.what;
+        EXPECT_GT(shared.rows.size(), 0u) << c.what;
+        for (std::size_t i = 0; i < copied.rows.size(); ++i)
+            for (int column = COLUMN_ID; column < COLUMN_MATCH; ++column)
+                EXPECT_EQ(shared.rows.Text(i, column), copied.rows.Text(i, column)) << c.what << ", row " << i;
+    }
+}
+
 // The games of one player found by a search equal a count of the corpus file's tags.
 TEST(DatabaseSearch, CorpusPlayerCount) {
     std::string why;

@@ -44,6 +44,28 @@ GameListSource Source() {
     return source;
 }
 
+// The names a list refers to are the indexes' names by id: events of one name (its rounds, its dates) show their
+// own numbers, names equal but for case stay apart, and a name of 256 bytes or more is whole.
+TEST(GameList, NamesFromTheIndexesById) {
+    CGameDatabase database;
+    const std::string longName(300, 'n');
+    database.players.entries = {{"Hu Ronghua", "", 0, 0}, {"", "", 0, 0}, {longName, "Club", 0, 0}};
+    database.events.entries = {{"Cup", "", 1, 100, 0}, {"Cup", "Town", 2, 100, 0}, {"cup", "", 0, 0, 0},
+                               {"", "", 7, 0, 0},      {"Cup", "", 0, 200, 0},     {longName, "", 3, 0, 0}};
+    const std::shared_ptr<const GameListNames> names = GameListNames::From(database);
+    ASSERT_EQ(names->players.size(), 3u);
+    EXPECT_EQ(names->Player(0), "Hu Ronghua");
+    EXPECT_EQ(names->Player(1), "");
+    EXPECT_EQ(names->Player(2), longName);
+    EXPECT_EQ(names->Player(3), "") << "beyond the players";
+    EXPECT_EQ(names->Player(-1), "");
+    const std::vector<std::string> texts = {"Cup 1", "Cup 2", "cup", "", "Cup", longName + " 3"};
+    ASSERT_EQ(names->events.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        EXPECT_EQ(EventText(*names, int32_t(i)), texts[i]) << "event " << i;
+    EXPECT_EQ(EventText(*names, int32_t(texts.size())), "");
+}
+
 TEST(GameList, ResultLetters) {
     const char *expected[] = {"", "D", "D", "W", "W", "L", "L", ""};
     for (int result = 0; result < 8; ++result)
@@ -244,10 +266,12 @@ TEST(GameList, TextSortAgreesWithAStableSortOfLowerCaseTexts) {
     uint32_t seed = 12345;
     const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
     const char letters[] = "aAbB _[";
-    names->players.resize(400);
-    for (std::string &name : names->players)
+    for (int i = 0; i < 400; ++i) {
+        std::string name;
         for (uint32_t n = next() % 4; n > 0; --n)
             name += letters[next() % 7];
+        names->players.push_back(name);
+    }
     rows.names = names;
     rows.items.resize(3000);
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -286,6 +310,37 @@ TEST(GameList, JumpFindsTheIdWhereverItIsSorted) {
     EXPECT_EQ(model.FindById("11"), -1);
     EXPECT_EQ(model.FindById(""), -1);
     EXPECT_EQ(model.FindByGameIndex(5), -1);
+}
+
+// Rows sorted again and again share the rows they were made from and show what a sort of copies shows, row by row:
+// the marks' and the texts' order, from a sort of a sort, both ways.
+TEST(GameList, SortsOfSortsShowTheRowsASortOfCopiesShows) {
+    auto rows = std::make_shared<GameListRows>();
+    rows->names = Source().names;
+    for (int i = 0; i < 40; ++i) {
+        GameListRow row;
+        row.gameIndex = i;
+        row.id = i + 1;
+        row.redId = (i * 7) % 4 - 1;
+        row.eventId = (i * 5) % 3;
+        row.packed = GameIndexEntry::Pack(i % 7, (i * 13) % 9, 0);
+        rows->items.push_back(row);
+    }
+    const auto isMarked = [](int gameIndex) { return gameIndex % 3 == 0; };
+    std::shared_ptr<const GameListRows> shared = rows;
+    GameListRows copies = *rows;
+    const std::vector<std::pair<int, bool>> sorts = {
+        {COLUMN_RED, true}, {COLUMN_MARK, false}, {COLUMN_EVENT, true}, {COLUMN_LENGTH, false}, {COLUMN_RESULT, true}};
+    for (const auto &[column, up] : sorts) {
+        shared = SortedGameRows(shared, column, up, isMarked);
+        copies.items = SortGameRows(copies, column, up, isMarked);
+        ASSERT_TRUE(shared);
+        EXPECT_EQ(shared->base, rows) << "column " << column << ": the rows are shared, not copied";
+        ASSERT_EQ(shared->size(), copies.size());
+        for (std::size_t i = 0; i < copies.size(); ++i)
+            EXPECT_EQ((*shared)[i].gameIndex, copies[i].gameIndex) << "column " << column << ", row " << i;
+    }
+    EXPECT_EQ(SortedGameRows(shared, COLUMN_RED, true, {}, [] { return true; }), nullptr) << "stopped";
 }
 
 TEST(GameList, RecordNumbers) {
