@@ -193,7 +193,7 @@ void CDBPropertyPage1::StartFill() {
             std::make_shared<GameListFill>(FillGameList(*source, StepThenCancelled(context, stepHook), progress));
         progress.Flush();
         if (!fill->complete) return;
-        const int players = source->playerCount;
+        const int players = fill->players;
         context.Post([this, fill, players, path, stamp] {
             auto rows = std::make_shared<const GameListRows>(std::move(fill->rows));
             Kept() = {path, stamp, rows, fill->earliestDate, fill->latestDate, players};
@@ -398,7 +398,7 @@ void CDBSheet::ReadDatabase() {
         if (result->opened) {
             result->fill = FillGameList(result->reader.games.entries, GameListNames::From(result->reader),
                                         [&] { return context.IsCancelled(); });
-            result->players = result->reader.players.Count();
+            result->players = result->fill.players;
         }
         if (context.IsCancelled()) return;
         context.Post([this, result] { ReadDone(result); });
