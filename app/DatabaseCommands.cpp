@@ -32,23 +32,28 @@ void CKesDoc::DatabaseSelect() {
     if (kes::ShowModalOnScreen(dialog) != wxID_OK) return;
     const std::string chosen = dialog.GetChosenPath();
     if (chosen.empty()) return;
-    SetDatabasePath(chosen);
     // A name that no database has yet is a new database: it is made now (in the default database's case with its
-    // folder). Any other is opened, so that a database that cannot be used says so now.
+    // folder). Any other is opened, so that a database that cannot be used says so now. Both are tried on an
+    // object of their own: one that fails leaves the current database as it was, with its "Name".
     bool isNew = true;
     for (const std::string &file : {chosen, CGameDatabase::IndexPath(chosen, 1), CGameDatabase::IndexPath(chosen, 2),
                                     CGameDatabase::IndexPath(chosen, 3)}) {
         std::error_code error;
         isNew = isNew && !std::filesystem::exists(std::filesystem::symlink_status(kes::PathFromUtf8(file), error));
     }
-    if (isNew ? database.Create() : database.Open()) {
-        if (const std::string foreign = database.ForeignIndexReason(); !foreign.empty())
-            KesMessageBox(kes::ToWx(foreign), "Kesto", wxOK | wxICON_WARNING, frame);
+    CGameDatabase tried;
+    tried.SetPath(chosen);
+    if (!(isNew ? tried.Create() : tried.Open())) {
+        KesMessageBox((isNew ? "Could not make the database " : "Could not open the database ") + kes::ToWx(chosen) +
+                          ".\n" + kes::ToWx(tried.GetLastError()),
+                      "Kesto", wxOK | wxICON_ERROR, frame);
         return;
     }
-    KesMessageBox((isNew ? "Could not make the database " : "Could not open the database ") + kes::ToWx(chosen) +
-                      ".\n" + kes::ToWx(database.GetLastError()),
-                  "Kesto", wxOK | wxICON_ERROR, frame);
+    SetDatabasePath(chosen);
+    // What was read is taken over, not read again.
+    if (!database.TakeIndexesFrom(tried)) database.Open();
+    if (const std::string foreign = database.ForeignIndexReason(); !foreign.empty())
+        KesMessageBox(kes::ToWx(foreign), "Kesto", wxOK | wxICON_WARNING, frame);
 }
 
 void CKesDoc::DatabaseClose() {

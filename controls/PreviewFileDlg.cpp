@@ -87,21 +87,8 @@ std::string PreviewCaption(const CGameHeader &header) {
         if (header.kind[side] == PLAYER_ENGINE) return std::string(GetEngineName());
         return header.name[side].empty() ? std::string("NoName") : header.name[side];
     };
-    const char *mark = " vs ";
-    switch (header.result) {
-    case 3:
-        mark = "(W)";
-        break;
-    case 5:
-        mark = "(L)";
-        break;
-    case 2:
-        mark = "(D)";
-        break;
-    default:
-        break;
-    }
-    return name(SideIndex(SIDE_RED)) + " " + mark + "\n" + name(SideIndex(SIDE_BLACK));
+    const std::string mark = header.GetResultMark();
+    return name(SideIndex(SIDE_RED)) + " " + (mark.empty() ? " vs " : mark) + "\n" + name(SideIndex(SIDE_BLACK));
 }
 
 CPreviewBoard::CPreviewBoard(wxWindow *parent, wxWindowID id, const wxSize &size)

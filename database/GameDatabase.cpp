@@ -7,9 +7,6 @@
 #include "platform/SystemCalls.h"
 
 #include <algorithm>
-#include <atomic>
-#include <cctype>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -27,21 +24,6 @@ constexpr int BATCH_SAVE_SHARE = 8;
 // The low byte of a check word, sign-extended.
 int32_t CheckByte(uint8_t byte) {
     return static_cast<int8_t>(byte);
-}
-
-// A temporary file that a replacement of the index file `indexName` leaves when the program is killed before
-// it renames it: the index file's name, ".tmp", digits, "-", digits.
-bool IsIndexLeftover(const std::string &name, const std::string &indexName) {
-    const std::string prefix = indexName + ".tmp";
-    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return false;
-    const std::string rest = name.substr(prefix.size());
-    const std::size_t dash = rest.find('-');
-    const auto digits = [](std::string_view text) {
-        return !text.empty() && std::all_of(text.begin(), text.end(),
-                                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-    };
-    return dash != std::string::npos && digits(std::string_view(rest).substr(0, dash)) &&
-           digits(std::string_view(rest).substr(dash + 1));
 }
 
 std::mutex defaultPathMutex;
@@ -186,7 +168,7 @@ void CGameDatabase::RemoveLeftovers() const {
     for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
         const std::string name = kes::Utf8OfPath(it->path().filename());
         for (const std::string &index : names)
-            if (IsIndexLeftover(name, index)) {
+            if (kes::IsReplaceTemporary(name, index)) {
                 std::error_code ignored;
                 fs::remove(it->path(), ignored);
             }
@@ -442,11 +424,7 @@ int CGameDatabase::CheckWritable() {
     // program goes with their leftovers.
     const fs::path games1 = kes::FindReplaceTarget(kes::PathFromUtf8(games.GetPath())).file;
     const fs::path folder = games1.has_parent_path() ? games1.parent_path() : fs::path(".");
-    static std::atomic<unsigned> probes{0};
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    const std::string probePath = kes::Utf8OfPath(games1) + ".tmp" +
-                                  std::to_string(static_cast<unsigned long long>(stamp) % 1000000007ull) + "-" +
-                                  std::to_string(probes.fetch_add(1));
+    const std::string probePath = kes::Utf8OfPath(kes::TemporaryBeside(games1));
     {
         kes::RegularFile probe;
         std::string why;

@@ -66,7 +66,6 @@ GameListSource GameListSource::From(const CGameDatabase &database) {
     GameListSource source;
     source.games = database.games.entries;
     source.names = GameListNames::From(database);
-    source.playerCount = database.players.Count();
     return source;
 }
 
@@ -168,6 +167,12 @@ GameListFill FillGameList(std::span<const GameIndexEntry> games, std::shared_ptr
     fill.rows.names = names ? std::move(names) : std::make_shared<GameListNames>();
     std::vector<GameListRow> &rows = fill.rows.items;
     rows.reserve(games.size());
+    std::vector<bool> playing(fill.rows.names->players.size(), false);
+    const auto countPlayer = [&](int32_t id) {
+        if (id < 0 || std::size_t(id) >= playing.size() || playing[std::size_t(id)]) return;
+        playing[std::size_t(id)] = true;
+        ++fill.players;
+    };
     const int count = static_cast<int>(games.size());
     for (int i = 0; i < count; ++i) {
         if (cancelled && cancelled()) return fill;
@@ -175,6 +180,8 @@ GameListFill FillGameList(std::span<const GameIndexEntry> games, std::shared_ptr
         if (entry.IsNote()) continue;
         if (progress && i % 16 == 0) progress(static_cast<int>(rows.size()) + 1);
         rows.push_back(RowOf(entry, i, static_cast<int>(rows.size()) + 1));
+        countPlayer(entry.redId);
+        countPlayer(entry.blackId);
         int year = 0, month = 0, day = 0;
         if (entry.date != 0 && UnpackDate(entry.date, year, month, day)) {
             if (fill.earliestDate == 0 || entry.date < fill.earliestDate) fill.earliestDate = entry.date;

@@ -181,8 +181,6 @@ struct GameListRows : std::enable_shared_from_this<GameListRows> {
 struct GameListSource {
     std::vector<GameIndexEntry> games;
     std::shared_ptr<const GameListNames> names = std::make_shared<GameListNames>();
-    // The players index's count, for the summary.
-    int playerCount = 0;
 
     static GameListSource From(const CGameDatabase &database);
 };
@@ -199,11 +197,14 @@ std::string RowText(const GameListNames &names, const GameListRow &row, int colu
 // The row of entry gameIndex with the running number id (a row without texts for an index beyond the games).
 GameListRow FormatGameRow(const GameListSource &source, int gameIndex, int id);
 
-// The All Games list: every entry but the note, numbered from 1, with the earliest and latest valid dates.
+// The All Games list: every entry but the note, numbered from 1, with the earliest and latest valid dates and
+// the number of players who have games in it (the players index may keep names that no game uses: those of games
+// purged, or of a save killed before it wrote the games index).
 struct GameListFill {
     GameListRows rows;
     uint32_t earliestDate = 0;
     uint32_t latestDate = 0;
+    int players = 0;
     bool complete = false;
 };
 // Fills the rows in index order; stops (complete false) as soon as `cancelled` answers true. `progress`, when

@@ -306,6 +306,11 @@ char CGameHeader::GetResultLetter() const {
     }
 }
 
+std::string CGameHeader::GetResultMark() const {
+    const char letter = GetResultLetter();
+    return letter == ' ' ? std::string() : std::string("(") + letter + ")";
+}
+
 std::string CGameHeader::GetTimeLimitText(int side) const {
     const int minutes = clockTime[side] / 60;
     char text[40];

@@ -81,6 +81,9 @@ public:
 
     std::string GetResultText() const;
     char GetResultLetter() const;
+    // The result as the captions mark it between the players: "(W)" when red won (resigned or not), "(L)" when
+    // black won, "(D)" for a draw; empty for no result and "0-0".
+    std::string GetResultMark() const;
 
     std::string GetTimeLimitText(int side) const;
     void ParseTimeLimit(int side, std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "platform/SystemCalls.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cerrno>
@@ -13,6 +14,7 @@
 #if defined(__unix__) || defined(__APPLE__)
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #elif defined(_WIN32)
@@ -32,15 +34,6 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-std::filesystem::path TemporaryBeside(const std::filesystem::path &path) {
-    static std::atomic<unsigned> counter{0};
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    std::filesystem::path temp = path;
-    temp += ".tmp" + std::to_string(static_cast<unsigned long long>(stamp) % 1000000007ull) + "-" +
-            std::to_string(counter.fetch_add(1));
-    return temp;
-}
-
 bool FlushToDisk(std::FILE *file) {
     if (std::fflush(file) != 0)
         return false;
@@ -54,6 +47,27 @@ bool FlushToDisk(std::FILE *file) {
 }
 
 } // namespace
+
+std::filesystem::path TemporaryBeside(const std::filesystem::path &path) {
+    static std::atomic<unsigned> counter{0};
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    std::filesystem::path temp = path;
+    temp += ".tmp" + std::to_string(static_cast<unsigned long long>(stamp) % 1000000007ull) + "-" +
+            std::to_string(counter.fetch_add(1));
+    return temp;
+}
+
+bool IsReplaceTemporary(std::string_view name, std::string_view fileName) {
+    if (name.size() <= fileName.size() + 4 || name.substr(0, fileName.size()) != fileName ||
+        name.substr(fileName.size(), 4) != ".tmp")
+        return false;
+    const std::string_view rest = name.substr(fileName.size() + 4);
+    const std::size_t dash = rest.find('-');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return dash != std::string_view::npos && digits(rest.substr(0, dash)) && digits(rest.substr(dash + 1));
+}
 
 FileStamp StampOf(const std::filesystem::path &path) {
     FileStamp stamp;
@@ -127,6 +141,83 @@ std::FILE *CreateTemporary(const std::filesystem::path &temp, bool replacing) {
 #endif
 }
 
+// The system's lock on a temporary file, held by its writer from the file's making until it is renamed (or
+// removed), so that a temporary that no one holds is known to be left by a program that ended before its rename.
+// The lock goes with its holder, also with a killed one.
+class TemporaryHold {
+public:
+    TemporaryHold() = default;
+    ~TemporaryHold() { Release(); }
+    TemporaryHold(const TemporaryHold &) = delete;
+    TemporaryHold &operator=(const TemporaryHold &) = delete;
+
+    // Takes the lock on the new temporary `file` at `temp` through a descriptor of its own, which outlives the
+    // file's closing. False when a cleaner took the file first (it removes it); true also where the system
+    // keeps no such locks (there no cleaner removes a temporary either).
+    bool Take(std::FILE *file, const std::filesystem::path &temp) {
+        Release();
+#if defined(__unix__) || defined(__APPLE__)
+        fd = ::fcntl(::fileno(file), F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) return true;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool lost = errno == EWOULDBLOCK;
+            Release();
+            return !lost;
+        }
+        if (NamesDescriptor(temp, fd)) return true;
+        Release();
+        return false;
+#else
+        (void)file;
+        (void)temp;
+        return true;
+#endif
+    }
+    void Release() {
+#if defined(__unix__) || defined(__APPLE__)
+        if (fd >= 0) ::close(fd);
+        fd = -1;
+#endif
+    }
+
+#if defined(__unix__) || defined(__APPLE__)
+    // Whether `path` (not followed when a link) is the file open at `descriptor`.
+    static bool NamesDescriptor(const std::filesystem::path &path, int descriptor) {
+        struct stat open {};
+        struct stat named {};
+        return ::fstat(descriptor, &open) == 0 && ::lstat(path.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+               open.st_ino == named.st_ino;
+    }
+#endif
+
+private:
+#if defined(__unix__) || defined(__APPLE__)
+    int fd = -1;
+#endif
+};
+
+// Removes `temp` when it is a temporary that no writer holds: a regular file whose lock can be taken. A link, a
+// folder or anything else of that name, and a file this user cannot open, stay.
+bool RemoveIfStale(const std::filesystem::path &temp) {
+#if defined(__unix__) || defined(__APPLE__)
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    const bool stale = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                       TemporaryHold::NamesDescriptor(temp, fd);
+    const bool removed = stale && ::unlink(temp.c_str()) == 0;
+    ::close(fd);
+    return removed;
+#else
+    // A temporary being written is open without leave to remove it; one written within the last hour may be
+    // complete and waiting for its rename.
+    std::error_code code;
+    const auto written = std::filesystem::last_write_time(temp, code);
+    if (code || std::filesystem::file_time_type::clock::now() - written < std::chrono::hours(1)) return false;
+    return std::filesystem::remove(temp, code);
+#endif
+}
+
 // The replacement takes the old file's permissions, and its owner where the system lets it (root does; another
 // user keeps his own files' owner anyway).
 void KeepOwnerAndPermissions(const std::filesystem::path &temp, const std::filesystem::path &old) {
@@ -158,12 +249,28 @@ bool WriteFileAtomically(const std::filesystem::path &path, const std::function<
         error = target.error;
         return false;
     }
-    const std::filesystem::path temp = TemporaryBeside(target.file);
+    // What replaces of this file left when their program was killed goes first: it may take the room this one
+    // needs.
+    RemoveStaleTemporaries(target.file);
+    std::filesystem::path temp;
+    TemporaryHold hold;
     {
-        FilePtr file(CreateTemporary(temp, target.exists));
-        if (!file) {
-            error = "Cannot create " + Utf8OfPath(temp) + ": " + std::strerror(errno);
-            return false;
+        FilePtr file;
+        // A cleaner that took a new temporary before its writer could hold it removes it: the writer makes another.
+        for (int attempt = 0; !file; ++attempt) {
+            temp = TemporaryBeside(target.file);
+            file.reset(CreateTemporary(temp, target.exists));
+            if (!file) {
+                error = "Cannot create " + Utf8OfPath(temp) + ": " + std::strerror(errno);
+                return false;
+            }
+            if (!hold.Take(file.get(), temp)) {
+                file.reset();
+                if (attempt == 3) {
+                    error = "Cannot create " + Utf8OfPath(temp) + ": another program removed it";
+                    return false;
+                }
+            }
         }
         errno = 0;
         const bool written = produce([&file](std::span<const uint8_t> piece) {
@@ -182,6 +289,21 @@ bool WriteFileAtomically(const std::filesystem::path &path, const std::function<
         }
     }
     return CommitReplacement(temp, target, error);
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path &file) {
+    namespace fs = std::filesystem;
+    const std::string fileName = Utf8OfPath(file.filename());
+    if (fileName.empty()) return 0;
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (IsReplaceTemporary(Utf8OfPath(it->path().filename()), fileName)) found.push_back(it->path());
+    int removed = 0;
+    for (const fs::path &temp : found)
+        removed += RemoveIfStale(temp) ? 1 : 0;
+    return removed;
 }
 
 bool CommitReplacement(const std::filesystem::path &temp, const ReplaceTarget &target, std::string &error) {

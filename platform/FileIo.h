@@ -6,6 +6,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kes {
@@ -39,11 +40,21 @@ struct ReplaceTarget {
 };
 ReplaceTarget FindReplaceTarget(const std::filesystem::path &path);
 
+// The temporary file that a replace of `path` writes beside it: its name, ".tmp", digits, "-", digits.
+std::filesystem::path TemporaryBeside(const std::filesystem::path &path);
+// Whether the file name `name` has that form for a file named `fileName`.
+bool IsReplaceTemporary(std::string_view name, std::string_view fileName);
+// Removes the temporary files beside `file` that replaces of it left when their program ended before the rename
+// (killed, or the machine stopped): those of its name's form that no running replace holds. Anything else of
+// that form (a link, a folder, a file this user cannot open) stays. The number removed.
+int RemoveStaleTemporaries(const std::filesystem::path &file);
+
 // Replaces a file as one step: the bytes go to a temporary file beside it, which is flushed to disk and
-// then renamed over the old file. The file replaced is FindReplaceTarget's: a link stays a link to the new
-// content, and a read-only file or one that is no regular file is refused before anything is written. A
-// replaced file keeps its permissions (and, where the system allows, its owner); a new one gets the usual
-// permissions of a new file. On failure the old file is left whole and the temporary one removed.
+// then renamed over the old file. Temporaries that earlier replaces of the file left go first. The file replaced is
+// FindReplaceTarget's: a link stays a link to the new content, and a read-only file or one that is no regular file is
+// refused before anything is written. A replaced file keeps its permissions (and, where the system allows, its owner);
+// a new one gets the usual permissions of a new file. On failure the old file is left whole and the temporary one
+// removed.
 bool WriteFileAtomically(const std::filesystem::path &path, std::span<const uint8_t> bytes, std::string &error);
 // The same for bytes made a piece at a time: `produce` hands each piece to the sink, which answers false when it
 // cannot be written; produce answers false when it did not hand all of them (nothing is replaced then).

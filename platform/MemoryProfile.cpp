@@ -8,7 +8,8 @@ const MemoryProfile::Value *MemoryProfile::Find(const std::string &section, cons
 }
 
 bool MemoryProfile::Remove(const std::string &section, const std::string &entry) {
-    return entries.erase({section, entry}) != 0;
+    entries.erase({section, entry});
+    return true;
 }
 
 int MemoryProfile::GetInt(const std::string &section, const std::string &entry, int def) const {

@@ -23,10 +23,10 @@ public:
     bool WriteString(const std::string &section, const std::string &entry, const std::string &value) override;
     bool WriteBinary(const std::string &section, const std::string &entry,
                      const std::vector<std::uint8_t> &value) override;
+    bool Remove(const std::string &section, const std::string &entry) override;
 
     // The stored value, whatever its type; null when the entry is missing.
     const Value *Find(const std::string &section, const std::string &entry) const;
-    bool Remove(const std::string &section, const std::string &entry);
     std::size_t Size() const { return entries.size(); }
     const std::map<std::pair<std::string, std::string>, Value> &Entries() const { return entries; }
 

@@ -29,6 +29,9 @@ public:
     virtual bool WriteString(const std::string &section, const std::string &entry, const std::string &value) = 0;
     virtual bool WriteBinary(const std::string &section, const std::string &entry,
                              const std::vector<std::uint8_t> &value) = 0;
+    // Removes an entry, so that reads answer their default; true when the entry is gone (also when it was
+    // missing), false when the profile could not remove it.
+    virtual bool Remove(const std::string &section, const std::string &entry) = 0;
 };
 
 } // namespace kes

@@ -84,24 +84,9 @@ GameTitleTexts MakeGameTitleTexts(const CGameHeader &header) {
         std::string text = header.kind[side] == PLAYER_ENGINE ? std::string(GetEngineName()) : header.name[side];
         return text.empty() ? std::string("NoName") : text;
     };
-    const char *mark = "-";
-    switch (header.result) {
-    case 3:
-    case 4:
-        mark = "(W)";
-        break;
-    case 5:
-    case 6:
-        mark = "(L)";
-        break;
-    case 2:
-        mark = "(D)";
-        break;
-    default:
-        break;
-    }
+    const std::string mark = header.GetResultMark();
     GameTitleTexts texts;
-    texts.players = player(1) + " " + mark + " " + player(0);
+    texts.players = player(1) + " " + (mark.empty() ? "-" : mark) + " " + player(0);
     if (!header.event.empty()) {
         texts.event = header.event;
         if (header.eventNumber != 0) texts.event += ", " + std::to_string(header.eventNumber);

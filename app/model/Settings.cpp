@@ -246,7 +246,12 @@ bool CSettings::Save(kes::IProfile &profile) {
         ok = profile.WriteInt(GENERAL, v.key, this->*v.member) && ok;
     for (const StringValue &v : STRING_VALUES)
         ok = profile.WriteString(GENERAL, v.key, v.get(*this)) && ok;
-    ok = profile.WriteString(DB, NAME, m_strName) && ok;
+    // The default database is stored as no value, so that it follows the documents folder (one that did not exist
+    // yet gave a database beside it); a path chosen, and none (the database closed), are stored as they are.
+    if (!m_strName.empty() && m_strName == GetDefaultDatabasePath())
+        ok = profile.Remove(DB, NAME) && ok;
+    else
+        ok = profile.WriteString(DB, NAME, m_strName) && ok;
     if (m_nRePa > 0) --m_nRePa;
     return profile.WriteInt(GENERAL, REPA, m_nRePa) && ok;
 }

@@ -34,7 +34,8 @@ public:
     // Reads every value; a missing or unreadable entry keeps the value in hand, one out of range is brought
     // into range (see Settings.cpp for the rule of each value).
     void Load(const kes::IProfile &profile);
-    // Writes every value; "RePa", when above 0, is first lowered by one, here and in the profile. Answers
+    // Writes every value; "RePa", when above 0, is first lowered by one, here and in the profile. "Name" is
+    // removed while it holds the default database path, which is found again at the next start. Answers
     // false when the profile refused a value.
     bool Save(kes::IProfile &profile);
 

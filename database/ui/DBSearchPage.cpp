@@ -101,8 +101,7 @@ CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), s
     auto *line = new wxBoxSizer(wxHORIZONTAL);
     line->Add(label("Record"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, gap);
     line->Add(recordEdit, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    line->Add(countText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
-    line->Add(statusText, 1, wxALIGN_CENTER_VERTICAL);
+    line->Add(MakeCountAndStatus(countText, statusText), 1, wxALIGN_CENTER_VERTICAL);
     // The buttons sit under the list's right end: beside the match length they would not fit the page.
     line->Add(allButton, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, gap);
     line->Add(resultButton, 0, wxALIGN_CENTER_VERTICAL);

@@ -24,6 +24,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/wrapsizer.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -87,6 +88,20 @@ CEnterEdit *MakeRecordEdit(wxWindow *page) {
     return edit;
 }
 
+wxSizer *MakeCountAndStatus(wxStaticText *countText, wxStaticText *statusText) {
+    auto *texts = new wxWrapSizer(wxHORIZONTAL, wxEXTEND_LAST_ON_EACH_LINE);
+    texts->Add(countText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
+    texts->Add(statusText, 1, wxALIGN_CENTER_VERTICAL);
+    // A static text takes the size of its new label: the page then places it beside or under the count.
+    statusText->Bind(wxEVT_SIZE, [statusText, laidOut = wxString()](wxSizeEvent &event) mutable {
+        event.Skip();
+        if (statusText->GetLabel() == laidOut) return;
+        laidOut = statusText->GetLabel();
+        statusText->CallAfter([statusText] { statusText->GetParent()->Layout(); });
+    });
+    return texts;
+}
+
 void JumpToTypedRecord(CGameListCtrl &list, wxTextCtrl &edit, wxStaticText &status, wxString &shownProblem,
                        const wxString &notReady) {
     if (notReady.empty() && list.JumpToRecord(edit.GetValue())) {
@@ -133,8 +148,7 @@ CDBPropertyPage1::CDBPropertyPage1(CDBSheet *owner) : CDBPage(owner->Pages()), s
     auto *line = new wxBoxSizer(wxHORIZONTAL);
     line->Add(new wxStaticText(this, wxID_ANY, "Record"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     line->Add(recordEdit, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    line->Add(countText, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
-    line->Add(statusText, 1, wxALIGN_CENTER_VERTICAL);
+    line->Add(MakeCountAndStatus(countText, statusText), 1, wxALIGN_CENTER_VERTICAL);
     auto *sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(list, 1, wxEXPAND | wxALL, 4);
     sizer->Add(line, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
@@ -193,7 +207,7 @@ void CDBPropertyPage1::StartFill() {
             std::make_shared<GameListFill>(FillGameList(*source, StepThenCancelled(context, stepHook), progress));
         progress.Flush();
         if (!fill->complete) return;
-        const int players = source->playerCount;
+        const int players = fill->players;
         context.Post([this, fill, players, path, stamp] {
             auto rows = std::make_shared<const GameListRows>(std::move(fill->rows));
             Kept() = {path, stamp, rows, fill->earliestDate, fill->latestDate, players};
@@ -401,7 +415,7 @@ void CDBSheet::ReadDatabase() {
         if (result->opened) {
             result->fill = FillGameList(result->reader.games.entries, GameListNames::From(result->reader),
                                         [&] { return context.IsCancelled(); });
-            result->players = result->reader.players.Count();
+            result->players = result->fill.players;
         }
         if (context.IsCancelled()) return;
         context.Post([this, result] { ReadDone(result); });

@@ -41,6 +41,10 @@ enum DatabaseWindowCommand : int {
 
 // The record edit of a list page: Enter jumps to the record it names; wide enough for the largest record number.
 CEnterEdit *MakeRecordEdit(wxWindow *page);
+// The count and the status texts of a list page's record line: the status follows the count while it fits beside it,
+// and goes under it, as wide as the line leaves them both, when it does not, so that a long message (another program
+// changed the database) is read whole on a small screen. A new status text lays the page out again.
+wxSizer *MakeCountAndStatus(wxStaticText *countText, wxStaticText *statusText);
 
 // Enter in a list page's record edit: the row whose ID the edit names is chosen; otherwise (or while the list is not
 // ready, `notReady` saying so) the status line says why and the edit shows the chosen row's ID again.

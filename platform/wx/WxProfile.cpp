@@ -135,4 +135,9 @@ bool WxProfile::WriteBinary(const std::string &section, const std::string &entry
     return config->Write(Key(section, entry), buffer);
 }
 
+bool WxProfile::Remove(const std::string &section, const std::string &entry) {
+    const wxString key = Key(section, entry);
+    return !config->HasEntry(key) || config->DeleteEntry(key, false);
+}
+
 } // namespace kes

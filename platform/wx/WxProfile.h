@@ -29,6 +29,7 @@ public:
     bool WriteString(const std::string &section, const std::string &entry, const std::string &value) override;
     bool WriteBinary(const std::string &section, const std::string &entry,
                      const std::vector<std::uint8_t> &value) override;
+    bool Remove(const std::string &section, const std::string &entry) override;
 
     // Writes what changed to the file or registry now (it is written anyway when the profile is destroyed).
     bool Flush();

@@ -1,10 +1,12 @@
 #include "app/model/Settings.h"
 #include "platform/MemoryProfile.h"
+#include "platform/SystemCalls.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -163,9 +165,43 @@ TEST(Settings, SaveWritesEveryValueUnderItsKeySectionAndType) {
     }
     for (const StringCase &c : STRINGS)
         EXPECT_EQ(saved.GetString("General", c.key, "missing"), c.def) << c.key;
-    EXPECT_EQ(saved.GetString("DB", "Name", "missing"), DEFAULT_DB);
+    // The default database is no stored value: it is the default at every start.
+    EXPECT_EQ(saved.Find("DB", "Name"), nullptr);
     EXPECT_EQ(saved.GetInt("General", "RePa", -1), 0);
-    EXPECT_EQ(saved.Size(), 82u); // nothing else
+    EXPECT_EQ(saved.Size(), 81u); // nothing else
+}
+
+// The default database follows the documents folder: one that did not exist at the first start gave a database
+// beside it ($HOME/VuverizUV), which is not kept once the folder exists. A path the user chose, also the one an
+// earlier start stored as it stood, and a closed database (no path) stay as they are.
+TEST(Settings, TheDefaultDatabaseFollowsTheDocumentsFolder) {
+#ifdef _WIN32
+    const std::string home = "C:\\Users\\user";
+#else
+    const std::string home = "/home/user";
+#endif
+    const std::string homeDefault = kes::Utf8OfPath(kes::PathFromUtf8(home) / "VuverizUV" / "MasterGames.gdb");
+    const struct {
+        const char *what;
+        std::string documents;             // the documents folder the system gave before
+        std::optional<std::string> stored; // none: a first start
+        std::string expected;
+    } cases[] = {
+        {"first start without the documents folder", home, std::nullopt, DEFAULT_DB},
+        {"first start", DOCUMENTS, std::nullopt, DEFAULT_DB},
+        {"a path chosen", DOCUMENTS, "/data/games.gdb", "/data/games.gdb"},
+        {"a path beside the home folder stored by an earlier build", DOCUMENTS, homeDefault, homeDefault},
+        {"the database closed", DOCUMENTS, "", ""},
+    };
+    for (const auto &c : cases) {
+        MemoryProfile profile;
+        if (c.stored) profile.WriteString("DB", "Name", *c.stored);
+        CSettings before;
+        before.SetDocumentsFolder(c.documents);
+        before.LoadAll(profile);
+        ASSERT_TRUE(before.Save(profile)) << c.what;
+        EXPECT_EQ(Loaded(profile).GetDatabasePath(), c.expected) << c.what;
+    }
 }
 
 // Every value takes a distinct in-range value different from its default; a fresh object must read them all

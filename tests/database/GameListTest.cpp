@@ -40,7 +40,6 @@ GameListSource Source() {
     names->players = {"Hu Ronghua", "liu dahua", "Xu Yinchuan"};
     names->events = {{"National", 0}, {"City Cup", 1998}, {"", 3}};
     source.names = names;
-    source.playerCount = 3;
     return source;
 }
 
@@ -137,6 +136,34 @@ TEST(GameList, FillSkipsTheNoteAndNumbersTheRows) {
     const GameListFill stopped = FillGameList(source, [&] { return ++asked > 2; });
     EXPECT_FALSE(stopped.complete);
     EXPECT_LE(stopped.rows.size(), 2u);
+}
+
+// The players index may hold names that no listed game uses (games purged, a save killed before its games index):
+// the fill counts each player who has a game once, whichever side, marked games too; the note and ids beyond the
+// index count none.
+TEST(GameList, FillCountsThePlayersWhoHaveGames) {
+    GameListSource source = Source();
+    const struct {
+        const char *what;
+        std::vector<GameIndexEntry> games;
+        int players;
+    } cases[] = {
+        {"no game", {}, 0},
+        {"one game", {Entry(0, 1, -1, 0, 3, 10, 0x1FF)}, 2},
+        {"the same two again, sides swapped", {Entry(0, 1, -1, 0, 3, 10, 0x1FF), Entry(1, 0, -1, 0, 5, 10, 0x1FF)}, 2},
+        {"one player on both sides", {Entry(2, 2, -1, 0, 3, 10, 0x1FF)}, 1},
+        {"the note names no player", {Note(), Entry(2, 1, -1, 0, 3, 10, 0x1FF)}, 2},
+        {"ids beyond the index", {Entry(7, -1, -1, 0, 3, 10, 0x1FF), Entry(1, 3, -1, 0, 3, 10, 0x1FF)}, 1},
+    };
+    for (const auto &c : cases) {
+        source.games = c.games;
+        const GameListFill fill = FillGameList(source, {});
+        EXPECT_EQ(fill.players, c.players) << c.what;
+    }
+    GameIndexEntry marked = Entry(0, 2, -1, 0, 3, 10, 0x1FF);
+    marked.flags = GameIndexEntry::FLAG_MARKED;
+    source.games = {marked};
+    EXPECT_EQ(FillGameList(source, {}).players, 2) << "a marked game is listed, and its players counted";
 }
 
 TEST(GameList, NoteOnlyDatabase) {

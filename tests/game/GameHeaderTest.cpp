@@ -109,19 +109,28 @@ TEST(GameHeader, TitleTexts) {
     EXPECT_EQ(ParsePlayerTitle("G M"), 0);
 }
 
-TEST(GameHeader, ResultTextsAndLetters) {
+// A resignation is a win as any other: its letter and its caption mark are the win's.
+TEST(GameHeader, ResultTextsLettersAndMarks) {
     const struct {
         GameResult result;
         const char *text;
         char letter;
-    } cases[] = {
-        {0, "", ' '},    {1, "0-0", ' '},          {2, "0.5-0.5", 'D'}, {3, "1-0", 'W'}, {4, "1-0 (Resign)", 'W'},
-        {5, "0-1", 'L'}, {6, "0-1 (Resign)", 'L'}, {7, "", ' '},        {-3, "", ' '}};
+        const char *mark;
+    } cases[] = {{0, "", ' ', ""},
+                 {1, "0-0", ' ', ""},
+                 {2, "0.5-0.5", 'D', "(D)"},
+                 {3, "1-0", 'W', "(W)"},
+                 {4, "1-0 (Resign)", 'W', "(W)"},
+                 {5, "0-1", 'L', "(L)"},
+                 {6, "0-1 (Resign)", 'L', "(L)"},
+                 {7, "", ' ', ""},
+                 {-3, "", ' ', ""}};
     for (const auto &c : cases) {
         CGameHeader h;
         h.result = c.result;
         EXPECT_EQ(h.GetResultText(), c.text) << c.result;
         EXPECT_EQ(h.GetResultLetter(), c.letter) << c.result;
+        EXPECT_EQ(h.GetResultMark(), c.mark) << c.result;
     }
 }
 

@@ -119,6 +119,81 @@ TEST_F(DatabaseFirstUse, SelectNewAndSaveCurrentGameMakeTheDefaultDatabase) {
     EXPECT_FALSE(fs::exists(home.Path() / "Nowhere"));
 }
 
+// A Select/New that fails (a new name in a folder that does not exist, a file that is no database) says why and
+// leaves the database before it current: its path, its "Name" setting, and games are still saved into it.
+TEST_F(DatabaseFirstUse, FailedSelectKeepsTheDatabaseBefore) {
+    const std::string current = home.File("current.gdb");
+    Doc().SetDatabasePath(current);
+    ASSERT_TRUE(Doc().LoadGameText("1. C2.5 h8+7"));
+    ASSERT_EQ(Saved(), "Kesto: The current game is added succesfully to database!");
+    // A data file cut short after its magic: taken by the dialog, refused when opened.
+    const std::string notDatabase = home.File("short.gdb");
+    const std::vector<uint8_t> cut = {0x9E, 0x9C, 0x88, 0x25, 1, 0};
+    WriteBytes(notDatabase, cut);
+    const struct {
+        std::string name;
+        const char *message;
+        const char *game;
+    } cases[] = {
+        {(home.Path() / "Nowhere" / "New.gdb").string(), "Could not make the database ", "1. C2.5 h8+7 2. H2+3"},
+        {notDatabase, "Could not open the database ", "1. C2.5 h8+7 2. H2+3 r9.8"},
+    };
+    for (const auto &c : cases) {
+        messages.clear();
+        SelectNew(c.name);
+        ASSERT_EQ(messages.size(), 1u) << c.name;
+        EXPECT_TRUE(messages[0].StartsWith(wxString("Kesto: ") + c.message + c.name + ".\n")) << messages[0];
+        EXPECT_EQ(Doc().DatabasePath(), current) << c.name;
+        EXPECT_EQ(settings.GetDatabasePath(), current) << c.name;
+        EXPECT_TRUE(frame->IsCommandEnabled(ID_DB_BROWSE)) << c.name;
+        ASSERT_TRUE(Doc().LoadGameText(c.game));
+        EXPECT_EQ(Saved(), "Kesto: The current game is added succesfully to database!") << c.name;
+    }
+    CGameDatabase after;
+    after.SetPath(current);
+    ASSERT_EQ(after.Open(), 1);
+    EXPECT_EQ(after.GetGameCount(), 3);
+    EXPECT_FALSE(fs::exists(home.Path() / "Nowhere"));
+    EXPECT_EQ(FileBytes(notDatabase), cut);
+}
+
+// A save killed between its players index and its games index leaves names that no game uses (the data file's tie
+// names the new players index, so the database reads as its own): the totals count the players who have games.
+TEST_F(DatabaseFirstUse, BrowseCountsThePlayersWhoHaveGames) {
+    const std::string path = home.File("games.gdb");
+    {
+        CGameDatabase database;
+        database.SetPath(path);
+        for (uint32_t k = 0; k < 3; ++k) {
+            CGameFile game = RandomGameFile(k + 30);
+            game.header.name = {"Bo", "Al"};
+            game.header.club = {"", ""};
+            game.header.date = 0;
+            ASSERT_EQ(AddGameFileToDatabase(database, game, 0), 1) << database.GetLastError();
+        }
+        ASSERT_EQ(database.players.Count(), 2);
+        CGameDataFile::IndexTie tie;
+        tie.current = {database.games.LoadedHash(), database.players.LoadedHash(), database.events.LoadedHash()};
+        database.players.FindOrAdd("Cy", "", 0, 0);
+        database.players.FindOrAdd("Di", "", 0, 0);
+        const std::vector<uint8_t> players = database.players.Serialize();
+        tie.pending = tie.current;
+        tie.pending[1] = CPlayerIndexFile::ContentHash(players);
+        ASSERT_TRUE(database.data.WriteIndexTie(tie));
+        ASSERT_EQ(database.players.SaveBytes(players), 1);
+    }
+    Doc().SetDatabasePath(path);
+    messages.clear();
+    frame->RunCommand(ID_DB_BROWSE);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    ASSERT_NE(Doc().DatabaseFrame(), nullptr);
+    CDBSheet *sheet = Doc().DatabaseFrame()->Sheet();
+    ASSERT_TRUE(PumpUntil([&] { return !sheet->AllGamesPage()->IsFilling(); }, 20000));
+    EXPECT_EQ(sheet->Summary(), "Total games:\t3\nTotal players:\t2\n");
+    Doc().DatabaseFrame()->Close(true);
+    PumpFor(50);
+}
+
 // Games that another program marked after Kes read the database: the purge asks about them, then deletes them.
 TEST_F(DatabaseFirstUse, PurgeAsksAboutTheGamesAnotherProgramMarked) {
     const std::string path = home.File("games.gdb");

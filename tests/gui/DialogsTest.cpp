@@ -222,6 +222,27 @@ TEST(PreviewBoard, ShowsTheGameOfAFileAndItsPlayers) {
     for (const fs::path &p : {file, TempPath("junk.ccf"), pipe}) fs::remove(p);
 }
 
+// The open dialog's caption marks every result as the title pane does: a resignation is a win.
+TEST(PreviewBoard, CaptionMarksEveryResultAsTheTitlePane) {
+    const struct {
+        GameResult result;
+        const char *caption;
+        const char *title;
+    } cases[] = {
+        {0, "Al  vs \nBo", "Al - Bo"},  {1, "Al  vs \nBo", "Al - Bo"},  {2, "Al (D)\nBo", "Al (D) Bo"},
+        {3, "Al (W)\nBo", "Al (W) Bo"}, {4, "Al (W)\nBo", "Al (W) Bo"}, {5, "Al (L)\nBo", "Al (L) Bo"},
+        {6, "Al (L)\nBo", "Al (L) Bo"}, {7, "Al  vs \nBo", "Al - Bo"},
+    };
+    CGameHeader header;
+    header.name[SideIndex(SIDE_RED)] = "Al";
+    header.name[SideIndex(SIDE_BLACK)] = "Bo";
+    for (const auto &c : cases) {
+        header.result = c.result;
+        EXPECT_EQ(PreviewCaption(header), c.caption) << header.GetResultText();
+        EXPECT_EQ(MakeGameTitleTexts(header).players, c.title) << header.GetResultText();
+    }
+}
+
 TEST(PreviewBoard, AMegabyteFileIsPreviewedFromItsFirst4096Bytes) {
     // The first game's moves go on past byte 4096; the preview shows only what the first 4096 bytes hold.
     std::string text = "FORMAT\tWXF\nRED\tLong;;;\nBLACK\tGame;;;\nSTART{\n";

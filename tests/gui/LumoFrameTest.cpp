@@ -35,6 +35,7 @@
 #include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -610,6 +611,34 @@ TEST_F(LumoFrameTest, SelectDatabaseAndAboutLieOnASmallScreen) {
         "Select database", dialogvisit::VisitDialogs([&] { Command(viewers::ID_SELECT_DATABASE); }), 2);
     dialogvisit::ExpectOnTheSmallScreen("About", dialogvisit::VisitDialogs([&] { Command(wxID_ABOUT); }), 1);
     kes::g_workAreaHook = nullptr;
+}
+
+// At 1024 wide the All Games status beside the record count has no room for a long message: it goes under the count
+// and is read whole, in Lumo's database window as in Kes's (the same window).
+TEST_F(LumoFrameTest, TheListStatusIsReadWholeAt1024Wide) {
+    ASSERT_TRUE(Browse());
+    Doc().DatabaseFrame()->SetSize(wxSize(1024, 700));
+    guitest::PumpFor(50);
+    {
+        std::string why;
+        const std::vector<CGameFile> files = CorpusGameFiles(why);
+        ASSERT_FALSE(files.empty()) << why;
+        CGameDatabase other;
+        other.SetPath(first);
+        ASSERT_EQ(AddGameFileToDatabase(other, files[0], 0), 1) << other.GetLastError();
+    }
+    EXPECT_FALSE(Sheet()->CheckDatabaseCurrent());
+    CDBPropertyPage1 *page = Sheet()->AllGamesPage();
+    ASSERT_TRUE(guitest::PumpUntil([&] { return !page->IsFilling(); }, 20000));
+    guitest::PumpFor(50);
+    auto *status = dynamic_cast<wxStaticText *>(page->FindWindow(1167));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->GetLabel(), "Another program changed the database: list read again.");
+    const int width = status->GetTextExtent(status->GetLabel()).x;
+    EXPECT_GE(status->GetSize().x, width) << "the text is cut";
+    EXPECT_LE(status->GetPosition().x + width, page->GetClientSize().x);
+    EXPECT_LE(status->GetRect().GetBottom(), page->GetClientSize().y);
+    guitest::SaveScreenshot(Doc().DatabaseFrame(), "lumo-status-1024.png");
 }
 
 } // namespace database_test

@@ -107,6 +107,23 @@ TEST_F(WxProfileTest, SettingsSavedToTheFileAreFoundAgainByAFreshObject) {
     EXPECT_EQ(reloaded.m_strAuth, "$HOME and \xe7\x8e\x8b");
 }
 
+// The default database is no entry of the file: a stored one goes, and a fresh start reads the default.
+TEST_F(WxProfileTest, ARemovedEntryReadsAsItsDefault) {
+    { EXPECT_TRUE(WxProfile().WriteString("DB", "Name", "/home/user/VuverizUV/MasterGames.gdb")); }
+    CSettings settings;
+    settings.SetDocumentsFolder("/home/user");
+    {
+        WxProfile profile;
+        settings.LoadAll(profile);
+        ASSERT_TRUE(settings.Save(profile));
+        EXPECT_TRUE(profile.Remove("DB", "Name")) << "a missing entry is removed already";
+    }
+    std::ifstream in(KestoFile());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find("\nName="), std::string::npos) << text;
+    EXPECT_EQ(WxProfile().GetString("DB", "Name", "default"), "default");
+}
+
 TEST_F(WxProfileTest, HandEditedValuesReadAsDefaultsOrBroughtIntoRange) {
     WriteKestoFile("[General]\n"
                    "Nota=abc\n"

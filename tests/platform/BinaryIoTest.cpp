@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include <unistd.h>
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #endif
 
@@ -332,6 +337,73 @@ TEST_F(AtomicWrite, ReplaceRefusesReadOnlyFilesAndWhatIsNoRegularFile) {
     EXPECT_TRUE(fs::is_symlink(dir_ / "to-locked") && fs::is_symlink(dir_ / "to-folder"));
     EXPECT_TRUE(fs::is_fifo(dir_ / "fifo"));
     EXPECT_EQ(EntriesIn(dir_), entries) << "no temporary file is left behind";
+}
+
+// A save killed before its rename leaves its temporary beside the file ("book.dat.tmp123-0", as big as the file);
+// the next replace of that file removes it. What is not a temporary of that file's replaces stays: another file's,
+// other names, a link or a folder of that name, and a temporary that a running replace holds.
+TEST_F(AtomicWrite, ReplaceRemovesItsOwnStaleTemporariesOnly) {
+    namespace fs = std::filesystem;
+    const fs::path book = dir_ / "book.dat";
+    std::string error;
+    ASSERT_TRUE(kes::WriteFileAtomically(book, Bytes({1}), error)) << error;
+    const struct {
+        const char *name;
+        bool removed;
+    } cases[] = {
+        {"book.dat.tmp123456-0", true}, {"book.dat.tmp7-12", true},  {"book.dat.tmp-0", false},
+        {"book.dat.tmp12-", false},     {"book.dat.tmp12", false},   {"book.dat.tmp1x-0", false},
+        {"book.dat.tmp1-0.bak", false}, {"book.dat.tmp1-0x", false}, {"xbook.dat.tmp1-0", false},
+        {"book.da.tmp1-0", false},      {"other.dat.tmp1-0", false}, {"book.dat.TMP1-0", false},
+    };
+    for (const auto &c : cases) {
+        std::ofstream(dir_ / c.name, std::ios::binary) << "partial";
+        ASSERT_TRUE(fs::exists(dir_ / c.name)) << c.name;
+    }
+    fs::create_directories(dir_ / "book.dat.tmp5-5");
+    std::ofstream(dir_ / "elsewhere") << "keep";
+    fs::create_symlink("elsewhere", dir_ / "book.dat.tmp6-6");
+    // A replace in another program: it holds its temporary until the rename.
+    const fs::path running = dir_ / "book.dat.tmp8-0";
+    std::ofstream(running) << "being written";
+    const int held = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+
+    ASSERT_TRUE(kes::WriteFileAtomically(book, Bytes({2}), error)) << error;
+    for (const auto &c : cases)
+        EXPECT_EQ(fs::exists(dir_ / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(dir_ / "book.dat.tmp5-5"));
+    EXPECT_TRUE(fs::is_symlink(dir_ / "book.dat.tmp6-6"));
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "elsewhere"));
+    EXPECT_TRUE(fs::exists(running)) << "a running replace keeps its temporary";
+    ::close(held);
+    // Once its program has ended, the next replace removes it.
+    ASSERT_TRUE(kes::WriteFileAtomically(book, Bytes({3}), error)) << error;
+    EXPECT_FALSE(fs::exists(running));
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(kes::ReadFileBytes(book, back, error)) << error;
+    EXPECT_EQ(back, Bytes({3}));
+}
+
+// Replaces of one file that run at once each remove what the others left, never what they are writing: every
+// replace succeeds, and none leaves a temporary.
+TEST_F(AtomicWrite, ReplacesAtOnceKeepEachOthersTemporaries) {
+    const std::filesystem::path file = dir_ / "game.ccf";
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    for (int w = 0; w < 4; ++w)
+        writers.emplace_back([&, w] {
+            const std::vector<uint8_t> bytes(4096, static_cast<uint8_t>(w));
+            for (int i = 0; i < 40; ++i) {
+                std::string error;
+                if (!kes::WriteFileAtomically(file, bytes, error)) ++failures;
+            }
+        });
+    for (std::thread &writer : writers)
+        writer.join();
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(EntriesIn(dir_), 1);
 }
 #endif
 
