@@ -9,11 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ALL_STAGES=(main syntax asan tsan fuzz windows)
-if [ $# -gt 0 ]; then
-    STAGES=("$@")
-else
-    read -r -a STAGES <<<"${KES_TEST_STAGES:-}"
-fi
+read -r -a STAGES <<<"${*:-${KES_TEST_STAGES:-}}"
 if [ ${#STAGES[@]} -eq 0 ]; then
     STAGES=("${ALL_STAGES[@]}")
 fi
