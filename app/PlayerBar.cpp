@@ -12,8 +12,6 @@
 #include <wx/tglbtn.h>
 #include <wx/toplevel.h>
 
-CPlayerBar *g_pPlayerBar = nullptr;
-
 namespace {
 
 // Least widths of the title, name, rating and place combos, and the texts the title, name and rating combos show
@@ -54,7 +52,6 @@ void Remember(wxComboBox *combo, const std::string &text) {
 
 CPlayerBar::CPlayerBar(wxWindow *parent, CGameHeader &gameHeader)
     : wxPanel(parent, ID_PLAYER_BAR), header(&gameHeader) {
-    g_pPlayerBar = this;
     auto *row = new wxBoxSizer(wxHORIZONTAL);
     wxArrayString titles;
     for (const char *title : {"CM", "ICM", "GM", "IGM", "MR.", "MS.", "DR"})
@@ -100,10 +97,6 @@ CPlayerBar::CPlayerBar(wxWindow *parent, CGameHeader &gameHeader)
     Bind(wxEVT_CHAR_HOOK, &CPlayerBar::OnCharHook, this);
     Refill();
     Fit();
-}
-
-CPlayerBar::~CPlayerBar() {
-    if (g_pPlayerBar == this) g_pPlayerBar = nullptr;
 }
 
 int CPlayerBar::ComboIndexOf(const wxWindow *window) const {
