@@ -9,11 +9,13 @@ namespace kes {
 
 namespace {
 
+#ifndef __WXMSW__
 // Some programs on X look for RTF under this name too.
 const wxDataFormat &RichTextDataFormat() {
     static const wxDataFormat format("text/richtext");
     return format;
 }
+#endif
 
 wxCustomDataObject *RtfObject(const std::string &rtf, const wxDataFormat &format) {
     auto *object = new wxCustomDataObject(format);
