@@ -268,11 +268,15 @@ SearchNameSource SearchNameSource::From(const CGameDatabase &database) {
 
 SearchNameSource SearchNameSource::From(const GameListNames &names) {
     SearchNameSource source;
-    source.players = names.players;
+    source.players.reserve(names.players.size());
+    for (std::size_t i = 0; i < names.players.size(); ++i)
+        source.players.emplace_back(names.players[i]);
     // The events index holds a name once for each number and year: each is copied once.
     std::unordered_set<std::string_view> seen;
-    for (const GameListNames::Event &event : names.events)
-        if (!event.name.empty() && seen.insert(event.name).second) source.events.push_back(event.name);
+    for (std::size_t i = 0; i < names.events.size(); ++i) {
+        const std::string_view name = names.events[i].name;
+        if (!name.empty() && seen.insert(name).second) source.events.emplace_back(name);
+    }
     return source;
 }
 

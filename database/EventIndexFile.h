@@ -47,7 +47,7 @@ struct EventIndexEntry {
     void Write(kes::BinaryWriter &out) const;
     std::size_t DiskSize() const {
         return 12 + kes::BinaryWriter::ArchiveStringSize(name.size()) +
-               kes::BinaryWriter::ArchiveStringSize(place.size());
+               kes::BinaryWriter::ArchiveStringSize(place.View().size());
     }
 };
 

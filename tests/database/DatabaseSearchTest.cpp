@@ -376,7 +376,8 @@ TEST(DatabaseSearch, NamesMadeByTheWorkerAreTheChoices) {
 
     // From the names that list rows share (an event once for each number): the same lists.
     GameListNames listNames;
-    listNames.players = source.players;
+    for (const std::string &player : source.players)
+        listNames.players.push_back(player);
     for (const std::string &event : source.events)
         for (int32_t number : {0, 2})
             listNames.events.push_back({event, number});
