@@ -6,7 +6,7 @@
 #include "app/KesDoc.h"
 #include "app/KesView.h"
 #include "app/MainFrame.h"
-#include "app/model/Settings.h"
+#include "bench/gui/GuiBench.h"
 #include "platform/MemoryProfile.h"
 #include "platform/wx/MessageBox.h"
 
@@ -14,38 +14,18 @@
 
 #include <wx/app.h>
 #include <wx/eventfilter.h>
-#include <wx/init.h>
 
 #include <chrono>
-#include <cstdio>
-#include <functional>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void PumpFor(int ms) {
-    const auto end = Clock::now() + std::chrono::milliseconds(ms);
-    while (Clock::now() < end) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(1);
-    }
-}
-
-struct QuickSettings : CSettings {
-    QuickSettings() {
-        SetDefaults();
-        m_nHash = 0;
-        m_nHSz = 1;
-        m_nLog = 0;
-        m_nOpBk = 0;
-    }
-};
+using guibench::PumpFor;
 
 // Kes's frame shown at a size, the game at its start and no engine to move.
 struct KesWindows {
-    QuickSettings settings;
+    guibench::QuickSettings settings;
     kes::MemoryProfile profile;
     CMainFrame *frame = nullptr;
     explicit KesWindows(wxSize size) {
@@ -131,26 +111,4 @@ BENCHMARK(BM_Slide)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
-
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
-int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "wxWidgets could not start (no display?)\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
-}
