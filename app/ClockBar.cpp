@@ -9,8 +9,6 @@
 
 #include <algorithm>
 
-CClockBar *g_pClockBar = nullptr;
-
 namespace {
 
 constexpr uint32_t FACE_TEXT = 0x00FF00;
@@ -49,7 +47,6 @@ ClockLayout LayoutClock(int width, int height, const std::function<wxSize(int fo
 }
 
 CClockBar::CClockBar(wxWindow *parent, const CSettings &settings) : CPaneBar(parent, 4001, "Clock", settings) {
-    g_pClockBar = this;
     SetTextured(true);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_PAINT, &CClockBar::OnPaint, this);
@@ -62,10 +59,6 @@ CClockBar::CClockBar(wxWindow *parent, const CSettings &settings) : CPaneBar(par
         if (frame) wxQueueEvent(frame->GetEventHandler(), new wxCommandEvent(wxEVT_MENU, ID_OPTION_ADVANCE));
     });
     Relayout();
-}
-
-CClockBar::~CClockBar() {
-    if (g_pClockBar == this) g_pClockBar = nullptr;
 }
 
 void CClockBar::SetClockText(int sideIndex, const wxString &text) {

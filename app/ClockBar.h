@@ -22,7 +22,6 @@ ClockLayout LayoutClock(int width, int height, const std::function<wxSize(int fo
 class CClockBar : public CPaneBar {
 public:
     CClockBar(wxWindow *parent, const CSettings &settings);
-    ~CClockBar() override;
 
     // Side index 1 (red) goes to the first face, 0 (black) to the second.
     void SetClockText(int sideIndex, const wxString &text);
@@ -38,5 +37,3 @@ private:
     wxString blackText = "0:00:00";
     ClockLayout layout;
 };
-
-extern CClockBar *g_pClockBar;

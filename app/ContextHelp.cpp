@@ -19,6 +19,7 @@
 #include "database/ui/DBSheet.h"
 #include "platform/FileIo.h"
 #include "platform/MenuHelpKey.h"
+#include "platform/wx/GtkCalls.h"
 #include "platform/wx/Text.h"
 
 #include <wx/filesys.h>
@@ -38,9 +39,6 @@
 
 #include <array>
 #include <filesystem>
-#ifdef __WXGTK__
-#include <dlfcn.h>
-#endif
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -190,34 +188,16 @@ void CContextHelp::Help(int context, wxWindow *owner) {
     helping = false;
 }
 
-// The toolkit's own calls, found at run time as the tests' screenshots find theirs: the program does not link
-// the toolkit itself.
+// The toolkit's own calls (the program does not link the toolkit itself).
 #ifdef __WXGTK__
 namespace {
 
-struct MenuToolkit {
-    using Connect = unsigned long (*)(void *, const char *, void *, void *, void *, int);
-    using Keyval = int (*)(const void *, unsigned *);
-    using State = int (*)(const void *, unsigned *);
-    using Widget = void *(*)(void *);
-    using Cancel = void (*)(void *);
-    using TypeGetter = unsigned long (*)();
-    using IsA = int (*)(void *, unsigned long);
-    Connect connect = reinterpret_cast<Connect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
-    Keyval keyval = reinterpret_cast<Keyval>(dlsym(RTLD_DEFAULT, "gdk_event_get_keyval"));
-    State state = reinterpret_cast<State>(dlsym(RTLD_DEFAULT, "gdk_event_get_state"));
-    Widget attachWidget = reinterpret_cast<Widget>(dlsym(RTLD_DEFAULT, "gtk_menu_get_attach_widget"));
-    Widget parent = reinterpret_cast<Widget>(dlsym(RTLD_DEFAULT, "gtk_widget_get_parent"));
-    Cancel cancel = reinterpret_cast<Cancel>(dlsym(RTLD_DEFAULT, "gtk_menu_shell_cancel"));
-    TypeGetter menuType = reinterpret_cast<TypeGetter>(dlsym(RTLD_DEFAULT, "gtk_menu_get_type"));
-    IsA isA = reinterpret_cast<IsA>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
-    bool Usable() const { return connect && keyval && state && attachWidget && parent && cancel && menuType && isA; }
-    bool IsMenu(void *widget) const { return widget && isA(widget, menuType()); }
-};
-
-const MenuToolkit &Toolkit() {
-    static const MenuToolkit toolkit;
-    return toolkit;
+bool CanWatchMenus(const kes::gtk::Calls &gtk) {
+    return gtk.signalConnectData && gtk.gdkEventGetKeyval && gtk.gdkEventGetState && gtk.menuGetAttachWidget &&
+           gtk.widgetGetParent && gtk.menuShellCancel && gtk.menuGetType && gtk.typeCheckInstanceIsA;
+}
+bool IsMenuWidget(const kes::gtk::Calls &gtk, void *widget) {
+    return widget && gtk.typeCheckInstanceIsA(widget, gtk.menuGetType());
 }
 
 constexpr unsigned KEY_F1 = 0xffbe;
@@ -225,7 +205,7 @@ constexpr unsigned SHIFT_CONTROL_ALT = 1 | 4 | 8;
 
 void ConnectMenu(wxMenu *menu, void *self, void *callback) {
     if (!menu || !menu->m_menu) return;
-    Toolkit().connect(menu->m_menu, "key-press-event", callback, self, nullptr, 0);
+    kes::gtk::Toolkit().signalConnectData(menu->m_menu, "key-press-event", callback, self, nullptr, 0);
     for (wxMenuItem *item : menu->GetMenuItems())
         if (item->IsSubMenu()) ConnectMenu(item->GetSubMenu(), self, callback);
 }
@@ -234,28 +214,28 @@ void ConnectMenu(wxMenu *menu, void *self, void *callback) {
 
 void CContextHelp::WatchMenuKeys() {
     wxMenuBar *bar = frame.GetMenuBar();
-    if (!bar || !Toolkit().Usable()) return;
+    if (!bar || !CanWatchMenus(kes::gtk::Toolkit())) return;
     for (size_t i = 0; i < bar->GetMenuCount(); ++i)
         ConnectMenu(bar->GetMenu(i), this, reinterpret_cast<void *>(&CContextHelp::OnMenuKey));
 }
 
 int CContextHelp::OnMenuKey(void *menu, void *event, void *data) {
     auto *self = static_cast<CContextHelp *>(data);
-    const MenuToolkit &toolkit = Toolkit();
+    const kes::gtk::Calls &gtk = kes::gtk::Toolkit();
     unsigned key = 0;
     unsigned modifiers = 0;
-    if (!toolkit.keyval(event, &key) || key != KEY_F1) return 0;
-    toolkit.state(event, &modifiers);
+    if (!gtk.gdkEventGetKeyval(event, &key) || key != KEY_F1) return 0;
+    gtk.gdkEventGetState(event, &modifiers);
     if ((modifiers & SHIFT_CONTROL_ALT) != 0 || !self->HelpOnHighlightedCommand()) return 0;
     // Close the menus: up from this menu to the bar, then the bar.
     void *shell = menu;
-    while (toolkit.IsMenu(shell)) {
-        void *item = toolkit.attachWidget(shell);
-        void *up = item ? toolkit.parent(item) : nullptr;
+    while (IsMenuWidget(gtk, shell)) {
+        void *item = gtk.menuGetAttachWidget(shell);
+        void *up = item ? gtk.widgetGetParent(item) : nullptr;
         if (!up) break;
         shell = up;
     }
-    toolkit.cancel(shell);
+    gtk.menuShellCancel(shell);
     return 1;
 }
 #else

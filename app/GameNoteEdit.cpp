@@ -6,22 +6,15 @@
 
 #include <wx/settings.h>
 
-CGameNoteEdit *g_pNoteEdit = nullptr;
-
 CGameNoteEdit::CGameNoteEdit(wxWindow *parent, int id, CKesDoc &document)
     : wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                  wxTE_MULTILINE | wxVSCROLL | wxBORDER_SUNKEN),
       doc(document) {
-    g_pNoteEdit = this;
     SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent &event) {
         event.Skip();
         CallAfter([this] { FlushNote(); });
     });
-}
-
-CGameNoteEdit::~CGameNoteEdit() {
-    if (g_pNoteEdit == this) g_pNoteEdit = nullptr;
 }
 
 void CGameNoteEdit::LoadNote() {

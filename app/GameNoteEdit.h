@@ -10,7 +10,6 @@ class CKesDoc;
 class CGameNoteEdit : public wxTextCtrl {
 public:
     CGameNoteEdit(wxWindow *parent, int id, CKesDoc &doc);
-    ~CGameNoteEdit() override;
     void LoadNote();
     // Stores a changed text as the header's comment and marks the document modified. True when it changed.
     bool FlushNote();
@@ -18,5 +17,3 @@ public:
 private:
     CKesDoc &doc;
 };
-
-extern CGameNoteEdit *g_pNoteEdit;

@@ -153,11 +153,11 @@ void CKesDoc::FileChanged(const wxString &path) {
 }
 
 void CKesDoc::FlushNote() {
-    if (g_pNoteEdit) g_pNoteEdit->FlushNote();
+    if (noteEdit) noteEdit->FlushNote();
 }
 
 void CKesDoc::LoadNote() {
-    if (g_pNoteEdit) g_pNoteEdit->LoadNote();
+    if (noteEdit) noteEdit->LoadNote();
 }
 
 bool CKesDoc::FileNew() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/GameNoteEdit.h"
 #include "database/GameDatabase.h"
 #include "database/ui/DatabaseWindowHost.h"
 #include "draw/BoardDrawer.h"
@@ -10,6 +11,7 @@
 
 #include <wx/docview.h>
 #include <wx/string.h>
+#include <wx/weakref.h>
 
 #include <array>
 #include <cstdint>
@@ -102,6 +104,8 @@ public:
     // after a change of game.
     void FlushNote();
     void LoadNote();
+    // The editor of the game note (the move list pane's); it may go before the document, which then leaves it out.
+    void SetNoteEdit(CGameNoteEdit *edit) { noteEdit = edit; }
     // Where the engine thread's report for the thinking pane goes (set by the view before the thread starts).
     void SetReportMailbox(kes::ReportMailbox *mailbox) { reportMailbox = mailbox; }
     // "Analysis": the analysis dialog, then the run from the beginning or the current position.
@@ -187,6 +191,7 @@ private:
     wxFileHistory *fileHistory = nullptr;
     wxFrame *frame = nullptr;
     kes::ReportMailbox *reportMailbox = nullptr;
+    wxWeakRef<CGameNoteEdit> noteEdit;
     CPropertyFrame *databaseFrame = nullptr;
     bool takenInPart = false;
     // The game of the document's file of several that the document holds, as it was read or last saved there.

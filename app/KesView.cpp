@@ -18,8 +18,6 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 
-CKesView *g_pView = nullptr;
-
 namespace {
 
 // Colours (0x00BBGGRR) of the hint arrow and of the three engine markers.
@@ -38,7 +36,6 @@ CKesView::CKesView(wxWindow *parent, CKesDoc *document)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
       doc(document), captionText("Welcome to Kesto"), clockTimer(this, ID_CLOCK_TIMER), hintTimer(this, ID_HINT_TIMER),
       reportMailbox([this] { CallAfter([this] { DeliverReport(); }); }) {
-    g_pView = this;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     legalTargets.fill(MARK_NONE);
     Bind(wxEVT_PAINT, &CKesView::OnPaint, this);
@@ -70,7 +67,6 @@ CKesView::~CKesView() {
         doc->Game().GetEngine().SetObserver(nullptr);
         doc->SetReportMailbox(nullptr);
     }
-    if (g_pView == this) g_pView = nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -205,7 +201,7 @@ void CKesView::UpdateClock(int sideIndex) {
     if (sideIndex < 0 || sideIndex > 1) return;
     const int seconds = doc->Flow().ClockSeconds(sideIndex);
     const wxString text = wxString::Format("  %d:%02d:%02d  ", seconds / 3600, seconds / 60 % 60, seconds % 60);
-    if (g_pClockBar) g_pClockBar->SetClockText(sideIndex, text);
+    if (clockPane) clockPane->SetClockText(sideIndex, text);
 }
 
 void CKesView::RefreshClocks() {
@@ -265,11 +261,11 @@ void CKesView::SetThinkingLine(ThinkingLine line, const std::string &text) {
 
 void CKesView::DeliverReport() {
     const kes::ReportMailbox::Delivery delivery = reportMailbox.Take();
-    if (!g_pThinkingBar) return;
-    if (delivery.mode) g_pThinkingBar->SetMode(*delivery.mode);
+    if (!thinkingPane) return;
+    if (delivery.mode) thinkingPane->SetMode(*delivery.mode);
     for (int line = 0; line < kes::ReportMailbox::LINE_COUNT; ++line)
         if (delivery.lines[static_cast<std::size_t>(line)])
-            g_pThinkingBar->SetLine(line, kes::ToWx(*delivery.lines[static_cast<std::size_t>(line)]));
+            thinkingPane->SetLine(line, kes::ToWx(*delivery.lines[static_cast<std::size_t>(line)]));
 }
 
 void CKesView::SetMoveMarkers(uint32_t expectedReply, uint32_t bestMove, uint32_t predictedReply) {
@@ -360,6 +356,11 @@ void CKesView::ShowGameIn(CReportBar *report, CScoreChart *chart) {
     chartPane = chart;
 }
 
+void CKesView::ShowClocksAndThinkingIn(CClockBar *clocks, CThinkingBar *thinking) {
+    clockPane = clocks;
+    thinkingPane = thinking;
+}
+
 void CKesView::RefreshMoveList() {
     if (reportPane) {
         CMoveListCtrl *list = reportPane->MoveList();
@@ -377,11 +378,11 @@ void CKesView::ClearThinkingLines() {
     ApplyClearMarkers();
     // Lines still unread belong to the game before.
     reportMailbox.Discard();
-    if (g_pThinkingBar) g_pThinkingBar->Clear();
+    if (thinkingPane) thinkingPane->Clear();
 }
 
 void CKesView::SetThinkingState(ThinkingState state) {
-    if (g_pThinkingBar) g_pThinkingBar->SetState(state);
+    if (thinkingPane) thinkingPane->SetState(state);
 }
 
 void CKesView::PlaySoundEvent(int event) {

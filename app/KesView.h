@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app/ClockBar.h"
 #include "app/ReportBar.h"
 #include "app/ScoreChart.h"
+#include "app/ThinkingBar.h"
 #include "engine/EngineObserver.h"
 #include "game/BoardSurface.h"
 #include "game/GameFlow.h"
@@ -63,6 +65,8 @@ public:
     // The panes that show the game beside the board: the move list with its title strip, and the score chart.
     // Either may go before the view; the view then leaves it out.
     void ShowGameIn(CReportBar *report, CScoreChart *chart);
+    // The panes of the game clocks and of the engine's thinking; either may likewise go before the view.
+    void ShowClocksAndThinkingIn(CClockBar *clocks, CThinkingBar *thinking);
     void RefreshMoveList() override;
     void RefreshGameTitle() override;
     void RefreshClocks() override;
@@ -124,6 +128,6 @@ private:
     kes::ReportMailbox reportMailbox;
     wxWeakRef<CReportBar> reportPane;
     wxWeakRef<CScoreChart> chartPane;
+    wxWeakRef<CClockBar> clockPane;
+    wxWeakRef<CThinkingBar> thinkingPane;
 };
-
-extern CKesView *g_pView;

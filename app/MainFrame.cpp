@@ -399,6 +399,10 @@ void CMainFrame::CreatePanes() {
     thinkingBar = new CThinkingBar(this, doc->Settings());
     scoreBar = new CScoreChartBar(this, doc->Game(), doc->Settings());
     view->ShowGameIn(reportBar, scoreBar->Chart());
+    view->ShowClocksAndThinkingIn(clockBar, thinkingBar);
+    doc->SetNoteEdit(reportBar->NoteEdit());
+    for (CPaneBar *bar : std::initializer_list<CPaneBar *>{clockBar, reportBar, thinkingBar, scoreBar})
+        bar->SetDockingMenuListener([this](CPaneBar *pane) { contextPane = pane; });
     aui.AddPane(clockBar, wxAuiPaneInfo().Name("clock").Caption("Clock"));
     aui.AddPane(reportBar, wxAuiPaneInfo().Name("movelist").Caption("Move List"));
     aui.AddPane(thinkingBar, wxAuiPaneInfo().Name("thinking").Caption("Thinking"));
@@ -409,7 +413,7 @@ void CMainFrame::CreatePanes() {
 // list and thinking panes in one column on the right, the score chart hidden between the last two.
 void CMainFrame::DefaultLayout() {
     const CSettings &settings = doc->Settings();
-    const wxRect area = WorkArea();
+    const wxRect area = kes::FirstScreenWorkArea();
     const wxSize border = GetSize() - GetClientSize();
     const int width = FirstPaneWidth(area.width - border.x - 80);
     const std::array<int, 4> heights = FirstPaneHeights(area.height - border.y);
@@ -473,7 +477,7 @@ bool CMainFrame::RestoreLayout() {
     if (!VerifyPaneLayout(layout, PaneNames(), {screens.GetWidth(), screens.GetHeight()})) return false;
     if (!aui.LoadPerspective(wxString::FromUTF8(layout), false)) return false;
     // A floating pane saved on a larger screen or on one since removed comes within this one's work area.
-    const wxRect area = WorkArea();
+    const wxRect area = kes::FirstScreenWorkArea();
     wxAuiPaneInfoArray &panes = aui.GetAllPanes();
     for (size_t i = 0; i < panes.GetCount(); ++i) {
         wxAuiPaneInfo &pane = panes[i];
@@ -487,7 +491,8 @@ bool CMainFrame::RestoreLayout() {
     }
     // A layout saved before the thinking pane kept two lines of the variation.
     wxAuiPaneInfo &thinking = aui.GetPane(thinkingBar);
-    const int width = thinking.best_size.x > 0 ? thinking.best_size.x : FirstPaneWidth(WorkArea().width);
+    const int width =
+        thinking.best_size.x > 0 ? thinking.best_size.x : FirstPaneWidth(kes::FirstScreenWorkArea().width);
     thinking.MinSize(std::max(60, thinking.min_size.x), std::max(thinking.min_size.y, thinkingBar->LeastHeight(width)));
     return true;
 }
@@ -527,7 +532,7 @@ bool CMainFrame::IsPaneShown(wxWindow *window) {
 }
 
 void CMainFrame::DockingCommand(int id) {
-    CPaneBar *bar = CPaneBar::ContextPane();
+    CPaneBar *bar = contextPane;
     if (!bar) return;
     wxAuiPaneInfo &pane = aui.GetPane(bar);
     if (!pane.IsOk()) return;
@@ -597,19 +602,13 @@ void CMainFrame::RefreshNotation() {
 // ---------------------------------------------------------------------------------------------------------------
 // Placement
 
-std::function<wxRect()> CMainFrame::s_workArea;
-
-wxRect CMainFrame::WorkArea() {
-    return s_workArea ? s_workArea() : wxDisplay(0u).GetClientArea();
-}
-
 void CMainFrame::RestorePlacement() {
     const int status = profile.GetInt(FRAME_SECTION, "Status", -1);
     const int top = profile.GetInt(FRAME_SECTION, "Top", -1);
     const int left = profile.GetInt(FRAME_SECTION, "Left", -1);
     const int bottom = profile.GetInt(FRAME_SECTION, "Bottom", -1);
     const int right = profile.GetInt(FRAME_SECTION, "Right", -1);
-    const wxRect area = WorkArea();
+    const wxRect area = kes::FirstScreenWorkArea();
     const FramePlacement placement =
         ComputeFramePlacement(status, top, left, bottom, right, area, IsOnSomeDisplay, kes::WindowManagerMaximises());
     // Without a saved placement the frame fills the work area, also where no window manager maximises it. A
@@ -636,7 +635,7 @@ void CMainFrame::MaximiseWhenShown() {
 }
 
 void CMainFrame::SavePlacement() {
-    const wxRect work = WorkArea();
+    const wxRect work = kes::FirstScreenWorkArea();
     const wxRect rect = normalRect.IsEmpty() ? GetRect() : normalRect;
     profile.WriteInt(FRAME_SECTION, "Status", IsMaximized() ? SHOW_MAXIMISED : SHOW_NORMAL);
     profile.WriteInt(FRAME_SECTION, "Top", rect.y - work.y);
@@ -775,7 +774,7 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
     const auto chartRange = [](Frame &f, int id) {
         return f.scoreBar->Chart()->IsFullRange() == (id == ID_CHART_ALL_MOVES);
     };
-    const auto contextPane = [](Frame &, int) { return CPaneBar::ContextPane() != nullptr; };
+    const auto contextPane = [](Frame &f, int) { return f.contextPane != nullptr; };
     using Ids = kes::Command<Frame>::Ids;
 
     static const kes::Command<Frame> table[] = {
@@ -1069,7 +1068,7 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
         // A pane's menu: where the pane may dock, or that it floats.
         {Ids{ID_PANE_FLOAT, ID_PANE_DOCK_ANY}, [](Frame &f, int id) { f.DockingCommand(id); }, contextPane,
          [](Frame &f, int id) {
-             CPaneBar *bar = CPaneBar::ContextPane();
+             CPaneBar *bar = f.contextPane;
              if (!bar) return false;
              const int sides = PaneSides(f.aui.GetPane(bar));
              if (id == ID_PANE_FLOAT) return sides == 0;
@@ -1078,7 +1077,7 @@ std::span<const kes::Command<CMainFrame>> CMainFrame::Commands() {
          }},
         {ID_PANE_DOCK_AGAIN,
          [](Frame &f, int) {
-             CPaneBar *bar = CPaneBar::ContextPane();
+             CPaneBar *bar = f.contextPane;
              if (!bar || !f.aui.GetPane(bar).IsFloating()) return;
              f.DockPane(f.aui.GetPane(bar), 0);
              f.aui.Update();

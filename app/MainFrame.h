@@ -64,6 +64,10 @@ public:
     CReportBar *GetReportBar() const { return reportBar; }
     CThinkingBar *GetThinkingBar() const { return thinkingBar; }
     CScoreChartBar *GetScoreChartBar() const { return scoreBar; }
+    // The pane whose docking menu was opened last: the docking commands act on it. Tests and keyboard access set
+    // it as opening the menu does.
+    CPaneBar *ContextPane() const { return contextPane; }
+    void SetContextPane(CPaneBar *pane) { contextPane = pane; }
     CKesDoc *GetDocument() const { return doc; }
     // The user's profile, for the windows that keep values there.
     kes::IProfile &Profile() { return profile; }
@@ -102,11 +106,6 @@ public:
     // The board editor's and the option sheet's part of the frame: the Modify bar and the Player Bar.
     CFrameTools &Tools() { return *tools; }
 
-    // The desktop's work area that the placement and the first layout are made for (the first display's).
-    static wxRect WorkArea();
-    // Tests replace the work area, to lay the frame out for other screens.
-    static std::function<wxRect()> s_workArea;
-
     // What each command of the menus, toolbars and keys does, and when it is enabled and ticked.
     static std::span<const kes::Command<CMainFrame>> Commands();
 
@@ -143,6 +142,7 @@ private:
     CReportBar *reportBar = nullptr;
     CThinkingBar *thinkingBar = nullptr;
     CScoreChartBar *scoreBar = nullptr;
+    CPaneBar *contextPane = nullptr;
     wxAuiToolBar *standardBar = nullptr;
     wxAuiToolBar *moveControlBar = nullptr;
     wxAuiToolBar *editBar = nullptr;

@@ -11,8 +11,6 @@
 
 #include <cstdlib>
 
-CModifyBar *g_pModifyBar = nullptr;
-
 namespace {
 
 constexpr int BUTTON_SIZE = 30;
@@ -98,7 +96,6 @@ wxBitmap TurnBitmap(bool red) {
 
 CModifyBar::CModifyBar(wxWindow *parent, const BoardLook &board)
     : wxPanel(parent, ID_MODIFY_BAR, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE) {
-    g_pModifyBar = this;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     for (const ButtonSpec &spec : BUTTONS)
         buttons.push_back(Button{spec.command, spec.text, wxBitmap()});
@@ -115,7 +112,6 @@ CModifyBar::CModifyBar(wxWindow *parent, const BoardLook &board)
 
 CModifyBar::~CModifyBar() {
     if (HasCapture()) ReleaseMouse();
-    if (g_pModifyBar == this) g_pModifyBar = nullptr;
 }
 
 void CModifyBar::BuildBitmaps(const BoardLook &look) {

@@ -57,5 +57,3 @@ private:
     wxPoint pressPoint;
     int toolTipButton = -1;
 };
-
-extern CModifyBar *g_pModifyBar;

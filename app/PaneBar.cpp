@@ -9,34 +9,15 @@
 #include <wx/dcbuffer.h>
 #include <wx/menu.h>
 
-namespace {
-
-CPaneBar *g_pContextPane = nullptr;
-
-} // namespace
-
 CPaneBar::CPaneBar(wxWindow *parent, int id, const wxString &paneTitle, const CSettings &settings)
     : wxPanel(parent, id, wxDefaultPosition, wxSize(200, 100), wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE),
       title(paneTitle), commandTarget(wxGetTopLevelParent(parent)), paneSettings(settings) {
-    g_pContextPane = nullptr;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_LEFT_DOWN, &CPaneBar::OnLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &CPaneBar::OnLeftDClick, this);
     Bind(wxEVT_CONTEXT_MENU, &CPaneBar::OnContextMenu, this);
     Bind(wxEVT_PAINT, &CPaneBar::OnPaint, this);
     Bind(wxEVT_SIZE, &CPaneBar::OnSizeRepaint, this);
-}
-
-CPaneBar::~CPaneBar() {
-    if (g_pContextPane == this) g_pContextPane = nullptr;
-}
-
-CPaneBar *CPaneBar::ContextPane() {
-    return g_pContextPane;
-}
-
-void CPaneBar::SetContextPane(CPaneBar *pane) {
-    g_pContextPane = pane;
 }
 
 void CPaneBar::SendCommand(int id) {
@@ -74,7 +55,7 @@ void CPaneBar::OnLeftDClick(wxMouseEvent &event) {
 }
 
 void CPaneBar::DockAgain() {
-    g_pContextPane = this;
+    if (dockingMenuListener) dockingMenuListener(this);
     SendCommand(ID_PANE_DOCK_AGAIN);
 }
 
@@ -83,7 +64,7 @@ wxPoint CPaneBar::DockingMenuPoint(const wxPoint &screenPoint) const {
 }
 
 void CPaneBar::ShowDockingMenu(const wxPoint &screenPoint) {
-    g_pContextPane = this;
+    if (dockingMenuListener) dockingMenuListener(this);
     wxMenu menu;
     menu.AppendCheckItem(ID_PANE_FLOAT, "&Float");
     menu.AppendSeparator();

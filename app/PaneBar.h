@@ -2,6 +2,9 @@
 
 #include <wx/panel.h>
 
+#include <functional>
+#include <utility>
+
 class CSettings;
 
 // Docking sides of a pane, as the docking commands count them.
@@ -18,7 +21,6 @@ class CPaneBar : public wxPanel {
 public:
     // `settings`: the document's, read at each paint.
     CPaneBar(wxWindow *parent, int id, const wxString &title, const CSettings &settings);
-    ~CPaneBar() override;
 
     const wxString &Title() const { return title; }
     const CSettings &Settings() const { return paneSettings; }
@@ -39,10 +41,11 @@ public:
     // A floating pane docks again where it was (a double click on it or on its caption).
     void DockAgain();
 
-    // The pane whose docking menu was opened last.
-    static CPaneBar *ContextPane();
-    // Makes a pane the context-menu pane as opening its menu does (tests, keyboard access).
-    static void SetContextPane(CPaneBar *pane);
+    // Told, before the docking commands reach the main window, that they act on this pane: as the pane's docking
+    // menu opens and as it docks again (the main window hands it).
+    void SetDockingMenuListener(std::function<void(CPaneBar *pane)> listener) {
+        dockingMenuListener = std::move(listener);
+    }
 
     // Also bound to the pane's children: a click focuses the main child, the context menu docks.
     void OnLeftDown(wxMouseEvent &event);
@@ -58,4 +61,5 @@ protected:
     wxWindow *commandTarget = nullptr;
     bool textured = false;
     const CSettings &paneSettings;
+    std::function<void(CPaneBar *pane)> dockingMenuListener;
 };

@@ -14,8 +14,6 @@
 
 #include <algorithm>
 
-CPlayerBar *g_pPlayerBar = nullptr;
-
 namespace {
 
 // Least widths of the title, name, rating and place combos, and the texts the title, name and rating combos show
@@ -76,7 +74,6 @@ void Remember(wxComboBox *combo, const std::string &text) {
 
 CPlayerBar::CPlayerBar(wxWindow *parent, CGameHeader &gameHeader)
     : wxPanel(parent, ID_PLAYER_BAR), header(&gameHeader) {
-    g_pPlayerBar = this;
     auto *row = new wxBoxSizer(wxHORIZONTAL);
     wxArrayString titles;
     for (const char *title : {"CM", "ICM", "GM", "IGM", "MR.", "MS.", "DR"})
@@ -124,10 +121,6 @@ CPlayerBar::CPlayerBar(wxWindow *parent, CGameHeader &gameHeader)
     Bind(wxEVT_CHAR_HOOK, &CPlayerBar::OnCharHook, this);
     Refill();
     Fit();
-}
-
-CPlayerBar::~CPlayerBar() {
-    if (g_pPlayerBar == this) g_pPlayerBar = nullptr;
 }
 
 int CPlayerBar::ComboIndexOf(const wxWindow *window) const {

@@ -22,7 +22,6 @@ class CPlayerCombo;
 class CPlayerBar : public wxPanel {
 public:
     CPlayerBar(wxWindow *parent, CGameHeader &header);
-    ~CPlayerBar() override;
 
     // Shows the header's players: red, then blue; a side played by the engine under the engine's name.
     void Refill();
@@ -46,5 +45,3 @@ private:
     std::array<wxToggleButton *, 2> kindButtons{};
     std::array<int, 2> shownKind{-1, -1};
 };
-
-extern CPlayerBar *g_pPlayerBar;

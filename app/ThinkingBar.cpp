@@ -6,8 +6,6 @@
 #include "controls/MoveListCtrl.h"
 #include "game/Game.h"
 
-CThinkingBar *g_pThinkingBar = nullptr;
-
 namespace {
 
 constexpr uint32_t LIGHT_GREY = 0xE7E7E7;
@@ -27,7 +25,6 @@ constexpr int TEXT_MARGIN = 8;
 
 CThinkingBar::CThinkingBar(wxWindow *parent, const CSettings &settings)
     : CPaneBar(parent, 4006, "Thinking", settings) {
-    g_pThinkingBar = this;
     SetTextured(true);
     for (int i = 0; i < THINKING_STATIC_COUNT; ++i) {
         auto *item = new CIconStatic;
@@ -49,10 +46,6 @@ CThinkingBar::CThinkingBar(wxWindow *parent, const CSettings &settings)
         Relayout();
         event.Skip();
     });
-}
-
-CThinkingBar::~CThinkingBar() {
-    if (g_pThinkingBar == this) g_pThinkingBar = nullptr;
 }
 
 ThinkingTextRoom CThinkingBar::TextRoom() const {

@@ -10,7 +10,6 @@
 class CThinkingBar : public CPaneBar {
 public:
     CThinkingBar(wxWindow *parent, const CSettings &settings);
-    ~CThinkingBar() override;
 
     void SetMode(int computingMode);
     void Clear();
@@ -33,5 +32,3 @@ private:
 
     std::array<CIconStatic *, 8> statics{};
 };
-
-extern CThinkingBar *g_pThinkingBar;

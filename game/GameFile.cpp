@@ -114,12 +114,6 @@ bool IsRemarkChar(char c) {
     return c == '!' || c == '?' || c == '+';
 }
 
-std::string LowerSymbol(std::string symbol) {
-    for (char &c : symbol)
-        c = AsciiLower(c);
-    return symbol;
-}
-
 // The lower-case texts of a built-in symbol system, taken once from the notation tables.
 struct LowerSymbols {
     std::array<std::string, 7> pieces;
@@ -132,10 +126,10 @@ const LowerSymbols &SymbolsOf(int system) {
         std::array<LowerSymbols, SYMBOL_SYSTEM_COUNT> out;
         for (int s = 0; s < SYMBOL_SYSTEM_COUNT; ++s) {
             for (int type = 0; type < 7; ++type)
-                out[s].pieces[type] = LowerSymbol(CNotation::GetPieceSymbol(MakePieceCode(SIDE_RED, type), s));
+                out[s].pieces[type] = AsciiLowerCopy(CNotation::GetPieceSymbol(MakePieceCode(SIDE_RED, type), s));
             for (int m = 0; m < 3; ++m) {
-                out[s].positions[m] = LowerSymbol(CNotation::GetPositionMarker(m, s));
-                out[s].movements[m] = LowerSymbol(CNotation::GetMovementMarker(m, s));
+                out[s].positions[m] = AsciiLowerCopy(CNotation::GetPositionMarker(m, s));
+                out[s].movements[m] = AsciiLowerCopy(CNotation::GetMovementMarker(m, s));
             }
         }
         return out;
@@ -714,7 +708,7 @@ void CGameFile::DetectNotation() {
     std::array<int, SYMBOL_SYSTEM_COUNT> mismatches{};
     std::array<std::string, SYMBOL_SYSTEM_COUNT> symbolLetters;
     for (int s = 0; s < SYMBOL_SYSTEM_COUNT; ++s)
-        symbolLetters[s] = LowerSymbol(CNotation::GetSymbolLetters(s));
+        symbolLetters[s] = AsciiLowerCopy(CNotation::GetSymbolLetters(s));
     for (int code = 0; code < 256; ++code) {
         const int n = tokenStats.charCounts[code];
         if (n == 0) continue;

@@ -3,6 +3,7 @@
 #include "engine/Position.h"
 #include "game/GameFile.h"
 #include "engine/Notation.h"
+#include "platform/TextHelpers.h"
 
 #include <algorithm>
 #include <array>
@@ -11,13 +12,6 @@
 namespace {
 
 constexpr std::array<const char *, 4> NOTATION_NAMES = {"WXF", "SALG", "LALG", "ICCS"};
-
-char LowerChar(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-char UpperChar(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // The indentation after a comment that leaves `onLine` plies on the current line: seven blanks a ply and
 // seven more for each numbered ply among them (the first and the third).
@@ -132,7 +126,7 @@ std::string WriteGameText(TextNotation wanted, const CGameHeader &header, std::s
 std::string GetPieceLetterSymbol(PieceCode piece, int system) {
     if (piece == EMPTY || PieceTypeOf(piece) == EMPTY) return {};
     std::string symbol = CNotation::GetPieceSymbol(piece, std::clamp(system, 0, SYMBOL_SYSTEM_COUNT - 1));
-    if (PieceSideOf(piece) != SIDE_RED) std::transform(symbol.begin(), symbol.end(), symbol.begin(), LowerChar);
+    if (PieceSideOf(piece) != SIDE_RED) std::transform(symbol.begin(), symbol.end(), symbol.begin(), AsciiLower);
     return symbol;
 }
 
@@ -167,9 +161,9 @@ std::string GetBoardDiagram(const Board &board, int side, int moveNumber, int sy
             const std::string symbol = GetPieceLetterSymbol(piece, system);
             const char letter = symbol.empty() ? '?' : symbol[0];
             if (PieceSideOf(piece) == SIDE_RED)
-                rows += std::string("(") + UpperChar(letter) + ")";
+                rows += std::string("(") + AsciiUpper(letter) + ")";
             else
-                rows += std::string("[") + LowerChar(letter) + "]";
+                rows += std::string("[") + AsciiLower(letter) + "]";
         }
         rows += '\n';
         if (row == BOARD_ROWS - 1) break;

@@ -20,6 +20,9 @@ inline bool IsAsciiBlank(char c) {
 inline char AsciiLower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
+inline char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 std::string AsciiLowerCopy(std::string_view text);
 
 // A stored text ends at its first zero byte.

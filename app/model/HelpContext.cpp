@@ -1,5 +1,7 @@
 #include "app/model/HelpContext.h"
 
+#include "platform/TextHelpers.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -96,16 +98,8 @@ int HelpTopicId(int context) {
 
 namespace {
 
-bool IsHtmlSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 bool IsParameterSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 // A comment "<!-- ... -->" at `at` (white space may stand between its dashes and its '>'): true, and `at` moved to
@@ -140,7 +134,7 @@ void SkipRawText(std::string_view html, const std::string &name, std::size_t &at
         while (pos < end && matched < name.size()) {
             const char c = html[pos];
             if (c == '>' || c == '<') break;
-            if (Upper(c) == name[matched])
+            if (AsciiUpper(c) == name[matched])
                 ++matched;
             else if (!IsParameterSpace(c))
                 matched = 0;
@@ -186,8 +180,8 @@ std::vector<TableTag> ReadTagTable(std::string_view html) {
         if (html[pos] != '<' || SkipComment(html, pos)) continue;
         TableTag tag;
         tag.at = pos++;
-        while (pos < end && tag.name.size() < MAX_NAME && html[pos] != '>' && !IsHtmlSpace(html[pos]))
-            tag.name += Upper(html[pos++]);
+        while (pos < end && tag.name.size() < MAX_NAME && html[pos] != '>' && !IsAsciiBlank(html[pos]))
+            tag.name += AsciiUpper(html[pos++]);
         while (pos < end && html[pos] != '>')
             ++pos;
         // No '>' after it: no tag, and none after it either.

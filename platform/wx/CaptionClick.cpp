@@ -6,7 +6,7 @@
 #include <map>
 
 #ifdef __WXGTK__
-#include <dlfcn.h>
+#include "platform/wx/GtkCalls.h"
 #elif defined(__WXMSW__)
 #include "platform/WindowsApi.h"
 #endif
@@ -35,23 +35,9 @@ constexpr int DOUBLE_BUTTON_PRESS = 5;
 // The size of the toolkit's generic value (its type and two words of data).
 constexpr std::size_t VALUE_SIZE = 24;
 
-struct SignalCalls {
-    using Lookup = unsigned int (*)(const char *, std::size_t);
-    using AddHook = unsigned long (*)(unsigned int, unsigned int, void *, void *, void *);
-    std::size_t (*widgetType)() = reinterpret_cast<std::size_t (*)()>(dlsym(RTLD_DEFAULT, "gtk_widget_get_type"));
-    Lookup lookup = reinterpret_cast<Lookup>(dlsym(RTLD_DEFAULT, "g_signal_lookup"));
-    AddHook addHook = reinterpret_cast<AddHook>(dlsym(RTLD_DEFAULT, "g_signal_add_emission_hook"));
-    void *(*object)(const void *) = reinterpret_cast<void *(*)(const void *)>(dlsym(RTLD_DEFAULT,
-                                                                                    "g_value_get_object"));
-    void *(*boxed)(const void *) = reinterpret_cast<void *(*)(const void *)>(dlsym(RTLD_DEFAULT, "g_value_get_boxed"));
-    void *(*toplevel)(void *) = reinterpret_cast<void *(*)(void *)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_toplevel"));
-
-    bool Ok() const { return widgetType && lookup && addHook && object && boxed && toplevel; }
-};
-
-const SignalCalls &TheSignalCalls() {
-    static const SignalCalls toolkit;
-    return toolkit;
+bool CanHook(const gtk::Calls &gtk) {
+    return gtk.widgetGetType && gtk.signalLookup && gtk.signalAddEmissionHook && gtk.valueGetObject &&
+           gtk.valueGetBoxed && gtk.widgetGetToplevel;
 }
 
 // The windows that listen, by the toolkit's handle.
@@ -63,12 +49,13 @@ std::map<void *, std::pair<wxTopLevelWindow *, std::function<void()>>> &Listener
 // Sees every press of a button before any handler, also before the small frame's own one, which takes every
 // press on its caption to start a move and ends the press there.
 int OnButtonPress(void *, unsigned int count, const void *values, void *) {
-    const SignalCalls &gtk = TheSignalCalls();
+    const gtk::Calls &gtk = gtk::Toolkit();
     if (count < 2) return 1;
-    const auto *event = static_cast<const ButtonEvent *>(gtk.boxed(static_cast<const char *>(values) + VALUE_SIZE));
+    const auto *event =
+        static_cast<const ButtonEvent *>(gtk.valueGetBoxed(static_cast<const char *>(values) + VALUE_SIZE));
     if (!event || event->type != DOUBLE_BUTTON_PRESS || event->button != 1) return 1;
-    void *widget = gtk.object(values);
-    const auto found = Listeners().find(widget ? gtk.toplevel(widget) : nullptr);
+    void *widget = gtk.valueGetObject(values);
+    const auto found = Listeners().find(widget ? gtk.widgetGetToplevel(widget) : nullptr);
     if (found == Listeners().end()) return 1;
     const auto &[window, action] = found->second;
     if (event->yRoot >= window->ClientToScreen(wxPoint(0, 0)).y) return 1;
@@ -79,10 +66,11 @@ int OnButtonPress(void *, unsigned int count, const void *values, void *) {
 }
 
 bool InstallHook() {
-    const SignalCalls &gtk = TheSignalCalls();
-    if (!gtk.Ok()) return false;
-    const unsigned int signal = gtk.lookup("button-press-event", gtk.widgetType());
-    return signal != 0 && gtk.addHook(signal, 0, reinterpret_cast<void *>(&OnButtonPress), nullptr, nullptr) != 0;
+    const gtk::Calls &gtk = gtk::Toolkit();
+    if (!CanHook(gtk)) return false;
+    const unsigned int signal = gtk.signalLookup("button-press-event", gtk.widgetGetType());
+    return signal != 0 &&
+           gtk.signalAddEmissionHook(signal, 0, reinterpret_cast<void *>(&OnButtonPress), nullptr, nullptr) != 0;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/wx/ScreenFit.h"
 
+#include "platform/wx/GtkCalls.h"
+
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
 #include <wx/timer.h>
@@ -7,10 +9,6 @@
 #include <algorithm>
 #include <typeinfo>
 #include <vector>
-
-#ifdef __WXGTK__
-#include <dlfcn.h>
-#endif
 
 namespace kes {
 
@@ -28,93 +26,63 @@ wxRect WorkAreaAt(const wxPoint &point) {
 }
 
 #ifdef __WXGTK__
-// The toolkit's own calls, looked up at run time: the windows fitted here are partly the toolkit's alone.
-struct WindowCalls {
-    using Get = void (*)(void *, int *, int *);
-    using Set = void (*)(void *, int, int);
-    Get getSize = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_window_get_size"));
-    Get getPosition = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "gtk_window_get_position"));
-    Set resize = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_window_resize"));
-    Set move = reinterpret_cast<Set>(dlsym(RTLD_DEFAULT, "gtk_window_move"));
-    void *(*listToplevels)() = reinterpret_cast<void *(*)()>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
-    void (*freeList)(void *) = reinterpret_cast<void (*)(void *)>(dlsym(RTLD_DEFAULT, "g_list_free"));
-    int (*isVisible)(void *) = reinterpret_cast<int (*)(void *)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_visible"));
-    int (*isModal)(void *) = reinterpret_cast<int (*)(void *)>(dlsym(RTLD_DEFAULT, "gtk_window_get_modal"));
-    void *(*gdkWindow)(void *) = reinterpret_cast<void *(*)(void *)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-    void (*raise)(void *) = reinterpret_cast<void (*)(void *)>(dlsym(RTLD_DEFAULT, "gdk_window_raise"));
-    // GdkGeometry, of which only the largest size is set here.
-    struct Geometry {
-        int minWidth, minHeight, maxWidth, maxHeight, baseWidth, baseHeight, widthInc, heightInc;
-        double minAspect, maxAspect;
-        int gravity;
-    };
-    static constexpr int HINT_MAX_SIZE = 1 << 2;
-    void (*setGeometryHints)(void *, void *, Geometry *, int) =
-        reinterpret_cast<void (*)(void *, void *, Geometry *, int)>(dlsym(RTLD_DEFAULT,
-                                                                          "gtk_window_set_geometry_hints"));
-
-    bool CanFit() const { return getSize && getPosition && resize && move; }
-    bool CanList() const { return listToplevels && freeList && isVisible && isModal && gdkWindow && raise; }
-};
-
-const WindowCalls &TheWindowCalls() {
-    static const WindowCalls toolkit;
-    return toolkit;
+// The toolkit's own calls: the windows fitted here are partly the toolkit's alone.
+bool CanFit(const gtk::Calls &gtk) {
+    return gtk.windowGetSize && gtk.windowGetPosition && gtk.windowResize && gtk.windowMove;
+}
+bool CanList(const gtk::Calls &gtk) {
+    return gtk.windowListToplevels && gtk.listFree && gtk.widgetGetVisible && gtk.windowGetModal &&
+           gtk.widgetGetWindow && gtk.gdkWindowRaise;
 }
 
 // A window that only the toolkit sizes never grows past the area: the file chooser takes a size of its own as it
 // first shows (and again when its style changes), which can be larger than a small screen, and that is then
 // held back by the toolkit itself, not left to a later fit that the busy first show can delay.
 void CapToolkitWindow(void *handle, const wxSize &area) {
-    const WindowCalls &gtk = TheWindowCalls();
-    if (!handle || !gtk.setGeometryHints) return;
-    WindowCalls::Geometry geometry{};
+    const gtk::Calls &gtk = gtk::Toolkit();
+    if (!handle || !gtk.windowSetGeometryHints) return;
+    gtk::Geometry geometry{};
     geometry.maxWidth = area.x;
     geometry.maxHeight = area.y;
-    gtk.setGeometryHints(handle, nullptr, &geometry, WindowCalls::HINT_MAX_SIZE);
+    gtk.windowSetGeometryHints(handle, nullptr, &geometry, gtk::HINT_MAX_SIZE);
 }
 
 // `cap`: a window of the toolkit alone, also held within the area from now on.
 void FitToolkitWindow(void *handle, bool cap = false) {
-    const WindowCalls &gtk = TheWindowCalls();
-    if (!handle || !gtk.CanFit()) return;
+    const gtk::Calls &gtk = gtk::Toolkit();
+    if (!handle || !CanFit(gtk)) return;
     wxRect rect;
-    gtk.getPosition(handle, &rect.x, &rect.y);
-    gtk.getSize(handle, &rect.width, &rect.height);
+    gtk.windowGetPosition(handle, &rect.x, &rect.y);
+    gtk.windowGetSize(handle, &rect.width, &rect.height);
     const wxRect area = WorkAreaAt(rect.GetPosition() + rect.GetSize() / 2);
     if (cap) CapToolkitWindow(handle, area.GetSize());
     if (area.Contains(rect)) return;
     rect = RectWithinArea(rect, area);
-    gtk.resize(handle, rect.width, rect.height);
-    gtk.move(handle, rect.x, rect.y);
+    gtk.windowResize(handle, rect.width, rect.height);
+    gtk.windowMove(handle, rect.x, rect.y);
 }
 
 // The shown modal windows of the toolkit.
 std::vector<void *> ShownModalToolkitWindows() {
-    const WindowCalls &gtk = TheWindowCalls();
+    const gtk::Calls &gtk = gtk::Toolkit();
     std::vector<void *> windows;
-    if (!gtk.CanList()) return windows;
-    struct Node {
-        void *data;
-        Node *next;
-        Node *prev;
-    };
-    void *list = gtk.listToplevels();
-    for (auto *node = static_cast<Node *>(list); node; node = node->next)
-        if (gtk.isVisible(node->data) && gtk.isModal(node->data)) windows.push_back(node->data);
-    gtk.freeList(list);
+    if (!CanList(gtk)) return windows;
+    gtk::ListNode *list = gtk.windowListToplevels();
+    for (gtk::ListNode *node = list; node; node = node->next)
+        if (gtk.widgetGetVisible(node->data) && gtk.windowGetModal(node->data)) windows.push_back(node->data);
+    gtk.listFree(list);
     return windows;
 }
 
 // Fits and raises the shown modal windows of the toolkit that are not among `before`; answers whether there
 // was one.
 bool FitNewToolkitModalWindows(const std::vector<void *> &before) {
-    const WindowCalls &gtk = TheWindowCalls();
+    const gtk::Calls &gtk = gtk::Toolkit();
     bool found = false;
     for (void *handle : ShownModalToolkitWindows()) {
         if (std::find(before.begin(), before.end(), handle) != before.end()) continue;
         FitToolkitWindow(handle, true);
-        if (void *window = gtk.gdkWindow(handle)) gtk.raise(window);
+        if (void *window = gtk.widgetGetWindow(handle)) gtk.gdkWindowRaise(window);
         found = true;
     }
     return found;
@@ -122,6 +90,10 @@ bool FitNewToolkitModalWindows(const std::vector<void *> &before) {
 #endif
 
 } // namespace
+
+wxRect FirstScreenWorkArea() {
+    return g_workAreaHook ? g_workAreaHook() : wxDisplay(0u).GetClientArea();
+}
 
 wxRect RectWithinArea(wxRect rect, const wxRect &area) {
     rect.SetSize(SizeWithinArea(rect.GetSize(), area.GetSize()));
@@ -139,17 +111,12 @@ bool WindowManagerMaximises() {
 #ifdef __WXGTK__
     // Asked of the toolkit's X11 back end: a window manager that maximises says so on the root window. Any other
     // back end manages every window itself.
-    using Type = unsigned long;
-    static const auto getScreen = reinterpret_cast<void *(*)()>(dlsym(RTLD_DEFAULT, "gdk_screen_get_default"));
-    static const auto x11ScreenType = reinterpret_cast<Type (*)()>(dlsym(RTLD_DEFAULT, "gdk_x11_screen_get_type"));
-    static const auto isA = reinterpret_cast<int (*)(void *, Type)>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
-    static const auto atom =
-        reinterpret_cast<void *(*)(const char *)>(dlsym(RTLD_DEFAULT, "gdk_atom_intern_static_string"));
-    static const auto supports =
-        reinterpret_cast<int (*)(void *, void *)>(dlsym(RTLD_DEFAULT, "gdk_x11_screen_supports_net_wm_hint"));
-    void *screen = getScreen ? getScreen() : nullptr;
-    if (!screen || !x11ScreenType || !isA || !atom || !supports) return true;
-    if (!isA(screen, x11ScreenType())) return true;
+    const gtk::Calls &gtk = gtk::Toolkit();
+    void *screen = gtk.gdkScreenGetDefault ? gtk.gdkScreenGetDefault() : nullptr;
+    const auto supports = gtk.gdkX11ScreenSupportsNetWmHint;
+    const auto atom = gtk.gdkAtomInternStaticString;
+    if (!screen || !gtk.gdkX11ScreenGetType || !gtk.typeCheckInstanceIsA || !atom || !supports) return true;
+    if (!gtk.typeCheckInstanceIsA(screen, gtk.gdkX11ScreenGetType())) return true;
     return supports(screen, atom("_NET_WM_STATE_MAXIMIZED_VERT")) &&
            supports(screen, atom("_NET_WM_STATE_MAXIMIZED_HORZ"));
 #else

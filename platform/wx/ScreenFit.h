@@ -51,7 +51,10 @@ wxDialog *InnermostModalDialog();
 // Brings the open dialogs to the front, the innermost last; answers whether there was one.
 bool RaiseOpenDialogs();
 
-// Tests put the work area of a smaller screen here; empty: the screen's own.
+// The work area of the first screen, for which the main window's placement and first layout are made.
+wxRect FirstScreenWorkArea();
+
+// Tests put the work area of a smaller screen here, for every screen; empty: the screen's own.
 extern std::function<wxRect()> g_workAreaHook;
 
 } // namespace kes

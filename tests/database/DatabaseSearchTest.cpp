@@ -254,7 +254,7 @@ TEST(DatabaseSearch, SearchWithTheOpeningAndWithinTheResult) {
 TEST(DatabaseSearch, CorpusPlayerCount) {
     std::string why;
     std::vector<CGameFile> files = CorpusGameFiles(why);
-    if (files.empty()) GTEST_SKIP() << why;
+    ASSERT_FALSE(files.empty()) << why;
     const std::string player = "Lv Qin";
     int expected = 0;
     {

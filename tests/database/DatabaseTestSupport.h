@@ -6,6 +6,8 @@
 #include "engine/Position.h"
 #include "game/GameFile.h"
 
+#include "tests/game/GameFileSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -79,12 +81,7 @@ inline std::vector<MoveCode> SafeMoves(CPosition &position) {
 }
 
 inline std::unique_ptr<CPosition> PositionAt(const Board &board, int side) {
-    auto position = std::make_unique<CPosition>();
-    position->SetupFromBoard(board);
-    position->sideToMove = side;
-    position->otherSide = OtherSide(side);
-    position->currentEntry = 0;
-    position->lastEntry = 0;
+    auto position = gamefile_test::StartPosition(board, side);
     position->standardStart = IsInitialBoard(board) && side == SIDE_RED ? 1 : 0;
     return position;
 }
@@ -154,12 +151,17 @@ inline CGameFile RandomGameFile(uint32_t seed, int maxPlies = 120) {
     return file;
 }
 
-// The master games of the corpus as game files; empty when the corpus is absent.
+// The master games of the corpus as game files; empty, with the reason in `why`, when the corpus cannot be read.
+// The corpus is part of the project: a test that finds it empty fails.
 inline std::vector<CGameFile> CorpusGameFiles(std::string &why) {
     const fs::path path = fs::path(KES_CORPUS_DIR) / "master-games.pgn";
     std::vector<MasterGame> games;
-    if (!fs::exists(path) || !ReadMasterGamesFile(path, games, why)) {
+    if (!fs::exists(path)) {
         why = "corpus not found at " + path.string();
+        return {};
+    }
+    if (!ReadMasterGamesFile(path, games, why)) {
+        why = "corpus at " + path.string() + " not read: " + why;
         return {};
     }
     std::vector<CGameFile> files;

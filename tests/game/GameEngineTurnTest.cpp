@@ -108,7 +108,7 @@ TEST_F(GameEngineTurnTest, PonderingNeedsAHumanToMoveOutOfTheBookAndEnoughDepth)
 }
 
 TEST_F(GameEngineTurnTest, NoPonderingInTheBook) {
-    if (!HandShippedBook()) GTEST_SKIP() << "the shipped opening book is not beside the test";
+    ASSERT_TRUE(HandShippedBook());
     options.ponder = 1;
     ApplyOptions();
     game->header.kind = {PLAYER_ENGINE, PLAYER_HUMAN};
@@ -127,7 +127,7 @@ TEST_F(GameEngineTurnTest, NoPonderingInTheBook) {
 }
 
 TEST_F(GameEngineTurnTest, TheEnginePlaysFromTheBookHandedToTheGame) {
-    if (!HandShippedBook()) GTEST_SKIP() << "the shipped opening book is not beside the test";
+    ASSERT_TRUE(HandShippedBook());
     options.engine.levelMode = 6;
     options.engine.depthLimit = 1;
     ApplyOptions();
@@ -147,7 +147,7 @@ TEST_F(GameEngineTurnTest, TheEnginePlaysFromTheBookHandedToTheGame) {
 }
 
 TEST_F(GameEngineTurnTest, OpeningStatusNamesTheLastNamedPositionAndListsTheBookMoves) {
-    if (!HandShippedBook()) GTEST_SKIP() << "the shipped opening book is not beside the test";
+    ASSERT_TRUE(HandShippedBook());
     std::string text;
     ASSERT_TRUE(game->GetOpeningStatusText(text));
     EXPECT_EQ(text.rfind("Next moves in Opening book: ", 0), 0u) << "the initial position has no name: " << text;
@@ -163,7 +163,7 @@ TEST_F(GameEngineTurnTest, OpeningStatusNamesTheLastNamedPositionAndListsTheBook
         if (!name && lastName && game->IsInBook()) found = true;
         if (name) lastName = name;
     }
-    if (!found) GTEST_SKIP() << "no unnamed book position after a named one on the first book line";
+    ASSERT_TRUE(found) << "the shipped book has no unnamed position after a named one on its first line";
     ASSERT_TRUE(game->GetOpeningStatusText(text));
     const std::string head = std::string("Current Opening: ") + lastName + "; Nex moves: ";
     EXPECT_EQ(text.rfind(head, 0), 0u) << text;

@@ -210,7 +210,7 @@ TEST_F(GameInputTest, WithoutTheMoveGuideNothingIsMarkedButMovesAreTested) {
 }
 
 TEST_F(GameInputTest, BookTargetsAreMarkedOutsideTournaments) {
-    if (!HandShippedBook()) GTEST_SKIP() << "the shipped opening book is not beside the test";
+    ASSERT_TRUE(HandShippedBook());
     EXPECT_EQ(Press(CANNON_FROM), 0);
     ASSERT_TRUE(markers[CANNON_TO] & MARK_BOOK) << "the central cannon is a book move";
     Drag(CANNON_TO);

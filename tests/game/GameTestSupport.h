@@ -83,13 +83,15 @@ struct GameFixtureBase {
     }
 
     void ApplyOptions() { game->SetOptions(options); }
-    // Reads the shipped "Opening.dat" into `book` and hands it to the game, as the document does; false when the
-    // book is not beside the test.
-    bool HandShippedBook() {
+    // Reads the shipped "Opening.dat" into `book` and hands it to the game, as the document does. The book is part
+    // of the project: a failure (with the reason) when it cannot be read from beside the test.
+    ::testing::AssertionResult HandShippedBook() {
         std::string error;
-        if (!book.Load(GetOpeningBookPath(), error)) return false;
+        if (book.Load(GetOpeningBookPath(), error) != 1 || !book.GetDamage().empty())
+            return ::testing::AssertionFailure() << "the shipped opening book " << GetOpeningBookPath().string()
+                                                 << " was not read whole: " << error << book.GetDamage();
         game->SetBook(&book);
-        return true;
+        return ::testing::AssertionSuccess();
     }
 
     // Makes a move as the document commits it: the game's move, then the sides swapped.

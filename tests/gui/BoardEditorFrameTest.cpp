@@ -363,7 +363,7 @@ TEST_F(BoardEditorFrameTest, EveryWayIntoTheOptionSheetOpensItsPage) {
         {"Option advance", [this] { frame->RunCommand(ID_OPTION_ADVANCE); }, PAGE_ADVANCE},
         {"Option, the page shown last", [this] { frame->RunCommand(ID_OPTIONS); }, PAGE_ADVANCE},
         {"double click on the board", queue(&View(), wxEVT_LEFT_DCLICK), PAGE_VIEW},
-        {"double click on the clock pane", queue(g_pClockBar, wxEVT_LEFT_DCLICK), PAGE_ADVANCE},
+        {"double click on the clock pane", queue(frame->GetClockBar(), wxEVT_LEFT_DCLICK), PAGE_ADVANCE},
         {"double click on the thinking pane", queue(frame->GetThinkingBar(), wxEVT_LEFT_DCLICK), PAGE_LEVEL},
         {"double click on the score chart", queue(frame->GetScoreChartBar()->Chart(), wxEVT_LEFT_DCLICK),
          PAGE_GENERAL},

@@ -70,7 +70,7 @@ const guitest::CorpusDatabase &Corpus() {
 class DatabasePagesTest : public guitest::DatabaseFrameFixture {
 protected:
     void SetUp() override {
-        if (Corpus().path.empty()) GTEST_SKIP() << "no corpus database: " << Corpus().why;
+        ASSERT_FALSE(Corpus().path.empty()) << "no corpus database: " << Corpus().why;
         DatabaseFrameFixture::SetUp();
         OpenOnCopyOf(Corpus());
         if (HasFatalFailure()) return;

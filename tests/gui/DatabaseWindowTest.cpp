@@ -72,7 +72,7 @@ const guitest::CorpusDatabase &NotedCorpus() {
 class DatabaseWindowTest : public guitest::DatabaseFrameFixture {
 protected:
     void SetUp() override {
-        if (NotedCorpus().path.empty()) GTEST_SKIP() << "no corpus database: " << NotedCorpus().why;
+        ASSERT_FALSE(NotedCorpus().path.empty()) << "no corpus database: " << NotedCorpus().why;
         DatabaseFrameFixture::SetUp();
         OpenOnCopyOf(NotedCorpus());
     }

@@ -156,7 +156,7 @@ TEST_F(KesFrameTest, TournamentGameIsLostOnTimeByTheClockTimer) {
     EXPECT_EQ(Flow().gameOverCode, SIDE_RED);
     EXPECT_EQ(Game().header.result, 3);
     PumpFor(600);
-    EXPECT_EQ(g_pClockBar->ClockText(0), "  0:00:00  ");
+    EXPECT_EQ(frame->GetClockBar()->ClockText(0), "  0:00:00  ");
     EXPECT_FALSE(frame->IsCommandEnabled(ID_EDIT_UNDO));
 }
 
@@ -345,7 +345,7 @@ TEST_F(KesFrameTest, PlacementIsKeptInTheProfile) {
 TEST_F(KesFrameTest, SavedPlacementComesWithinASmallerScreen) {
     if (kes::WindowManagerMaximises()) GTEST_SKIP() << "a window manager places the frame";
     const wxRect small(0, 0, 1024, 768);
-    CMainFrame::s_workArea = [small] { return small; };
+    kes::g_workAreaHook = [small] { return small; };
     const struct {
         int top, left, bottom, right;
         wxRect kept;
@@ -373,7 +373,7 @@ TEST_F(KesFrameTest, SavedPlacementComesWithinASmallerScreen) {
         EXPECT_EQ(profile.GetInt("Frame", "Right", -1), c.kept.GetRight() + 1);
         EXPECT_EQ(profile.GetInt("Frame", "Bottom", -1), c.kept.GetBottom() + 1);
     }
-    CMainFrame::s_workArea = nullptr;
+    kes::g_workAreaHook = nullptr;
 }
 
 // A pane left floating where this screen's work area does not reach: saved taller than the area, or on a screen
@@ -397,7 +397,7 @@ TEST_F(KesFrameTest, FloatingPaneComesBackWithinTheWorkArea) {
         frame->Aui().Update();
         PumpFor(100);
         CloseFrame();
-        CMainFrame::s_workArea = [small] { return small; };
+        kes::g_workAreaHook = [small] { return small; };
         ASSERT_NE(CreateFrame(), nullptr);
         frame->Show();
         PumpFor(100);
@@ -406,7 +406,7 @@ TEST_F(KesFrameTest, FloatingPaneComesBackWithinTheWorkArea) {
         EXPECT_EQ(wxRect(restored.floating_pos, restored.floating_size), c.restored) << c.saved.x;
         EXPECT_EQ(restored.frame->GetScreenRect(), c.restored) << c.saved.x;
         CloseFrame();
-        CMainFrame::s_workArea = nullptr;
+        kes::g_workAreaHook = nullptr;
     }
 }
 

@@ -72,13 +72,9 @@ protected:
         first = folder.File("First.gdb");
         second = folder.File("Second.gdb");
         std::string why;
-        if (MakeCorpusDatabase(first, 12, why) != 12 || MakeCorpusDatabase(second, 5, why) != 5)
-            GTEST_SKIP() << "no corpus database: " << why;
-        viewers::g_messageBoxHook = [this](const wxString &text, const wxString &, long) {
-            messages.push_back(text);
-            return wxOK;
-        };
-        // The database window's pages speak through Kes's message box.
+        ASSERT_EQ(MakeCorpusDatabase(first, 12, why), 12) << "no corpus database: " << why;
+        ASSERT_EQ(MakeCorpusDatabase(second, 5, why), 5) << "no corpus database: " << why;
+        // Lumo's own message boxes and those of the database window's pages.
         g_messageBoxHook = [this](const wxString &text, const wxString &caption, long) {
             messages.push_back(caption + ": " + text);
             return wxOK;
@@ -91,7 +87,6 @@ protected:
     }
     void TearDown() override {
         CLumoDoc::selectHook = nullptr;
-        viewers::g_messageBoxHook = nullptr;
         g_messageBoxHook = nullptr;
         if (frame) {
             frame->Close(true);
@@ -334,7 +329,7 @@ TEST_F(LumoFrameTest, BrowsingAgainReadsTheFilesAgain) {
     EXPECT_EQ(Sheet()->AllGamesPage()->GameList()->GetItemCount(), 0);
     // It says so: the files are missing, not damaged.
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].StartsWith("Could not open the database " + later + ".\n")) << messages[0];
+    EXPECT_TRUE(messages[0].StartsWith("Pelk: Could not open the database " + later + ".\n")) << messages[0];
     EXPECT_NE(messages[0].find("does not exist"), wxString::npos) << messages[0];
     messages.clear();
     Doc().DatabaseFrame()->Close(true);
@@ -403,8 +398,8 @@ TEST_F(LumoFrameTest, ADamagedDatabaseSaysWhyItsListIsEmpty) {
     fs::resize_file(index, fs::file_size(index) / 2);
     ASSERT_TRUE(Browse());
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].StartsWith("Could not open the database " + first + ".\n")) << messages[0];
-    EXPECT_GT(messages[0].size(), first.size() + 32) << "the reason follows";
+    EXPECT_TRUE(messages[0].StartsWith("Pelk: Could not open the database " + first + ".\n")) << messages[0];
+    EXPECT_GT(messages[0].size(), first.size() + 38) << "the reason follows";
     EXPECT_EQ(Sheet()->AllGamesPage()->GameList()->GetItemCount(), 0);
 }
 

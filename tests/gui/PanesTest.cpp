@@ -172,7 +172,7 @@ TEST_F(PanesTest, FirstStartShowsTheDefaultLayout) {
 TEST_F(PanesTest, FirstStartFillsTheScreenAndTheThinkingPaneIsReadable) {
     for (const wxSize screen : {wxSize(1024, 768), wxSize(1366, 768), wxSize(1600, 1000)}) {
         const std::string name = std::to_string(screen.x) + "x" + std::to_string(screen.y);
-        CMainFrame::s_workArea = [screen] { return wxRect(screen); };
+        kes::g_workAreaHook = [screen] { return wxRect(screen); };
         profile = kes::MemoryProfile(); // no placement, no layout
         ASSERT_NE(CreateFrame(), nullptr);
         frame->Show();
@@ -203,7 +203,7 @@ TEST_F(PanesTest, FirstStartFillsTheScreenAndTheThinkingPaneIsReadable) {
         guitest::ExpectScreenArea(frame, "first-start-" + name + ".png");
         CloseFrame();
     }
-    CMainFrame::s_workArea = nullptr;
+    kes::g_workAreaHook = nullptr;
 }
 
 // With the score chart shown in the column of a 1024 x 768 screen, the thinking pane keeps two lines of the
@@ -211,7 +211,7 @@ TEST_F(PanesTest, FirstStartFillsTheScreenAndTheThinkingPaneIsReadable) {
 TEST_F(PanesTest, TheVariationKeepsTwoWholeLinesBesideTheScoreChart) {
     for (const wxSize screen : {wxSize(1024, 768), wxSize(1600, 1000)}) {
         const std::string name = std::to_string(screen.x) + "x" + std::to_string(screen.y);
-        CMainFrame::s_workArea = [screen] { return wxRect(screen); };
+        kes::g_workAreaHook = [screen] { return wxRect(screen); };
         profile = kes::MemoryProfile();
         ASSERT_NE(CreateFrame(), nullptr);
         frame->Show();
@@ -229,7 +229,7 @@ TEST_F(PanesTest, TheVariationKeepsTwoWholeLinesBesideTheScoreChart) {
         guitest::ExpectScreenArea(frame, "score-and-thinking-" + name + ".png");
         CloseFrame();
     }
-    CMainFrame::s_workArea = nullptr;
+    kes::g_workAreaHook = nullptr;
 }
 
 // The human resigns while the engine thinks on the human's time: the lines of that search go with the game.
@@ -446,7 +446,7 @@ TEST_F(PanesTest, LayoutIsKeptInTheProfile) {
     CPaneBar *report = frame->GetReportBar();
     CPaneBar *thinking = frame->GetThinkingBar();
     // "Dock Right" twice removes and restores the right side.
-    CPaneBar::SetContextPane(report);
+    frame->SetContextPane(report);
     EXPECT_TRUE(frame->IsCommandChecked(ID_PANE_DOCK_RIGHT));
     frame->RunCommand(ID_PANE_DOCK_RIGHT);
     EXPECT_FALSE(frame->IsCommandChecked(ID_PANE_DOCK_RIGHT));
@@ -456,12 +456,12 @@ TEST_F(PanesTest, LayoutIsKeptInTheProfile) {
     // The move list goes to the left (as a drag would put it), the thinking pane floats.
     Pane(report).Left();
     frame->Aui().Update();
-    CPaneBar::SetContextPane(thinking);
+    frame->SetContextPane(thinking);
     frame->RunCommand(ID_PANE_FLOAT);
     PumpFor(100);
     EXPECT_TRUE(Pane(thinking).IsFloating());
     EXPECT_TRUE(frame->IsCommandChecked(ID_PANE_FLOAT));
-    EXPECT_FALSE(frame->IsCommandEnabled(ID_PANE_FLOAT) && !CPaneBar::ContextPane());
+    EXPECT_FALSE(frame->IsCommandEnabled(ID_PANE_FLOAT) && !frame->ContextPane());
     const wxPoint floatingAt = Pane(thinking).floating_pos;
     guitest::ExpectScreenArea(frame, "panes-moved.png");
     Close();
@@ -472,7 +472,7 @@ TEST_F(PanesTest, LayoutIsKeptInTheProfile) {
     EXPECT_TRUE(Pane(frame->GetThinkingBar()).IsFloating());
     EXPECT_EQ(Pane(frame->GetThinkingBar()).floating_pos, floatingAt);
     // "Dock Any" allows every side again.
-    CPaneBar::SetContextPane(frame->GetThinkingBar());
+    frame->SetContextPane(frame->GetThinkingBar());
     frame->RunCommand(ID_PANE_DOCK_ANY);
     EXPECT_TRUE(frame->IsCommandChecked(ID_PANE_DOCK_ANY));
     frame->RunCommand(ID_RESET_PANES);
@@ -502,12 +502,12 @@ TEST_F(PanesTest, AFloatingPaneDocksAgain) {
         {"double click on the gripper", 0, wxAUI_DOCK_LEFT},
     };
     for (const auto &c : cases) {
-        CPaneBar::SetContextPane(clock);
+        frame->SetContextPane(clock);
         frame->RunCommand(ID_PANE_FLOAT);
         PumpFor(100);
         ASSERT_TRUE(Pane(clock).IsFloating()) << c.how;
         if (c.command != 0) {
-            CPaneBar::SetContextPane(clock);
+            frame->SetContextPane(clock);
             frame->RunCommand(c.command);
         } else {
             wxWindow *target = Pane(clock).frame;
@@ -530,7 +530,7 @@ TEST_F(PanesTest, AFloatingPaneDocksAgain) {
 TEST_F(PanesTest, ADoubleClickOnAFloatingPanesCaptionDocksIt) {
     ASSERT_TRUE(Start());
     CPaneBar *clock = frame->GetClockBar();
-    CPaneBar::SetContextPane(clock);
+    frame->SetContextPane(clock);
     frame->RunCommand(ID_PANE_FLOAT);
     PumpFor(150);
     ASSERT_TRUE(Pane(clock).IsFloating());

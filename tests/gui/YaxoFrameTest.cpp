@@ -1,6 +1,7 @@
 // The endgame viewer through its real frame under Xvfb: the first position and its line, stepping, the position
 // buttons and box, the criteria dialog, a move on the board, editing out of the endgame, Copy and printing.
 #include "draw/BoardDrawer.h"
+#include "platform/wx/MessageBox.h"
 #include "platform/wx/RichClipboard.h"
 #include "platform/MemoryProfile.h"
 #include "viewers/lumo/LumoFrame.h"
@@ -32,7 +33,7 @@ namespace {
 class YaxoFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        viewers::g_messageBoxHook = [this](const wxString &text, const wxString &, long) {
+        g_messageBoxHook = [this](const wxString &text, const wxString &, long) {
             messages.push_back(text.ToStdString());
             return wxOK;
         };
@@ -43,7 +44,7 @@ protected:
     }
     void TearDown() override {
         CYaxoDoc::criteriaHook = nullptr;
-        viewers::g_messageBoxHook = nullptr;
+        g_messageBoxHook = nullptr;
         frame->Destroy();
         wxTheApp->ProcessIdle();
     }

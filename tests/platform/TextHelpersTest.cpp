@@ -48,10 +48,13 @@ TEST(TextHelpers, NumberRules) {
 
 TEST(TextHelpers, AsciiOnlyCaseLettersAndBlanks) {
     EXPECT_EQ(AsciiLowerCopy("Kesto ABC xyz 09 @[`{"), "kesto abc xyz 09 @[`{");
+    for (const auto &[c, upper] : {std::pair{'a', 'A'}, {'z', 'Z'}, {'Q', 'Q'}, {'`', '`'}, {'{', '{'}, {'5', '5'}})
+        EXPECT_EQ(AsciiUpper(c), upper) << c;
     // Bytes of other code pages keep their case and are no letters, whatever the locale.
     const std::string latin = "\xC9\xE9\xC0";
     EXPECT_EQ(AsciiLowerCopy(latin), latin);
     for (char c : latin) {
+        EXPECT_EQ(AsciiUpper(c), c);
         EXPECT_FALSE(IsAsciiLetter(c));
         EXPECT_FALSE(IsAsciiDigit(c));
         EXPECT_FALSE(IsAsciiBlank(c));

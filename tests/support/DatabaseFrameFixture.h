@@ -46,8 +46,10 @@ struct CorpusDatabase {
                 if (date > latest) latest = date;
             }
         }
-        if (!database.EndBatch()) path.clear();
-        if (!note.empty() && !database.WriteNote(note)) path.clear();
+        if (!database.EndBatch() || (!note.empty() && !database.WriteNote(note))) {
+            why = "the corpus database was not written: " + database.GetLastError();
+            path.clear();
+        }
     }
 };
 

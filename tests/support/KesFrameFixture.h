@@ -2,8 +2,8 @@
 
 // Kes through its real frame in a GUI test: the settings of a quick engine, a profile in memory, message boxes
 // answered without a window (and kept in `messages`), the board the right way round, the frame opened at a size
-// and closed after the test with the game left unmodified, the dialog hook cleared and the test's temporary
-// files removed.
+// and closed after the test with the game left unmodified, the dialog and work area hooks cleared and the
+// test's temporary files removed.
 #include "app/KesApp.h"
 #include "app/KesDoc.h"
 #include "app/KesView.h"
@@ -12,6 +12,7 @@
 #include "draw/BoardDrawer.h"
 #include "platform/MemoryProfile.h"
 #include "platform/wx/MessageBox.h"
+#include "platform/wx/ScreenFit.h"
 
 #include "tests/support/Screenshot.h"
 
@@ -56,6 +57,7 @@ protected:
         CloseFrame();
         g_dialogHook = nullptr;
         g_messageBoxHook = nullptr;
+        kes::g_workAreaHook = nullptr;
         for (const auto &file : files)
             std::filesystem::remove(file);
     }

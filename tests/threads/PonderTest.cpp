@@ -155,7 +155,8 @@ TEST_F(PonderTest, StopAndWaitEndsThePonderSearch) {
 }
 
 // A stop raised during the guess search ends the step without a ponder search, the guess's end and the start
-// of the ponder search notwithstanding. The gate freezes the guess so that the stop comes while it runs.
+// of the ponder search notwithstanding. The gate, suspended before the step starts, holds the guess at its
+// first safe point, so that the stop comes while it runs.
 TEST_F(PonderTest, AStopDuringTheGuessEndsTheStep) {
     SetBoard(*engine, MIDDLE_GAME, SIDE_BLACK);
     kes::EngineGate gate;
@@ -163,13 +164,13 @@ TEST_F(PonderTest, AStopDuringTheGuessEndsTheStep) {
     options.depthLimit = 9; // a guess of six iterations
     engine->SetOptions(options);
     const uint32_t searchesBefore = engine->gameSearches;
-    StartPondering(&gate);
-    ASSERT_TRUE(WaitFor([this] { return engine->PonderState() == 2 && engine->IsSearching(); }));
-    gate.Suspend();
-    if (engine->PonderState() != 2) {
-        gate.Resume();
-        GTEST_SKIP() << "the guess search ended before it could be held";
-    }
+    engine->SetGate(&gate);
+    engine->ResetPonder();
+    gate.Suspend(); // returns at once: no step has entered
+    thread = std::thread([this] { engine->Ponder(); });
+    ASSERT_TRUE(WaitFor([&gate] { return gate.IsHeld(); }));
+    ASSERT_EQ(engine->PonderState(), 2u) << "held in the guess";
+    ASSERT_TRUE(engine->IsSearching());
     engine->StopAndWait();
     gate.Resume();
     thread.join();

@@ -242,8 +242,6 @@ wxIcon ProgramIcon(int pieceImage, const wxColour &back) {
 #include <wx/msgdlg.h>
 
 namespace viewers {
-std::function<int(const wxString &text, const wxString &caption, long style)> g_messageBoxHook;
-
 int MessageBox(const wxString &text, const wxString &caption, long style, wxWindow *parent) {
     if (g_messageBoxHook) return g_messageBoxHook(text, caption, style);
     return kes::MessageBoxOverDialogs(text, caption, style, parent);

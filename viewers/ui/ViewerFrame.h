@@ -102,7 +102,6 @@ wxIcon ProgramIcon(int pieceImage, const wxColour &back);
 } // namespace viewers
 
 namespace viewers {
-// A message box; tests answer it through the hook.
-extern std::function<int(const wxString &text, const wxString &caption, long style)> g_messageBoxHook;
+// A message box; tests answer it through the programs' message box hook (g_messageBoxHook).
 int MessageBox(const wxString &text, const wxString &caption, long style, wxWindow *parent);
 } // namespace viewers
