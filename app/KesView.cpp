@@ -341,9 +341,9 @@ void CKesView::AnimateMove(PieceCode piece, int from, int to, int cover, PieceCo
     liftedSquare = from;
     coverSquare = cover;
     coverPiece = covering;
+    // The slide's first frame shows both squares as they are now.
     InvalidateSquare(from);
     InvalidateSquare(cover);
-    Update();
     doc->Drawer().AnimateMove(this, piece, from, to);
     liftedSquare = OFF_BOARD;
     coverSquare = OFF_BOARD;

@@ -12,6 +12,8 @@
 #include <wx/tglbtn.h>
 #include <wx/toplevel.h>
 
+#include <algorithm>
+
 namespace {
 
 // Least widths of the title, name, rating and place combos, and the texts the title, name and rating combos show
@@ -23,6 +25,26 @@ constexpr int EXTRA_ROOM[4] = {0, 14, 0, 0};
 const char *const COMBO_TIPS[8] = {"Title of red player",   "Name of red player",   "Rating of red player",
                                    "Place of red player",   "Title of blue player", "Name of blue player",
                                    "Rating of blue player", "Place of blue player"};
+
+// The kind button's label: pressed while the engine plays the side.
+const char *KindLabel(bool engine) {
+    return engine ? "Computer" : "Human";
+}
+
+// A kind button as wide as its wider label needs with the toolkit's own margins (its best size with that label),
+// and never narrower than the label's extent with a margin of the button's height split on its two sides: neither
+// label is cut where a toolkit measures its margins short, and the bar keeps its width when a side changes hands.
+void FitKindButton(wxToggleButton *button) {
+    wxSize least;
+    for (const bool engine : {false, true}) {
+        button->SetLabel(KindLabel(engine));
+        button->InvalidateBestSize();
+        wxSize best = button->GetBestSize();
+        best.x = std::max(best.x, button->GetTextExtent(KindLabel(engine)).x + best.y);
+        least.IncTo(best);
+    }
+    button->SetMinSize(least);
+}
 
 int FirstCombo(int sideIndex) {
     return sideIndex == RED_INDEX ? 0 : 4;
@@ -59,10 +81,11 @@ CPlayerBar::CPlayerBar(wxWindow *parent, CGameHeader &gameHeader)
     for (int side : {RED_INDEX, BLACK_INDEX}) {
         if (side == BLACK_INDEX)
             row->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL), 0,
-                     wxEXPAND | wxLEFT | wxRIGHT, 6);
-        auto *button = new wxToggleButton(this, side == RED_INDEX ? ID_RED_KIND : ID_BLUE_KIND, "Computer",
+                     wxEXPAND | wxLEFT | wxRIGHT, 3);
+        auto *button = new wxToggleButton(this, side == RED_INDEX ? ID_RED_KIND : ID_BLUE_KIND, KindLabel(true),
                                           wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
         button->SetForegroundColour(side == RED_INDEX ? wxColour(200, 0, 0) : wxColour(0, 0, 170));
+        FitKindButton(button);
         button->SetToolTip(side == RED_INDEX ? "Red side: pressed while the computer plays it"
                                              : "Blue side: pressed while the computer plays it");
         kindButtons[side] = button;
@@ -90,7 +113,8 @@ CPlayerBar::CPlayerBar(wxWindow *parent, CGameHeader &gameHeader)
             combo->SetToolTip(COMBO_TIPS[index]);
             combo->Bind(wxEVT_KILL_FOCUS, &CPlayerBar::OnComboKillFocus, this);
             combos[static_cast<size_t>(index)] = combo;
-            row->Add(combo, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
+            // The last combo ends the bar.
+            row->Add(combo, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, index == 7 ? 0 : 3);
         }
     }
     SetSizer(row);
@@ -135,7 +159,7 @@ void CPlayerBar::UpdateKinds() {
         const bool engine = header->kind[side] == PLAYER_ENGINE;
         kindButtons[side]->SetValue(engine);
         // The side shows in the button's colour.
-        kindButtons[side]->SetLabel(engine ? "Computer" : "Human");
+        kindButtons[side]->SetLabel(KindLabel(engine));
         if (shownKind[side] == header->kind[side]) continue;
         shownKind[side] = header->kind[side];
         for (int slot = 0; slot < 4; ++slot)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -60,6 +61,16 @@ void Line(wxDC &dc, int x1, int y1, int x2, int y2) {
 // Union of two rectangles in the window's client area, repainted without erasing.
 void Refresh(wxWindow *window, const wxRect &rect) {
     if (window && !rect.IsEmpty()) window->RefreshRect(rect, false);
+}
+
+class CSystemSlideClock final : public ISlideClock {
+public:
+    TimePoint Now() override { return std::chrono::steady_clock::now(); }
+    void SleepUntil(TimePoint when) override { std::this_thread::sleep_until(when); }
+};
+
+std::chrono::microseconds StepTime(const AnimationStep &step) {
+    return step.pause ? SLIDE_STEP_TIME + SLIDE_PAUSE_TIME : SLIDE_STEP_TIME;
 }
 
 } // namespace
@@ -479,21 +490,65 @@ std::vector<AnimationStep> CBoardDrawer::AnimationPath(wxPoint p1, wxPoint p2) c
 
 void CBoardDrawer::AnimateMove(wxWindow *window, PieceCode piece, int from, int to) {
     if (!window || (piece & 7) > 6 || from < 0 || from >= 90 || to < 0 || to >= 90) return;
-    const wxRect a = CellRect(TransformSquare(from));
-    const wxRect b = CellRect(TransformSquare(to));
-    const std::vector<AnimationStep> path = AnimationPath(a.GetTopLeft(), b.GetTopLeft());
+    const wxPoint start = CellRect(TransformSquare(from)).GetTopLeft();
+    const std::vector<AnimationStep> path = AnimationPath(start, CellRect(TransformSquare(to)).GetTopLeft());
     movingWindow = window;
     movingImage = ImageIndex(piece);
-    movingPosition = a.GetTopLeft();
+    movingPosition = start;
     hotSpot = wxPoint(0, 0);
-    for (const AnimationStep &step : path) {
-        MoveImageTo(step.position);
+    PlaySlide(start, path, slideClock ? *slideClock : SystemSlideClock(), [&](wxPoint position) {
+        MoveImageTo(position);
         window->Update();
-        if (step.pause) wxMilliSleep(1);
-    }
+    });
     Refresh(window, wxRect(movingPosition, wxSize(imageWidth, imageHeight)));
     movingWindow = nullptr;
     movingImage = -1;
+}
+
+ISlideClock &SystemSlideClock() {
+    static CSystemSlideClock clock;
+    return clock;
+}
+
+std::chrono::microseconds SlideDuration(const std::vector<AnimationStep> &path) {
+    std::chrono::microseconds nominal{0};
+    for (const AnimationStep &step : path)
+        nominal += StepTime(step);
+    return std::min(nominal, MAX_SLIDE_TIME);
+}
+
+int PlaySlide(wxPoint start, const std::vector<AnimationStep> &path, ISlideClock &clock,
+              const std::function<void(wxPoint)> &showFrame) {
+    using std::chrono::microseconds;
+    if (path.empty()) return 0;
+    // When each step is due, counted from the start; a long path is squeezed into the longest slide.
+    std::vector<microseconds> due;
+    due.reserve(path.size());
+    microseconds nominal{0};
+    for (const AnimationStep &step : path) {
+        nominal += StepTime(step);
+        due.push_back(nominal);
+    }
+    const microseconds length = SlideDuration(path);
+    if (nominal > length)
+        for (microseconds &time : due)
+            time = time * length.count() / nominal.count();
+
+    const ISlideClock::TimePoint begin = clock.Now();
+    const ISlideClock::TimePoint end = begin + length;
+    int frames = 0;
+    std::size_t shown = 0;
+    for (ISlideClock::TimePoint now = begin; now < end; now = clock.Now()) {
+        const auto passed =
+            static_cast<std::size_t>(std::upper_bound(due.begin(), due.end(), now - begin) - due.begin());
+        if (frames == 0 || passed > shown) {
+            showFrame(passed > 0 ? path[passed - 1].position : start);
+            ++frames;
+            shown = passed;
+        }
+        clock.SleepUntil(std::min(now + SLIDE_FRAME_TIME, end));
+    }
+    return frames;
 }
 
 // ---------------------------------------------------------------------------------------------------------------

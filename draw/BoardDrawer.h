@@ -10,7 +10,9 @@
 #include <wx/image.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class wxWindow;
@@ -33,11 +35,39 @@ constexpr int IMAGE_REACHED = 14;
 constexpr int IMAGE_LEFT = 15;
 constexpr int PIECE_IMAGE_COUNT = 16;
 
-// One step of a move animation: where the piece's top-left corner goes, and whether a 1 ms pause follows.
+// One step of a move animation: where the piece's top-left corner goes, and whether a pause follows.
 struct AnimationStep {
     wxPoint position;
     bool pause = false;
 };
+
+// The time source of a move's slide: the system's steady clock, or in a test one whose time moves only when the
+// test says.
+class ISlideClock {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+    virtual ~ISlideClock() = default;
+    virtual TimePoint Now() = 0;
+    // Returns at once when the time has passed.
+    virtual void SleepUntil(TimePoint when) = 0;
+};
+ISlideClock &SystemSlideClock();
+
+// The length of a slide along an animation path: each pixel step and each pause of the path takes its share, as
+// the path's pauses paced it where a repaint was a cheap blit; never more than MAX_SLIDE_TIME.
+constexpr std::chrono::microseconds SLIDE_STEP_TIME{400};
+constexpr std::chrono::microseconds SLIDE_PAUSE_TIME{5000};
+constexpr std::chrono::microseconds MAX_SLIDE_TIME{400000};
+// At most one frame of a slide in this time.
+constexpr std::chrono::microseconds SLIDE_FRAME_TIME{10000};
+std::chrono::microseconds SlideDuration(const std::vector<AnimationStep> &path);
+
+// Plays a path that leaves `start` in its SlideDuration by the clock: the first frame shows the start, each later
+// one the step due at its time, at most one frame in SLIDE_FRAME_TIME; a slow frame costs the frames after it, not
+// time. The slide ends when its time is up (the caller then draws the piece where it arrives). Returns the number
+// of frames shown.
+int PlaySlide(wxPoint start, const std::vector<AnimationStep> &path, ISlideClock &clock,
+              const std::function<void(wxPoint)> &showFrame);
 
 // Paints a 9 x 10 board with its pieces, markers, arrows, the side to move, the dragged piece and move animations
 // into any device context, and converts between squares and window points.
@@ -77,7 +107,10 @@ public:
     void BeginDrag(wxWindow *window, PieceCode piece);
     void DragMove(int screenX, int screenY);
     void EndDrag();
+    // Slides the piece from one square to the other in a bounded time (PlaySlide), holding the caller meanwhile.
     void AnimateMove(wxWindow *window, PieceCode piece, int from, int to);
+    // The clock that paces the slides (the system's when none is given).
+    void SetSlideClock(ISlideClock *clock) { slideClock = clock; }
     void DrawMovingPiece(wxDC &dc) const;
     bool IsMovingPiece() const { return movingImage >= 0; }
     // The path of an animation between two cell corners (client pixels).
@@ -140,6 +173,7 @@ private:
     int movingImage = -1;
     wxPoint movingPosition;
     wxPoint hotSpot;
+    ISlideClock *slideClock = nullptr;
 };
 
 // The arrowhead class of a move between two display cells, or -1 for a shaft without a head.

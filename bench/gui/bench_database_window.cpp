@@ -16,6 +16,7 @@
 #include "app/MainFrame.h"
 #include "app/model/Settings.h"
 #include "bench/CorpusGames.h"
+#include "bench/gui/GuiBench.h"
 #include "database/DatabaseImport.h"
 #include "database/GameDatabase.h"
 #include "database/ui/DBMergeDlg.h"
@@ -37,7 +38,6 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/init.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -57,6 +57,9 @@
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using guibench::PumpFor;
+using guibench::PumpUntil;
+using guibench::QuickSettings;
 
 namespace {
 
@@ -176,21 +179,6 @@ bool SortDone(CGameListCtrl *list) {
     return !list->IsSorting() && list->Model().SortColumn() == list->SortColumn();
 }
 
-bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
-    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (Clock::now() > end) return false;
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(1);
-    }
-    return true;
-}
-
-void PumpFor(int ms) {
-    PumpUntil([] { return false; }, ms);
-}
-
 // One round trip through the event queue: the window has answered everything asked of it before.
 bool Answers(wxWindow *window, int timeoutMs = 600000) {
     bool answered = false;
@@ -225,16 +213,6 @@ bool ShowEveryPage(CDBSheet *sheet) {
     pages->SetSelection(0);
     return Answers(sheet);
 }
-
-struct QuickSettings : CSettings {
-    QuickSettings() {
-        SetDefaults();
-        m_nHash = 0;
-        m_nHSz = 1;
-        m_nLog = 0;
-        m_nOpBk = 0;
-    }
-};
 
 // Kes's frame, shown, with the database as its database.
 struct KesWindows {
@@ -702,26 +680,4 @@ void BM_PurgeCommand(benchmark::State &state) {
 }
 BENCHMARK(BM_PurgeCommand)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
-
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
-
-int main(int argc, char **argv) {
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(argc, argv)) {
-        std::fprintf(stderr, "wxWidgets could not start (no display?)\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
-}

@@ -8,12 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/image.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -58,6 +62,16 @@ int CountTinted(const wxImage &image, const wxRect &rect, bool green) {
 }
 
 using guitest::ArtefactPath;
+using namespace std::chrono_literals;
+
+// A clock whose time moves only when the slide sleeps or the test advances it (a repaint's cost).
+class FakeSlideClock : public ISlideClock {
+public:
+    TimePoint Now() override { return now; }
+    void SleepUntil(TimePoint when) override { now = std::max(now, when); }
+    void Advance(std::chrono::microseconds time) { now += time; }
+    TimePoint now{};
+};
 
 // The look of a fresh profile: the default look with the profile's texture.
 BoardLook ProfileLook() {
@@ -278,6 +292,91 @@ TEST(BoardGeometry, AnimationStepsAndPauses) {
     // The loop is bounded by the board height: a long move on a flat board stops short.
     drawer.SetBoardRect(wxRect(0, 0, 9 * 60, 10 * 10));
     EXPECT_EQ(drawer.AnimationPath(wxPoint(0, 0), wxPoint(480, 0)).size(), 100u);
+}
+
+// A slide lasts about as long as the path's pauses made it where a repaint was a cheap blit: a one-cell move is
+// quick, a long one takes longer, and none takes more than the longest slide.
+TEST(MoveSlide, LengthFollowsThePathAndIsBounded) {
+    CBoardDrawer drawer;
+    drawer.SetBoardRect(wxRect(0, 0, 9 * 54, 10 * 54));
+    const auto oneCell = SlideDuration(drawer.AnimationPath(wxPoint(0, 0), wxPoint(54, 0)));
+    const auto acrossTheBoard = SlideDuration(drawer.AnimationPath(wxPoint(0, 0), wxPoint(0, 9 * 54)));
+    EXPECT_GE(oneCell, 100ms);
+    EXPECT_LT(oneCell, acrossTheBoard);
+    EXPECT_LE(acrossTheBoard, MAX_SLIDE_TIME);
+    // The largest cells: so many steps that the slide is squeezed into the longest.
+    drawer.SetBoardRect(wxRect(0, 0, 9 * 72, 10 * 72));
+    EXPECT_EQ(SlideDuration(drawer.AnimationPath(wxPoint(0, 0), wxPoint(0, 9 * 72))), MAX_SLIDE_TIME);
+    EXPECT_EQ(SlideDuration({}), 0us);
+}
+
+// The slide's end is set by the clock: however long a repaint takes, the slide ends at its time (the repaint
+// under way then may run over), with fewer frames; each frame shows the piece further along its path.
+TEST(MoveSlide, ASlowRepaintCostsFramesNotTime) {
+    CBoardDrawer drawer;
+    drawer.SetBoardRect(wxRect(0, 0, 9 * 54, 10 * 54));
+    const struct {
+        wxPoint to;
+        const char *name;
+    } moves[] = {{{54, 0}, "one cell"}, {{0, 9 * 54}, "across the board"}};
+    const std::chrono::microseconds repaints[] = {0us, 2ms, 30ms, 120ms, 1s};
+    for (const auto &move : moves) {
+        const std::vector<AnimationStep> path = drawer.AnimationPath(wxPoint(0, 0), move.to);
+        const std::chrono::microseconds length = SlideDuration(path);
+        for (const std::chrono::microseconds repaint : repaints) {
+            SCOPED_TRACE(std::string(move.name) + ", repaint of " + std::to_string(repaint.count()) + " us");
+            FakeSlideClock clock;
+            std::vector<wxPoint> shown;
+            const int frames = PlaySlide(wxPoint(0, 0), path, clock, [&](wxPoint position) {
+                shown.push_back(position);
+                clock.Advance(repaint);
+            });
+            const auto took = clock.now - ISlideClock::TimePoint{};
+            EXPECT_GE(took, length);
+            EXPECT_LE(took, length + repaint);
+            ASSERT_EQ(frames, static_cast<int>(shown.size()));
+            ASSERT_GE(frames, 1);
+            EXPECT_LE(frames, length / std::max(repaint, SLIDE_FRAME_TIME) + 1);
+            EXPECT_EQ(shown.front(), wxPoint(0, 0));
+            for (std::size_t i = 1; i < shown.size(); ++i)
+                EXPECT_GT(shown[i].x + shown[i].y, shown[i - 1].x + shown[i - 1].y) << "frame " << i;
+            // A cheap repaint draws as many frames as the time holds.
+            if (repaint == 0us) {
+                EXPECT_GE(frames, length / SLIDE_FRAME_TIME);
+            }
+        }
+    }
+}
+
+// The board's slide on a window whose every repaint takes 40 ms: it ends at its time with a handful of repaints,
+// where one repaint a pixel took 486 of them (nearly 20 s) across the board.
+TEST(MoveSlide, AWindowsSlowRepaintDoesNotLengthenTheSlide) {
+    auto *frame = new wxFrame(nullptr, wxID_ANY, "Slide", wxDefaultPosition, wxSize(600, 640));
+    auto *window = new wxWindow(frame, wxID_ANY);
+    CBoardDrawer drawer;
+    ASSERT_TRUE(drawer.LoadImageStrip(286, 0, 50));
+    drawer.SetBoardRect(wxRect(0, 0, 9 * 54, 10 * 54));
+    FakeSlideClock clock;
+    drawer.SetSlideClock(&clock);
+    int paints = 0;
+    window->Bind(wxEVT_PAINT, [&](wxPaintEvent &) {
+        wxPaintDC dc(window);
+        drawer.DrawMovingPiece(dc);
+        ++paints;
+        clock.Advance(40ms);
+    });
+    frame->Show();
+    guitest::PumpFor(100);
+    paints = 0;
+    const ISlideClock::TimePoint start = clock.now;
+    drawer.AnimateMove(window, MakePieceCode(SIDE_RED, ROOK), 81, 0);
+    const auto length = SlideDuration(drawer.AnimationPath(wxPoint(0, 9 * 54), wxPoint(0, 0)));
+    EXPECT_GE(paints, 2);
+    EXPECT_LE(paints, length / 40ms + 2);
+    EXPECT_LE(clock.now - start, length + 40ms);
+    EXPECT_FALSE(drawer.IsMovingPiece());
+    frame->Destroy();
+    guitest::PumpFor(20);
 }
 
 TEST(BoardGeometry, RepaintAreaOfASquareIsWidenedForImagesAndIcons) {

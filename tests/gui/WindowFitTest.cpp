@@ -29,6 +29,7 @@
 #include <wx/notebook.h>
 #include <wx/settings.h>
 #include <wx/spinctrl.h>
+#include <wx/tglbtn.h>
 #include <wx/utils.h>
 
 #include <unistd.h>
@@ -149,6 +150,34 @@ TEST(WindowFit, PlayerBarShowsATitleAndARatingWhole) {
         wxComboBox *combo = bar->Combo(c.combo);
         const int needed = combo->GetTextExtent(c.text).x + combo->GetSize().y + 8;
         EXPECT_GE(combo->GetSize().x, needed) << "combo " << c.combo << " for " << c.text;
+    }
+    frame->Destroy();
+    PumpFor(20);
+}
+
+// Each side's kind button holds its label whole with room on both sides, whichever label it shows, and the bar
+// keeps its width when a side changes hands: the frame's pane keeps the width that the bar had when it was made.
+TEST(WindowFit, PlayerBarKindButtonsHoldEitherLabel) {
+    CGameHeader header;
+    auto *frame = new wxFrame(nullptr, wxID_ANY, "Players", wxDefaultPosition, wxSize(1200, 80));
+    auto *bar = new CPlayerBar(frame, header);
+    frame->Show();
+    PumpFor(50);
+    const int width = bar->GetBestSize().x;
+    const PlayerKind kinds[][2] = {{PLAYER_HUMAN, PLAYER_HUMAN},
+                                   {PLAYER_ENGINE, PLAYER_ENGINE},
+                                   {PLAYER_HUMAN, PLAYER_ENGINE},
+                                   {PLAYER_ENGINE, PLAYER_HUMAN}};
+    for (const auto &kind : kinds) {
+        header.kind = {kind[0], kind[1]};
+        bar->Refill();
+        PumpFor(20);
+        EXPECT_EQ(bar->GetBestSize().x, width) << "blue " << kind[0] << ", red " << kind[1];
+        for (const int side : {BLACK_INDEX, RED_INDEX}) {
+            wxToggleButton *button = bar->KindButton(side);
+            EXPECT_GE(button->GetSize().x, button->GetTextExtent(button->GetLabel()).x + 8)
+                << "side " << side << ": " << button->GetLabel();
+        }
     }
     frame->Destroy();
     PumpFor(20);

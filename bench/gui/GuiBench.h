@@ -1,0 +1,42 @@
+#pragma once
+
+// What the GUI benchmarks share: handling events for a while, and the settings of a quick engine. Their main()
+// (GuiBenchMain.cpp) starts wxWidgets on the display before the benchmarks run.
+#include "app/model/Settings.h"
+
+#include <wx/app.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <functional>
+
+namespace guibench {
+
+// Handles events until `done` holds; false when `timeoutMs` passed first.
+inline bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(1);
+    }
+    return true;
+}
+
+inline void PumpFor(int ms) {
+    PumpUntil([] { return false; }, ms);
+}
+
+// A quick engine: no hash table, no search log, no opening book.
+struct QuickSettings : CSettings {
+    QuickSettings() {
+        SetDefaults();
+        m_nHash = 0;
+        m_nHSz = 1;
+        m_nLog = 0;
+        m_nOpBk = 0;
+    }
+};
+
+} // namespace guibench
