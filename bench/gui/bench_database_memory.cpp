@@ -12,6 +12,7 @@
 #include "app/MainFrame.h"
 #include "app/model/Settings.h"
 #include "bench/RenamedGames.h"
+#include "bench/gui/GuiBench.h"
 #include "database/GameDatabase.h"
 #include "database/ui/DBSearchPage.h"
 #include "database/ui/DBSheet.h"
@@ -43,37 +44,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 const RenamedGames MILLION{1000000, 145000, 135000};
 
-// This process's memory in MB from /proc: "VmRSS" (resident now) or "VmHWM" (the peak).
-double MemoryMb(const char *field) {
-    std::FILE *status = std::fopen("/proc/self/status", "r");
-    if (!status) return 0;
-    char line[256];
-    double kb = 0;
-    const std::size_t length = std::strlen(field);
-    while (std::fgets(line, sizeof line, status))
-        if (std::strncmp(line, field, length) == 0 && line[length] == ':') kb = std::atof(line + length + 1);
-    std::fclose(status);
-    return kb / 1024;
-}
-
-bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
-    const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (Clock::now() > end) return false;
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(1);
-    }
-    return true;
-}
-
-void PumpFor(int ms) {
-    PumpUntil([] { return false; }, ms);
-}
+using guibench::MemoryMb;
+using guibench::PumpFor;
+using guibench::PumpUntil;
 
 template <typename Page> Page *ShowPage(CDBSheet *sheet) {
     wxNotebook *pages = sheet->Pages();

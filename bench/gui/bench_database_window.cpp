@@ -57,6 +57,7 @@
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using guibench::MemoryMb;
 using guibench::PumpFor;
 using guibench::PumpUntil;
 using guibench::QuickSettings;
@@ -254,19 +255,6 @@ struct KesWindows {
         PumpFor(50);
     }
 };
-
-// This program's memory in MB from /proc: "VmRSS" (resident now) or "VmHWM" (the peak).
-double MemoryMb(const char *field) {
-    std::FILE *status = std::fopen("/proc/self/status", "r");
-    if (!status) return 0;
-    char line[256];
-    double kb = 0;
-    const std::size_t length = std::strlen(field);
-    while (std::fgets(line, sizeof line, status))
-        if (std::strncmp(line, field, length) == 0 && line[length] == ':') kb = std::atof(line + length + 1);
-    std::fclose(status);
-    return kb / 1024;
-}
 
 // One Browse as the user meets it: from the command until the window answers, and until its list is filled and
 // every page has answered; the longest gap of the event loop meanwhile.
