@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/html/helpctrl.h>
 #include <wx/html/helpfrm.h>
