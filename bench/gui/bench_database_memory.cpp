@@ -44,7 +44,7 @@
 
 namespace {
 
-const RenamedGames MILLION{1000000, 145000, 135000};
+const RenamedGames MILLION{1000000, 145000, 135000, 20000};
 
 using guibench::MemoryMb;
 using guibench::PumpFor;
