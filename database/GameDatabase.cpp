@@ -243,6 +243,8 @@ int CGameDatabase::TakeIndexesFrom(CGameDatabase &reader) {
     games.TakeLoaded(reader.games);
     players.TakeLoaded(reader.players);
     events.TakeLoaded(reader.events);
+    // The data file's directory too: at a million games it is hundreds of pages to read again.
+    data.TakeOpened(reader.data);
     loadedStamp = reader.loadedStamp;
     stampValid = true;
     // What the reader found of the indexes' tie to the data file holds for them here.

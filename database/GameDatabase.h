@@ -108,9 +108,9 @@ public:
     // Forgets what was read and opens the database again (1/0 as Open); the generation goes up.
     int Reload();
     // Takes the indexes that `reader` (another object with the same path, opened on another thread) read, in
-    // place of reading them here, and opens the data file: 1 when taken and opened. 0, with this object as it
-    // was, when the reader has not read them whole, or the files have changed since it read them, or this object
-    // is inside a change. The generation goes up as for a reload.
+    // place of reading them here, and the data file's directory it read (else opens the data file): 1 when taken
+    // and opened. 0, with this object as it was, when the reader has not read them whole, or the files have
+    // changed since it read them, or this object is inside a change. The generation goes up as for a reload.
     int TakeIndexesFrom(CGameDatabase &reader);
     // Raised whenever the indexes in memory are replaced by what the files hold now (a new path, a reload),
     // so that a list made from them can tell its game indexes may name other games.
