@@ -220,8 +220,7 @@ int CGameDataFile::LoadDirectory() {
     kes::RegularFile file;
     std::string why;
     uint64_t size = 0;
-    if (!file.Open(path, kes::RegularFile::Mode::Read, why) || !file.Size(size) ||
-        size < PageOffset(0) + PAGE_SIZE)
+    if (!file.Open(path, kes::RegularFile::Mode::Read, why) || !file.Size(size) || size < PageOffset(0) + PAGE_SIZE)
         return 0;
     constexpr uint64_t MAX_PAGES = (uint64_t(SLOT_LIMIT) + SLOTS_PER_BLOCK - 1) / SLOTS_PER_BLOCK;
     pages.resize(std::size_t(std::min(MAX_PAGES, (size - PageOffset(0) - PAGE_SIZE) / BLOCK_SIZE + 1)));
