@@ -511,10 +511,10 @@ void BM_KesPlayerList(benchmark::State &state) {
 }
 BENCHMARK(BM_KesPlayerList)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A player's statistics with charts, from "Go" until the report is shown: BIG_PLAYER (about 50,000 games) or
-// MIDDLE_PLAYER (about 1,200), on the 15,000-name database.
+// A player's statistics with charts, from "Go" until the report is shown: BIG_PLAYER (about 50,000 games, or
+// 500,000 of the million) or MIDDLE_PLAYER (about 1,200), on the 15,000-name database or the million games.
 void BM_KesStatistics(benchmark::State &state) {
-    const std::string path = WindowDatabase(15000);
+    const std::string path = state.range(1) ? WindowDatabase(145000, MILLION) : WindowDatabase(15000);
     if (path.empty()) {
         state.SkipWithError("corpus not found");
         return;
@@ -559,7 +559,66 @@ void BM_KesStatistics(benchmark::State &state) {
     state.counters["longest_gap_ms"] = worstGap;
     kes.CloseWindow();
 }
-BENCHMARK(BM_KesStatistics)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KesStatistics)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, MILLION})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A search of all the million games from "Search from all games" until the result is listed: BIG_PLAYER's games
+// (half of them), or one event's (about seven). The longest gap of the window meanwhile.
+void BM_KesSearch(benchmark::State &state) {
+    const std::string path = WindowDatabase(145000, MILLION);
+    if (path.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    KesWindows kes(path);
+    if (!kes.frame || !kes.Browse()) {
+        state.SkipWithError("the window did not open");
+        return;
+    }
+    CDBPropertyPage2 *page = SearchPageOf(kes.Sheet());
+    if (!page || !PumpUntil([&] { return !page->IsListingNames(); }, 600000)) {
+        state.SkipWithError("the event list was not filled");
+        return;
+    }
+    kes.Sheet()->Pages()->SetSelection(1);
+    Answers(kes.Sheet());
+    PumpFor(500);
+    const bool byEvent = state.range(0) == 1;
+    state.SetLabel(byEvent ? "one event" : BIG_PLAYER);
+    if (byEvent) {
+        page->EventBox()->SetSelection(int(page->EventBox()->GetCount() / 2));
+    } else {
+        page->PlayerBox()->SetValue(BIG_PLAYER);
+    }
+    GapMeter meter;
+    double worstGap = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        meter.Begin();
+        bool started = false;
+        page->CallAfter([page, &started] {
+            page->Search(false);
+            started = true;
+        });
+        if (!PumpUntil([&] { return started && !page->IsSearching(); }, 600000) || !Answers(page)) {
+            meter.End();
+            state.SkipWithError("the search did not end in time");
+            break;
+        }
+        const auto shown = Clock::now();
+        worstGap = std::max(worstGap, meter.End());
+        state.SetIterationTime(Seconds(shown - start));
+        state.counters["found"] = page->GameList()->GetItemCount();
+    }
+    state.counters["longest_gap_ms"] = worstGap;
+    kes.CloseWindow();
+}
+BENCHMARK(BM_KesSearch)->Arg(0)->Arg(1)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Merge of the 100,000-game database into a copy of itself (duplicates discarded, so every game is compared):
 // the dialog runs for two seconds, then Cancel. Time: from Cancel until the inputs are back; the longest gap
