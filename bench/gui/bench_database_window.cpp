@@ -193,6 +193,30 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// A run started from the event loop (a button's work), until it is no longer busy and the window has answered:
+// its time and the longest gap of the event loop meanwhile.
+struct RunTimes {
+    double seconds = 0;
+    double gapMs = 0;
+    bool ok = false;
+};
+
+RunTimes TimeRun(wxWindow *window, const std::function<void()> &start, const std::function<bool()> &busy) {
+    RunTimes times;
+    GapMeter meter;
+    const auto begun = Clock::now();
+    meter.Begin();
+    bool started = false;
+    window->CallAfter([&] {
+        start();
+        started = true;
+    });
+    times.ok = PumpUntil([&] { return started && !busy(); }, 600000) && Answers(window);
+    times.seconds = Seconds(Clock::now() - begun);
+    times.gapMs = meter.End();
+    return times;
+}
+
 CDBPropertyPage2 *SearchPageOf(CDBSheet *sheet) {
     wxNotebook *pages = sheet->Pages();
     for (size_t i = 0; i < pages->GetPageCount(); ++i)
@@ -536,25 +560,17 @@ void BM_KesStatistics(benchmark::State &state) {
     Answers(kes.Sheet());
     // The page is shown and painted before the runs.
     PumpFor(500);
-    GapMeter meter;
     double worstGap = 0;
     for (auto _ : state) {
         page->PlayerBox()->SetValue(player);
-        const auto start = Clock::now();
-        meter.Begin();
-        bool started = false;
-        page->CallAfter([page, &started] {
-            page->OnGo();
-            started = true;
-        });
-        if (!PumpUntil([&] { return started && !page->IsBusy(); }, 600000) || !Answers(page)) {
-            meter.End();
+        const RunTimes times = TimeRun(
+            page, [page] { page->OnGo(); }, [page] { return page->IsBusy(); });
+        if (!times.ok) {
             state.SkipWithError("the statistics did not end in time");
             break;
         }
-        const auto shown = Clock::now();
-        worstGap = std::max(worstGap, meter.End());
-        state.SetIterationTime(Seconds(shown - start));
+        worstGap = std::max(worstGap, times.gapMs);
+        state.SetIterationTime(times.seconds);
     }
     state.counters["longest_gap_ms"] = worstGap;
     kes.CloseWindow();
@@ -595,24 +611,16 @@ void BM_KesSearch(benchmark::State &state) {
     } else {
         page->PlayerBox()->SetValue(BIG_PLAYER);
     }
-    GapMeter meter;
     double worstGap = 0;
     for (auto _ : state) {
-        const auto start = Clock::now();
-        meter.Begin();
-        bool started = false;
-        page->CallAfter([page, &started] {
-            page->Search(false);
-            started = true;
-        });
-        if (!PumpUntil([&] { return started && !page->IsSearching(); }, 600000) || !Answers(page)) {
-            meter.End();
+        const RunTimes times = TimeRun(
+            page, [page] { page->Search(false); }, [page] { return page->IsSearching(); });
+        if (!times.ok) {
             state.SkipWithError("the search did not end in time");
             break;
         }
-        const auto shown = Clock::now();
-        worstGap = std::max(worstGap, meter.End());
-        state.SetIterationTime(Seconds(shown - start));
+        worstGap = std::max(worstGap, times.gapMs);
+        state.SetIterationTime(times.seconds);
         state.counters["found"] = page->GameList()->GetItemCount();
     }
     state.counters["longest_gap_ms"] = worstGap;
