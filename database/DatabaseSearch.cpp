@@ -24,7 +24,7 @@ bool ResultPasses(std::string_view letter, int side, int results) {
     return (results & SearchCriteria::RESULT_DRAW) != 0;
 }
 
-bool LessIgnoringAsciiCase(const std::string &a, const std::string &b) {
+bool LessIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return static_cast<unsigned char>(AsciiLower(x)) < static_cast<unsigned char>(AsciiLower(y));
     });
@@ -40,7 +40,7 @@ bool OpeningPasses(CDatabaseReader &database, int gameIndex, const OpeningMatch 
     plies = 0;
     mirrored = false;
     if (gameIndex < 0 || gameIndex >= database.GetGameCount()) return false;
-    const GameIndexEntry &entry = database.Entry(gameIndex);
+    const ReaderEntry &entry = database.Entry(gameIndex);
     if (entry.firstTwoMoves == match.keys.key)
         mirrored = false;
     else if (entry.firstTwoMoves == match.keys.mirroredKey)
@@ -222,8 +222,11 @@ SearchResult RunSearch(const GameListRows &rows, bool fromResult, const SearchCr
     return result;
 }
 
-std::vector<std::string> SearchPlayerChoices(std::vector<std::string> names) {
-    std::erase_if(names, [](const std::string &name) { return name.empty(); });
+namespace {
+
+// "*" and each name once, sorted ignoring ASCII case (names equal ignoring case stay in their order).
+template <typename Text> std::vector<Text> SortPlayerChoices(std::vector<Text> names) {
+    std::erase_if(names, [](const Text &name) { return name.empty(); });
     std::stable_sort(names.begin(), names.end(), LessIgnoringAsciiCase);
     names.erase(std::unique(names.begin(), names.end()), names.end());
     names.insert(names.begin(), "*");
@@ -231,14 +234,15 @@ std::vector<std::string> SearchPlayerChoices(std::vector<std::string> names) {
     return names;
 }
 
-std::vector<std::string> SearchEventChoices(std::vector<std::string> events) {
-    std::vector<std::string> names{"*", "(NoEvent)"};
+// "*", "(NoEvent)" and each event name once, sorted likewise.
+template <typename Text> std::vector<Text> SortEventChoices(std::vector<Text> events) {
+    std::vector<Text> names{"*", "(NoEvent)"};
     names.reserve(events.size() + 2);
     // Each name once: a set finds the names seen, so thousands of events cost no more than a sort.
     std::unordered_set<std::string_view> seen{"*", "(NoEvent)"};
     seen.reserve(events.size() + 2);
     // (The names stay in place once added: the room is reserved.)
-    for (std::string &event : events) {
+    for (Text &event : events) {
         if (event.empty() || seen.contains(event)) continue;
         names.push_back(std::move(event));
         seen.insert(names.back());
@@ -247,47 +251,55 @@ std::vector<std::string> SearchEventChoices(std::vector<std::string> events) {
     return names;
 }
 
+std::vector<std::string> Copies(const std::vector<std::string_view> &names) {
+    return {names.begin(), names.end()};
+}
+
+} // namespace
+
+std::vector<std::string> SearchPlayerChoices(std::vector<std::string> names) {
+    return SortPlayerChoices(std::move(names));
+}
+
+std::vector<std::string> SearchEventChoices(std::vector<std::string> events) {
+    return SortEventChoices(std::move(events));
+}
+
 std::vector<std::string> SearchPlayerChoices(const CGameDatabase &database) {
-    return SearchPlayerChoices(SearchNameSource::From(database).players);
+    return Copies(SortPlayerChoices(SearchNameSource::From(database).players));
 }
 
 std::vector<std::string> SearchEventChoices(const CGameDatabase &database) {
-    return SearchEventChoices(SearchNameSource::From(database).events);
+    return Copies(SortEventChoices(SearchNameSource::From(database).events));
 }
 
 SearchNameSource SearchNameSource::From(const CGameDatabase &database) {
-    SearchNameSource source;
-    source.players.reserve(database.players.entries.size());
-    for (const PlayerIndexEntry &player : database.players.entries)
-        source.players.push_back(player.name);
-    source.events.reserve(database.events.entries.size());
-    for (const EventIndexEntry &event : database.events.entries)
-        source.events.push_back(event.name);
-    return source;
+    return From(GameListNames::From(database));
 }
 
-SearchNameSource SearchNameSource::From(const GameListNames &names) {
+SearchNameSource SearchNameSource::From(std::shared_ptr<const GameListNames> names) {
     SearchNameSource source;
-    source.players.reserve(names.players.size());
-    for (std::size_t i = 0; i < names.players.size(); ++i)
-        source.players.emplace_back(names.players[i]);
-    // The events index holds a name once for each number and year: each is copied once.
+    source.players.reserve(names->players.size());
+    for (std::size_t i = 0; i < names->players.size(); ++i)
+        source.players.push_back(names->players[i]);
+    // The events index holds a name once for each number and year: each is taken once.
     std::unordered_set<std::string_view> seen;
-    for (std::size_t i = 0; i < names.events.size(); ++i) {
-        const std::string_view name = names.events[i].name;
-        if (!name.empty() && seen.insert(name).second) source.events.emplace_back(name);
+    for (std::size_t i = 0; i < names->events.size(); ++i) {
+        const std::string_view name = names->events[i].name;
+        if (!name.empty() && seen.insert(name).second) source.events.push_back(name);
     }
+    source.owner = std::move(names);
     return source;
 }
 
 SearchNames MakeSearchNames(SearchNameSource source, const std::function<bool()> &cancelled) {
     SearchNames made;
-    std::vector<std::string> players = SearchPlayerChoices(std::move(source.players));
+    std::vector<std::string_view> players = SortPlayerChoices(std::move(source.players));
     if (cancelled && cancelled()) return made;
-    made.playersAndAnyone = std::make_shared<const CNameChoices>(players);
+    made.playersAndAnyone = std::make_shared<const CNameChoices>(players, source.owner);
     players.erase(std::find(players.begin(), players.end(), "*"));
-    made.players = std::make_shared<const CNameChoices>(std::move(players));
+    made.players = std::make_shared<const CNameChoices>(std::move(players), source.owner);
     if (cancelled && cancelled()) return SearchNames();
-    made.events = std::make_shared<const CNameChoices>(SearchEventChoices(std::move(source.events)));
+    made.events = std::make_shared<const CNameChoices>(SortEventChoices(std::move(source.events)), source.owner);
     return made;
 }

@@ -18,9 +18,15 @@ bool StartsWith(std::string_view name, std::string_view prefix) {
 
 } // namespace
 
+CNameChoices::CNameChoices(std::vector<std::string> sorted) {
+    auto texts = std::make_shared<const std::vector<std::string>>(std::move(sorted));
+    names.assign(texts->begin(), texts->end());
+    owner = std::move(texts);
+}
+
 std::size_t CNameChoices::LowerBound(std::string_view text) const {
     return std::size_t(std::lower_bound(names.begin(), names.end(), text,
-                                        [](const std::string &name, std::string_view key) { return Less(name, key); }) -
+                                        [](std::string_view name, std::string_view key) { return Less(name, key); }) -
                        names.begin());
 }
 
@@ -28,7 +34,7 @@ std::pair<std::size_t, std::size_t> CNameChoices::PrefixRange(std::string_view p
     const std::size_t first = LowerBound(prefix);
     // The names with the prefix follow each other from the first one on.
     const auto end = std::partition_point(names.begin() + std::ptrdiff_t(first), names.end(),
-                                          [prefix](const std::string &name) { return StartsWith(name, prefix); });
+                                          [prefix](std::string_view name) { return StartsWith(name, prefix); });
     return {first, std::size_t(end - names.begin())};
 }
 

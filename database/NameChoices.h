@@ -7,16 +7,21 @@
 #include <vector>
 
 // The names a name box offers, sorted ignoring ASCII case: found by prefix and by whole name in a binary
-// search, so a box of 50,000 players answers a typed letter as quickly as one of fifty.
+// search, so a box of 50,000 players answers a typed letter as quickly as one of fifty. The names may be views of
+// texts that another object holds (the names game list rows share), which the choices then keep.
 class CNameChoices {
 public:
     CNameChoices() = default;
     // `sorted` must be in the order of LessIgnoringAsciiCase (SearchPlayerChoices gives it).
-    explicit CNameChoices(std::vector<std::string> sorted) : names(std::move(sorted)) {}
+    explicit CNameChoices(std::vector<std::string> sorted);
+    // Views of texts that `owner` keeps, in the same order.
+    CNameChoices(std::vector<std::string_view> sorted, std::shared_ptr<const void> owner)
+        : names(std::move(sorted)), owner(std::move(owner)) {}
 
     std::size_t Count() const { return names.size(); }
-    const std::string &At(std::size_t i) const { return names[i]; }
-    const std::vector<std::string> &Names() const { return names; }
+    std::string_view At(std::size_t i) const { return names[i]; }
+    // A copy of the names.
+    std::vector<std::string> Names() const { return {names.begin(), names.end()}; }
 
     // The first position whose name is not below `text` ignoring ASCII case (Count() when none).
     std::size_t LowerBound(std::string_view text) const;
@@ -26,5 +31,6 @@ public:
     int Find(std::string_view name) const;
 
 private:
-    std::vector<std::string> names;
+    std::vector<std::string_view> names;
+    std::shared_ptr<const void> owner;
 };

@@ -368,7 +368,8 @@ TEST(DatabaseSearch, NamesMadeByTheWorkerAreTheChoices) {
     source.events = {"Cup", longName, "", "Cup", "!Open", longName, "cup", "(NoEvent)", "*"};
     const SearchNames names = MakeSearchNames(source);
     ASSERT_TRUE(names.IsMade());
-    EXPECT_EQ(names.playersAndAnyone->Names(), SearchPlayerChoices(source.players));
+    EXPECT_EQ(names.playersAndAnyone->Names(),
+              SearchPlayerChoices(std::vector<std::string>(source.players.begin(), source.players.end())));
     EXPECT_EQ(names.playersAndAnyone->Names(), (std::vector<std::string>{"(Anon)", "*", "Abe", "zhao"}));
     EXPECT_EQ(names.players->Names(), (std::vector<std::string>{"(Anon)", "Abe", "zhao"}));
     EXPECT_EQ(names.events->Names(), (std::vector<std::string>{"!Open", "(NoEvent)", "*", "Cup", "cup", longName}));
@@ -376,14 +377,15 @@ TEST(DatabaseSearch, NamesMadeByTheWorkerAreTheChoices) {
 
     // From the names that list rows share (an event once for each number): the same lists.
     GameListNames listNames;
-    for (const std::string &player : source.players)
+    for (std::string_view player : source.players)
         listNames.players.push_back(player);
-    for (const std::string &event : source.events)
+    for (std::string_view event : source.events)
         for (int32_t number : {0, 2})
             listNames.events.push_back({event, number});
-    const SearchNameSource fromList = SearchNameSource::From(listNames);
+    const SearchNameSource fromList = SearchNameSource::From(std::make_shared<const GameListNames>(listNames));
     EXPECT_EQ(fromList.events.size(), 6u) << "each name once, the empty one left out";
-    const SearchNames made = MakeSearchNames(fromList);
+    // The lists keep the names they show: the source's names are theirs alone here.
+    const SearchNames made = MakeSearchNames(SearchNameSource::From(std::make_shared<const GameListNames>(listNames)));
     EXPECT_EQ(made.events->Names(), names.events->Names());
     EXPECT_EQ(made.playersAndAnyone->Names(), names.playersAndAnyone->Names());
 }
