@@ -299,6 +299,12 @@ std::vector<std::string> SearchEventChoices(std::vector<std::string> events) {
     return TextsOf(SortEventIds(AllIds(texts.size()), any, any + 1, textOf), textOf);
 }
 
+std::optional<std::string> FindPlayerChoice(const PackedTexts &players, std::string_view typed) {
+    for (uint32_t id = 0; id < players.size(); ++id)
+        if (!players[id].empty() && EqualsIgnoringAsciiCase(players[id], typed)) return std::string(players[id]);
+    return std::nullopt;
+}
+
 std::vector<std::string> SearchPlayerChoices(const CGameDatabase &database) {
     return MakeSearchNames(SearchNameSource::From(database)).playersAndAnyone->Names();
 }

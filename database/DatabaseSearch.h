@@ -119,6 +119,10 @@ std::vector<std::string> SearchPlayerChoices(const CGameDatabase &database);
 std::vector<std::string> SearchEventChoices(const CGameDatabase &database);
 std::vector<std::string> SearchPlayerChoices(std::vector<std::string> players);
 std::vector<std::string> SearchEventChoices(std::vector<std::string> events);
+// The player that the sorted choices find for `typed` (the first of the players equal to it ignoring ASCII case:
+// the choices keep the players' order among such names), found without sorting the players; none when no player has
+// the name.
+std::optional<std::string> FindPlayerChoice(const PackedTexts &players, std::string_view typed);
 
 // The names of the players and events indexes, to be sorted: the names that game list rows share (made from the
 // database, or on a worker taken from the rows), which the lists made of them keep. The events by the number of

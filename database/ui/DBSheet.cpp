@@ -494,6 +494,10 @@ std::shared_ptr<const CNameChoices> CDBSheet::PlayerChoices(bool withAnyone) {
     return withAnyone ? playersAndAnyone : players;
 }
 
+bool CDBSheet::HasPlayerChoices() const {
+    return playersAndAnyone || CDBPropertyPage2::KeptNames(Database()).IsMade();
+}
+
 void CDBSheet::OnPageChanged(wxCommandEvent &event) {
     // The preview, and so Open and Mark, follow the chosen row of the page in front.
     CDBPage *page = ActivePage();

@@ -138,6 +138,8 @@ public:
     // The database's player names for the name boxes, sorted, with "*" (any player) or without; made when a box
     // first needs them and kept until the database changes.
     std::shared_ptr<const CNameChoices> PlayerChoices(bool withAnyone);
+    // Whether PlayerChoices has its names at hand, so that it sorts none.
+    bool HasPlayerChoices() const;
 
     // The buttons' work.
     void OpenSelectedGame();

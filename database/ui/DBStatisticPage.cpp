@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace {
 
@@ -214,17 +215,22 @@ void CDBStatisticPage::OnGo() {
         return;
     }
     if (!sheet->CheckDatabaseCurrent()) return;
-    const int found = player->FindName(player->GetValue());
-    if (player->GetValue().empty() || found < 0) {
-        KesMessageBox("Please select one name from the box", "Name is not found", wxOK | wxICON_STOP, this);
+    const wxString typed = player->GetValue();
+    // Before the names are sorted (by the Search page's worker), the worker finds the name among the rows' names:
+    // the window does not sort a database's players for one name.
+    std::optional<std::string> chosen;
+    if (!typed.empty() && (player->HasChoices() || sheet->HasPlayerChoices())) {
+        const int found = player->FindName(typed);
+        if (found >= 0) chosen = std::string(player->Choices().At(std::size_t(found)));
+    }
+    if (typed.empty() || (player->HasChoices() && !chosen)) {
+        NameNotFound();
         return;
     }
-    const std::string name(player->Choices().At(std::size_t(found)));
-    player->SetValue(kes::ToWx(name));
+    if (chosen) NameChosen(*chosen);
     const bool withCharts = insertCharts->GetValue();
     statusText->SetLabel("Searching...");
     goButton->SetLabel("Stop");
-    report->SetDocument(kes::RichDocument());
     const unsigned thisRun = ++run;
     // The worker counts over the All Games rows as they are now (shared, not copied) and reads the games through a
     // reader of the database as the window lists it.
@@ -232,7 +238,24 @@ void CDBStatisticPage::OnGo() {
     std::shared_ptr<CDatabaseReader> reader = sheet->Database().MakeReader();
     auto stepHook = StatisticsStepHook();
     job->Start(
-        [this, rows, name, reader, withCharts, stepHook, thisRun](const kes::JobContext &context) {
+        [this, rows, chosen, typed = kes::FromWx(typed), reader, withCharts, stepHook,
+         thisRun](const kes::JobContext &context) {
+            std::optional<std::string> found = chosen;
+            if (!found && rows->names) found = FindPlayerChoice(rows->names->players, typed);
+            if (!found) {
+                context.Post([this, thisRun] {
+                    if (thisRun != run) return;
+                    ++run;
+                    EndRun("");
+                    NameNotFound();
+                });
+                return;
+            }
+            const std::string &name = *found;
+            if (!chosen)
+                context.Post([this, thisRun, name] {
+                    if (thisRun == run) NameChosen(name);
+                });
             // The rows name games of the database as it was listed.
             if (!reader->OpenIfListed()) {
                 context.Post([this] { sheet->CheckDatabaseCurrent(); });
@@ -265,6 +288,16 @@ void CDBStatisticPage::OnGo() {
         [this, thisRun] {
             if (thisRun == run && !pending) EndRun("");
         });
+}
+
+// The box shows the name as the database spells it, and the report of the last run goes.
+void CDBStatisticPage::NameChosen(const std::string &name) {
+    player->SetValue(kes::ToWx(name));
+    report->SetDocument(kes::RichDocument());
+}
+
+void CDBStatisticPage::NameNotFound() {
+    KesMessageBox("Please select one name from the box", "Name is not found", wxOK | wxICON_STOP, this);
 }
 
 void CDBStatisticPage::StopRun() {

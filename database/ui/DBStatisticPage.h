@@ -69,6 +69,8 @@ private:
     static constexpr int REPORT_STEP_MS = 60;
     void ShowReportPart();
     void StopRun();
+    void NameChosen(const std::string &name);
+    void NameNotFound();
     void EndRun(const wxString &status);
 
     CDBSheet *sheet;

@@ -390,6 +390,30 @@ TEST(DatabaseSearch, NamesMadeByTheWorkerAreTheChoices) {
     EXPECT_EQ(made.players->At(2), "zhao");
 }
 
+// A name typed before the sorted choices are made is found among the players as the choices find it: the same
+// player, in the database's case, the first of names equal ignoring case; none for "*", a prefix or nothing.
+TEST(DatabaseSearch, PlayerFoundWithoutSortingIsTheOneTheChoicesFind) {
+    const std::vector<std::string> names{"zhao", "", "Abe", "abe", "ABE", "*", "Lv Qin", "lv qin", "Z\xE9ro"};
+    PackedTexts players;
+    for (const std::string &name : names)
+        players.push_back(name);
+    std::vector<std::string> sorted = SearchPlayerChoices(names);
+    sorted.erase(std::find(sorted.begin(), sorted.end(), "*"));
+    const CNameChoices choices(sorted);
+    const struct {
+        std::string typed;
+        std::optional<std::string> found;
+    } cases[] = {
+        {"abe", "Abe"},         {"ABE", "Abe"}, {"LV QIN", "Lv Qin"}, {"Zhao", "zhao"},   {"Z\xC9RO", std::nullopt},
+        {"z\xE9RO", "Z\xE9ro"}, {"*", "*"},     {"Ab", std::nullopt}, {"", std::nullopt}, {"Nobody", std::nullopt},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(FindPlayerChoice(players, c.typed), c.found) << c.typed;
+        const int at = choices.Find(c.typed);
+        EXPECT_EQ(at < 0 ? std::nullopt : std::optional<std::string>(choices.At(std::size_t(at))), c.found) << c.typed;
+    }
+}
+
 // The name box's look-ups: a name in any case, the names that begin with a text, the place to open the list at.
 TEST(NameChoices, FindPrefixAndPlace) {
     const CNameChoices names({"*", "Abe", "LI Lai", "Liu A", "LIU B", "liu c", "Liuzhou", "Lu", "zhao"});

@@ -408,9 +408,10 @@ TEST_F(DatabasePagesTest, StatisticsReportWithChartsCopyAndWithout) {
         return count;
     };
 
-    // A name that is not in the list.
+    // A name that is not in the list (found so by the worker while the names are not sorted).
     page->PlayerBox()->SetValue("Nobody Here");
     page->OnGo();
+    ASSERT_TRUE(PumpUntil([&] { return !page->IsBusy(); }, 30000));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Name is not found: Please select one name from the box");
     EXPECT_FALSE(page->IsBusy());
@@ -496,6 +497,38 @@ TEST_F(DatabasePagesTest, StatisticsCountOnAWorkerTheWindowAnswersAndStopStops) 
     EXPECT_EQ(shown.PlainText(), expected.PlainText());
     EXPECT_EQ(go->GetLabel(), "Go");
     EXPECT_EQ(page->StatusText(), "");
+}
+
+// Go before the names are sorted: the worker finds the typed name among the rows' names and the window sorts none;
+// the box and the report are those of a run with the sorted names at hand, and a name not among them is refused.
+TEST_F(DatabasePagesTest, StatisticsBeforeTheNamesAreSortedFindTheSameNameAndReport) {
+    CDBStatisticPage *page = StatisticPage();
+    CPlayerNameBox *box = page->PlayerBox();
+    page->InsertChartsBox()->SetValue(false);
+    const auto run = [&](const char *typed) {
+        box->SetValue(typed);
+        page->OnGo();
+        EXPECT_TRUE(PumpUntil([&] { return !page->IsBusy(); }, 30000));
+        return std::pair(kes::FromWx(box->GetValue()), page->ReportEditor()->GetDocument().PlainText());
+    };
+    CDBPropertyPage2::ForgetKeptNames();
+    ASSERT_FALSE(Sheet()->HasPlayerChoices());
+    const auto before = run("lv qin");
+    EXPECT_FALSE(box->HasChoices()) << "the window sorted the players";
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(before.first, "Lv Qin");
+    EXPECT_NE(before.second.find("Player: Lv Qin"), std::string::npos) << before.second;
+
+    CDBPropertyPage2::ForgetKeptNames();
+    const auto nobody = run("Nobody Here");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], "Name is not found: Please select one name from the box");
+    EXPECT_EQ(nobody.second, before.second) << "a refused name leaves the report";
+    EXPECT_EQ(page->StatusText(), "");
+
+    box->Choices();
+    EXPECT_EQ(run("lv qin"), before);
+    EXPECT_EQ(messages.size(), 1u);
 }
 
 // The player box: a typed prefix is offered the names that begin with it, and the list opens at the text.
