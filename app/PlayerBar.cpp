@@ -26,7 +26,18 @@ const char *const COMBO_TIPS[8] = {"Title of red player",   "Name of red player"
                                    "Place of red player",   "Title of blue player", "Name of blue player",
                                    "Rating of blue player", "Place of blue player"};
 
-// The kind button's label: pressed while the engine plays the side.
+// The kind button: pressed while the engine plays the side. Told the state it shows already, it leaves itself alone:
+// the frame's update handler sets its state at every idle time, and Windows' toggle with a coloured label repaints at
+// every change of state, which ends in the next idle time: the window would repaint the button without end.
+class CKindButton : public wxToggleButton {
+public:
+    using wxToggleButton::wxToggleButton;
+    void SetValue(bool state) override {
+        if (state != GetValue()) wxToggleButton::SetValue(state);
+    }
+};
+
+// The kind button's label.
 const char *KindLabel(bool engine) {
     return engine ? "Computer" : "Human";
 }
@@ -82,8 +93,8 @@ CPlayerBar::CPlayerBar(wxWindow *parent, CGameHeader &gameHeader)
         if (side == BLACK_INDEX)
             row->Add(new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL), 0,
                      wxEXPAND | wxLEFT | wxRIGHT, 3);
-        auto *button = new wxToggleButton(this, side == RED_INDEX ? ID_RED_KIND : ID_BLUE_KIND, KindLabel(true),
-                                          wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+        auto *button = new CKindButton(this, side == RED_INDEX ? ID_RED_KIND : ID_BLUE_KIND, KindLabel(true),
+                                       wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
         button->SetForegroundColour(side == RED_INDEX ? wxColour(200, 0, 0) : wxColour(0, 0, 170));
         FitKindButton(button);
         button->SetToolTip(side == RED_INDEX ? "Red side: pressed while the computer plays it"

@@ -5,10 +5,9 @@ int CSortHeaderCtrl::SetSortColumn(int newColumn, bool newAscending) {
     column = newColumn;
     ascending = newAscending;
     if (list) {
-        if (column >= 0)
-            list->ShowSortIndicator(column, ascending);
-        else
-            list->RemoveSortIndicator();
+        // The list draws its arrow only when the sort changes; a column whose title was set since has lost it.
+        list->RemoveSortIndicator();
+        if (column >= 0) list->ShowSortIndicator(column, ascending);
     }
     return previous;
 }

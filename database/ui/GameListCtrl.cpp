@@ -111,7 +111,6 @@ void CGameListCtrl::NarrowOpeningColumn(int width) {
 }
 
 void CGameListCtrl::ShowSortArrow() {
-    header.SetSortColumn(wantedColumn, wantedAscending);
     // Blanks after the title as wide as the arrow and its margin.
     const int arrowRoom = GetCharHeight();
     const int blank = std::max(1, GetTextExtent(" ").x);
@@ -119,11 +118,15 @@ void CGameListCtrl::ShowSortArrow() {
     for (int c = 0; c < GetColumnCount(); ++c) {
         wxString title = COLUMNS[c].title;
         if (c == wantedColumn && COLUMNS[c].format == wxLIST_FORMAT_RIGHT && !title.empty()) title += room;
+        // Windows' list takes a title without its alignment as a left-aligned one without a sort arrow: both are
+        // set, and the arrow after them.
         wxListItem item;
-        item.SetMask(wxLIST_MASK_TEXT);
+        item.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_FORMAT);
         item.SetText(title);
+        item.SetAlign(COLUMNS[c].format);
         SetColumn(c, item);
     }
+    header.SetSortColumn(wantedColumn, wantedAscending);
 }
 
 // Two 13-pixel images: a plain game (a small sheet) and a game marked for deletion (a red cross over it).
