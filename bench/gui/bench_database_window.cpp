@@ -536,8 +536,9 @@ void BM_KesPlayerList(benchmark::State &state) {
 BENCHMARK(BM_KesPlayerList)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A player's statistics with charts, from "Go" until the report is shown: BIG_PLAYER (about 50,000 games, or
-// 500,000 of the million) or MIDDLE_PLAYER (about 1,200), on the 15,000-name database or the million games.
-void BM_KesStatistics(benchmark::State &state) {
+// 500,000 of the million) or MIDDLE_PLAYER (about 1,200), on the 15,000-name database or the million games. `atOnce`:
+// the first Go comes as soon as the games are listed, before the Search page's worker has sorted the names.
+void KesStatistics(benchmark::State &state, bool atOnce) {
     const std::string path = state.range(1) ? WindowDatabase(145000, MILLION) : WindowDatabase(15000);
     if (path.empty()) {
         state.SkipWithError("corpus not found");
@@ -559,7 +560,7 @@ void BM_KesStatistics(benchmark::State &state) {
         }
     Answers(kes.Sheet());
     // The page is shown and painted before the runs.
-    PumpFor(500);
+    if (!atOnce) PumpFor(500);
     double worstGap = 0;
     for (auto _ : state) {
         page->PlayerBox()->SetValue(player);
@@ -575,10 +576,23 @@ void BM_KesStatistics(benchmark::State &state) {
     state.counters["longest_gap_ms"] = worstGap;
     kes.CloseWindow();
 }
+void BM_KesStatistics(benchmark::State &state) {
+    KesStatistics(state, false);
+}
 BENCHMARK(BM_KesStatistics)
     ->Args({0, 0})
     ->Args({1, 0})
     ->Args({0, MILLION})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_KesStatisticsAtOnce(benchmark::State &state) {
+    KesStatistics(state, true);
+}
+BENCHMARK(BM_KesStatisticsAtOnce)
+    ->Args({1, 0})
+    ->Args({1, MILLION})
     ->Iterations(3)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
