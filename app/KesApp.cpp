@@ -9,6 +9,7 @@
 #include "engine/PageProvider.h"
 #include "platform/ProgramFolder.h"
 #include "platform/wx/Text.h"
+#include "platform/wx/ToolkitStart.h"
 #include "platform/wx/WxProfile.h"
 
 #include <wx/msgdlg.h>
@@ -40,7 +41,7 @@ CMainFrame *CreateKesWindows(CSettings &settings, kes::IProfile &profile, wxFile
     return frame;
 }
 
-CKesApp::CKesApp() : fileHistory(10, ID_FILE_MRU_FIRST) {}
+CKesApp::CKesApp() : fileHistory(10, ID_FILE_MRU_FIRST) { kes::PrepareToolkit(); }
 
 CKesApp::~CKesApp() = default;
 

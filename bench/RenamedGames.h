@@ -11,23 +11,37 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
+
+// The place of the event numbered `event`: one of `sites` towns, as a collection's events are held in a few
+// towns each, every event in one place.
+inline std::string SiteOfEvent(long event, int sites) {
+    static const char *const towns[] = {"Beijing", "Shanghai", "Guangzhou", "Harbin", "Chengdu", "Xiamen",
+                                        "Hangzhou", "Shenyang", "Wuhan", "Kunming", "Hong Kong", "Taipei"};
+    const long k = event % sites;
+    constexpr long TOWNS = long(std::size(towns));
+    return std::string(towns[k % TOWNS]) + " " + std::to_string(k / TOWNS);
+}
 
 struct RenamedGames {
     int games = 0;
     int players = 0;
     int events = 0;
+    int sites = 1;
 
     // Game i of the run: corpus game i (repeated), both players one of `players` names (a corpus name and a
-    // number), the event one of `events` names, spread so that no column of the list is in order.
+    // number), the event one of `events` names and its place one of `sites`, spread so that no column of the
+    // list is in order.
     void Rename(int i, CGameFile &game) const {
         const std::vector<CGameFile> &corpus = CorpusGames();
         game = corpus[std::size_t(i) % corpus.size()];
         game.header.name[1] = Pooled(2L * i, players);
         game.header.name[0] = Pooled(2L * i + 1, players);
         game.header.event = Pooled(i, events);
+        game.header.place = SiteOfEvent((i * 7919L) % events, sites);
         game.header.result = i % 3 == 0 ? 3 : i % 3 == 1 ? 5 : 1;
         game.header.date = PackDate(1980 + i % 40, 1 + i % 12, 1 + i % 28);
     }
@@ -50,7 +64,7 @@ struct RenamedGames {
         namespace fs = std::filesystem;
         const fs::path folder = fs::path(KES_BENCH_DATA_DIR);
         const fs::path file = folder / ("renamed-" + std::to_string(games) + "-" + std::to_string(players) + "-" +
-                                        std::to_string(events) + ".gdb");
+                                        std::to_string(events) + "-s" + std::to_string(sites) + ".gdb");
         const fs::path done = fs::path(file).replace_extension(".done");
         if (fs::exists(done)) return file.string();
         if (CorpusGames().empty()) return {};

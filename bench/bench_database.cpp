@@ -473,10 +473,10 @@ BENCHMARK(BM_ReadRecords100k)->Unit(benchmark::kMillisecond);
 
 namespace {
 
-// A collection's shape: about one player and one event for every seven games.
-constexpr RenamedGames MILLION{1000000, 145000, 143000};
+// A collection's shape: about one player and one event for every seven games, the events held in 20,000 places.
+constexpr RenamedGames MILLION{1000000, 145000, 143000, 20000};
 // Its first 500,000 games, with the same names: the database the million games are merged into.
-constexpr RenamedGames HALF_MILLION{500000, MILLION.players, MILLION.events};
+constexpr RenamedGames HALF_MILLION{500000, MILLION.players, MILLION.events, MILLION.sites};
 
 // Work whose peak memory counts runs in a fresh copy of this program, started with KES_BENCH_ROLE; it writes the
 // seconds its work took to KES_BENCH_RESULT, and the parent reads its peak memory from the system.

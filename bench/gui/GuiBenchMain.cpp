@@ -1,4 +1,6 @@
 // The main() of the GUI benchmarks: wxWidgets started on the display, then the benchmarks.
+#include "platform/wx/ToolkitStart.h"
+
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
@@ -19,6 +21,7 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 int main(int argc, char **argv) {
     benchmark::Initialize(&argc, argv);
+    kes::PrepareToolkit();
     wxApp::SetInstance(new BenchApp);
     if (!wxEntryStart(argc, argv)) {
         std::fprintf(stderr, "wxWidgets could not start (no display?)\n");

@@ -21,6 +21,7 @@
 #include "database/ui/PlayerNameBox.h"
 #include "platform/MemoryProfile.h"
 #include "platform/wx/MessageBox.h"
+#include "platform/wx/ToolkitStart.h"
 #include "viewers/lumo/LumoFrame.h"
 #include "viewers/ui/ViewerCommands.h"
 
@@ -44,7 +45,7 @@
 
 namespace {
 
-const RenamedGames MILLION{1000000, 145000, 135000};
+const RenamedGames MILLION{1000000, 145000, 135000, 20000};
 
 using guibench::MemoryMb;
 using guibench::PumpFor;
@@ -248,6 +249,7 @@ int main(int argc, char **argv) {
         return 0;
     }
     int wxArgc = 1;
+    kes::PrepareToolkit();
     wxApp::SetInstance(new BenchApp);
     if (!wxEntryStart(wxArgc, argv)) {
         std::fprintf(stderr, "wxWidgets could not start (no display?)\n");

@@ -15,7 +15,7 @@
 #include "app/KesDoc.h"
 #include "app/MainFrame.h"
 #include "app/model/Settings.h"
-#include "bench/CorpusGames.h"
+#include "bench/RenamedGames.h"
 #include "bench/gui/GuiBench.h"
 #include "database/DatabaseImport.h"
 #include "database/GameDatabase.h"
@@ -73,13 +73,14 @@ const char *const MIDDLE_PLAYER = "LIU DaHua";
 // The database of `count` games with `players` + 1 distinct names: red in every even game is BIG_PLAYER, red
 // in every 82nd odd one MIDDLE_PLAYER, every other name one of `players` - 1 names made of a corpus name and a
 // number, spread over the games; the event of each game one of `count` / 7 names made likewise of a corpus event
-// and a number. Every game dated (1980-2019), results a third each. Made once in the build folder; the path,
-// empty when the corpus is missing.
+// and a number, held in one of `count` / 50 places. Every game dated (1980-2019), results a third each. Made
+// once in the build folder; the path, empty when the corpus is missing.
 std::string WindowDatabase(int players, int count = GAMES) {
     const int events = std::max(1, count / 7);
+    const int sites = std::max(1, count / 50);
     const fs::path folder = fs::path(KES_BENCH_DATA_DIR);
     const fs::path file = folder / ("window-" + std::to_string(count) + "-" + std::to_string(players) + "-e" +
-                                    std::to_string(events) + ".gdb");
+                                    std::to_string(events) + "-s" + std::to_string(sites) + ".gdb");
     const fs::path done = fs::path(file).replace_extension(".done");
     if (fs::exists(done)) return file.string();
     const std::vector<CGameFile> &games = CorpusGames();
@@ -114,6 +115,7 @@ std::string WindowDatabase(int players, int count = GAMES) {
         game.header.name[1] = i % 2 == 0 ? BIG_PLAYER : i % 82 == 1 ? MIDDLE_PLAYER : pooled(2L * i);
         game.header.name[0] = pooled(2L * i + 1);
         game.header.event = eventOf(i);
+        game.header.place = SiteOfEvent((i * 7919L) % events, sites);
         game.header.result = i % 3 == 0 ? 3 : i % 3 == 1 ? 5 : 1;
         game.header.date = PackDate(1980 + i % 40, 1 + i % 12, 1 + i % 28);
         AddGameFileToDatabase(db, game, 0);

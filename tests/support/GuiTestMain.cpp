@@ -1,5 +1,7 @@
 // Entry of the GUI test program: a wx application without a main window, then the test cases. Listing the
 // tests (CTest's discovery at build time) needs no display, so wx is started only for a real run.
+#include "platform/wx/ToolkitStart.h"
+
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
@@ -54,6 +56,7 @@ int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (listingOnly)
         return RUN_ALL_TESTS();
+    kes::PrepareToolkit();
     wxApp::SetInstance(new CGuiTestApp);
     if (!wxEntryStart(argc, argv)) StartAgainOrFail(originalArgv);
     wxTheApp->CallOnInit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/wx/ToolkitStart.h"
 #include "platform/wx/WxProfile.h"
 
 #include <wx/app.h>
@@ -13,6 +14,7 @@ namespace viewers {
 // (kept but not shown), saved when the program ends.
 class CViewerApp : public wxApp {
 public:
+    CViewerApp() { kes::PrepareToolkit(); }
     int OnExit() override;
 
 protected:
