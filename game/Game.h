@@ -150,10 +150,10 @@ public:
     // holds several; a cancelled choice or an empty file gives the initial position), asks about parse errors and
     // an illegal move as LoadGameText does, and loads it. Loading fails, with the reason in error, when the game is not replaced; an illegal move loads the
     // game up to it and succeeds with the reason in error.
-    bool Serialize(std::ostream &out);
+    bool Serialize(std::ostream &out) const;
     bool Serialize(std::istream &in, std::string &error);
-    // The whole game in the text game format (GameText.cpp); stores the clocks into the header first.
-    std::string GetGameText();
+    // The whole game in the text game format (GameText.cpp), with the clocks' times used as its clock times.
+    std::string GetGameText() const;
     // The move section alone, every move of the history (the redo tail too) up to a result marker.
     std::string GetMovesText() const;
     // Those moves with what the game text writes of them.

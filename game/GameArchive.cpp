@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-bool CGame::Serialize(std::ostream &out) {
+bool CGame::Serialize(std::ostream &out) const {
     const std::string text = GetGameText();
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     return static_cast<bool>(out);

@@ -52,8 +52,10 @@ std::string CGame::GetBoardDiagram(const Board &diagramBoard, int side, int move
     return ::GetBoardDiagram(diagramBoard, side, moveNumber, GetSetupSymbolSystem(options.engine.notation));
 }
 
-std::string CGame::GetGameText() {
-    header.clockTime[1] = gameClock.SideSeconds(1);
-    header.clockTime[0] = gameClock.SideSeconds(0);
-    return WriteGameText(FileNotation(options.engine.notation), header, GetSetupText(), GetWrittenPlies());
+std::string CGame::GetGameText() const {
+    // The TIME line holds the clocks' times used; writing the game leaves the game, its header included, alone.
+    CGameHeader written = header;
+    written.clockTime[1] = gameClock.SideSeconds(1);
+    written.clockTime[0] = gameClock.SideSeconds(0);
+    return WriteGameText(FileNotation(options.engine.notation), written, GetSetupText(), GetWrittenPlies());
 }

@@ -133,10 +133,9 @@ TEST_F(GameLoadTest, EachGameKeepsItsOwnClocks) {
 
     ASSERT_TRUE(Commit(CANNON_MOVE));
     EXPECT_EQ(game->history[0].moverClock, 240u) << "red's counter of this game";
-    game->GetGameText();
-    EXPECT_EQ(game->header.clockTime, (std::array<int, 2>{50, 120}));
-    other->GetGameText();
-    EXPECT_EQ(other->header.clockTime, (std::array<int, 2>{30, 45}));
+    // Red's time first, in whole minutes: 120 s and 50 s here, 45 s and 30 s in the other game.
+    EXPECT_NE(game->GetGameText().find("TIME    \t2\"; 0\"\n"), std::string::npos);
+    EXPECT_NE(other->GetGameText().find("TIME    \t0\"; 0\"\n"), std::string::npos);
 
     other->NewGame();
     EXPECT_EQ(other->Clock().Total(), 0u);

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
+#include <sstream>
 
 namespace {
 
@@ -38,7 +41,9 @@ void ExpectSameLoadedGame(const CGame &saved, const CGame &loaded, const std::st
         EXPECT_EQ(loaded.plyRecords[i].comment, saved.plyRecords[i].comment) << what << " ply " << i;
     }
     EXPECT_EQ(loaded.header.name, saved.header.name) << what;
-    EXPECT_EQ(loaded.header.clockTime, saved.header.clockTime) << what;
+    // The TIME line holds the clocks' times used (whole minutes in the text).
+    const auto minutes = [&saved](int index) { return saved.Clock().SideSeconds(index) / 60 * 60; };
+    EXPECT_EQ(loaded.header.clockTime, (std::array<int, 2>{minutes(0), minutes(1)})) << what;
     EXPECT_EQ(loaded.header.event, saved.header.event) << what;
 }
 
@@ -73,8 +78,6 @@ TEST_F(GameTextFixture, EveryKindAndSystemReadsBack) {
                 const std::string text = game->GetGameText();
                 ASSERT_EQ(text.rfind(std::string("FORMAT\t") + NotationKindName(kind) + "\n", 0), 0u);
                 EXPECT_EQ(text.find("SETUP{") != std::string::npos, round % 2 == 1);
-                EXPECT_EQ(game->header.clockTime[0], 300);
-                EXPECT_EQ(game->header.clockTime[1], 7260);
 
                 GameFixtureBase other;
                 std::string error;
@@ -107,6 +110,11 @@ TEST_F(GameTextFixture, HeaderTextsWithTheFormatsWordsReadBack) {
         PlayRandom(random, 20);
         game->header = gamefile_test::RandomHeader(random);
         if (round < static_cast<int>(titles.size())) game->header.gameTitle = titles[round];
+        // The TIME line holds the clocks' times: here those of the header, as after loading the game.
+        for (int index = 0; index < 2; ++index)
+            game->header.clockTime[index] = std::max(game->header.clockTime[index], 0);
+        game->Clock().Set(static_cast<uint32_t>(game->header.clockTime[0]) * 2,
+                          static_cast<uint32_t>(game->header.clockTime[1]) * 2);
         for (int ply = 0; ply < game->lastEntry; ++ply)
             if (random() % 3 == 0) game->plyRecords[ply].comment = gamefile_test::RandomFieldText(random);
         for (int kind = 0; kind < 4; ++kind) {
@@ -143,6 +151,48 @@ TEST_F(GameTextFixture, TheUsersOwnSymbolsAreSavedInSystemZero) {
     EXPECT_EQ(game->GetMoveText(0).substr(0, 4), "Pao2") << "the move list keeps the user's symbols";
     EXPECT_NE(game->GetMovesText().find("C2.5"), std::string::npos);
     EXPECT_EQ(game->GetMovesText().find("Pao"), std::string::npos);
+}
+
+// Saving, copying or printing the game writes the clocks' times used into the text and changes nothing of the
+// game: its header keeps its own clock times (none for a new game, a loaded file's) and the clocks keep running
+// from where they stood, also for a game that is over.
+TEST_F(GameTextFixture, WritingTheGameLeavesItsHeaderAndClocksAlone) {
+    struct Case {
+        const char *what;
+        std::array<int, 2> headerTimes;
+        std::array<uint32_t, 2> ticks;
+        bool over;
+        const char *timeLine;
+    };
+    const Case cases[] = {
+        {"a new game in play", {-1, -1}, {17, 9}, false, "TIME    \t0\"; 0\"\n"},
+        {"a game over, 1:12 and 1:09 left of 5 minutes", {-1, -1}, {456, 462}, true, "TIME    \t3\"; 3\"\n"},
+        {"a loaded game played on", {1200, 600}, {2401, 1321}, false, "TIME    \t11\"; 20\"\n"},
+    };
+    for (const Case &c : cases) {
+        game->NewGame();
+        ASSERT_TRUE(Commit(MakeMoveCode(Sq(7, 7), Sq(7, 4))));
+        ASSERT_TRUE(Commit(MakeMoveCode(Sq(0, 7), Sq(2, 6))));
+        game->header.clockTime = c.headerTimes;
+        game->Clock().Set(c.ticks[0], c.ticks[1]);
+        game->Clock().SetTotal(c.ticks[0] + c.ticks[1] + 3);
+        if (c.over) {
+            ASSERT_TRUE(game->MakeMove(MOVE_BLUE_WINS, ORIGIN_USER));
+        }
+        const std::string headerBefore = game->header.GetText();
+        const ClockReading clocksBefore = game->Clock().Read();
+
+        const std::string text = game->GetGameText();
+        std::ostringstream saved;
+        ASSERT_TRUE(game->Serialize(saved));
+
+        EXPECT_NE(text.find(c.timeLine), std::string::npos) << c.what << "\n" << text;
+        EXPECT_EQ(saved.str(), text) << c.what;
+        EXPECT_EQ(game->header.clockTime, c.headerTimes) << c.what;
+        EXPECT_EQ(game->header.GetText(), headerBefore) << c.what;
+        EXPECT_EQ(game->Clock().Read().side, clocksBefore.side) << c.what;
+        EXPECT_EQ(game->Clock().Read().total, clocksBefore.total) << c.what;
+    }
 }
 
 TEST_F(GameTextFixture, MoveSectionHoldsTheRedoTailAndStopsAtAResult) {

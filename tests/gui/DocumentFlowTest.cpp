@@ -1,5 +1,6 @@
 // Kes's document steps around a game in play, through the real frame: a file that cannot be opened changes
-// nothing of a tournament game, and the engines hold while the program asks whether to save the game.
+// nothing of a tournament game, nor does saving one, and the engines hold while the program asks whether to
+// save the game.
 #include "app/ClockBar.h"
 #include "app/CommandIds.h"
 #include "app/KesDoc.h"
@@ -12,7 +13,9 @@
 
 #include <wx/filedlg.h>
 
+#include <array>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 
@@ -139,6 +142,49 @@ TEST_F(DocumentFlowTest, TheEnginesHoldWhileTheSaveQuestionWaits) {
             << way.name << ": play goes on (game state " << Game().gameState << ")";
         onSaveQuestion = nullptr;
     }
+}
+
+// A Bullet game over (1:09 and 1:12 left) saved under a new name, saved again, and a Save As cancelled: the
+// window keeps the game as it was, its clocks, level and header (the TIME line holds the times used in whole
+// minutes, the game's clocks keep their seconds).
+TEST_F(DocumentFlowTest, SavingAGameOverChangesNothingOfIt) {
+    PlayBulletGame(2 * 231, 2 * 228);
+    Thinking().SetMode(COMPUTE_NORMAL);
+    frame->RunCommand(ID_RESIGN);
+    ASSERT_NE(Doc().LastGameOverCode(), GAME_OVER_NONE);
+    const wxString red = Clocks().ClockText(1);
+    const wxString black = Clocks().ClockText(0);
+    ASSERT_EQ(red, "  0:01:09  ");
+    ASSERT_EQ(black, "  0:01:12  ");
+    const std::string header = Game().header.GetText();
+    const std::array<int, 2> headerTimes = Game().header.clockTime;
+    const ClockReading clocks = Game().Clock().Read();
+    const std::string path = TempFile("bullet.ccf");
+    // The file dialog of GTK gives no path that was not chosen in it: the name comes in through SaveFile.
+    const struct {
+        const char *name;
+        std::function<void()> save;
+    } saves[] = {
+        {"Save As", [&] { EXPECT_TRUE(Doc().SaveFile(path)); }},
+        {"Save", [&] { frame->RunCommand(ID_FILE_SAVE); }},
+        {"Save As cancelled", [&] { frame->RunCommand(ID_FILE_SAVE_AS); }},
+    };
+    for (const auto &save : saves) {
+        save.save();
+        PumpFor(1200); // the clock timer runs on
+        EXPECT_EQ(Clocks().ClockText(1), red) << save.name;
+        EXPECT_EQ(Clocks().ClockText(0), black) << save.name;
+        EXPECT_EQ(settings.m_nLimM, BULLET) << save.name;
+        EXPECT_EQ(Thinking().TitleText(), "Tournament") << save.name;
+        EXPECT_EQ(Game().header.clockTime, headerTimes) << save.name;
+        EXPECT_EQ(Game().header.GetText(), header) << save.name;
+        EXPECT_EQ(Game().Clock().Read().side, clocks.side) << save.name;
+        EXPECT_EQ(Game().Clock().Read().total, clocks.total) << save.name;
+        EXPECT_FALSE(Doc().IsModified()) << save.name;
+    }
+    std::ifstream file(path);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("TIME    \t3\"; 3\"\n"), std::string::npos) << text;
 }
 
 } // namespace
