@@ -24,7 +24,7 @@ bool ResultPasses(std::string_view letter, int side, int results) {
     return (results & SearchCriteria::RESULT_DRAW) != 0;
 }
 
-bool LessIgnoringAsciiCase(const std::string &a, const std::string &b) {
+bool LessIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return static_cast<unsigned char>(AsciiLower(x)) < static_cast<unsigned char>(AsciiLower(y));
     });
@@ -40,7 +40,7 @@ bool OpeningPasses(CDatabaseReader &database, int gameIndex, const OpeningMatch 
     plies = 0;
     mirrored = false;
     if (gameIndex < 0 || gameIndex >= database.GetGameCount()) return false;
-    const GameIndexEntry &entry = database.Entry(gameIndex);
+    const ReaderEntry &entry = database.Entry(gameIndex);
     if (entry.firstTwoMoves == match.keys.key)
         mirrored = false;
     else if (entry.firstTwoMoves == match.keys.mirroredKey)
@@ -222,72 +222,123 @@ SearchResult RunSearch(const GameListRows &rows, bool fromResult, const SearchCr
     return result;
 }
 
-std::vector<std::string> SearchPlayerChoices(std::vector<std::string> names) {
-    std::erase_if(names, [](const std::string &name) { return name.empty(); });
-    std::stable_sort(names.begin(), names.end(), LessIgnoringAsciiCase);
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    names.insert(names.begin(), "*");
-    std::stable_sort(names.begin(), names.end(), LessIgnoringAsciiCase);
-    return names;
+namespace {
+
+// The numbers of "*" (`any`) and of each name once, sorted ignoring ASCII case (names equal ignoring case keep
+// their order).
+template <typename TextOf> std::vector<uint32_t> SortPlayerIds(std::vector<uint32_t> ids, uint32_t any, TextOf textOf) {
+    const auto less = [&](uint32_t a, uint32_t b) { return LessIgnoringAsciiCase(textOf(a), textOf(b)); };
+    std::erase_if(ids, [&](uint32_t id) { return textOf(id).empty(); });
+    std::stable_sort(ids.begin(), ids.end(), less);
+    ids.erase(std::unique(ids.begin(), ids.end(), [&](uint32_t a, uint32_t b) { return textOf(a) == textOf(b); }),
+              ids.end());
+    ids.insert(ids.begin(), any);
+    std::stable_sort(ids.begin(), ids.end(), less);
+    return ids;
 }
 
-std::vector<std::string> SearchEventChoices(std::vector<std::string> events) {
-    std::vector<std::string> names{"*", "(NoEvent)"};
-    names.reserve(events.size() + 2);
+// The numbers of "*" (`any`), "(NoEvent)" (`none`) and of each event name once, sorted likewise.
+template <typename TextOf>
+std::vector<uint32_t> SortEventIds(const std::vector<uint32_t> &events, uint32_t any, uint32_t none, TextOf textOf) {
+    std::vector<uint32_t> ids{any, none};
+    ids.reserve(events.size() + 2);
     // Each name once: a set finds the names seen, so thousands of events cost no more than a sort.
     std::unordered_set<std::string_view> seen{"*", "(NoEvent)"};
     seen.reserve(events.size() + 2);
-    // (The names stay in place once added: the room is reserved.)
-    for (std::string &event : events) {
-        if (event.empty() || seen.contains(event)) continue;
-        names.push_back(std::move(event));
-        seen.insert(names.back());
-    }
-    std::stable_sort(names.begin(), names.end(), LessIgnoringAsciiCase);
+    for (uint32_t event : events)
+        if (!textOf(event).empty() && seen.insert(textOf(event)).second) ids.push_back(event);
+    std::stable_sort(ids.begin(), ids.end(),
+                     [&](uint32_t a, uint32_t b) { return LessIgnoringAsciiCase(textOf(a), textOf(b)); });
+    return ids;
+}
+
+// The text of number `id`: a text of the list, or past its end one of `fixed`.
+struct TextsAndFixed {
+    const PackedTexts &texts;
+    std::span<const std::string_view> fixed;
+    std::string_view operator()(uint32_t id) const { return id < texts.size() ? texts[id] : fixed[id - texts.size()]; }
+};
+
+constexpr std::string_view PLAYER_FIXED[] = {"*"};
+constexpr std::string_view EVENT_FIXED[] = {"*", "(NoEvent)"};
+
+std::vector<uint32_t> AllIds(std::size_t count) {
+    std::vector<uint32_t> ids(count);
+    for (uint32_t id = 0; id < ids.size(); ++id)
+        ids[id] = id;
+    return ids;
+}
+
+PackedTexts Packed(const std::vector<std::string> &names) {
+    PackedTexts texts;
+    for (const std::string &name : names)
+        texts.push_back(name);
+    return texts;
+}
+
+std::vector<std::string> TextsOf(const std::vector<uint32_t> &ids, const TextsAndFixed &textOf) {
+    std::vector<std::string> names;
+    names.reserve(ids.size());
+    for (uint32_t id : ids)
+        names.emplace_back(textOf(id));
     return names;
 }
 
+} // namespace
+
+std::vector<std::string> SearchPlayerChoices(std::vector<std::string> names) {
+    const PackedTexts texts = Packed(names);
+    const TextsAndFixed textOf{texts, PLAYER_FIXED};
+    return TextsOf(SortPlayerIds(AllIds(texts.size()), uint32_t(texts.size()), textOf), textOf);
+}
+
+std::vector<std::string> SearchEventChoices(std::vector<std::string> events) {
+    const PackedTexts texts = Packed(events);
+    const TextsAndFixed textOf{texts, EVENT_FIXED};
+    const uint32_t any = uint32_t(texts.size());
+    return TextsOf(SortEventIds(AllIds(texts.size()), any, any + 1, textOf), textOf);
+}
+
 std::vector<std::string> SearchPlayerChoices(const CGameDatabase &database) {
-    return SearchPlayerChoices(SearchNameSource::From(database).players);
+    return MakeSearchNames(SearchNameSource::From(database)).playersAndAnyone->Names();
 }
 
 std::vector<std::string> SearchEventChoices(const CGameDatabase &database) {
-    return SearchEventChoices(SearchNameSource::From(database).events);
+    return MakeSearchNames(SearchNameSource::From(database)).events->Names();
 }
 
 SearchNameSource SearchNameSource::From(const CGameDatabase &database) {
-    SearchNameSource source;
-    source.players.reserve(database.players.entries.size());
-    for (const PlayerIndexEntry &player : database.players.entries)
-        source.players.push_back(player.name);
-    source.events.reserve(database.events.entries.size());
-    for (const EventIndexEntry &event : database.events.entries)
-        source.events.push_back(event.name);
-    return source;
+    return From(GameListNames::From(database));
 }
 
-SearchNameSource SearchNameSource::From(const GameListNames &names) {
+SearchNameSource SearchNameSource::From(std::shared_ptr<const GameListNames> names) {
     SearchNameSource source;
-    source.players.reserve(names.players.size());
-    for (std::size_t i = 0; i < names.players.size(); ++i)
-        source.players.emplace_back(names.players[i]);
-    // The events index holds a name once for each number and year: each is copied once.
+    source.players = std::shared_ptr<const PackedTexts>(names, &names->players);
+    const PackedTexts &eventNames = names->events.Names();
+    // The events index holds a name once for each number and year: each is taken once.
     std::unordered_set<std::string_view> seen;
-    for (std::size_t i = 0; i < names.events.size(); ++i) {
-        const std::string_view name = names.events[i].name;
-        if (!name.empty() && seen.insert(name).second) source.events.emplace_back(name);
-    }
+    for (uint32_t id = 0; id < eventNames.size(); ++id)
+        if (!eventNames[id].empty() && seen.insert(eventNames[id]).second) source.events.push_back(id);
+    source.eventNames = std::shared_ptr<const PackedTexts>(std::move(names), &eventNames);
     return source;
 }
 
 SearchNames MakeSearchNames(SearchNameSource source, const std::function<bool()> &cancelled) {
     SearchNames made;
-    std::vector<std::string> players = SearchPlayerChoices(std::move(source.players));
+    const uint32_t any = uint32_t(source.players->size());
+    std::vector<uint32_t> players =
+        SortPlayerIds(AllIds(source.players->size()), any, TextsAndFixed{*source.players, PLAYER_FIXED});
     if (cancelled && cancelled()) return made;
-    made.playersAndAnyone = std::make_shared<const CNameChoices>(players);
-    players.erase(std::find(players.begin(), players.end(), "*"));
-    made.players = std::make_shared<const CNameChoices>(std::move(players));
+    const std::vector<std::string_view> playerFixed(std::begin(PLAYER_FIXED), std::end(PLAYER_FIXED));
+    made.playersAndAnyone = std::make_shared<const CNameChoices>(source.players, players, playerFixed);
+    players.erase(std::find(players.begin(), players.end(), any));
+    made.players = std::make_shared<const CNameChoices>(source.players, std::move(players), playerFixed);
     if (cancelled && cancelled()) return SearchNames();
-    made.events = std::make_shared<const CNameChoices>(SearchEventChoices(std::move(source.events)));
+    const uint32_t anyEvent = uint32_t(source.eventNames->size());
+    std::vector<uint32_t> events =
+        SortEventIds(source.events, anyEvent, anyEvent + 1, TextsAndFixed{*source.eventNames, EVENT_FIXED});
+    made.events = std::make_shared<const CNameChoices>(
+        source.eventNames, std::move(events),
+        std::vector<std::string_view>(std::begin(EVENT_FIXED), std::end(EVENT_FIXED)));
     return made;
 }

@@ -120,14 +120,16 @@ std::vector<std::string> SearchEventChoices(const CGameDatabase &database);
 std::vector<std::string> SearchPlayerChoices(std::vector<std::string> players);
 std::vector<std::string> SearchEventChoices(std::vector<std::string> events);
 
-// The names of the players and events indexes, copied for sorting: from the database, or (on a worker) from the
-// names that game list rows share.
+// The names of the players and events indexes, to be sorted: the names that game list rows share (made from the
+// database, or on a worker taken from the rows), which the lists made of them keep. The events by the number of
+// their name, each name once.
 struct SearchNameSource {
-    std::vector<std::string> players;
-    std::vector<std::string> events;
+    std::shared_ptr<const PackedTexts> players = std::make_shared<PackedTexts>();
+    std::shared_ptr<const PackedTexts> eventNames = std::make_shared<PackedTexts>();
+    std::vector<uint32_t> events;
 
     static SearchNameSource From(const CGameDatabase &database);
-    static SearchNameSource From(const GameListNames &names);
+    static SearchNameSource From(std::shared_ptr<const GameListNames> names);
 };
 
 // The database window's name lists, sorted: the players without and with "*" (the Statistic and Search pages'

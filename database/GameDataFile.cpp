@@ -141,6 +141,18 @@ int CGameDataFile::Open() {
     return 1;
 }
 
+void CGameDataFile::TakeOpened(CGameDataFile &other) {
+    if (other.path != path || !(other.state & STATE_LOADED) || other.deferred) return;
+    Close();
+    lastError.clear();
+    openError.clear();
+    header = other.header;
+    pages = std::move(other.pages);
+    firstFreeHint = other.firstFreeHint;
+    state = other.state;
+    other.Close();
+}
+
 bool CGameDataFile::IsMissingOrEmpty(const std::string &dataPath) {
     std::error_code error;
     const std::filesystem::path file = kes::PathFromUtf8(dataPath);
@@ -177,11 +189,9 @@ bool CGameDataFile::WriteHeader() {
     return true;
 }
 
-bool CGameDataFile::ReadDirectoryPage(uint32_t block, DirectoryPage &page) {
-    uint64_t size = 0;
-    if (!GetFileSize(path, size) || size < PageOffset(block) + PAGE_SIZE) return false;
+bool CGameDataFile::ReadDirectoryPage(kes::RegularFile &file, uint32_t block, DirectoryPage &page) {
     std::array<uint8_t, PAGE_SIZE> bytes;
-    if (!ReadAt(path, PageOffset(block), bytes.data(), bytes.size())) return false;
+    if (file.ReadAt(PageOffset(block), bytes.data(), bytes.size()) != static_cast<int64_t>(bytes.size())) return false;
     kes::BinaryReader in(bytes.data(), bytes.size());
     for (uint32_t &entry : page.entries)
         in.ReadU32(entry);
@@ -205,11 +215,20 @@ bool CGameDataFile::WriteDirectoryPage(const DirectoryPage &page) {
 int CGameDataFile::LoadDirectory() {
     pages.clear();
     firstFreeHint = 0;
-    DirectoryPage page;
-    while (uint64_t(pages.size()) * SLOTS_PER_BLOCK < SLOT_LIMIT &&
-           ReadDirectoryPage(static_cast<uint32_t>(pages.size()), page))
-        pages.push_back(page);
-    // Held while the file is open: no room beyond the pages read (up to a half of a large file's directory).
+    // One handle for every page, and room for the pages that the file's size holds (a million games have
+    // hundreds of them, and the pages are large).
+    kes::RegularFile file;
+    std::string why;
+    uint64_t size = 0;
+    if (!file.Open(path, kes::RegularFile::Mode::Read, why) || !file.Size(size) || size < PageOffset(0) + PAGE_SIZE)
+        return 0;
+    constexpr uint64_t MAX_PAGES = (uint64_t(SLOT_LIMIT) + SLOTS_PER_BLOCK - 1) / SLOTS_PER_BLOCK;
+    pages.resize(std::size_t(std::min(MAX_PAGES, (size - PageOffset(0) - PAGE_SIZE) / BLOCK_SIZE + 1)));
+    std::size_t read = 0;
+    while (read < pages.size() && ReadDirectoryPage(file, static_cast<uint32_t>(read), pages[read]))
+        ++read;
+    pages.resize(read);
+    // Held while the file is open: no room beyond the pages read.
     pages.shrink_to_fit();
     return static_cast<int>(pages.size());
 }

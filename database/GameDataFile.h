@@ -42,6 +42,10 @@ public:
     static bool IsMissingOrEmpty(const std::string &dataPath);
     int Open();
     int OpenOrCreate();
+    // Takes what another object (of the same path, on another thread) read when it opened the file, its header
+    // and directory, as if this one had opened it; the other is left closed. Nothing is taken from an object that
+    // did not open the file, or writes it.
+    void TakeOpened(CGameDataFile &other);
 
     // Stores a record of 1 to 51200 bytes; its id, or -1 when nothing was stored.
     int32_t WriteRecord(const uint8_t *bytes, std::size_t length);
@@ -113,7 +117,7 @@ private:
 
     bool ReadHeader();
     bool WriteHeader();
-    bool ReadDirectoryPage(uint32_t block, DirectoryPage &page);
+    bool ReadDirectoryPage(kes::RegularFile &file, uint32_t block, DirectoryPage &page);
     bool WriteDirectoryPage(const DirectoryPage &page);
     int LoadDirectory();
     bool ReadSlots(uint32_t slot, uint8_t *buffer, int count);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 
 namespace fs = std::filesystem;
 
@@ -189,7 +190,9 @@ CGameDatabase::DiskStamp CGameDatabase::ReadDiskStamp(const std::array<std::stri
 
 std::unique_ptr<CDatabaseReader> CGameDatabase::MakeReader() const {
     auto reader = std::make_unique<CDatabaseReader>();
-    reader->entries = games.entries;
+    reader->entries.reserve(games.entries.size());
+    for (const GameIndexEntry &entry : games.entries)
+        reader->entries.emplace_back(entry);
     reader->paths = {data.GetPath(), games.GetPath(), players.GetPath(), events.GetPath()};
     reader->listed = loadedStamp;
     reader->data.SetPath(reader->paths[0]);
@@ -243,6 +246,8 @@ int CGameDatabase::TakeIndexesFrom(CGameDatabase &reader) {
     games.TakeLoaded(reader.games);
     players.TakeLoaded(reader.players);
     events.TakeLoaded(reader.events);
+    // The data file's directory too: at a million games it is hundreds of pages to read again.
+    data.TakeOpened(reader.data);
     loadedStamp = reader.loadedStamp;
     stampValid = true;
     // What the reader found of the indexes' tie to the data file holds for them here.
@@ -867,8 +872,18 @@ int CGameDatabase::ReadGame(int i, CGameFile &file) {
     return ReadIndexedGame(data, games.entries, i, file, lastError);
 }
 
-int CGameDatabase::ReadIndexedGame(CGameDataFile &data, const std::vector<GameIndexEntry> &entries, int i,
-                                   CGameFile &file, std::string &error) {
+ReaderEntry::ReaderEntry(const GameIndexEntry &entry)
+    : recordId(entry.recordId), firstTwoMoves(entry.firstTwoMoves), packed(entry.packed),
+      check0(static_cast<int8_t>(entry.check0)), check1(static_cast<int8_t>(entry.check1)), flags(entry.flags),
+      checksFit(entry.check0 == check0 && entry.check1 == check1) {}
+
+bool ReaderEntry::MatchesCheckWords(std::span<const uint8_t> record) const {
+    return checksFit && record.size() > 4 && check0 == CheckByte(record[0]) && check1 == CheckByte(record[4]);
+}
+
+template <typename Entry>
+int CGameDatabase::ReadIndexedGame(CGameDataFile &data, const std::vector<Entry> &entries, int i, CGameFile &file,
+                                   std::string &error) {
     // The decoder empties the file first; a game that is not read leaves it empty too.
     const auto fail = [&](const std::string &why) {
         file.Reset();
@@ -876,13 +891,18 @@ int CGameDatabase::ReadIndexedGame(CGameDataFile &data, const std::vector<GameIn
         return 0;
     };
     if (i < 0 || std::size_t(i) >= entries.size()) return fail("There is no game " + std::to_string(i + 1) + ".");
-    const GameIndexEntry &entry = entries[std::size_t(i)];
+    const Entry &entry = entries[std::size_t(i)];
     if (entry.IsNote()) return fail("Entry " + std::to_string(i + 1) + " is the database note.");
     if (entry.recordId < 0) return fail("No record has the id " + std::to_string(entry.recordId) + ".");
     std::vector<uint8_t> buffer;
     if (!data.Open() || data.ReadWholeRecord(buffer, static_cast<uint32_t>(entry.recordId)) <= 0)
         return fail(data.GetLastError());
-    if (!MatchesCheckWords(entry, buffer))
+    bool matches = false;
+    if constexpr (std::is_same_v<Entry, GameIndexEntry>)
+        matches = MatchesCheckWords(entry, buffer);
+    else
+        matches = entry.MatchesCheckWords(buffer);
+    if (!matches)
         return fail("Game " + std::to_string(i + 1) + " names a record that is not its own (record " +
                     std::to_string(entry.recordId) + "); the games index may be damaged.");
     std::string why;
@@ -1126,9 +1146,11 @@ int CGameDatabase::BatchScope::End() {
 }
 
 std::string CGameDatabase::GetPlayerName(int32_t id) const {
-    return id >= 0 && std::size_t(id) < players.entries.size() ? players.entries[id].name : std::string();
+    return id >= 0 && std::size_t(id) < players.entries.size() ? std::string(players.entries[id].name.View())
+                                                               : std::string();
 }
 
 std::string CGameDatabase::GetEventName(int32_t id) const {
-    return id >= 0 && std::size_t(id) < events.entries.size() ? events.entries[id].name : std::string();
+    return id >= 0 && std::size_t(id) < events.entries.size() ? std::string(events.entries[id].name.View())
+                                                              : std::string();
 }

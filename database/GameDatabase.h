@@ -108,9 +108,9 @@ public:
     // Forgets what was read and opens the database again (1/0 as Open); the generation goes up.
     int Reload();
     // Takes the indexes that `reader` (another object with the same path, opened on another thread) read, in
-    // place of reading them here, and opens the data file: 1 when taken and opened. 0, with this object as it
-    // was, when the reader has not read them whole, or the files have changed since it read them, or this object
-    // is inside a change. The generation goes up as for a reload.
+    // place of reading them here, and the data file's directory it read (else opens the data file): 1 when taken
+    // and opened. 0, with this object as it was, when the reader has not read them whole, or the files have
+    // changed since it read them, or this object is inside a change. The generation goes up as for a reload.
     int TakeIndexesFrom(CGameDatabase &reader);
     // Raised whenever the indexes in memory are replaced by what the files hold now (a new path, a reload),
     // so that a list made from them can tell its game indexes may name other games.
@@ -281,8 +281,9 @@ private:
     static bool MatchesCheckWords(const GameIndexEntry &entry, std::span<const uint8_t> record);
     // The stamp of the database's four files at these paths (data file first).
     static DiskStamp ReadDiskStamp(const std::array<std::string, 4> &paths);
-    // Game i of a games index, read from its data file; 0 with the reason in `error`.
-    static int ReadIndexedGame(CGameDataFile &data, const std::vector<GameIndexEntry> &entries, int i, CGameFile &file,
+    // Game i of a games index (GameIndexEntry or ReaderEntry), read from its data file; 0 with the reason in `error`.
+    template <typename Entry>
+    static int ReadIndexedGame(CGameDataFile &data, const std::vector<Entry> &entries, int i, CGameFile &file,
                                std::string &error);
     // 1 when the database's reader reads the record whole and the game fits the game object; else 0 with
     // the reason.
@@ -346,16 +347,37 @@ private:
     std::vector<IDatabaseListener *> listeners;
 };
 
-// A reader of the games as a database object lists them, for one worker thread: a copy of the games index and a
-// data file object of its own (its own handle) on the same data file, so that the worker reads while the object
-// reads and changes on its own thread. Made by CGameDatabase::MakeReader on that thread.
+// What a reader keeps of a games-index entry: the words that read its game (the record, its check bytes, the flags)
+// and that the opening search tests; 16 bytes a game, where the entry takes 40.
+struct ReaderEntry {
+    int32_t recordId = 0;
+    uint32_t firstTwoMoves = 0;
+    uint32_t packed = 0;
+    int8_t check0 = 0;
+    int8_t check1 = 0;
+    uint8_t flags = 0;
+    // False when a check word of the entry is no sign-extended byte: then no record is the entry's own.
+    bool checksFit = true;
+
+    ReaderEntry() = default;
+    explicit ReaderEntry(const GameIndexEntry &entry);
+    int PlyCount() const { return static_cast<int>((packed >> 4) & 0x3FF); }
+    bool IsNote() const { return (flags & GameIndexEntry::FLAG_NOTE) != 0; }
+    bool IsMarked() const { return (flags & GameIndexEntry::FLAG_MARKED) != 0; }
+    // As CGameDatabase::MatchesCheckWords for the entry it was made from.
+    bool MatchesCheckWords(std::span<const uint8_t> record) const;
+};
+
+// A reader of the games as a database object lists them, for one worker thread: what it needs of the games index
+// and a data file object of its own (its own handle) on the same data file, so that the worker reads while the
+// object reads and changes on its own thread. Made by CGameDatabase::MakeReader on that thread.
 class CDatabaseReader {
 public:
     // Opens the reader's handle on the data file; false when the files on disk are no longer the ones the
     // object had read when it made the reader (another program changed them): the entries may name other games.
     bool OpenIfListed();
     int GetGameCount() const { return static_cast<int>(entries.size()); }
-    const GameIndexEntry &Entry(int i) const { return entries[std::size_t(i)]; }
+    const ReaderEntry &Entry(int i) const { return entries[std::size_t(i)]; }
     // As CGameDatabase::ReadGame.
     int ReadGame(int i, CGameFile &file);
     // Reads a record as CGameDataFile::ReadRecord does: the number of slots read, 0 on failure.
@@ -364,7 +386,7 @@ public:
 
 private:
     friend class CGameDatabase;
-    std::vector<GameIndexEntry> entries;
+    std::vector<ReaderEntry> entries;
     std::array<std::string, 4> paths;
     CGameDatabase::DiskStamp listed;
     CGameDataFile data;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/DatabaseFile.h"
+#include "database/SharedText.h"
 #include "platform/BinaryReader.h"
 #include "platform/BinaryWriter.h"
 #include "platform/FileIo.h"
@@ -292,8 +293,16 @@ private:
         if (uint64_t(count) * Entry::MIN_DISK_SIZE > in.Remaining())
             return Fail(damaged + "it ends before its " + std::to_string(count) + " entries.");
         entries.resize(static_cast<std::size_t>(count));
+        // Entries that repeat their texts take them from one pool, so that equal texts share their bytes.
+        [[maybe_unused]] SharedTextPool texts;
+        const auto read = [&](Entry &entry) {
+            if constexpr (requires { entry.Read(in, texts); })
+                return entry.Read(in, texts);
+            else
+                return entry.Read(in);
+        };
         for (int32_t i = 0; i < count; ++i) {
-            if (!entries[static_cast<std::size_t>(i)].Read(in))
+            if (!read(entries[static_cast<std::size_t>(i)]))
                 return Fail(damaged + "it ends inside entry " + std::to_string(i + 1) + " of " + std::to_string(count) +
                             ".");
         }

@@ -1,22 +1,32 @@
 #pragma once
 
+#include "database/GameList.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The names a name box offers, sorted ignoring ASCII case: found by prefix and by whole name in a binary
-// search, so a box of 50,000 players answers a typed letter as quickly as one of fifty.
+// search, so a box of 50,000 players answers a typed letter as quickly as one of fifty. The names are texts of a
+// packed list, by number (the names game list rows share, which the choices then keep): four bytes a name.
 class CNameChoices {
 public:
     CNameChoices() = default;
     // `sorted` must be in the order of LessIgnoringAsciiCase (SearchPlayerChoices gives it).
-    explicit CNameChoices(std::vector<std::string> sorted) : names(std::move(sorted)) {}
+    explicit CNameChoices(const std::vector<std::string> &sorted);
+    // The texts numbered by `sorted`, in that order; a number past the texts is one of `fixed` (texts that outlive
+    // the choices, as literals do).
+    CNameChoices(std::shared_ptr<const PackedTexts> texts, std::vector<uint32_t> sorted,
+                 std::vector<std::string_view> fixed = {})
+        : texts(std::move(texts)), ids(std::move(sorted)), fixed(std::move(fixed)) {}
 
-    std::size_t Count() const { return names.size(); }
-    const std::string &At(std::size_t i) const { return names[i]; }
-    const std::vector<std::string> &Names() const { return names; }
+    std::size_t Count() const { return ids.size(); }
+    std::string_view At(std::size_t i) const { return TextOf(ids[i]); }
+    // A copy of the names.
+    std::vector<std::string> Names() const;
 
     // The first position whose name is not below `text` ignoring ASCII case (Count() when none).
     std::size_t LowerBound(std::string_view text) const;
@@ -26,5 +36,12 @@ public:
     int Find(std::string_view name) const;
 
 private:
-    std::vector<std::string> names;
+    std::string_view TextOf(uint32_t id) const {
+        const std::size_t count = texts ? texts->size() : 0;
+        return id < count ? (*texts)[id] : fixed[id - count];
+    }
+
+    std::shared_ptr<const PackedTexts> texts;
+    std::vector<uint32_t> ids;
+    std::vector<std::string_view> fixed;
 };

@@ -2,20 +2,24 @@
 
 #include "database/IndexFile.h"
 #include "database/NameMatch.h"
+#include "database/SharedText.h"
 #include "game/GameHeader.h"
 
-#include <string>
+#include <string_view>
 
 // One player of the players index ("%s2.gid"); on disk: title (one byte), name, club, rating.
+// Its texts are shared: a club is kept once however many players name it.
 struct PlayerIndexEntry {
     static constexpr std::size_t MIN_DISK_SIZE = 7;
 
-    std::string name;
-    std::string club;
+    SharedText name;
+    SharedText club;
     PlayerTitle title = 0;
     int32_t rating = 0;
 
     bool Read(kes::BinaryReader &in);
+    // Takes the texts from the pool: equal texts of the entries read share their bytes.
+    bool Read(kes::BinaryReader &in, SharedTextPool &texts);
     void Write(kes::BinaryWriter &out) const;
     std::size_t DiskSize() const {
         return 5 + kes::BinaryWriter::ArchiveStringSize(name.size()) +
@@ -30,7 +34,7 @@ public:
     // or the given club is empty, or the clubs are equal ignoring case; else the player is appended. -1
     // for an empty name. Title and rating are neither compared nor updated.
     // Found through a lookup by name, so adding a game costs the same however many players the index holds.
-    int FindOrAdd(const std::string &name, const std::string &club, PlayerTitle title, int rating);
+    int FindOrAdd(std::string_view name, std::string_view club, PlayerTitle title, int rating);
 
 protected:
     void EntriesReplaced() override { lookup.Clear(); }

@@ -193,6 +193,30 @@ double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
 
+// A run started from the event loop (a button's work), until it is no longer busy and the window has answered:
+// its time and the longest gap of the event loop meanwhile.
+struct RunTimes {
+    double seconds = 0;
+    double gapMs = 0;
+    bool ok = false;
+};
+
+RunTimes TimeRun(wxWindow *window, const std::function<void()> &start, const std::function<bool()> &busy) {
+    RunTimes times;
+    GapMeter meter;
+    const auto begun = Clock::now();
+    meter.Begin();
+    bool started = false;
+    window->CallAfter([&] {
+        start();
+        started = true;
+    });
+    times.ok = PumpUntil([&] { return started && !busy(); }, 600000) && Answers(window);
+    times.seconds = Seconds(Clock::now() - begun);
+    times.gapMs = meter.End();
+    return times;
+}
+
 CDBPropertyPage2 *SearchPageOf(CDBSheet *sheet) {
     wxNotebook *pages = sheet->Pages();
     for (size_t i = 0; i < pages->GetPageCount(); ++i)
@@ -511,10 +535,10 @@ void BM_KesPlayerList(benchmark::State &state) {
 }
 BENCHMARK(BM_KesPlayerList)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A player's statistics with charts, from "Go" until the report is shown: BIG_PLAYER (about 50,000 games) or
-// MIDDLE_PLAYER (about 1,200), on the 15,000-name database.
+// A player's statistics with charts, from "Go" until the report is shown: BIG_PLAYER (about 50,000 games, or
+// 500,000 of the million) or MIDDLE_PLAYER (about 1,200), on the 15,000-name database or the million games.
 void BM_KesStatistics(benchmark::State &state) {
-    const std::string path = WindowDatabase(15000);
+    const std::string path = state.range(1) ? WindowDatabase(145000, MILLION) : WindowDatabase(15000);
     if (path.empty()) {
         state.SkipWithError("corpus not found");
         return;
@@ -536,30 +560,73 @@ void BM_KesStatistics(benchmark::State &state) {
     Answers(kes.Sheet());
     // The page is shown and painted before the runs.
     PumpFor(500);
-    GapMeter meter;
     double worstGap = 0;
     for (auto _ : state) {
         page->PlayerBox()->SetValue(player);
-        const auto start = Clock::now();
-        meter.Begin();
-        bool started = false;
-        page->CallAfter([page, &started] {
-            page->OnGo();
-            started = true;
-        });
-        if (!PumpUntil([&] { return started && !page->IsBusy(); }, 600000) || !Answers(page)) {
-            meter.End();
+        const RunTimes times = TimeRun(
+            page, [page] { page->OnGo(); }, [page] { return page->IsBusy(); });
+        if (!times.ok) {
             state.SkipWithError("the statistics did not end in time");
             break;
         }
-        const auto shown = Clock::now();
-        worstGap = std::max(worstGap, meter.End());
-        state.SetIterationTime(Seconds(shown - start));
+        worstGap = std::max(worstGap, times.gapMs);
+        state.SetIterationTime(times.seconds);
     }
     state.counters["longest_gap_ms"] = worstGap;
     kes.CloseWindow();
 }
-BENCHMARK(BM_KesStatistics)->Arg(0)->Arg(1)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KesStatistics)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, MILLION})
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A search of all the million games from "Search from all games" until the result is listed: BIG_PLAYER's games
+// (half of them), or one event's (about seven). The longest gap of the window meanwhile.
+void BM_KesSearch(benchmark::State &state) {
+    const std::string path = WindowDatabase(145000, MILLION);
+    if (path.empty()) {
+        state.SkipWithError("corpus not found");
+        return;
+    }
+    KesWindows kes(path);
+    if (!kes.frame || !kes.Browse()) {
+        state.SkipWithError("the window did not open");
+        return;
+    }
+    CDBPropertyPage2 *page = SearchPageOf(kes.Sheet());
+    if (!page || !PumpUntil([&] { return !page->IsListingNames(); }, 600000)) {
+        state.SkipWithError("the event list was not filled");
+        return;
+    }
+    kes.Sheet()->Pages()->SetSelection(1);
+    Answers(kes.Sheet());
+    PumpFor(500);
+    const bool byEvent = state.range(0) == 1;
+    state.SetLabel(byEvent ? "one event" : BIG_PLAYER);
+    if (byEvent) {
+        page->EventBox()->SetSelection(int(page->EventBox()->GetCount() / 2));
+    } else {
+        page->PlayerBox()->SetValue(BIG_PLAYER);
+    }
+    double worstGap = 0;
+    for (auto _ : state) {
+        const RunTimes times = TimeRun(
+            page, [page] { page->Search(false); }, [page] { return page->IsSearching(); });
+        if (!times.ok) {
+            state.SkipWithError("the search did not end in time");
+            break;
+        }
+        worstGap = std::max(worstGap, times.gapMs);
+        state.SetIterationTime(times.seconds);
+        state.counters["found"] = page->GameList()->GetItemCount();
+    }
+    state.counters["longest_gap_ms"] = worstGap;
+    kes.CloseWindow();
+}
+BENCHMARK(BM_KesSearch)->Arg(0)->Arg(1)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Merge of the 100,000-game database into a copy of itself (duplicates discarded, so every game is compared):
 // the dialog runs for two seconds, then Cancel. Time: from Cancel until the inputs are back; the longest gap

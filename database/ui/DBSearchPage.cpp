@@ -219,7 +219,7 @@ void CDBPropertyPage2::MakeNames() {
     const bool keep = CDBSheet::IsDatabaseRead(database);
     std::shared_ptr<const GameListNames> names = listedNames;
     namesJob->Start([this, names, made, keep](const kes::JobContext &context) mutable {
-        made.names = MakeSearchNames(SearchNameSource::From(*names), [&context] { return context.IsCancelled(); });
+        made.names = MakeSearchNames(SearchNameSource::From(names), [&context] { return context.IsCancelled(); });
         if (!made.names.IsMade()) return;
         context.Post([this, made, keep] {
             if (keep) KeptSearchNamesOfLastWindow() = made;
@@ -277,7 +277,7 @@ SearchCriteria CDBPropertyPage2::ReadCriteria() const {
     // The name's own bytes (the list shows them converted); before the names are listed, the default: any event.
     const int chosen = event->GetSelection();
     if (event->GetCount() > 0)
-        criteria.event = chosen == wxNOT_FOUND ? std::string() : event->Names().At(std::size_t(chosen));
+        criteria.event = chosen == wxNOT_FOUND ? std::string() : std::string(event->Names().At(std::size_t(chosen)));
     if (criteria.event == "(NoEvent)") criteria.event.clear();
     criteria.lengthFrom = SearchCriteria::LengthBound(kes::FromWx(lengthFrom->GetValue()));
     criteria.lengthTo = SearchCriteria::LengthBound(kes::FromWx(lengthTo->GetValue()));

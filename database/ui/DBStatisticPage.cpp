@@ -219,7 +219,7 @@ void CDBStatisticPage::OnGo() {
         KesMessageBox("Please select one name from the box", "Name is not found", wxOK | wxICON_STOP, this);
         return;
     }
-    const std::string name = player->Choices().At(std::size_t(found));
+    const std::string name(player->Choices().At(std::size_t(found)));
     player->SetValue(kes::ToWx(name));
     const bool withCharts = insertCharts->GetValue();
     statusText->SetLabel("Searching...");

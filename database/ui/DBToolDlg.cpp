@@ -4,6 +4,7 @@
 #include "database/DatabaseTools.h"
 #include "database/GameDatabase.h"
 #include "platform/StatusThrottle.h"
+#include "platform/SystemMemory.h"
 #include "platform/wx/Text.h"
 
 #include <wx/button.h>
@@ -128,6 +129,8 @@ void CDBToolDlg::StartWork(Work work, bool changesDatabase) {
             throttle->Flush();
         },
         [this, changesDatabase] {
+            // What the worker held (an import's or merge's buffers and names) goes back to the system.
+            kes::ReturnFreedMemory();
             if (changesDatabase) {
                 if (databaseLine) databaseLine->SetLabel(kes::ToWx(DatabaseStatusText(database)));
                 database.Announce(DatabaseChange::Games);

@@ -3,8 +3,8 @@
 #include "platform/wx/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
-#include <numeric>
 #include <vector>
 
 namespace {
@@ -33,16 +33,23 @@ void CNameListBox::SetNames(std::shared_ptr<const CNameChoices> shown) {
     SetSelection(wxNOT_FOUND);
     names = shown ? std::move(shown) : std::make_shared<CNameChoices>();
     typed.clear();
-    // The widest names are among the longest: a few of those are measured, not every name.
+    // The widest names are among the longest: a few of those are measured, not every name. They are found in one
+    // pass, with no list of every name's position (a list of 140,000 names is made while the window is built).
     constexpr std::size_t MEASURED = 16;
-    std::vector<std::size_t> order(names->Count());
-    std::iota(order.begin(), order.end(), std::size_t(0));
-    const std::size_t measured = std::min(MEASURED, order.size());
-    std::partial_sort(order.begin(), order.begin() + std::ptrdiff_t(measured), order.end(),
-                      [this](std::size_t a, std::size_t b) { return names->At(a).size() > names->At(b).size(); });
+    std::array<std::size_t, MEASURED> longest{};
+    std::size_t measured = 0;
+    const auto longer = [this](std::size_t a, std::size_t b) { return names->At(a).size() > names->At(b).size(); };
+    for (std::size_t i = 0; i < names->Count(); ++i) {
+        if (measured == MEASURED && !longer(i, longest[MEASURED - 1])) continue;
+        std::size_t at = std::min(measured, MEASURED - 1);
+        for (; at > 0 && longer(i, longest[at - 1]); --at)
+            longest[at] = longest[at - 1];
+        longest[at] = i;
+        measured = std::min(measured + 1, MEASURED);
+    }
     namesWidth = 0;
     for (std::size_t i = 0; i < measured; ++i)
-        namesWidth = std::max(namesWidth, GetTextExtent(kes::ToWx(names->At(order[i]))).x);
+        namesWidth = std::max(namesWidth, GetTextExtent(kes::ToWx(names->At(longest[i]))).x);
     namesWidth += FromDIP(12);
     SetItemCount(long(names->Count()));
     FitColumn();

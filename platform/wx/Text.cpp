@@ -6,7 +6,7 @@
 
 namespace kes {
 
-wxString ToWx(const std::string &bytes) {
+wxString ToWx(std::string_view bytes) {
     wxString text = wxString::FromUTF8(bytes.data(), bytes.size());
     if (text.empty() && !bytes.empty()) {
         static wxCSConv windows1252(wxFONTENCODING_CP1252);

@@ -4,11 +4,12 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace kes {
 
 // The system's text is bytes; windows show it as UTF-8, or as Windows-1252 where the bytes are not UTF-8.
-wxString ToWx(const std::string &bytes);
+wxString ToWx(std::string_view bytes);
 
 // Window text back to the system's bytes, as UTF-8.
 std::string FromWx(const wxString &text);

@@ -37,6 +37,18 @@ TEST(DatabaseReader, ReadsTheListedGamesAndTellsAChangeByAnotherProgram) {
     EXPECT_EQ(db.MakeReader()->ReadGame(1, file), 0);
     EXPECT_EQ(file.moveCount, 0) << "a game not read leaves the file empty";
     ASSERT_EQ(db.Reload(), 1);
+    // A check word that is no sign-extended byte fits no record, though its low byte is the record's: the reader
+    // keeps a byte of it, and still finds the record not the entry's own, as the object does.
+    for (int32_t *check : {&db.games.entries[0].check0, &db.games.entries[0].check1}) {
+        const int32_t kept = *check;
+        *check = int32_t(uint32_t(kept) ^ 0x100u);
+        EXPECT_EQ(db.ReadGame(0, file), 0);
+        const std::unique_ptr<CDatabaseReader> damaged = db.MakeReader();
+        EXPECT_EQ(damaged->ReadGame(0, file), 0) << "check word " << *check;
+        EXPECT_NE(damaged->GetLastError().find("not its own"), std::string::npos);
+        *check = kept;
+        EXPECT_EQ(db.MakeReader()->ReadGame(0, file), 1);
+    }
 
     // Another program stores a game: a reader made before opens on files that are no longer the ones listed.
     std::unique_ptr<CDatabaseReader> before = db.MakeReader();

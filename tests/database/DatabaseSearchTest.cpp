@@ -363,29 +363,31 @@ TEST(DatabaseSearch, ChoicesAreSortedWithTheDefaults) {
 // however often and however long its name, the players also without "*"; a cancelled run makes none.
 TEST(DatabaseSearch, NamesMadeByTheWorkerAreTheChoices) {
     const std::string longName(40, 'x');
-    SearchNameSource source;
-    source.players = {"zhao", "", "(Anon)", "Abe", "Abe"};
-    source.events = {"Cup", longName, "", "Cup", "!Open", longName, "cup", "(NoEvent)", "*"};
+    const std::vector<std::string> players{"zhao", "", "(Anon)", "Abe", "Abe"};
+    const std::vector<std::string> events{"Cup", longName, "", "Cup", "!Open", longName, "cup", "(NoEvent)", "*"};
+    // The names as list rows share them: an event once for each number.
+    GameListNames listNames;
+    for (const std::string &player : players)
+        listNames.players.push_back(player);
+    for (const std::string &event : events)
+        for (int32_t number : {0, 2})
+            listNames.events.push_back({event, number});
+    const SearchNameSource source = SearchNameSource::From(std::make_shared<const GameListNames>(listNames));
+    EXPECT_EQ(source.events.size(), 6u) << "each name once, the empty one left out";
     const SearchNames names = MakeSearchNames(source);
     ASSERT_TRUE(names.IsMade());
-    EXPECT_EQ(names.playersAndAnyone->Names(), SearchPlayerChoices(source.players));
+    EXPECT_EQ(names.playersAndAnyone->Names(), SearchPlayerChoices(players));
     EXPECT_EQ(names.playersAndAnyone->Names(), (std::vector<std::string>{"(Anon)", "*", "Abe", "zhao"}));
     EXPECT_EQ(names.players->Names(), (std::vector<std::string>{"(Anon)", "Abe", "zhao"}));
+    EXPECT_EQ(names.events->Names(), SearchEventChoices(events));
     EXPECT_EQ(names.events->Names(), (std::vector<std::string>{"!Open", "(NoEvent)", "*", "Cup", "cup", longName}));
     EXPECT_FALSE(MakeSearchNames(source, [] { return true; }).IsMade());
 
-    // From the names that list rows share (an event once for each number): the same lists.
-    GameListNames listNames;
-    for (const std::string &player : source.players)
-        listNames.players.push_back(player);
-    for (const std::string &event : source.events)
-        for (int32_t number : {0, 2})
-            listNames.events.push_back({event, number});
-    const SearchNameSource fromList = SearchNameSource::From(listNames);
-    EXPECT_EQ(fromList.events.size(), 6u) << "each name once, the empty one left out";
-    const SearchNames made = MakeSearchNames(fromList);
+    // The lists keep the names they show: here the source's names are theirs alone.
+    const SearchNames made = MakeSearchNames(SearchNameSource::From(std::make_shared<const GameListNames>(listNames)));
     EXPECT_EQ(made.events->Names(), names.events->Names());
     EXPECT_EQ(made.playersAndAnyone->Names(), names.playersAndAnyone->Names());
+    EXPECT_EQ(made.players->At(2), "zhao");
 }
 
 // The name box's look-ups: a name in any case, the names that begin with a text, the place to open the list at.

@@ -407,6 +407,50 @@ TEST_F(GameDataFileTest, DamagedFiles) {
     }
 }
 
+// A directory of several blocks is read up to its last whole page: the records of the blocks before a cut read
+// whole, and the file reads as the one whose directory ends there.
+TEST_F(GameDataFileTest, TheDirectoryEndsAtItsLastWholePage) {
+    const auto record = Pattern(51200, 5);
+    {
+        CGameDataFile writer;
+        ASSERT_EQ(writer.CreateAt(path), 1);
+        // 26 records of 200 slots: blocks 0 and 1 full, block 2 holding slots 5120-5199.
+        for (int i = 0; i < 26; ++i)
+            ASSERT_EQ(writer.WriteRecord(record.data(), record.size()), i * 200);
+    }
+    const uint64_t whole = fs::file_size(path);
+    const struct {
+        const char *what;
+        uint64_t size;
+        std::size_t slots;
+        int lastReadable; // the last record that reads whole
+    } cases[] = {
+        {"whole", whole, 3 * 2560, 25},
+        {"cut one byte short of page 2", CGameDataFile::PageOffset(2) + CGameDataFile::PAGE_SIZE - 1, 2 * 2560, 24},
+        {"cut right after page 2", CGameDataFile::PageOffset(2) + CGameDataFile::PAGE_SIZE, 3 * 2560, 24},
+        {"cut at page 1", CGameDataFile::PageOffset(1), 2560, 11},
+        {"cut one byte into page 1", CGameDataFile::PageOffset(1) + 1, 2560, 11},
+    };
+    const std::vector<uint8_t> bytes = FileBytes(path);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char *>(bytes.data()), std::streamsize(c.size));
+        }
+        CGameDataFile file;
+        file.SetPath(path);
+        ASSERT_EQ(file.Open(), 1) << file.GetLastError();
+        EXPECT_EQ(file.SlotCount(), c.slots);
+        std::vector<uint8_t> buffer(CGameDataFile::MAX_RECORD_SIZE);
+        for (int i = 0; i <= c.lastReadable; ++i)
+            ASSERT_EQ(file.ReadRecord(buffer, uint32_t(i * 200)), 200) << i;
+        if (c.lastReadable < 25) {
+            EXPECT_EQ(file.ReadRecord(buffer, uint32_t((c.lastReadable + 1) * 200)), 0);
+        }
+    }
+}
+
 TEST_F(GameDataFileTest, AFailedWriteStoresNothing) {
     CGameDataFile file;
     ASSERT_EQ(file.CreateAt(path), 1);

@@ -80,6 +80,63 @@ TEST(GameDatabase, EventMatchingKeepsTheStoredSpelling) {
     EXPECT_EQ(events.FindOrAdd("", "Beijing", 1998, 100, 0), -1);
 }
 
+// An index read holds each name and place it repeats once: the file is written back byte for byte, texts that
+// differ by ASCII case or by other bytes (a NUL, another code page) stay apart, and the lookups find what they
+// found before the entries were read; an event added shares its name's and place's texts.
+TEST(GameDatabase, IndexesReadShareRepeatedTextsAndWriteTheSameBytes) {
+    database_test::ScratchFolder folder;
+    const std::string nul("Cup\0B", 5);
+    CEventIndexFile written;
+    CPlayerIndexFile writtenPlayers;
+    written.SetPath(folder.File("x3.gid"));
+    writtenPlayers.SetPath(folder.File("x2.gid"));
+    written.entries = {{"Cup", "Beijing", 1, 100, 0},   {"Cup", "Beijing", 2, 100, 0},
+                       {"CUP", "beijing", 3, 100, 0},   {nul, "", 1, 0, 0},
+                       {"\xC9t\xE9", "Xi'an", 1, 0, 0}, {"\xE9t\xE9", "Xi'an", 1, 0, 0},
+                       {"Cup", "Shanghai", 1, 200, 0},  {"", "", 0, 0, 0}};
+    writtenPlayers.entries = {{"Li Wei", "Club", 0, 2500}, {"li wei", "club", 1, 0}, {"Wang", "Club", 2, 0}};
+    ASSERT_TRUE(written.Save() && writtenPlayers.Save());
+
+    CEventIndexFile events;
+    CPlayerIndexFile players;
+    events.SetPath(written.GetPath());
+    players.SetPath(writtenPlayers.GetPath());
+    ASSERT_TRUE(events.Load() && players.Load());
+    EXPECT_EQ(events.Serialize(), database_test::FileBytes(written.GetPath()));
+    EXPECT_EQ(players.Serialize(), database_test::FileBytes(writtenPlayers.GetPath()));
+    ASSERT_EQ(events.Count(), 8);
+    ASSERT_EQ(players.Count(), 3);
+    const std::vector<EventIndexEntry> &e = events.entries;
+    EXPECT_TRUE(e[0].name.SharesWith(e[1].name) && e[0].name.SharesWith(e[6].name) &&
+                e[0].place.SharesWith(e[1].place));
+    EXPECT_TRUE(e[4].place.SharesWith(e[5].place) && players.entries[0].club.SharesWith(players.entries[2].club));
+    EXPECT_EQ(e[2].name, "CUP");
+    EXPECT_EQ(e[3].name, nul);
+    EXPECT_NE(e[4].name, e[5].name);
+    EXPECT_TRUE(e[7].name.empty() && e[7].place.empty());
+
+    struct Case {
+        std::string name, place;
+        int number;
+        uint32_t date;
+        int found;
+    };
+    const Case cases[] = {
+        {"cup", "", 2, 100, 1},      {"CUP", "BEIJING", 3, 100, 2},  {"Cup", "Hangzhou", 1, 100, 8},
+        {nul, "", 1, 0, 3},          {"Cup", "", 1, 0, 9},           {"\xE9T\xE9", "", 1, 0, 5},
+        {"\xC9T\xC9", "", 1, 0, 10}, {"cup", "shanghai", 1, 200, 6}, {"", "Beijing", 1, 100, -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(events.FindOrAdd(c.name, c.place, c.number, c.date, 0), c.found) << c.name << " " << c.number;
+    // Events appended take the stored spelling, and the texts of their name's events where they are equal.
+    EXPECT_EQ(e[8].name, "Cup");
+    EXPECT_TRUE(e[8].name.SharesWith(e[6].name) && e[9].name.SharesWith(e[6].name));
+    EXPECT_EQ(e[8].place, "Hangzhou");
+    EXPECT_EQ(e[10].name, "\xC9T\xC9");
+    EXPECT_EQ(players.FindOrAdd("LI WEI", "CLUB", 0, 0), 0);
+    EXPECT_EQ(players.FindOrAdd("wang", "Other", 0, 0), 3);
+}
+
 // The lookup behind the matching follows a list that grows past its table many times and is cut back (a change
 // taken back): each name is found at its first position, whatever its case, and a name cut off is added anew.
 TEST(GameDatabase, NameLookupFollowsGrowingAndCutLists) {

@@ -428,9 +428,14 @@ TEST(GameList, IndexesReadElsewhereAreTakenOnlyWhileTheFilesAreAsRead) {
     CGameDatabase reader;
     reader.SetPath(path);
     ASSERT_TRUE(reader.Open());
+    const std::size_t slots = reader.data.SlotCount();
+    ASSERT_GT(slots, 0u);
     const unsigned generation = window.Generation();
     ASSERT_TRUE(window.TakeIndexesFrom(reader));
     EXPECT_EQ(window.GetGameCount(), 3);
+    // The data file's directory is taken too, not read again.
+    EXPECT_EQ(window.data.SlotCount(), slots);
+    EXPECT_EQ(reader.data.SlotCount(), 0u);
     EXPECT_EQ(window.players.Count(), writer.players.Count());
     EXPECT_GT(window.Generation(), generation);
     EXPECT_FALSE(window.ChangedOnDisk());

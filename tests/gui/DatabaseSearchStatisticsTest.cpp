@@ -40,6 +40,7 @@
 #include <wx/checkbox.h>
 #include <wx/clipbrd.h>
 #include <wx/combobox.h>
+#include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
@@ -223,6 +224,26 @@ TEST_F(DatabasePagesTest, TheEventListIsMadeOnceAnswersKeysAndFindsTheChosenEven
 
 // A search of all games walks them in the All Games list's order: the result shows that sort's arrow, a search
 // within it keeps it, and a click on that header turns it round as on any sorted list.
+// The name column is as wide as the widest of the longest names, wherever they lie in the list.
+TEST(NameListBox, TheColumnFitsTheLongestNames) {
+    auto *frame = new wxFrame(nullptr, wxID_ANY, "names", wxDefaultPosition, wxSize(300, 300));
+    auto *box = new CNameListBox(frame, wxID_ANY, wxSize(200, 200));
+    frame->Show();
+    const std::string longest = "Championship of the " + std::string(60, 'W');
+    for (const std::size_t at : {std::size_t(0), std::size_t(17), std::size_t(39)}) {
+        std::vector<std::string> names;
+        for (int i = 0; i < 40; ++i)
+            names.push_back("Name " + std::string(std::size_t(i % 23), 'x'));
+        names[at] = longest;
+        box->SetNames(std::make_shared<CNameChoices>(names));
+        EXPECT_GE(box->GetColumnWidth(0), box->GetTextExtent(kes::ToWx(longest)).x) << "longest at " << at;
+    }
+    box->SetNames(std::make_shared<CNameChoices>());
+    EXPECT_EQ(box->GetCount(), 0u);
+    frame->Destroy();
+    PumpFor(20);
+}
+
 TEST_F(DatabasePagesTest, AResultOfAllGamesShowsTheSortItCameIn) {
     CGameListCtrl *all = Sheet()->AllGamesPage()->GameList();
     all->ClickColumn(COLUMN_RED);

@@ -609,6 +609,7 @@ TEST_F(DatabaseWindowTest, ALargeDatabaseIsReadAndSortedByWorkers) {
     const int games = NotedCorpus().games;
     ASSERT_EQ(List()->GetItemCount(), games);
     EXPECT_EQ(Doc().Database().GetGameCount(), games + 1) << "the window's database holds what the worker read";
+    EXPECT_GT(Doc().Database().data.SlotCount(), 0u) << "and the data file's directory it read";
     EXPECT_TRUE(Sheet()->CheckDatabaseCurrent());
 
     List()->SelectRow(List()->Model().FindByGameIndex(5));
@@ -637,6 +638,58 @@ TEST_F(DatabaseWindowTest, ALargeDatabaseThatCannotBeReadClosesTheWindow) {
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].Find("Could not open the database"), wxNOT_FOUND);
     EXPECT_EQ(closedNotices, 1);
+}
+
+// A database read on the worker whose games index is another database's: the window lists what it holds and says
+// why nothing will be changed through it, once.
+TEST_F(DatabaseWindowTest, AForeignIndexReadOnTheWorkerIsListedAndExplained) {
+    CDBSheet::SetReadAtOnceLimit(0);
+    CGameDatabase other;
+    other.SetPath(folder.File("Other.gdb"));
+    ASSERT_TRUE(other.Create());
+    for (uint32_t seed = 1; seed <= 2; ++seed)
+        ASSERT_TRUE(AddGameFileToDatabase(other, RandomGameFile(seed), 0));
+    std::filesystem::remove(CGameDatabase::IndexPath(path, 1));
+    std::filesystem::copy_file(CGameDatabase::IndexPath(other.GetPath(), 1), CGameDatabase::IndexPath(path, 1));
+    messages.clear();
+    frame->RunCommand(ID_DB_BROWSE);
+    ASSERT_NE(Sheet(), nullptr);
+    EXPECT_TRUE(Sheet()->IsReading());
+    ASSERT_TRUE(PumpUntil([&] { return !Page()->IsFilling() && !messages.empty(); }, 20000));
+    PumpFor(50);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].Find("is not the one saved last with the data file"), wxNOT_FOUND) << messages[0];
+    EXPECT_EQ(List()->GetItemCount(), 2);
+    EXPECT_NE(Doc().Database().ForeignIndexReason(), "");
+}
+
+// Closing the window while its worker reads the database: the worker is stopped and waited for, the host told
+// once, and the next Browse reads the database and lists it.
+TEST_F(DatabaseWindowTest, ClosingWhileTheDatabaseIsReadOnTheWorker) {
+    CDBSheet::SetReadAtOnceLimit(0);
+    CDBPropertyPage1::ForgetKeptRows();
+    for (const bool closeBox : {true, false}) {
+        SCOPED_TRACE(closeBox ? "close box" : "Close");
+        frame->RunCommand(ID_DB_BROWSE);
+        ASSERT_NE(Sheet(), nullptr);
+        ASSERT_TRUE(Sheet()->IsReading());
+        const int notices = closedNotices;
+        wxWindow *closed = Doc().DatabaseFrame();
+        if (closeBox)
+            closed->Close();
+        else
+            Sheet()->RunCommand(ID_DB_CLOSE);
+        EXPECT_EQ(Doc().DatabaseFrame(), nullptr);
+        EXPECT_EQ(closedNotices, notices + 1);
+        ASSERT_TRUE(PumpUntil([&] { return !wxTheApp->IsScheduledForDestruction(closed); }, 30000));
+        PumpFor(50);
+        EXPECT_EQ(closedNotices, notices + 1);
+    }
+    messages.clear();
+    ASSERT_TRUE(Browse());
+    EXPECT_EQ(List()->GetItemCount(), NotedCorpus().games);
+    EXPECT_TRUE(Sheet()->CheckDatabaseCurrent());
+    EXPECT_TRUE(messages.empty());
 }
 
 // The next window lists the rows the last one made while the files are unchanged, without a worker; a change of the
