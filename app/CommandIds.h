@@ -155,4 +155,7 @@ enum KesCommand : int {
     ID_PLAYER_BAR = 329,
     ID_CLOCK_TIMER = 1010,
     ID_HINT_TIMER = 1011,
+    // The board view's take-up of the engine thread's report and results.
+    ID_REPORT_TIMER = 1012,
+    ID_RESULT_TIMER = 1013,
 };

@@ -11,12 +11,14 @@
 #include "draw/BoardDrawer.h"
 #include "draw/DrawRoutines.h"
 #include "engine/Engine.h"
+#include "platform/wx/BlitPaintDC.h"
 #include "platform/wx/Text.h"
 
 #include <wx/app.h>
-#include <wx/dcbuffer.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+
+#include <chrono>
 
 namespace {
 
@@ -35,7 +37,8 @@ bool BothSquaresOnBoard(MoveCode move) {
 CKesView::CKesView(wxWindow *parent, CKesDoc *document)
     : wxWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS),
       doc(document), captionText("Welcome to Kesto"), clockTimer(this, ID_CLOCK_TIMER), hintTimer(this, ID_HINT_TIMER),
-      reportMailbox([this] { CallAfter([this] { DeliverReport(); }); }) {
+      reportTimer(this, ID_REPORT_TIMER), resultTimer(this, ID_RESULT_TIMER),
+      reportMailbox([this] { CallAfter([this] { OnReportWakeUp(); }); }) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     legalTargets.fill(MARK_NONE);
     Bind(wxEVT_PAINT, &CKesView::OnPaint, this);
@@ -48,6 +51,8 @@ CKesView::CKesView(wxWindow *parent, CKesDoc *document)
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &CKesView::OnCaptureLost, this);
     Bind(wxEVT_TIMER, &CKesView::OnClockTimer, this, ID_CLOCK_TIMER);
     Bind(wxEVT_TIMER, &CKesView::OnHintTimer, this, ID_HINT_TIMER);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent &) { DeliverReport(); }, ID_REPORT_TIMER);
+    Bind(wxEVT_TIMER, &CKesView::OnResultTimer, this, ID_RESULT_TIMER);
 
     LoadDrawerIcons();
     clockTimer.Start(500);
@@ -61,6 +66,8 @@ CKesView::CKesView(wxWindow *parent, CKesDoc *document)
 CKesView::~CKesView() {
     clockTimer.Stop();
     hintTimer.Stop();
+    reportTimer.Stop();
+    resultTimer.Stop();
     if (doc) {
         // The engine thread must not report to a window that is gone.
         doc->CloseAtExit();
@@ -80,7 +87,7 @@ Board CKesView::ShownBoard() const {
 }
 
 void CKesView::OnPaint(wxPaintEvent &) {
-    wxAutoBufferedPaintDC dc(this);
+    kes::BlitPaintDC dc(this);
     Render(dc);
 }
 
@@ -264,8 +271,22 @@ void CKesView::SetThinkingLine(ThinkingLine line, const std::string &text) {
     reportMailbox.SetLine(line, text);
 }
 
+void CKesView::OnReportWakeUp() {
+    const auto wait = reportMailbox.TimeToNextTake();
+    if (wait == wait.zero()) {
+        DeliverReport();
+        return;
+    }
+    // The mailbox asks for no other wake-up until this one takes.
+    if (!reportTimer.IsRunning())
+        reportTimer.StartOnce(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
+}
+
 void CKesView::DeliverReport() {
+    reportTimer.Stop();
     const kes::ReportMailbox::Delivery delivery = reportMailbox.Take();
+    if (delivery.markers) ApplyMoveMarkers(*delivery.markers);
+    if (delivery.caption) ApplyCaptionText(*delivery.caption);
     if (!thinkingPane) return;
     if (delivery.mode) thinkingPane->SetMode(*delivery.mode);
     for (int line = 0; line < kes::ReportMailbox::LINE_COUNT; ++line)
@@ -274,16 +295,15 @@ void CKesView::DeliverReport() {
 }
 
 void CKesView::SetMoveMarkers(uint32_t expectedReply, uint32_t bestMove, uint32_t predictedReply) {
-    const std::array<MoveCode, 3> markers{expectedReply, bestMove, predictedReply};
-    CallAfter([this, markers] { ApplyMoveMarkers(markers); });
+    reportMailbox.SetMarkers({expectedReply, bestMove, predictedReply});
 }
 
 void CKesView::ClearMoveMarkers() {
-    CallAfter([this] { ApplyClearMarkers(); });
+    reportMailbox.SetMarkers({NO_MOVE, NO_MOVE, NO_MOVE});
 }
 
 void CKesView::SetCaptionText(const std::string &text) {
-    CallAfter([this, text] { ApplyCaptionText(text); });
+    reportMailbox.SetCaption(text);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -325,7 +345,28 @@ void CKesView::EndDrag() {
 // Game flow's window side
 
 void CKesView::Post(std::function<void()> task) {
-    CallAfter(std::move(task));
+    {
+        std::lock_guard lock(postedMutex);
+        posted.push_back(std::move(task));
+        if (resultWakeUpPending) return;
+        resultWakeUpPending = true;
+    }
+    // A timer's event comes after the input and paint that wait: a result taken up at once could follow the
+    // move before without the window's event loop turning in between (an answer from the book, a short search).
+    CallAfter([this] {
+        if (!resultTimer.IsRunning()) resultTimer.StartOnce(1);
+    });
+}
+
+void CKesView::OnResultTimer(wxTimerEvent &) {
+    std::vector<std::function<void()>> tasks;
+    {
+        std::lock_guard lock(postedMutex);
+        tasks.swap(posted);
+        resultWakeUpPending = false;
+    }
+    for (std::function<void()> &task : tasks)
+        task();
 }
 
 void CKesView::InvalidateSquare(int square) {

@@ -14,8 +14,10 @@
 #include <wx/window.h>
 
 #include <array>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class CKesDoc;
 class wxDC;
@@ -59,7 +61,8 @@ public:
     void MoveDrag(BoardPoint point) override;
     void EndDrag() override;
 
-    // IGameFlowView.
+    // IGameFlowView. The engine thread's results are taken up by a timer, so that input, paint and the clocks get
+    // through between them however quickly a result follows the move before.
     void Post(std::function<void()> task) override;
     void InvalidateSquare(int square) override;
     void InvalidateBoard() override;
@@ -87,16 +90,17 @@ public:
     void SetBoardRotated(bool rotated) override;
     void CancelBoardInput() override;
 
-    // IEngineObserver: SetMoveMarkers, ClearMoveMarkers and SetCaptionText may be called on any thread; they
-    // take effect on the user-interface thread.
+    // IEngineObserver: may be called on any thread; the report mailbox takes the calls to the user-interface
+    // thread, where they take effect a few times a second at most.
     void SetThinkingLine(ThinkingLine line, const std::string &text) override;
     void SetMoveMarkers(uint32_t expectedReply, uint32_t bestMove, uint32_t predictedReply) override;
     void ClearMoveMarkers() override;
     void SetCaptionText(const std::string &text) override;
 
-    // The engine thread's report for the thinking pane; delivered by one event however many lines it writes.
+    // The engine thread's report for the thinking pane and the board; delivered by one event however much it
+    // writes.
     kes::ReportMailbox &ReportMailbox() { return reportMailbox; }
-    // Hands the mailbox's unread lines and mode to the thinking pane.
+    // Hands the mailbox's unread lines and mode to the thinking pane, its markers and caption to the board.
     void DeliverReport();
 
 private:
@@ -109,6 +113,9 @@ private:
     void OnContextMenu(wxContextMenuEvent &event);
     void OnClockTimer(wxTimerEvent &event);
     void OnHintTimer(wxTimerEvent &event);
+    // The report's wake-up: delivers now, or once the take interval has passed.
+    void OnReportWakeUp();
+    void OnResultTimer(wxTimerEvent &event);
     void OnCaptureLost(wxMouseCaptureLostEvent &event);
     void DrawCaptionBand(wxDC &dc);
     void ApplyMoveMarkers(const std::array<MoveCode, 3> &markers);
@@ -128,6 +135,11 @@ private:
     PieceCode coverPiece = EMPTY;
     wxTimer clockTimer;
     wxTimer hintTimer;
+    wxTimer reportTimer;
+    wxTimer resultTimer;
+    std::mutex postedMutex;
+    std::vector<std::function<void()>> posted;
+    bool resultWakeUpPending = false;
     kes::ReportMailbox reportMailbox;
     wxWeakRef<CReportBar> reportPane;
     wxWeakRef<CScoreChart> chartPane;

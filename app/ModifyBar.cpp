@@ -2,9 +2,9 @@
 
 #include "app/CommandIds.h"
 #include "draw/DrawRoutines.h"
+#include "platform/wx/BlitPaintDC.h"
 
 #include <wx/artprov.h>
-#include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 #include <wx/toplevel.h>
@@ -231,7 +231,7 @@ bool CModifyBar::RunFrameCommand(int command) {
 }
 
 void CModifyBar::OnPaint(wxPaintEvent &) {
-    wxAutoBufferedPaintDC dc(this);
+    kes::BlitPaintDC dc(this);
     const wxSize size = GetClientSize();
     dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     dc.Clear();

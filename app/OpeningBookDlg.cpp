@@ -4,11 +4,11 @@
 #include "game/GameFile.h"
 #include "game/GameFlow.h"
 #include "platform/Profile.h"
+#include "platform/wx/BlitPaintDC.h"
 #include "platform/wx/Text.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/dcbuffer.h>
 #include <wx/gauge.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -467,7 +467,7 @@ void COpeningBookDlg::ShowStep() {
 }
 
 void COpeningBookDlg::OnPaintPreview(wxPaintEvent &) {
-    wxAutoBufferedPaintDC dc(previewPanel);
+    kes::BlitPaintDC dc(previewPanel);
     dc.SetBackground(wxBrush(previewPanel->GetBackgroundColour()));
     dc.Clear();
     const wxRect area = wxRect(previewPanel->GetClientSize()).Deflate(2);

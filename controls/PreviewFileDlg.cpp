@@ -3,10 +3,10 @@
 #include "controls/TextStatic.h"
 #include "game/GameFile.h"
 #include "platform/FileIo.h"
+#include "platform/wx/BlitPaintDC.h"
 #include "platform/wx/Text.h"
 
 #include <wx/checkbox.h>
-#include <wx/dcbuffer.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -183,7 +183,7 @@ wxRect CPreviewBoard::SquareRect(int square) const {
 }
 
 void CPreviewBoard::OnPaint(wxPaintEvent &) {
-    wxAutoBufferedPaintDC dc(this);
+    kes::BlitPaintDC dc(this);
     Paint(dc, GetClientSize());
 }
 

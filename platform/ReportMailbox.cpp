@@ -5,7 +5,7 @@ namespace kes {
 bool ReportMailbox::Delivery::Empty() const {
     for (const auto &line : lines)
         if (line) return false;
-    return !mode;
+    return !mode && !markers && !caption;
 }
 
 ReportMailbox::ReportMailbox(std::function<void()> postFunction) : post(std::move(postFunction)) {}
@@ -31,16 +31,38 @@ void ReportMailbox::SetMode(int mode) {
     Posted(lock);
 }
 
-ReportMailbox::Delivery ReportMailbox::Take() {
+void ReportMailbox::SetMarkers(const std::array<uint32_t, 3> &markers) {
+    std::unique_lock<std::mutex> lock(mutex);
+    pending.markers = markers;
+    Posted(lock);
+}
+
+void ReportMailbox::SetCaption(const std::string &text) {
+    std::unique_lock<std::mutex> lock(mutex);
+    pending.caption = text;
+    Posted(lock);
+}
+
+ReportMailbox::Delivery ReportMailbox::Take(Clock::time_point now) {
     std::lock_guard<std::mutex> lock(mutex);
     Delivery delivery = std::move(pending);
     pending = Delivery();
     wakeUpPending = false;
+    lastTake = now;
     return delivery;
 }
 
+ReportMailbox::Clock::duration ReportMailbox::TimeToNextTake(Clock::time_point now) const {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!lastTake || now - *lastTake >= TAKE_INTERVAL) return Clock::duration::zero();
+    return TAKE_INTERVAL - (now - *lastTake);
+}
+
 void ReportMailbox::Discard() {
-    Take();
+    std::lock_guard<std::mutex> lock(mutex);
+    pending.lines = {};
+    pending.mode.reset();
+    pending.markers.reset();
 }
 
 long ReportMailbox::PostCount() const {

@@ -1,11 +1,11 @@
 #include "database/ui/PreviewWnd.h"
 
 #include "controls/TextStatic.h"
+#include "platform/wx/BlitPaintDC.h"
 #include "platform/wx/Text.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -237,7 +237,7 @@ void CPreviewWnd::SetBoardLook(const BoardLook &look) {
 }
 
 void CPreviewWnd::OnPaint(wxPaintEvent &) {
-    wxAutoBufferedPaintDC dc(this);
+    kes::BlitPaintDC dc(this);
     const wxRect area = BoardArea();
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();

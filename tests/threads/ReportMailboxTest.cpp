@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,6 +31,35 @@ TEST(ReportMailbox, ABurstOfWritesAsksForOneWakeUpAndKeepsTheLastValues) {
     EXPECT_EQ(wakeUps, 2);
     mailbox.Discard();
     EXPECT_TRUE(mailbox.Take().Empty());
+}
+
+// Takes are kept an interval apart, however soon a wake-up follows the last take; clearing the pane drops the
+// unread lines, mode and markers but not the caption, which is the board's.
+TEST(ReportMailbox, TakesAreAnIntervalApartAndDiscardKeepsTheCaption) {
+    using namespace std::chrono_literals;
+    kes::ReportMailbox mailbox([] {});
+    const kes::ReportMailbox::Clock::time_point start{};
+    constexpr auto INTERVAL = kes::ReportMailbox::TAKE_INTERVAL;
+    EXPECT_EQ(mailbox.TimeToNextTake(start), 0ms) << "the first take waits for nothing";
+    mailbox.Take(start);
+    const struct {
+        std::chrono::milliseconds after;
+        std::chrono::milliseconds wait;
+    } cases[] = {{0ms, INTERVAL}, {1ms, INTERVAL - 1ms}, {INTERVAL - 1ms, 1ms}, {INTERVAL, 0ms}, {10 * INTERVAL, 0ms}};
+    for (const auto &c : cases)
+        EXPECT_EQ(mailbox.TimeToNextTake(start + c.after), c.wait) << c.after.count() << " ms after";
+
+    mailbox.SetLine(1, "line");
+    mailbox.SetMode(3);
+    mailbox.SetMarkers({1, 2, 3});
+    mailbox.SetCaption("caption");
+    mailbox.Discard();
+    const kes::ReportMailbox::Delivery kept = mailbox.Take(start + INTERVAL);
+    EXPECT_FALSE(kept.lines[1]);
+    EXPECT_FALSE(kept.mode);
+    EXPECT_FALSE(kept.markers);
+    ASSERT_TRUE(kept.caption);
+    EXPECT_EQ(*kept.caption, "caption");
 }
 
 // Writers on several threads, a reader taking on its own thread as an event loop would: the reader ends with

@@ -1,8 +1,8 @@
 #include "viewers/ui/ViewerView.h"
 
 #include "draw/BoardDrawer.h"
+#include "platform/wx/BlitPaintDC.h"
 
-#include <wx/dcbuffer.h>
 #include <wx/settings.h>
 
 namespace viewers {
@@ -32,7 +32,7 @@ void CViewerView::Render(wxDC &dc, const wxColour &background) {
 }
 
 void CViewerView::OnPaint(wxPaintEvent &) {
-    wxAutoBufferedPaintDC dc(this);
+    kes::BlitPaintDC dc(this);
     Render(dc, GetBackgroundColour());
 }
 
