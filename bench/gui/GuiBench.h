@@ -1,10 +1,18 @@
 #pragma once
 
-// What the GUI benchmarks share: handling events for a while, the process's memory, and the settings of a quick engine. Their main()
-// (GuiBenchMain.cpp) starts wxWidgets on the display before the benchmarks run.
+// What the GUI benchmarks share: the toolkit started on the display, handling events for a while, the process's
+// memory, the settings of a quick engine and Kes's frame shown. Their main() (GuiBenchMain.cpp) starts wxWidgets
+// before the benchmarks run.
+#include "app/KesApp.h"
+#include "app/KesDoc.h"
+#include "app/MainFrame.h"
 #include "app/model/Settings.h"
+#include "platform/MemoryProfile.h"
+#include "platform/wx/MessageBox.h"
+#include "platform/wx/ToolkitStart.h"
 
 #include <wx/app.h>
+#include <wx/init.h>
 #include <wx/utils.h>
 
 #include <chrono>
@@ -14,6 +22,24 @@
 #include <functional>
 
 namespace guibench {
+
+// The application of a benchmark: no window of its own, and the command line left to the benchmark library.
+class BenchApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+// Starts wxWidgets on the display; false, said on stderr, when it cannot (no display).
+inline bool StartToolkit(int &argc, char **argv) {
+    kes::PrepareToolkit();
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "wxWidgets could not start (no display?)\n");
+        return false;
+    }
+    wxTheApp->CallOnInit();
+    return true;
+}
 
 // Handles events until `done` holds; false when `timeoutMs` passed first.
 inline bool PumpUntil(const std::function<bool()> &done, int timeoutMs) {
@@ -53,6 +79,35 @@ struct QuickSettings : CSettings {
         m_nLog = 0;
         m_nOpBk = 0;
     }
+};
+
+// Kes's frame shown at `size` with a quick engine, the game at its start; a question is answered `answer` (wxYES
+// or wxNO), a message with OK. Closed, unmodified, with the object.
+struct KesFrame {
+    QuickSettings settings;
+    kes::MemoryProfile profile;
+    CMainFrame *frame = nullptr;
+    KesFrame(wxSize size, int answer, int settleMs) {
+        g_messageBoxHook = [answer](const wxString &, const wxString &, long style) {
+            return (style & wxYES_NO) ? answer : wxOK;
+        };
+        frame = CreateKesWindows(settings, profile, nullptr, wxString());
+        if (!frame) return;
+        frame->SetSize(wxRect(wxPoint(0, 0), size));
+        frame->Show();
+        PumpFor(settleMs);
+    }
+    ~KesFrame() {
+        if (frame) {
+            frame->GetDocument()->Modify(false);
+            frame->Close(true);
+            wxTheApp->ProcessIdle();
+            PumpFor(50);
+        }
+        g_messageBoxHook = nullptr;
+    }
+    KesFrame(const KesFrame &) = delete;
+    KesFrame &operator=(const KesFrame &) = delete;
 };
 
 } // namespace guibench

@@ -21,7 +21,6 @@
 #include "database/ui/PlayerNameBox.h"
 #include "platform/MemoryProfile.h"
 #include "platform/wx/MessageBox.h"
-#include "platform/wx/ToolkitStart.h"
 #include "viewers/lumo/LumoFrame.h"
 #include "viewers/ui/ViewerCommands.h"
 
@@ -223,14 +222,7 @@ BENCHMARK_CAPTURE(BM_WindowMemory, kes_hash_16mb, std::string("kes:16"))->Iterat
 BENCHMARK_CAPTURE(BM_WindowMemory, kes_hash_default, std::string("kes:0"))->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_WindowMemory, lumo, std::string("lumo"))->Iterations(1)->Unit(benchmark::kSecond);
 
-class BenchApp : public wxApp {
-public:
-    bool OnInit() override { return true; }
-};
-
 } // namespace
-
-wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 int main(int argc, char **argv) {
     std::string memoryCase, path, player;
@@ -249,12 +241,6 @@ int main(int argc, char **argv) {
         return 0;
     }
     int wxArgc = 1;
-    kes::PrepareToolkit();
-    wxApp::SetInstance(new BenchApp);
-    if (!wxEntryStart(wxArgc, argv)) {
-        std::fprintf(stderr, "wxWidgets could not start (no display?)\n");
-        return 1;
-    }
-    wxTheApp->CallOnInit();
+    if (!guibench::StartToolkit(wxArgc, argv)) return 1;
     return RunCase(memoryCase, path, player);
 }

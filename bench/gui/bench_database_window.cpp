@@ -60,7 +60,6 @@ using Clock = std::chrono::steady_clock;
 using guibench::MemoryMb;
 using guibench::PumpFor;
 using guibench::PumpUntil;
-using guibench::QuickSettings;
 
 namespace {
 
@@ -242,29 +241,9 @@ bool ShowEveryPage(CDBSheet *sheet) {
 }
 
 // Kes's frame, shown, with the database as its database.
-struct KesWindows {
-    QuickSettings settings;
-    kes::MemoryProfile profile;
-    CMainFrame *frame = nullptr;
-    explicit KesWindows(const std::string &path) {
-        g_messageBoxHook = [](const wxString &, const wxString &, long style) {
-            return (style & wxYES_NO) ? wxYES : wxOK;
-        };
-        frame = CreateKesWindows(settings, profile, nullptr, wxString());
-        if (!frame) return;
-        frame->SetSize(1200, 900);
-        frame->Show();
-        PumpFor(200);
-        frame->GetDocument()->Database().SetPath(path);
-    }
-    ~KesWindows() {
-        if (frame) {
-            frame->GetDocument()->Modify(false);
-            frame->Close(true);
-            wxTheApp->ProcessIdle();
-            PumpFor(50);
-        }
-        g_messageBoxHook = nullptr;
+struct KesWindows : guibench::KesFrame {
+    explicit KesWindows(const std::string &path) : KesFrame(wxSize(1200, 900), wxYES, 200) {
+        if (frame) frame->GetDocument()->Database().SetPath(path);
     }
     CDBSheet *Sheet() {
         CPropertyFrame *window = frame->GetDocument()->DatabaseFrame();

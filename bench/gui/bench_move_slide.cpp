@@ -7,8 +7,6 @@
 #include "app/KesView.h"
 #include "app/MainFrame.h"
 #include "bench/gui/GuiBench.h"
-#include "platform/MemoryProfile.h"
-#include "platform/wx/MessageBox.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,29 +22,8 @@ using Clock = std::chrono::steady_clock;
 using guibench::PumpFor;
 
 // Kes's frame shown at a size, the game at its start and no engine to move.
-struct KesWindows {
-    guibench::QuickSettings settings;
-    kes::MemoryProfile profile;
-    CMainFrame *frame = nullptr;
-    explicit KesWindows(wxSize size) {
-        g_messageBoxHook = [](const wxString &, const wxString &, long style) {
-            return (style & wxYES_NO) ? wxNO : wxOK;
-        };
-        frame = CreateKesWindows(settings, profile, nullptr, wxString());
-        if (!frame) return;
-        frame->SetSize(wxRect(wxPoint(0, 0), size));
-        frame->Show();
-        PumpFor(300);
-    }
-    ~KesWindows() {
-        if (frame) {
-            frame->GetDocument()->Modify(false);
-            frame->Close(true);
-            wxTheApp->ProcessIdle();
-            PumpFor(50);
-        }
-        g_messageBoxHook = nullptr;
-    }
+struct KesWindows : guibench::KesFrame {
+    explicit KesWindows(wxSize size) : KesFrame(size, wxNO, 300) {}
     CKesView &View() { return *frame->GetView(); }
 };
 
