@@ -698,6 +698,62 @@ TEST_F(GameFlowTest, AHoldKeepsTheGameAndTheClocksUntilItsRelease) {
     ExpectGameMatchesHistory(game);
 }
 
+// The engine's time for its move stands still with the clocks while the program asks about the game: a search
+// held for longer than its whole budget and then released goes on for the rest of its budget (here nearly all of
+// it), instead of answering at once from the depth it had reached. Each budget is one second; the bound below
+// leaves the test thread 700 ms to hold the search after it has started.
+TEST_F(GameFlowTest, AHoldStopsTheEnginesTimeForItsMove) {
+    constexpr int HOLD_MS = 1200;
+    constexpr auto LEAST_LEFT = std::chrono::milliseconds(300);
+    struct Case {
+        const char *name;
+        int levelMode;
+        int includeTime;
+        // Black's time used when the game reaches it, in ticks.
+        uint32_t blackUsed;
+        // Held just after the human played the reply that the engine pondered on.
+        bool afterPonderHit;
+    };
+    const Case cases[] = {
+        {"time a move, on the total clock", LEVEL_TIME | LEVEL_NORMAL, 1, 0, false},
+        {"time a move, on the mover's clock", LEVEL_TIME | LEVEL_NORMAL, 0, 0, false},
+        {"bullet game, two ticks left before the control", LEVEL_TOURNAMENT | LEVEL_BULLET, 1, 594, false},
+        {"ponder search after the hit", LEVEL_TIME | LEVEL_NORMAL, 0, 0, true},
+    };
+    CEngine &engine = Game().GetEngine();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        options.engine.levelMode = c.levelMode;
+        options.engine.timeLimit = 2;
+        options.engine.includeTime = c.includeTime;
+        options.ponder = c.afterPonderHit ? 1 : 0;
+        ApplyOptions();
+        flow.NewDocument();
+        SetPlayers(PLAYER_HUMAN, PLAYER_ENGINE);
+        Game().Clock().SetSide(SideIndex(SIDE_BLACK), c.blackUsed);
+        const int startsBefore = view.searchStarts;
+        HumanMove(MakeMoveCode(64, 67)); // the red cannon to the centre
+        if (c.afterPonderHit) {
+            ASSERT_TRUE(view.PumpUntil(
+                [&] { return Game().currentEntry == 2 && engine.PonderState() == 1 && engine.IsSearching(); },
+                30000));
+            HumanMove(engine.ExpectedReply());
+            ASSERT_EQ(engine.PonderState(), 1u) << "the ponder search goes on as the engine's own";
+        }
+        const int plies = Game().currentEntry;
+        // A search of an earlier job may still be unwinding; the job of this move starts only after its end.
+        ASSERT_TRUE(view.PumpUntil([&] { return view.searchStarts > startsBefore && engine.IsSearching(); }, 30000));
+        flow.Hold();
+        view.PumpFor(HOLD_MS);
+        EXPECT_EQ(Game().currentEntry, plies);
+        flow.ReleaseHold();
+        const auto released = Clock::now();
+        ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry > plies; }, 30000));
+        EXPECT_GE(Clock::now() - released, LEAST_LEFT) << "the engine answered at once after the hold";
+        ExpectGameMatchesHistory(Game());
+    }
+}
+
 } // namespace
 
 // The end-of-game test after a move, with the sides not yet swapped.
