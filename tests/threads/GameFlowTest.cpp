@@ -705,51 +705,62 @@ TEST_F(GameFlowTest, AHoldKeepsTheGameAndTheClocksUntilItsRelease) {
 TEST_F(GameFlowTest, AHoldStopsTheEnginesTimeForItsMove) {
     constexpr int HOLD_MS = 1200;
     constexpr auto LEAST_LEFT = std::chrono::milliseconds(300);
+    enum Held { THINKING, PONDERING, AFTER_THE_PONDER_HIT };
     struct Case {
         const char *name;
         int levelMode;
         int includeTime;
         // Black's time used when the game reaches it, in ticks.
         uint32_t blackUsed;
-        // Held just after the human played the reply that the engine pondered on.
-        bool afterPonderHit;
+        Held held;
     };
     const Case cases[] = {
-        {"time a move, on the total clock", LEVEL_TIME | LEVEL_NORMAL, 1, 0, false},
-        {"time a move, on the mover's clock", LEVEL_TIME | LEVEL_NORMAL, 0, 0, false},
-        {"bullet game, two ticks left before the control", LEVEL_TOURNAMENT | LEVEL_BULLET, 1, 594, false},
-        {"ponder search after the hit", LEVEL_TIME | LEVEL_NORMAL, 0, 0, true},
+        {"time a move, on the total clock", LEVEL_TIME | LEVEL_NORMAL, 1, 0, THINKING},
+        {"time a move, on the mover's clock", LEVEL_TIME | LEVEL_NORMAL, 0, 0, THINKING},
+        {"bullet game, two ticks left before the control", LEVEL_TOURNAMENT | LEVEL_BULLET, 1, 594, THINKING},
+        // The total clock runs from the start of the ponder search; the mover's from the hit.
+        {"pondering, then the hit, on the total clock", LEVEL_TIME | LEVEL_NORMAL, 1, 0, PONDERING},
+        {"ponder search after the hit, on the mover's clock", LEVEL_TIME | LEVEL_NORMAL, 0, 0, AFTER_THE_PONDER_HIT},
     };
     CEngine &engine = Game().GetEngine();
+    // From the release, or from the hit that ends the engine's ponder on the human's time.
+    Clock::time_point ownTimeGoesOn;
+    const auto hold = [&] {
+        flow.Hold();
+        view.PumpFor(HOLD_MS);
+        flow.ReleaseHold();
+        ownTimeGoesOn = Clock::now();
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         options.engine.levelMode = c.levelMode;
         options.engine.timeLimit = 2;
         options.engine.includeTime = c.includeTime;
-        options.ponder = c.afterPonderHit ? 1 : 0;
+        options.ponder = c.held == THINKING ? 0 : 1;
         ApplyOptions();
         flow.NewDocument();
         SetPlayers(PLAYER_HUMAN, PLAYER_ENGINE);
         Game().Clock().SetSide(SideIndex(SIDE_BLACK), c.blackUsed);
         const int startsBefore = view.searchStarts;
         HumanMove(MakeMoveCode(64, 67)); // the red cannon to the centre
-        if (c.afterPonderHit) {
+        if (c.held == THINKING) {
+            // A search of an earlier job may still be unwinding; the job of this move starts only after its end.
+            ASSERT_TRUE(
+                view.PumpUntil([&] { return view.searchStarts > startsBefore && engine.IsSearching(); }, 30000));
+            hold();
+        } else {
             ASSERT_TRUE(view.PumpUntil(
-                [&] { return Game().currentEntry == 2 && engine.PonderState() == 1 && engine.IsSearching(); },
-                30000));
+                [&] { return Game().currentEntry == 2 && engine.PonderState() == 1 && engine.IsSearching(); }, 30000));
+            if (c.held == PONDERING) hold();
             HumanMove(engine.ExpectedReply());
+            ownTimeGoesOn = Clock::now();
             ASSERT_EQ(engine.PonderState(), 1u) << "the ponder search goes on as the engine's own";
+            if (c.held == AFTER_THE_PONDER_HIT) hold();
         }
-        const int plies = Game().currentEntry;
-        // A search of an earlier job may still be unwinding; the job of this move starts only after its end.
-        ASSERT_TRUE(view.PumpUntil([&] { return view.searchStarts > startsBefore && engine.IsSearching(); }, 30000));
-        flow.Hold();
-        view.PumpFor(HOLD_MS);
-        EXPECT_EQ(Game().currentEntry, plies);
-        flow.ReleaseHold();
-        const auto released = Clock::now();
-        ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry > plies; }, 30000));
-        EXPECT_GE(Clock::now() - released, LEAST_LEFT) << "the engine answered at once after the hold";
+        const int replyPly = c.held == THINKING ? 2 : 4;
+        EXPECT_LT(Game().currentEntry, replyPly) << "no move while held";
+        ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry == replyPly; }, 30000));
+        EXPECT_GE(Clock::now() - ownTimeGoesOn, LEAST_LEFT) << "the engine answered at once after the hold";
         ExpectGameMatchesHistory(Game());
     }
 }
