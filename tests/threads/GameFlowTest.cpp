@@ -213,6 +213,8 @@ TEST_F(GameFlowTest, CommandsDuringThinkingAndPonderingKeepTheGameWhole) {
     ExpectGameMatchesHistory(Game());
 }
 
+// This test and the next search to depth 6 at least: under ThreadSanitizer on a loaded machine one search takes
+// up to half a minute, hence the long waits.
 TEST_F(GameFlowTest, PonderHitWhileTheSearchRunsPlaysItsResult) {
     options.engine.depthLimit = 6; // the engine ponders from depth 6 on
     ApplyOptions();
@@ -220,10 +222,10 @@ TEST_F(GameFlowTest, PonderHitWhileTheSearchRunsPlaysItsResult) {
     CEngine &engine = Game().GetEngine();
     ASSERT_TRUE(view.PumpUntil(
         [&] { return Game().currentEntry == 2 && engine.PonderState() == 1 && engine.IsSearching(); },
-        30000));
+        120000));
     const MoveCode expected = engine.ExpectedReply();
     HumanMove(expected);
-    ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry == 4; }, 30000));
+    ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry == 4; }, 120000));
     ExpectGameMatchesHistory(Game());
     EXPECT_EQ(Game().history[2].move, expected);
     EXPECT_EQ(Game().plyRecords[2].analysisMark, 2);
@@ -236,14 +238,14 @@ TEST_F(GameFlowTest, PonderMissStartsANewSearch) {
     CEngine &engine = Game().GetEngine();
     ASSERT_TRUE(view.PumpUntil(
         [&] { return Game().currentEntry == 2 && engine.PonderState() == 1 && engine.IsSearching(); },
-        30000));
+        120000));
     std::mt19937 random(3);
     MoveCode other;
     do {
         other = RandomLegalMove(Game(), random);
     } while (other == engine.ExpectedReply());
     HumanMove(other);
-    ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry == 4; }, 30000));
+    ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry == 4; }, 120000));
     ExpectGameMatchesHistory(Game());
     EXPECT_NE(Game().plyRecords[2].analysisMark, 2);
 }
