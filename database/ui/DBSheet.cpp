@@ -195,16 +195,18 @@ void CDBPropertyPage1::StartFill() {
         FillDone(kept.rows, kept.earliestDate, kept.latestDate, kept.players);
         return;
     }
-    // The worker lists a copy of the indexes: the window's database may change while it runs.
-    auto source = std::make_shared<GameListSource>(GameListSource::From(database));
+    // The worker lists a copy of the games index and the names, which it makes into the rows' names itself: the
+    // window's database may change while it runs, and at a million games the names take the window's thread long.
+    auto snapshot = std::make_shared<GameListSnapshot>(GameListSnapshot::From(database));
     const std::string path = database.GetPath();
     const CGameDatabase::DiskStamp stamp = database.LoadedStamp();
     statusText->SetLabel("Found: 0");
     auto stepHook = FillStepHook();
-    job->Start([this, source, stepHook, path, stamp](const kes::JobContext &context) {
+    job->Start([this, snapshot, stepHook, path, stamp](const kes::JobContext &context) {
         const FoundCountProgress progress(context, statusText);
+        const GameListSource source = std::move(*snapshot).Source();
         auto fill =
-            std::make_shared<GameListFill>(FillGameList(*source, StepThenCancelled(context, stepHook), progress));
+            std::make_shared<GameListFill>(FillGameList(source, StepThenCancelled(context, stepHook), progress));
         progress.Flush();
         if (!fill->complete) return;
         const int players = fill->players;
