@@ -162,12 +162,13 @@ CDBPropertyPage1::~CDBPropertyPage1() {
 }
 
 void CDBPropertyPage1::StopJobs() {
+    fillWaiting = false;
     if (job) job->Stop();
     list->StopSort();
 }
 
 bool CDBPropertyPage1::IsFilling() const {
-    return (job && job->IsRunning()) || sheet->IsReading();
+    return fillWaiting || (job && job->IsRunning()) || sheet->IsReading();
 }
 
 wxString CDBPropertyPage1::CountText() const {
@@ -188,6 +189,7 @@ void CDBPropertyPage1::ShowReading() {
 
 void CDBPropertyPage1::StartFill() {
     job->Stop();
+    fillWaiting = false;
     const CGameDatabase &database = sheet->Database();
     const KeptRows &kept = Kept();
     if (kept.rows && kept.path == database.GetPath() && CDBSheet::IsDatabaseRead(database) &&
@@ -195,6 +197,21 @@ void CDBPropertyPage1::StartFill() {
         FillDone(kept.rows, kept.earliestDate, kept.latestDate, kept.players);
         return;
     }
+    if (CDBSheet::HasSmallIndexes(database)) {
+        StartFillNow();
+        return;
+    }
+    fillWaiting = true;
+    statusText->SetLabel("Found: 0");
+    CallAfter([this] {
+        if (!fillWaiting) return;
+        fillWaiting = false;
+        StartFillNow();
+    });
+}
+
+void CDBPropertyPage1::StartFillNow() {
+    const CGameDatabase &database = sheet->Database();
     // The worker lists a copy of the games index and the names, which it makes into the rows' names itself: the
     // window's database may change while it runs, and at a million games the names take the window's thread long.
     auto snapshot = std::make_shared<GameListSnapshot>(GameListSnapshot::From(database));
@@ -372,7 +389,10 @@ void CDBSheet::SetReadAtOnceLimit(std::uintmax_t bytes) {
 }
 
 bool CDBSheet::ReadsAtOnce(const CGameDatabase &database) {
-    if (IsDatabaseRead(database)) return true;
+    return IsDatabaseRead(database) || HasSmallIndexes(database);
+}
+
+bool CDBSheet::HasSmallIndexes(const CGameDatabase &database) {
     std::uintmax_t bytes = 0;
     for (int n = 1; n <= 3; ++n) {
         std::error_code error;
