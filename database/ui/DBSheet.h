@@ -91,8 +91,6 @@ public:
     wxString CountText() const;
     wxString StatusText() const;
 
-    // Tests: called by the worker before each row, with its run's context, to hold a fill.
-    static void SetFillStepHook(std::function<void(const kes::JobContext &)> hook);
     // Tests: forgets the rows kept for the next window.
     static void ForgetKeptRows();
     // A line for the status text once the list is filled.
@@ -111,8 +109,9 @@ private:
     wxStaticText *countText = nullptr;
     wxStaticText *statusText = nullptr;
     std::unique_ptr<kes::Job> job;
-    // A fill waits for its turn on the window's thread.
+    // A fill waits for its turn on the window's thread: a timer, so that the window's other events come first.
     bool fillWaiting = false;
+    wxTimer fillTimer;
     void StartFillNow();
 };
 
