@@ -60,12 +60,12 @@
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-using guibench::RoundTrip;
 using guibench::DatabaseCopy;
 using guibench::GapMeter;
 using guibench::MemoryMb;
 using guibench::PumpFor;
 using guibench::PumpUntil;
+using guibench::RoundTrip;
 
 namespace {
 
