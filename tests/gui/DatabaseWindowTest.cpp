@@ -413,7 +413,6 @@ TEST_F(DatabaseWindowTest, TheSavePromptOfOpenShowsInFrontOfTheWindow) {
         owner = transientFor(question);
         questionIndex = gtk.StackingIndex(question);
         windowIndex = gtk.StackingIndex(window->GetHandle());
-        guitest::SaveScreenArea(window, "kes-save-prompt-of-open.png");
         gtk.respond(question, -6);
     });
     player.Start(25);
