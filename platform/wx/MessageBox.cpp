@@ -6,8 +6,6 @@
 #include <wx/msgdlg.h>
 #include <wx/toplevel.h>
 
-std::function<int(const wxString &text, const wxString &caption, long style)> g_messageBoxHook;
-
 namespace {
 
 // The owner of a message box: the innermost open dialog, else the program's window that the user works in (a
@@ -30,7 +28,6 @@ int kes::MessageBoxOverDialogs(const wxString &text, const wxString &caption, lo
 }
 
 int KesMessageBox(const wxString &text, const wxString &caption, long style, wxWindow *parent) {
-    if (g_messageBoxHook) return g_messageBoxHook(text, caption, style);
     // Above every window of the program, its tool windows that float over the main window included.
     return kes::MessageBoxOverDialogs(text, caption, style | wxSTAY_ON_TOP, parent);
 }
@@ -38,7 +35,6 @@ int KesMessageBox(const wxString &text, const wxString &caption, long style, wxW
 int KesQuestionBox(const wxString &text, const wxString &caption, const wxString &yesLabel, const wxString &noLabel,
                    wxWindow *parent) {
     const long style = wxYES_NO | wxCANCEL | wxICON_QUESTION;
-    if (g_messageBoxHook) return g_messageBoxHook(text, caption, style);
     wxMessageDialog dialog(MessageBoxOwner(parent), text, caption, style | wxSTAY_ON_TOP);
     dialog.SetYesNoCancelLabels(yesLabel, noLabel, wxID_CANCEL);
     switch (dialog.ShowModal()) {
@@ -51,10 +47,6 @@ int KesQuestionBox(const wxString &text, const wxString &caption, const wxString
     }
 }
 
-std::function<int(wxDialog &dialog)> g_dialogHook;
-
 int ShowDialogModal(wxDialog &dialog) {
-    if (g_dialogHook) return g_dialogHook(dialog);
-    if (g_messageBoxHook) return wxID_CANCEL;
     return kes::ShowModalOnScreen(dialog);
 }

@@ -4,7 +4,6 @@
 #include "app/KesDoc.h"
 #include "app/KesView.h"
 #include "app/MainFrame.h"
-#include "platform/wx/MessageBox.h"
 #include "platform/wx/OpenMenus.h"
 #include "platform/wx/ScreenFit.h"
 
@@ -12,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/modalhook.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -23,11 +23,40 @@ namespace {
 using guitest::PumpFor;
 using guitest::PumpUntil;
 
+// Sees the Game Over dialog as it opens (whether a menu is open then) and as it closes (its result).
+class GameOverWatch : public wxModalDialogHook {
+public:
+    GameOverWatch() { Register(); }
+    bool menuOpenAtShow = false;
+    bool answered = false;
+    int answer = wxID_NONE;
+    wxDialog *shown = nullptr;
+
+protected:
+    int Enter(wxDialog *dialog) override {
+        if (!dynamic_cast<CGameOverDlg *>(dialog)) return wxID_NONE;
+        menuOpenAtShow = kes::IsMenuOpen();
+        shown = dialog;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog *dialog) override {
+        if (dialog != shown) return;
+        answer = dialog->GetReturnCode();
+        answered = true;
+        shown = nullptr;
+    }
+};
+
 class OpenMenuTest : public guitest::KesFrameFixture {
 protected:
     void SetUp() override {
         KesFrameFixture::SetUp();
         ASSERT_TRUE(OpenFrame(wxSize(900, 700), wxString(), wxPoint(0, 0)));
+    }
+    // The Game Over dialog shows.
+    int AnswerDialog(wxDialog &dialog) override {
+        if (dynamic_cast<CGameOverDlg *>(&dialog)) return wxID_NONE;
+        return KesFrameFixture::AnswerDialog(dialog);
     }
 };
 
@@ -62,20 +91,10 @@ TEST_F(OpenMenuTest, TheGameOverDialogOpensAfterTheMenuClosesAndTakesEscape) {
         enum Step { OPEN_MENU, END_GAME, WAIT_FOR_DIALOG, WAIT_FOR_CLOSE, DONE };
         Step step = OPEN_MENU;
         bool menuSeen = false;
-        bool menuOpenAtShow = false;
-        bool answered = false;
-        int answer = wxID_NONE;
         int ticks = 0;
-        wxDialog *shown = nullptr;
-        g_dialogHook = [&](wxDialog &dialog) -> int {
-            if (!dynamic_cast<CGameOverDlg *>(&dialog)) return wxID_CANCEL;
-            menuOpenAtShow = kes::IsMenuOpen();
-            shown = &dialog;
-            answer = kes::ShowModalOnScreen(dialog);
-            shown = nullptr;
-            answered = true;
-            return answer;
-        };
+        GameOverWatch watch;
+        bool &answered = watch.answered;
+        wxDialog *&shown = watch.shown;
         wxTimer player;
         player.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
             ++ticks;
@@ -127,12 +146,11 @@ TEST_F(OpenMenuTest, TheGameOverDialogOpensAfterTheMenuClosesAndTakesEscape) {
         player.Start(20);
         EXPECT_TRUE(PumpUntil([&] { return step == DONE; }, 30000));
         player.Stop();
-        g_dialogHook = nullptr;
         EXPECT_TRUE(menuSeen) << "the menu did not open";
         EXPECT_TRUE(answered) << "no Game Over dialog";
-        EXPECT_FALSE(menuOpenAtShow) << "the dialog opened over the open menu";
+        EXPECT_FALSE(watch.menuOpenAtShow) << "the dialog opened over the open menu";
         // Its one button is OK, which Escape presses.
-        EXPECT_EQ(answer, wxID_OK) << "Escape did not close the dialog";
+        EXPECT_EQ(watch.answer, wxID_OK) << "Escape did not close the dialog";
         EXPECT_FALSE(kes::IsMenuOpen());
         PumpFor(100);
     }
