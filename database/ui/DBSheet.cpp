@@ -12,6 +12,7 @@
 #include "database/ui/PageStepHook.h"
 #include "database/ui/PreviewWnd.h"
 #include "platform/wx/Job.h"
+#include "platform/wx/OpenMenus.h"
 #include "platform/wx/ProgramIcons.h"
 #include "platform/wx/ScreenFit.h"
 #include "platform/SystemCalls.h"
@@ -413,7 +414,8 @@ void CDBSheet::WarnOfForeignIndexes() {
     // Index files that may not be the data file's own are listed as they are, but nothing is changed: the user is
     // told once the window shows. (A database read at once is the host's to warn of, before the window shows.)
     const std::string foreign = Database().ForeignIndexReason();
-    if (!foreign.empty()) CallAfter([this, foreign] { host.ShowWarning(foreign); });
+    if (!foreign.empty())
+        CallAfter([this, foreign] { kes::ShowWhenMenusClosed(*this, [this, foreign] { host.ShowWarning(foreign); }); });
 }
 
 bool CDBSheet::IsReading() const {
@@ -471,12 +473,18 @@ void CDBSheet::ReadDone(std::shared_ptr<ReadResult> result) {
             return;
         }
     }
-    // The database object reads the files itself, and says why it cannot.
-    if (!database.Reload() && !host.DatabaseUnreadable(database.GetLastError())) {
-        if (wxWindow *frame = wxGetTopLevelParent(this)) frame->Close();
+    // The database object reads the files itself, and says why it cannot (also while a menu is held open).
+    if (database.Reload()) {
+        ListPagesAnew();
         return;
     }
-    ListPagesAnew();
+    kes::ShowWhenMenusClosed(*this, [this, why = database.GetLastError()] {
+        if (host.DatabaseUnreadable(why)) {
+            ListPagesAnew();
+        } else if (wxWindow *frame = wxGetTopLevelParent(this)) {
+            frame->Close();
+        }
+    });
 }
 
 CGameDatabase &CDBSheet::Database() const {

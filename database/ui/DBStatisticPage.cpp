@@ -8,6 +8,7 @@
 #include "database/ui/PlayerNameBox.h"
 #include "platform/StatusThrottle.h"
 #include "platform/wx/Job.h"
+#include "platform/wx/OpenMenus.h"
 #include "platform/wx/MessageBox.h"
 #include "platform/wx/RichTextAdapter.h"
 #include "platform/wx/Text.h"
@@ -310,7 +311,10 @@ void CDBStatisticPage::NameChosen(const std::string &name) {
 }
 
 void CDBStatisticPage::NameNotFound() {
-    KesMessageBox("Please select one name from the box", "Name is not found", wxOK | wxICON_STOP, this);
+    // Also the worker's answer, which may come while a menu is held open.
+    kes::ShowWhenMenusClosed(*this, [this] {
+        KesMessageBox("Please select one name from the box", "Name is not found", wxOK | wxICON_STOP, this);
+    });
 }
 
 void CDBStatisticPage::StopRun() {

@@ -32,6 +32,7 @@
 #include "tests/database/DatabaseTestSupport.h"
 #include "tests/support/DatabaseFrameFixture.h"
 #include "tests/support/Deadline.h"
+#include "tests/support/ModalDialogVisit.h"
 #include "tests/support/WorkerGate.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,7 @@
 #include <wx/notebook.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -379,6 +381,52 @@ TEST_F(DatabaseWindowTest, CancelAtTheSavePromptOfOpenKeepsTheGameAndItsPlace) {
     EXPECT_EQ(messages[0], "Kesto: The current game is re-stored succesfully to database!");
     EXPECT_EQ(database.games.entries[20].recordId, otherRecord) << "the game not opened is left alone";
     EXPECT_EQ(Doc().Flow().handOffIndex, 10);
+}
+
+// Open with a changed game asks whether to save it in front of the database window, the window the user works
+// in: the question is owned by it (on Windows a question owned by the main window behind stays behind too).
+TEST_F(DatabaseWindowTest, TheSavePromptOfOpenShowsInFrontOfTheWindow) {
+    const dialogvisit::Toolkit &gtk = dialogvisit::Gtk();
+    using TransientFor = void *(*)(void *);
+    const auto transientFor = reinterpret_cast<TransientFor>(dlsym(RTLD_DEFAULT, "gtk_window_get_transient_for"));
+    ASSERT_TRUE(gtk.Ok() && transientFor);
+    ASSERT_TRUE(Browse());
+    CPropertyFrame *window = Doc().DatabaseFrame();
+    Doc().Modify(true);
+    window->Raise();
+    PumpFor(200);
+    List()->SelectRow(List()->Model().FindByGameIndex(20));
+    wxWindow *open = Sheet()->FindWindow(ID_DB_OPEN);
+    ASSERT_NE(open, nullptr);
+
+    // The real question, answered Cancel once it was seen.
+    modal.AnswerBoxes({});
+    void *question = nullptr;
+    void *owner = nullptr;
+    int questionIndex = -1;
+    int windowIndex = -1;
+    wxTimer player;
+    int ticks = 0;
+    player.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        const std::vector<void *> shown = gtk.ShownModalWindows();
+        if (shown.empty()) return;
+        if (++ticks < 10) return;
+        question = shown.back();
+        owner = transientFor(question);
+        questionIndex = gtk.StackingIndex(question);
+        windowIndex = gtk.StackingIndex(window->GetHandle());
+        gtk.respond(question, -6);
+    });
+    player.Start(25);
+    wxUIActionSimulator input;
+    input.MouseMove(open->GetScreenRect().GetPosition() + open->GetScreenRect().GetSize() / 2);
+    input.MouseClick();
+    EXPECT_TRUE(PumpUntil([&] { return question != nullptr; }, 10000)) << "no question";
+    player.Stop();
+    PumpFor(100);
+    EXPECT_EQ(owner, window->GetHandle()) << "the question is not owned by the database window";
+    EXPECT_GT(questionIndex, windowIndex) << "the question is behind the database window";
+    EXPECT_TRUE(Doc().IsModified()) << "Cancel keeps the game";
 }
 
 // A purge between Open and Save current game moves the game's entry: the game is found by its record and
