@@ -77,7 +77,7 @@ TEST(DatabaseSafety, EmptyOrMissingIndexBesideStoredGamesIsAnError) {
         int index;
         bool remove;
     } cases[] = {
-        {"games index emptied", 1, false},  {"games index missing", 1, true},   {"players index emptied", 2, false},
+        {"games index emptied", 1, false}, {"games index missing", 1, true},   {"players index emptied", 2, false},
         {"players index missing", 2, true}, {"events index emptied", 3, false}, {"events index missing", 3, true},
     };
     for (const auto &c : cases) {
