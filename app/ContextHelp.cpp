@@ -287,7 +287,14 @@ bool CheckHelpBookBytes(const std::vector<uint8_t> &bytes, wxString &error) {
         // Contents, index and pages alike: the viewer reads each with the same recursive reader, first as Latin-1
         // to find its charset (so the bytes are checked before that), then as decoded by it.
         int depth = HelpNestingDepth(page);
-        if (depth <= MAX_HELP_NESTING) depth = std::max(depth, HelpNestingDepth(std::wstring_view(ViewerText(page))));
+        if (depth != HELP_TEXT_UNREADABLE && depth <= MAX_HELP_NESTING) {
+            const int decoded = HelpNestingDepth(std::wstring_view(ViewerText(page)));
+            depth = decoded == HELP_TEXT_UNREADABLE ? decoded : std::max(depth, decoded);
+        }
+        if (depth == HELP_TEXT_UNREADABLE) {
+            error = "Its page " + entry->GetName() + " cannot be read by the help viewer.";
+            return false;
+        }
         if (depth > MAX_HELP_NESTING) {
             error = wxString::Format("Its page %s nests its elements %d deep; a help page may nest them %d deep.",
                                      entry->GetName(), depth, MAX_HELP_NESTING);

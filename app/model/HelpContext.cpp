@@ -381,7 +381,9 @@ ElementTree BuildElementTree(Units html) {
 }
 
 // The texts that the viewer reads on their own (those of "pre" elements), with how many levels deep each starts.
-// Each is read again by the same rules, those inside it too: past `budget` units in all, `over` is set.
+// Each is read again by the same rules, those inside it too: past `budget` units in all, `over` is set. The
+// viewer takes the text of a "pre" or "title" element as a string from its beginning to its end, and ends the
+// program when the text begins after its end (a quoted parameter running over the closing tag): `unreadable`.
 struct InnerSources {
     struct Source {
         std::wstring text;
@@ -391,11 +393,13 @@ struct InnerSources {
     std::size_t read = 0;
     std::size_t budget = 0;
     bool over = false;
+    bool unreadable = false;
 
     void Add(Units text, int level) {
         if (over) return;
         std::wstring source = PreformattedSource(text);
-        read += source.size();
+        // Each reading costs its table and its tree besides its units.
+        read += source.size() + 64;
         over = read > budget;
         if (!over) sources.push_back({std::move(source), level});
     }
@@ -444,30 +448,26 @@ int WalkDepth(Units html, const ElementTree &tree, int level, InnerSources &inne
     return level + deepest;
 }
 
-// The most levels any text could take: each is a tag of its own, or a line break that a "pre" element made one.
-int MostLevels(Units html) {
-    return static_cast<int>(
-        std::count_if(html.begin(), html.end(), [](wchar_t c) { return c == L'<' || c == L'\n' || c == L'\r'; }));
-}
-
 } // namespace
 
 int HelpNestingDepth(std::wstring_view html) {
-    // Texts inside "pre" elements are read again, those inside them again, and so on: past this many units in
-    // all, the bound that holds for any text is taken.
+    // Texts inside "pre" elements are read again, those inside them again, and so on: a text that takes the viewer
+    // past this many units in all is one it does not read in any time a user waits.
     InnerSources inner;
-    inner.budget = 8 * html.size() + (std::size_t(1) << 24);
+    inner.budget = 8 * html.size() + (std::size_t(1) << 20);
     const auto depthOf = [&inner](Units text, int level) {
         const ElementTree tree = BuildElementTree(text);
+        for (const HtmlElement &e : tree.elements)
+            if ((e.name == L"PRE" || e.name == L"TITLE") && e.begin > e.end1) inner.unreadable = true;
         return std::max(level + tree.depth, WalkDepth(text, tree, level, inner));
     };
     int deepest = depthOf(html, 0);
-    while (!inner.over && !inner.sources.empty()) {
+    while (!inner.over && !inner.unreadable && !inner.sources.empty()) {
         const InnerSources::Source source = std::move(inner.sources.back());
         inner.sources.pop_back();
         deepest = std::max(deepest, depthOf(source.text, source.level));
     }
-    return inner.over ? std::max(deepest, MostLevels(html)) : deepest;
+    return inner.over || inner.unreadable ? HELP_TEXT_UNREADABLE : deepest;
 }
 
 int HelpNestingDepth(std::string_view bytes) {

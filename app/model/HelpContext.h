@@ -73,5 +73,8 @@ constexpr int MAX_HELP_NESTING = 30;
 // "pre" element, which the viewer reads again as a text of its own with its line breaks made "<br>" tags, too.
 // Works with stacks, never recursing, on any text. The text is taken unit by unit as the toolkit's string holds
 // it: a byte text as Latin-1 (as the viewer first reads a page), or the wide units of the text decoded.
+// HELP_TEXT_UNREADABLE for a text the viewer cannot read at all: one that would end the program (a "pre" or "title"
+// element whose text begins after its end) or keep it reading "pre" texts again and again past any wait.
+constexpr int HELP_TEXT_UNREADABLE = -1;
 int HelpNestingDepth(std::string_view html);
 int HelpNestingDepth(std::wstring_view html);

@@ -156,11 +156,18 @@ TEST(HelpContext, NestingDepthAsTheReaderReadsNames) {
     for (const auto &c : cases)
         EXPECT_EQ(HelpNestingDepth(c.html), c.depth) << c.html;
 
+    // A "pre" or "title" element whose text begins after its end (a quoted parameter runs over its closing tag)
+    // ends the viewer; unclosed "pre" elements that have it read the rest again and again without end.
+    for (const std::string &html : {"<pre x='></pre>"s, "<TITLE x='></title>"s, "<b><title x='></title>'>x</b>"s,
+                                    "<pre>\n<pre x='\n></pre>"s, repeat("<pre>", 40)})
+        EXPECT_EQ(HelpNestingDepth(html), HELP_TEXT_UNREADABLE) << html;
+    EXPECT_EQ(HelpNestingDepth("<pre x='>'></pre>"), 1);
+
     // The text a page's charset decodes, unit by unit: a name of 200 letters is one name, not 400 bytes.
     const std::wstring name(200, L'\u00e9');
     EXPECT_EQ(HelpNestingDepth(std::wstring_view(L"<" + name + L"></" + name + L">")), 1);
     // Unclosed "pre" elements each read the rest again, those in it too: the check still ends at once.
-    EXPECT_GE(HelpNestingDepth(repeat("<pre>", 5000)), 5000);
+    EXPECT_EQ(HelpNestingDepth(repeat("<pre>", 5000)), HELP_TEXT_UNREADABLE);
 
     // In a locale that knows every character, as a user's does, the reader takes e and E with an accent for one
     // letter, and the long s for an s.

@@ -2,7 +2,8 @@
 // finds is at least as deep as the toolkit's own HTML parser goes on the same text, read as the viewer first reads
 // it (as Latin-1) and, when the bytes are UTF-8, as it reads a page decoded by its charset. The parser is given
 // handlers that go into a tag's text as the viewer's do: always for the tags whose handlers read their text (also
-// of a tag never closed), and for "pre" a new reading of its text with the line breaks made "<br>" tags. The
+// of a tag never closed), for "pre" a new reading of its text with the line breaks made "<br>" tags, and for
+// "title" its text taken as a string (the viewer ends on a text that the check does not refuse). The
 // locale is one whose wide character functions know every character, as a user's is.
 #include "app/model/HelpContext.h"
 
@@ -72,6 +73,17 @@ public:
     }
 };
 
+// The viewer's "title": its text taken as a string (the window's title).
+class TitleHandler : public wxHtmlTagHandler {
+public:
+    wxString GetSupportedTags() override { return "TITLE"; }
+    bool HandleTag(const wxHtmlTag &tag) override {
+        const wxString title(tag.GetBeginIter(), tag.GetEndIter1());
+        (void)title;
+        return true;
+    }
+};
+
 // The viewer's "pre": its text read again as a source of its own, each line break a "<br>", a '<' without a '>'
 // closed at the end.
 class PreHandler : public wxHtmlTagHandler {
@@ -105,7 +117,8 @@ public:
 DepthParser::DepthParser() {
     AddTagHandler(new InnerHandler);
     AddTagHandler(new PreHandler);
-    for (const wxString &name : wxSplit(wxString(INNER_TAGS) + ",PRE", ','))
+    AddTagHandler(new TitleHandler);
+    for (const wxString &name : wxSplit(wxString(INNER_TAGS) + ",PRE,TITLE", ','))
         handledTags.insert(name);
 }
 
@@ -113,6 +126,8 @@ DepthParser::DepthParser() {
 constexpr int PARSED_DEPTH_LIMIT = 1000;
 
 void Check(const wxString &text, int depth, std::size_t size) {
+    // A text the check finds unreadable is refused: the parser is not given it.
+    if (depth == HELP_TEXT_UNREADABLE) return;
     if (depth < 0 || static_cast<std::size_t>(depth) > size) std::abort();
     if (depth > PARSED_DEPTH_LIMIT) return;
     DepthParser parser;
