@@ -435,7 +435,9 @@ TEST(DatabaseSafety, ChangeRemovesOnlyStaleIndexTemporaries) {
     }
     const fs::path folder = d.Index(2) + ".tmp5-5";
     fs::create_directories(folder);
-    fs::last_write_time(folder, old);
+    // (Windows does not set a folder's time.)
+    std::error_code timeless;
+    fs::last_write_time(folder, old, timeless);
     WriteText(d.folder.Path() / "elsewhere", "keep");
     const fs::path link = d.Index(3) + ".tmp6-6";
     std::error_code noLinks;
