@@ -3,7 +3,9 @@
 #include <wx/bmpbndl.h>
 
 #include <array>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 // The display scales a small picture is made for, in quarters: 1, 1.25, 1.5 and 2.
 constexpr std::array<int, 4> PICTURE_SCALE_QUARTERS = {4, 5, 6, 8};
@@ -22,3 +24,8 @@ wxBitmapBundle PictureBundle(std::string_view type, std::string_view name, int b
 
 // A toolbar or button picture ("TOOL") of `base` pixels.
 wxBitmapBundle ToolPicture(std::string_view name, int base);
+
+// The sixteen images of the 30-pixel character set in the given colours (0x00BBGGRR), each at the display
+// scales: the larger sizes come from the larger character sets, scaled to the exact size.
+std::vector<wxBitmapBundle> SmallPieceBundles(std::uint32_t redColour, std::uint32_t blackColour,
+                                              std::uint32_t shadowColour);

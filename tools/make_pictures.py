@@ -743,7 +743,37 @@ def turn_disc(colour):
     return fn
 
 
-# Name, drawing, base sizes: 16 for Kes's toolbars, 24 for the viewers' toolbar, 26 for the Modify bar.
+def pic_game(c):
+    c.box(3, 1, 13, 15, (250, 250, 240, 255), (128, 128, 128, 255))
+    for y in (4.5, 7.5, 10.5):
+        c.hline(5, 11, y, (128, 128, 128, 255))
+
+
+def pic_game_marked(c):
+    pic_game(c)
+    for (a, b) in [((1.5, 1.5), (14.5, 14.5)), ((1.5, 14.5), (14.5, 1.5))]:
+        c.dr.line([(c.f(a[0]), c.f(a[1])), (c.f(b[0]), c.f(b[1]))], fill=(220, 0, 0, 255), width=c.w(2.2))
+
+
+def kind_picture(computer, colour):
+    """A person or a screen in the side's colour, for the option sheet's player-kind buttons (34 pixels)."""
+    def u(v):
+        return v * 16 / 34
+
+    def fn(c):
+        edge = c.w(0.9)
+        if computer:
+            c.dr.rectangle([c.f(u(6)), c.f(u(6)), c.f(u(28)), c.f(u(21))], fill=PAPER, outline=colour, width=edge)
+            c.dr.rectangle([c.f(u(14)), c.f(u(21)), c.f(u(20)), c.f(u(25))], fill=colour)
+            c.dr.rectangle([c.f(u(9)), c.f(u(25)), c.f(u(25)), c.f(u(29))], fill=colour)
+        else:
+            c.disc(u(17), u(10), u(5.5), colour, None)
+            c.dr.pieslice([c.f(u(7)), c.f(u(17)), c.f(u(27)), c.f(u(35))], 180, 360, fill=colour)
+    return fn
+
+
+# Name, drawing, base sizes: 16 for Kes's toolbars, 24 for the viewers' toolbar, 26 for the Modify bar, 13 for
+# the database window's game list, 34 for the option sheet's player-kind buttons.
 TOOL_PICTURES = [
     ("new", pic_new, (16, 26)),
     ("open", pic_open, (16, 24)),
@@ -775,6 +805,12 @@ TOOL_PICTURES = [
     ("cross", pic_cross, (26,)),
     ("turn_red", turn_disc((210, 0, 0, 255)), (26,)),
     ("turn_blue", turn_disc((0, 0, 170, 255)), (26,)),
+    ("game", pic_game, (13,)),
+    ("human_red", kind_picture(False, (200, 0, 0, 255)), (34,)),
+    ("human_blue", kind_picture(False, (0, 0, 170, 255)), (34,)),
+    ("computer_red", kind_picture(True, (200, 0, 0, 255)), (34,)),
+    ("computer_blue", kind_picture(True, (0, 0, 170, 255)), (34,)),
+    ("game_marked", pic_game_marked, (13,)),
 ]
 
 
