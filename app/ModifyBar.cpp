@@ -90,8 +90,8 @@ void CModifyBar::BuildBitmaps(const BoardLook &look) {
         int command;
         const char *picture;
     } pictures[] = {
-        {ID_EDIT_INITIAL, "home"},     {ID_EDIT_CLEAR, "new"},          {ID_EDIT_FIRST, "first"},
-        {ID_EDIT_LAST, "last"},        {ID_EDIT_UNDO_EDIT, "undo"},     {ID_EDIT_REDO_EDIT, "redo"},
+        {ID_EDIT_INITIAL, "home"},        {ID_EDIT_CLEAR, "new"},         {ID_EDIT_FIRST, "first"},
+        {ID_EDIT_LAST, "last"},           {ID_EDIT_UNDO_EDIT, "undo"},    {ID_EDIT_REDO_EDIT, "redo"},
         {ID_EDIT_BLUE_TURN, "turn_blue"}, {ID_EDIT_RED_TURN, "turn_red"}, {ID_EDIT_LEGAL, "tick"},
         {ID_EDIT_CANCEL, "cross"},
     };
@@ -200,8 +200,8 @@ void CModifyBar::OnPaint(wxPaintEvent &) {
         const wxBitmap shown = button.enabled ? bitmap : bitmap.ConvertToDisabled();
         const wxSize logical = bitmap.GetLogicalSize();
         const int offset = down ? 1 : 0;
-        dc.DrawBitmap(shown, rect.x + (rect.width - logical.x) / 2 + offset, rect.y + (rect.height - logical.y) / 2 + offset,
-                      true);
+        dc.DrawBitmap(shown, rect.x + (rect.width - logical.x) / 2 + offset,
+                      rect.y + (rect.height - logical.y) / 2 + offset, true);
     }
 }
 

@@ -7,9 +7,9 @@
 
 #include <vector>
 
-// The board editor's palette, "Modify": 24 buttons of 30 x 30 pixels at the normal display scale, one row when docked at the top or
-// bottom, two per row otherwise. A piece button chooses the piece to place; dragging from it (3 pixels or more)
-// carries a new piece onto the board. The buttons' enabled and ticked states come from the frame's command
+// The board editor's palette, "Modify": 24 buttons of 30 x 30 pixels at the normal display scale, one row when docked
+// at the top or bottom, two per row otherwise. A piece button chooses the piece to place; dragging from it (3 pixels or
+// more) carries a new piece onto the board. The buttons' enabled and ticked states come from the frame's command
 // states.
 class CModifyBar : public wxPanel {
 public:

@@ -44,8 +44,7 @@ std::vector<wxBitmapBundle> SmallPieceBundles(std::uint32_t redColour, std::uint
             if (!piece.IsOk()) continue;
             wxImage image = piece.ConvertToImage();
             if (!image.HasAlpha()) image.InitAlpha();
-            if (image.GetWidth() != size || image.GetHeight() != size)
-                image.Rescale(size, size, wxIMAGE_QUALITY_HIGH);
+            if (image.GetWidth() != size || image.GetHeight() != size) image.Rescale(size, size, wxIMAGE_QUALITY_HIGH);
             sizes[static_cast<std::size_t>(i)].push_back(wxBitmap(image));
         }
     }

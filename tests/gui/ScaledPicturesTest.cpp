@@ -160,7 +160,7 @@ TEST_F(ScaledPicturesTest, SmallPicturesOfferEveryScale) {
     const struct {
         const char *name;
         int base;
-    } pictures[] = {{"game", 13},       {"game_marked", 13},   {"human_red", 34},
+    } pictures[] = {{"game", 13},       {"game_marked", 13},  {"human_red", 34},
                     {"human_blue", 34}, {"computer_red", 34}, {"computer_blue", 34}};
     for (const auto &picture : pictures)
         ExpectToolPictures(ToolPicture(picture.name, picture.base), picture.base, picture.name);
