@@ -1,12 +1,13 @@
 // The small pictures of the programs at the display scales 1.25, 1.5 and 2 (Windows at 120, 144 and 192 DPI, GTK
 // with GDK_SCALE=2): every toolbar button, the Modify bar's buttons, the engine-state icon, the game list's
-// images, the player-kind buttons and the game-over icon offer a picture made at each scale's size, not their
-// normal picture scaled up by the toolkit.
+// images, the player-kind buttons, the board's marker icons and the game-over icon offer a picture made at each
+// scale's size, not their normal picture scaled up by the toolkit.
 #include "app/CommandIds.h"
 #include "app/FrameTools.h"
 #include "app/GameOverDlg.h"
 #include "app/ModifyBar.h"
 #include "controls/IconStatic.h"
+#include "draw/BoardDrawer.h"
 #include "draw/EmbeddedResources.h"
 #include "draw/PictureBundle.h"
 #include "draw/ResPicture.h"
@@ -164,6 +165,19 @@ TEST_F(ScaledPicturesTest, SmallPicturesOfferEveryScale) {
                     {"human_blue", 34}, {"computer_red", 34}, {"computer_blue", 34}};
     for (const auto &picture : pictures)
         ExpectToolPictures(ToolPicture(picture.name, picture.base), picture.base, picture.name);
+    // The board's marker icons, 32 units of the board at every scale of its device context.
+    LoadDrawerIcons();
+    for (const int id : {180, 337, 340, 343, 347}) {
+        const wxBitmap normal = DrawerIcon(id);
+        ASSERT_EQ(normal.GetSize(), wxSize(32, 32)) << id;
+        for (const int quarters : {5, 6, 8}) {
+            const wxBitmap scaled = DrawerIcon(id, quarters / 4.0);
+            const wxSize size(ScaledPictureSize(32, quarters), ScaledPictureSize(32, quarters));
+            EXPECT_EQ(scaled.GetSize(), size) << id;
+            EXPECT_EQ(scaled.GetLogicalSize(), wxSize(32, 32)) << id;
+            EXPECT_FALSE(SamePixels(scaled, wxBitmapBundle::FromBitmap(normal).GetBitmap(size))) << id;
+        }
+    }
     for (const int icon : {GAME_OVER_ICON_RED, GAME_OVER_ICON_BLACK})
         ExpectScaledPictures(GameOverIcon(icon, BoardLook{}), 30, wxString::Format("game-over icon %d", icon));
 }
