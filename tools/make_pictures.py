@@ -1,10 +1,13 @@
 #!/usr/bin/python3
-"""Makes the programs' pictures: piece discs, glyph strips, whole piece sets, marker icons and board textures.
+"""Makes the programs' pictures: piece discs, glyph strips, whole piece sets, marker icons, toolbar and button
+pictures and board textures.
 
 Run from anywhere; writes into resources/pictures/ of the repository:
-  BITMAP/<id>.png  disc bitmaps, glyph strips and piece sets (loaded by the board drawer)
-  ICON/<id>.png    the 32 x 32 marker icons
-  PIC/<name>.*     the ten board textures (JPEG, GIF, BMP)
+  BITMAP/<id>.png         disc bitmaps, glyph strips and piece sets (loaded by the board drawer)
+  ICON/<id>.png           the 32 x 32 marker icons and the 16 x 16 engine-state icons; ICON/<id>_<pixels>.png
+                          the same at the display scales 1.25, 1.5 and 2
+  TOOL/<name>_<pixels>.png  toolbar, button and list pictures at their base size and the display scales
+  PIC/<name>.*            the ten board textures (JPEG, GIF, BMP)
 
 Needs Python 3 with PIL and numpy (Debian: python3-pil, python3-numpy) and, for the Chinese piece characters,
 fonts-wqy-zenhei. The outputs are committed; the build only embeds them. Every random choice is seeded, so a
