@@ -154,6 +154,12 @@ CDBPropertyPage1::CDBPropertyPage1(CDBSheet *owner) : CDBPage(owner->Pages()), s
     SetSizer(sizer);
 
     Bind(wxEVT_MENU, [this](wxCommandEvent &) { JumpToRecord(); }, ID_DB_JUMP_TO_RECORD);
+    fillTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent &) {
+        if (!fillWaiting) return;
+        fillWaiting = false;
+        StartFillNow();
+    });
 }
 
 CDBPropertyPage1::~CDBPropertyPage1() {
@@ -161,12 +167,14 @@ CDBPropertyPage1::~CDBPropertyPage1() {
 }
 
 void CDBPropertyPage1::StopJobs() {
+    fillWaiting = false;
+    fillTimer.Stop();
     if (job) job->Stop();
     list->StopSort();
 }
 
 bool CDBPropertyPage1::IsFilling() const {
-    return (job && job->IsRunning()) || sheet->IsReading();
+    return fillWaiting || (job && job->IsRunning()) || sheet->IsReading();
 }
 
 wxString CDBPropertyPage1::CountText() const {
@@ -187,6 +195,7 @@ void CDBPropertyPage1::ShowReading() {
 
 void CDBPropertyPage1::StartFill() {
     job->Stop();
+    fillWaiting = false;
     const CGameDatabase &database = sheet->Database();
     const KeptRows &kept = Kept();
     if (kept.rows && kept.path == database.GetPath() && CDBSheet::IsDatabaseRead(database) &&
@@ -194,16 +203,29 @@ void CDBPropertyPage1::StartFill() {
         FillDone(kept.rows, kept.earliestDate, kept.latestDate, kept.players);
         return;
     }
-    // The worker lists a copy of the indexes: the window's database may change while it runs.
-    auto source = std::make_shared<GameListSource>(GameListSource::From(database));
+    if (CDBSheet::HasSmallIndexes(database)) {
+        StartFillNow();
+        return;
+    }
+    fillWaiting = true;
+    statusText->SetLabel("Found: 0");
+    fillTimer.StartOnce(1);
+}
+
+void CDBPropertyPage1::StartFillNow() {
+    const CGameDatabase &database = sheet->Database();
+    // The worker lists a copy of the games index and the names, which it makes into the rows' names itself: the
+    // window's database may change while it runs, and at a million games the names take the window's thread long.
+    auto snapshot = std::make_shared<GameListSnapshot>(GameListSnapshot::From(database));
     const std::string path = database.GetPath();
     const CGameDatabase::DiskStamp stamp = database.LoadedStamp();
     statusText->SetLabel("Found: 0");
     auto stepHook = sheet->Host().fillStepHook;
-    job->Start([this, source, stepHook, path, stamp](const kes::JobContext &context) {
+    job->Start([this, snapshot, stepHook, path, stamp](const kes::JobContext &context) {
         const FoundCountProgress progress(context, statusText);
+        const GameListSource source = std::move(*snapshot).Source();
         auto fill =
-            std::make_shared<GameListFill>(FillGameList(*source, StepThenCancelled(context, stepHook), progress));
+            std::make_shared<GameListFill>(FillGameList(source, StepThenCancelled(context, stepHook), progress));
         progress.Flush();
         if (!fill->complete) return;
         const int players = fill->players;
@@ -369,7 +391,10 @@ void CDBSheet::SetReadAtOnceLimit(std::uintmax_t bytes) {
 }
 
 bool CDBSheet::ReadsAtOnce(const CGameDatabase &database) {
-    if (IsDatabaseRead(database)) return true;
+    return IsDatabaseRead(database) || HasSmallIndexes(database);
+}
+
+bool CDBSheet::HasSmallIndexes(const CGameDatabase &database) {
     std::uintmax_t bytes = 0;
     for (int n = 1; n <= 3; ++n) {
         std::error_code error;
