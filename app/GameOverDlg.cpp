@@ -3,6 +3,7 @@
 #include "controls/TextStatic.h"
 #include "draw/BoardDrawer.h"
 #include "draw/DrawRoutines.h"
+#include "draw/PictureBundle.h"
 
 #include <wx/button.h>
 #include <wx/dcclient.h>
@@ -16,12 +17,11 @@ constexpr int ICON_SIZE = 32;
 
 } // namespace
 
-wxBitmap GameOverIcon(int icon, const BoardLook &look) {
-    // The 30-pixel piece set in the board's colours.
-    CBoardDrawer drawer;
-    drawer.BuildPieceImages(357, 270, look.redColour, look.blackColour, look.shadowColour, 0xFFFFFF, 1);
+wxBitmapBundle GameOverIcon(int icon, const BoardLook &look) {
+    // The 30-pixel piece set in the board's colours, at each display scale.
     const PieceCode king = MakePieceCode(icon == GAME_OVER_ICON_RED ? SIDE_RED : SIDE_BLACK, KING);
-    const wxBitmap &image = drawer.PieceImage(CBoardDrawer::ImageIndex(king));
+    const std::vector<wxBitmapBundle> pieces = SmallPieceBundles(look.redColour, look.blackColour, look.shadowColour);
+    const wxBitmapBundle &image = pieces[static_cast<std::size_t>(CBoardDrawer::ImageIndex(king))];
     if (image.IsOk()) return image;
     // Without the piece pictures: a disc in the side's colour.
     wxBitmap disc(ICON_SIZE, ICON_SIZE);

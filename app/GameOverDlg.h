@@ -3,6 +3,7 @@
 #include "app/model/GameOverText.h"
 #include "draw/BoardLook.h"
 
+#include <wx/bmpbndl.h>
 #include <wx/dialog.h>
 
 // "Game Over": the result text (20 pt with a black shadow) and the winner's icon; a draw shows both icons.
@@ -17,5 +18,5 @@ private:
     GameOverLook look;
 };
 
-// The icon of a game-over result: 170 the red king, 171 the black king, 32 x 32.
-wxBitmap GameOverIcon(int icon, const BoardLook &board);
+// The icon of a game-over result: 170 the red king, 171 the black king, 30 x 30 at the normal display scale.
+wxBitmapBundle GameOverIcon(int icon, const BoardLook &board);

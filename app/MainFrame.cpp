@@ -22,6 +22,7 @@
 #include "controls/PreviewFileDlg.h"
 #include "controls/TextStatic.h"
 #include "draw/BoardDrawer.h"
+#include "draw/PictureBundle.h"
 #include "game/SampleGame.h"
 #include "platform/Profile.h"
 #include "platform/ProgramFolder.h"
@@ -31,7 +32,6 @@
 #include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
-#include <wx/artprov.h>
 #include <wx/aui/auibar.h>
 #include <wx/aui/floatpane.h>
 #include <wx/button.h>
@@ -348,39 +348,39 @@ void CMainFrame::CreateMenus() {
 }
 
 void CMainFrame::CreateToolBars() {
-    const wxSize size(16, 16);
-    auto art = [&](const wxArtID &id) { return wxArtProvider::GetBitmap(id, wxART_TOOLBAR, size); };
+    // The pictures are 16 pixels at the normal scale; the bars take the size of the window's scale.
+    auto art = [](const char *name) { return ToolPicture(name, 16); };
     const long style = wxAUI_TB_DEFAULT_STYLE | wxAUI_TB_GRIPPER;
     standardBar = new wxAuiToolBar(this, ID_STANDARD_TOOLBAR, wxDefaultPosition, wxDefaultSize, style);
-    standardBar->AddTool(ID_FILE_NEW, "New", art(wxART_NEW), "New");
-    standardBar->AddTool(ID_FILE_OPEN, "Open", art(wxART_FILE_OPEN), "Open");
-    standardBar->AddTool(ID_FILE_SAVE, "Save", art(wxART_FILE_SAVE), "Save");
+    standardBar->AddTool(ID_FILE_NEW, "New", art("new"), "New");
+    standardBar->AddTool(ID_FILE_OPEN, "Open", art("open"), "Open");
+    standardBar->AddTool(ID_FILE_SAVE, "Save", art("save"), "Save");
     standardBar->AddSeparator();
-    standardBar->AddTool(ID_EDIT_COPY, "Copy", art(wxART_COPY), "Copy");
-    standardBar->AddTool(ID_EDIT_PASTE, "Paste", art(wxART_PASTE), "Paste");
+    standardBar->AddTool(ID_EDIT_COPY, "Copy", art("copy"), "Copy");
+    standardBar->AddTool(ID_EDIT_PASTE, "Paste", art("paste"), "Paste");
     standardBar->AddSeparator();
-    standardBar->AddTool(ID_FILE_PRINT, "Print", art(wxART_PRINT), "Print");
-    standardBar->AddTool(ID_APP_ABOUT, "About", art(wxART_INFORMATION), "About");
+    standardBar->AddTool(ID_FILE_PRINT, "Print", art("print"), "Print");
+    standardBar->AddTool(ID_APP_ABOUT, "About", art("about"), "About");
     standardBar->Realize();
 
     moveControlBar = new wxAuiToolBar(this, ID_MOVE_CONTROL_TOOLBAR, wxDefaultPosition, wxDefaultSize, style);
-    moveControlBar->AddTool(ID_GO_FIRST, "Goto first", art(wxART_GOTO_FIRST), "Goto first");
-    moveControlBar->AddTool(ID_EDIT_UNDO, "Undo", art(wxART_GO_BACK), "Undo");
-    moveControlBar->AddTool(ID_EDIT_REDO, "Redo", art(wxART_GO_FORWARD), "Redo");
-    moveControlBar->AddTool(ID_GO_LAST, "Goto last", art(wxART_GOTO_LAST), "Goto last");
+    moveControlBar->AddTool(ID_GO_FIRST, "Goto first", art("first"), "Goto first");
+    moveControlBar->AddTool(ID_EDIT_UNDO, "Undo", art("back"), "Undo");
+    moveControlBar->AddTool(ID_EDIT_REDO, "Redo", art("forward"), "Redo");
+    moveControlBar->AddTool(ID_GO_LAST, "Goto last", art("last"), "Goto last");
     moveControlBar->AddSeparator();
-    moveControlBar->AddTool(ID_MOVE_NOW, "Move now", art(wxART_EXECUTABLE_FILE), "Move now");
-    moveControlBar->AddTool(ID_PAUSE_GAME, "Pause", art(wxART_STOP), "Pause", wxITEM_CHECK);
-    moveControlBar->AddTool(ID_DISPLAY_HINT, "Hint", art(wxART_QUESTION), "Hint");
+    moveControlBar->AddTool(ID_MOVE_NOW, "Move now", art("move_now"), "Move now");
+    moveControlBar->AddTool(ID_PAUSE_GAME, "Pause", art("pause"), "Pause", wxITEM_CHECK);
+    moveControlBar->AddTool(ID_DISPLAY_HINT, "Hint", art("hint"), "Hint");
     moveControlBar->AddSeparator();
-    moveControlBar->AddTool(ID_FLIP_BOARD, "Flip board", art(wxART_REDO), "Flip board", wxITEM_CHECK);
-    moveControlBar->AddTool(ID_ROTATE_BOARD, "Rotate", art(wxART_REFRESH), "Rotate", wxITEM_CHECK);
+    moveControlBar->AddTool(ID_FLIP_BOARD, "Flip board", art("flip"), "Flip board", wxITEM_CHECK);
+    moveControlBar->AddTool(ID_ROTATE_BOARD, "Rotate", art("rotate"), "Rotate", wxITEM_CHECK);
     moveControlBar->Realize();
 
     editBar = new wxAuiToolBar(this, ID_EDIT_TOOLBAR, wxDefaultPosition, wxDefaultSize, style);
-    editBar->AddTool(ID_EDIT_REMARK, "Remark", art(wxART_EDIT), "Edit remark and comment");
-    editBar->AddTool(ID_CHANGE_REMARK, "Turn Remark", art(wxART_TIP), "Turn Remark");
-    editBar->AddTool(ID_GAME_NOTE, "Game note", art(wxART_HELP_PAGE), "Game note");
+    editBar->AddTool(ID_EDIT_REMARK, "Remark", art("pencil"), "Edit remark and comment");
+    editBar->AddTool(ID_CHANGE_REMARK, "Turn Remark", art("bubble"), "Turn Remark");
+    editBar->AddTool(ID_GAME_NOTE, "Game note", art("note"), "Game note");
     editBar->Realize();
 
     // A floating toolbar's window is a frame of its own, where commands stop: they go to this frame directly.

@@ -2,10 +2,9 @@
 
 #include "app/CommandIds.h"
 #include "draw/DrawRoutines.h"
+#include "draw/PictureBundle.h"
 #include "platform/wx/BlitPaintDC.h"
 
-#include <wx/artprov.h>
-#include <wx/dcmemory.h>
 #include <wx/settings.h>
 #include <wx/toplevel.h>
 
@@ -13,8 +12,10 @@
 
 namespace {
 
+// At the normal display scale; the pictures stand 2 pixels inside a button.
 constexpr int BUTTON_SIZE = 30;
 constexpr int BUTTON_GAP = 2;
+constexpr int PICTURE_SIZE = BUTTON_SIZE - 4;
 constexpr int PIECE_FIRST_INDEX = 2;
 constexpr int PIECE_LAST_INDEX = 15;
 constexpr int DRAG_DISTANCE = 3;
@@ -60,38 +61,6 @@ bool IsPaletteCommand(int command) {
     return command >= ID_PALETTE_FIRST && command <= ID_PALETTE_LAST;
 }
 
-wxBitmap CentredArt(const wxArtID &id) {
-    const wxBitmap art = wxArtProvider::GetBitmap(id, wxART_TOOLBAR, wxSize(22, 22));
-    wxImage image(BUTTON_SIZE - 4, BUTTON_SIZE - 4);
-    image.InitAlpha();
-    for (int y = 0; y < image.GetHeight(); ++y)
-        for (int x = 0; x < image.GetWidth(); ++x)
-            image.SetAlpha(x, y, 0);
-    if (art.IsOk()) image.Paste(art.ConvertToImage(), (image.GetWidth() - art.GetWidth()) / 2,
-                                (image.GetHeight() - art.GetHeight()) / 2, wxIMAGE_ALPHA_BLEND_COMPOSE);
-    return wxBitmap(image);
-}
-
-// A disc in the side's colour: who moves first.
-wxBitmap TurnBitmap(bool red) {
-    const int size = BUTTON_SIZE - 4;
-    wxBitmap bitmap(size, size);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
-    dc.Clear();
-    const wxColour colour = red ? wxColour(210, 0, 0) : wxColour(0, 0, 170);
-    dc.SetPen(wxPen(colour.ChangeLightness(60), 1));
-    dc.SetBrush(wxBrush(colour));
-    dc.DrawCircle(size / 2, size / 2, size / 2 - 4);
-    dc.SetPen(wxPen(*wxWHITE, 2));
-    dc.DrawLine(size / 2 - 3, size / 2 + 3, size / 2 + 4, size / 2 - 4);
-    dc.DrawLine(size / 2 + 4, size / 2 - 4, size / 2 + 4, size / 2 + 1);
-    dc.DrawLine(size / 2 + 4, size / 2 - 4, size / 2 - 1, size / 2 - 4);
-    dc.SelectObject(wxNullBitmap);
-    bitmap.SetMask(new wxMask(bitmap, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
-    return bitmap;
-}
-
 } // namespace
 
 CModifyBar::CModifyBar(wxWindow *parent, const BoardLook &board)
@@ -115,50 +84,26 @@ CModifyBar::~CModifyBar() {
 }
 
 void CModifyBar::BuildBitmaps(const BoardLook &look) {
-    // The pieces in the 30-pixel set of the current colours.
-    CBoardDrawer drawer;
-    drawer.BuildPieceImages(357, 270, look.redColour, look.blackColour, look.shadowColour, 0xFFFFFF, 1);
+    // The pieces of the 30-pixel set in the current colours.
+    const std::vector<wxBitmapBundle> pieces = SmallPieceBundles(look.redColour, look.blackColour, look.shadowColour);
+    const struct {
+        int command;
+        const char *picture;
+    } pictures[] = {
+        {ID_EDIT_INITIAL, "home"},        {ID_EDIT_CLEAR, "new"},         {ID_EDIT_FIRST, "first"},
+        {ID_EDIT_LAST, "last"},           {ID_EDIT_UNDO_EDIT, "undo"},    {ID_EDIT_REDO_EDIT, "redo"},
+        {ID_EDIT_BLUE_TURN, "turn_blue"}, {ID_EDIT_RED_TURN, "turn_red"}, {ID_EDIT_LEGAL, "tick"},
+        {ID_EDIT_CANCEL, "cross"},
+    };
     for (Button &button : buttons) {
         if (IsPaletteCommand(button.command)) {
             const int index = button.command - ID_PALETTE_FIRST;
             const int side = index < 7 ? SIDE_RED : SIDE_BLACK;
-            button.bitmap = drawer.PieceImage(CBoardDrawer::ImageIndex(MakePieceCode(side, index % 7)));
+            button.bitmap = pieces[static_cast<std::size_t>(CBoardDrawer::ImageIndex(MakePieceCode(side, index % 7)))];
             continue;
         }
-        switch (button.command) {
-        case ID_EDIT_INITIAL:
-            button.bitmap = CentredArt(wxART_GO_HOME);
-            break;
-        case ID_EDIT_CLEAR:
-            button.bitmap = CentredArt(wxART_NEW);
-            break;
-        case ID_EDIT_FIRST:
-            button.bitmap = CentredArt(wxART_GOTO_FIRST);
-            break;
-        case ID_EDIT_LAST:
-            button.bitmap = CentredArt(wxART_GOTO_LAST);
-            break;
-        case ID_EDIT_UNDO_EDIT:
-            button.bitmap = CentredArt(wxART_UNDO);
-            break;
-        case ID_EDIT_REDO_EDIT:
-            button.bitmap = CentredArt(wxART_REDO);
-            break;
-        case ID_EDIT_BLUE_TURN:
-            button.bitmap = TurnBitmap(false);
-            break;
-        case ID_EDIT_RED_TURN:
-            button.bitmap = TurnBitmap(true);
-            break;
-        case ID_EDIT_LEGAL:
-            button.bitmap = CentredArt(wxART_TICK_MARK);
-            break;
-        case ID_EDIT_CANCEL:
-            button.bitmap = CentredArt(wxART_CROSS_MARK);
-            break;
-        default:
-            break;
-        }
+        for (const auto &picture : pictures)
+            if (picture.command == button.command) button.bitmap = ToolPicture(picture.picture, PICTURE_SIZE);
     }
 }
 
@@ -174,7 +119,9 @@ void CModifyBar::SetColumns(int newColumns) {
 wxSize CModifyBar::BarSize() const {
     const int count = static_cast<int>(buttons.size());
     const int rows = (count + columns - 1) / columns;
-    return wxSize(BUTTON_GAP + columns * (BUTTON_SIZE + BUTTON_GAP), BUTTON_GAP + rows * (BUTTON_SIZE + BUTTON_GAP));
+    const int size = FromDIP(BUTTON_SIZE);
+    const int gap = FromDIP(BUTTON_GAP);
+    return wxSize(gap + columns * (size + gap), gap + rows * (size + gap));
 }
 
 wxSize CModifyBar::DoGetBestClientSize() const {
@@ -185,8 +132,9 @@ wxRect CModifyBar::ButtonRect(int command) const {
     for (size_t i = 0; i < buttons.size(); ++i) {
         if (buttons[i].command != command) continue;
         const int index = static_cast<int>(i);
-        return wxRect(BUTTON_GAP + index % columns * (BUTTON_SIZE + BUTTON_GAP),
-                      BUTTON_GAP + index / columns * (BUTTON_SIZE + BUTTON_GAP), BUTTON_SIZE, BUTTON_SIZE);
+        const int size = FromDIP(BUTTON_SIZE);
+        const int gap = FromDIP(BUTTON_GAP);
+        return wxRect(gap + index % columns * (size + gap), gap + index / columns * (size + gap), size, size);
     }
     return wxRect();
 }
@@ -238,7 +186,7 @@ void CModifyBar::OnPaint(wxPaintEvent &) {
     for (size_t i = 0; i < buttons.size(); ++i) {
         const Button &button = buttons[i];
         const wxRect rect = ButtonRect(button.command);
-        if (rect.GetBottom() > size.y + BUTTON_SIZE) break;
+        if (rect.GetBottom() > size.y + rect.height) break;
         const bool down = button.checked || (static_cast<int>(i) == pressed && !dragPending);
         if (button.checked) {
             // A ticked button: the selection colour, lightened, behind a sunken edge.
@@ -248,10 +196,12 @@ void CModifyBar::OnPaint(wxPaintEvent &) {
         }
         DrawBevel(dc, rect, 1, down);
         if (!button.bitmap.IsOk()) continue;
-        const wxBitmap shown = button.enabled ? button.bitmap : button.bitmap.ConvertToDisabled();
+        const wxBitmap bitmap = button.bitmap.GetBitmapFor(this);
+        const wxBitmap shown = button.enabled ? bitmap : bitmap.ConvertToDisabled();
+        const wxSize logical = bitmap.GetLogicalSize();
         const int offset = down ? 1 : 0;
-        dc.DrawBitmap(shown, rect.x + (rect.width - shown.GetWidth()) / 2 + offset,
-                      rect.y + (rect.height - shown.GetHeight()) / 2 + offset, true);
+        dc.DrawBitmap(shown, rect.x + (rect.width - logical.x) / 2 + offset,
+                      rect.y + (rect.height - logical.y) / 2 + offset, true);
     }
 }
 

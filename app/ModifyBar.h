@@ -2,14 +2,14 @@
 
 #include "draw/BoardDrawer.h"
 
-#include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 #include <wx/panel.h>
 
 #include <vector>
 
-// The board editor's palette, "Modify": 24 buttons of 30 x 30 pixels, one row when docked at the top or
-// bottom, two per row otherwise. A piece button chooses the piece to place; dragging from it (3 pixels or more)
-// carries a new piece onto the board. The buttons' enabled and ticked states come from the frame's command
+// The board editor's palette, "Modify": 24 buttons of 30 x 30 pixels at the normal display scale, one row when docked
+// at the top or bottom, two per row otherwise. A piece button chooses the piece to place; dragging from it (3 pixels or
+// more) carries a new piece onto the board. The buttons' enabled and ticked states come from the frame's command
 // states.
 class CModifyBar : public wxPanel {
 public:
@@ -24,6 +24,8 @@ public:
     // The button rectangle of a command, in client pixels (empty when the bar has no such button).
     wxRect ButtonRect(int command) const;
     int ButtonCount() const { return static_cast<int>(buttons.size()); }
+    // The picture of the button at `index`, at each display scale.
+    const wxBitmapBundle &ButtonPicture(int index) const { return buttons[static_cast<std::size_t>(index)].bitmap; }
     // The states the buttons show, taken from the frame.
     void UpdateStates();
 
@@ -34,7 +36,7 @@ private:
     struct Button {
         int command;
         const char *text;
-        wxBitmap bitmap;
+        wxBitmapBundle bitmap;
         bool enabled = true;
         bool checked = false;
     };

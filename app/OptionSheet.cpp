@@ -3,6 +3,7 @@
 #include "app/Countries.h"
 #include "controls/MaskEdit.h"
 #include "draw/DrawRoutines.h"
+#include "draw/PictureBundle.h"
 #include "engine/Engine.h"
 #include "platform/SystemMemory.h"
 #include "platform/wx/MessageBox.h"
@@ -27,6 +28,7 @@
 #include <wx/valtext.h>
 
 #include <algorithm>
+#include <string>
 
 int COptSheet::startPage = 0;
 
@@ -72,28 +74,23 @@ std::string Bytes(const wxString &text) {
     return kes::FromWx(text);
 }
 
-// The picture of a kind button: a person or a screen in the side's colour, pressed or not.
-wxBitmap KindBitmap(bool computer, int side, bool down) {
-    const int size = 34;
-    wxBitmap bitmap(size, size);
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(wxBrush(wxSystemSettings::GetColour(down ? wxSYS_COLOUR_BTNSHADOW : wxSYS_COLOUR_BTNFACE)));
-    dc.Clear();
-    const wxColour colour = side == RED_INDEX ? wxColour(200, 0, 0) : wxColour(0, 0, 170);
-    dc.SetPen(wxPen(colour, 2));
-    dc.SetBrush(wxBrush(colour));
-    if (computer) {
-        dc.SetBrush(*wxWHITE_BRUSH);
-        dc.DrawRectangle(6, 6, 22, 15);
-        dc.SetBrush(wxBrush(colour));
-        dc.DrawRectangle(14, 22, 6, 3);
-        dc.DrawRectangle(9, 26, 16, 3);
-    } else {
-        dc.DrawCircle(17, 10, 5);
-        dc.DrawEllipticArc(7, 17, 20, 18, 0, 180);
+// The picture of a kind button: a person or a screen in the side's colour on the button's face, or on its shadow
+// when pressed; at each display scale.
+wxBitmapBundle KindBitmap(bool computer, int side, bool down) {
+    constexpr int BASE = 34;
+    const wxBitmapBundle picture =
+        ToolPicture(std::string(computer ? "computer_" : "human_") + (side == RED_INDEX ? "red" : "blue"), BASE);
+    const wxColour back = wxSystemSettings::GetColour(down ? wxSYS_COLOUR_BTNSHADOW : wxSYS_COLOUR_BTNFACE);
+    wxVector<wxBitmap> bitmaps;
+    for (const int quarters : PICTURE_SCALE_QUARTERS) {
+        const int size = ScaledPictureSize(BASE, quarters);
+        wxImage image(size, size);
+        image.SetRGB(wxRect(0, 0, size, size), back.Red(), back.Green(), back.Blue());
+        if (picture.IsOk())
+            image.Paste(picture.GetBitmap(wxSize(size, size)).ConvertToImage(), 0, 0, wxIMAGE_ALPHA_BLEND_COMPOSE);
+        bitmaps.push_back(wxBitmap(image));
     }
-    dc.SelectObject(wxNullBitmap);
-    return bitmap;
+    return wxBitmapBundle::FromBitmaps(bitmaps);
 }
 
 wxSizer *Labelled(wxWindow *parent, const wxString &label, wxWindow *control, int labelWidth = -1) {

@@ -1,9 +1,12 @@
 #include "controls/IconStatic.h"
 
 #include "draw/DrawRoutines.h"
+#include "draw/PictureBundle.h"
 #include "draw/ResPicture.h"
 
 #include <wx/dcbuffer.h>
+
+#include <string>
 
 namespace {
 
@@ -27,9 +30,12 @@ void CIconStatic::SetBackgroundRef(uint32_t colour) {
 }
 
 bool CIconStatic::SetIcon(int resourceId) {
+    const std::string name = std::to_string(resourceId);
     CResPicture picture;
-    if (!picture.Load(std::to_string(resourceId), "ICON")) return false;
-    icon = wxBitmap(picture.Image());
+    if (!picture.Load(name, "ICON")) return false;
+    // The icon's other sizes serve the display scales; a picture without them is scaled by the toolkit.
+    icon = PictureBundle("ICON", name, picture.Image().GetWidth());
+    if (!icon.IsOk()) icon = wxBitmapBundle(wxBitmap(picture.Image()));
     iconId = resourceId;
     iconShown = icon.IsOk();
     Refresh(false);
@@ -52,8 +58,10 @@ void CIconStatic::OnIconPaint(wxPaintEvent &) {
     const wxRect rect(GetClientSize());
     PaintBackground(dc, rect);
     if (iconShown && icon.IsOk()) {
-        const int y = rect.height > icon.GetHeight() ? (rect.height - icon.GetHeight()) / 2 : 0;
-        dc.DrawBitmap(icon, bevel + 2, y, true);
+        const wxBitmap bitmap = icon.GetBitmapFor(this);
+        const int height = static_cast<int>(bitmap.GetLogicalHeight());
+        const int y = rect.height > height ? (rect.height - height) / 2 : 0;
+        dc.DrawBitmap(bitmap, bevel + 2, y, true);
         return;
     }
     wxRect inner = rect;

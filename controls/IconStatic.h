@@ -2,7 +2,7 @@
 
 #include "controls/TextStatic.h"
 
-#include <wx/bitmap.h>
+#include <wx/bmpbndl.h>
 
 // The static with a background of its own (a colour, or a board texture by index), an optional sunken bevel,
 // and an icon that it shows instead of its text.
@@ -20,7 +20,9 @@ public:
     bool SetIcon(int resourceId);
     int IconId() const { return iconId; }
     bool IsIconShown() const { return iconShown; }
-    wxSize IconSize() const { return icon.IsOk() ? icon.GetSize() : wxSize(); }
+    // The icon's size in the window's coordinates.
+    wxSize IconSize() const { return icon.IsOk() ? icon.GetPreferredLogicalSizeFor(this) : wxSize(); }
+    const wxBitmapBundle &Icon() const { return icon; }
 
 protected:
     void PaintBackground(wxDC &dc, const wxRect &rect) override;
@@ -31,7 +33,7 @@ private:
     uint32_t backgroundColour = 0x000000;
     int backgroundKind = 0;
     int bevel = 0;
-    wxBitmap icon;
+    wxBitmapBundle icon;
     int iconId = 0;
     bool iconShown = false;
 };

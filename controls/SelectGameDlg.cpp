@@ -9,7 +9,7 @@
 #include <algorithm>
 
 CSelectGameDlg::CSelectGameDlg(wxWindow *parent, int gameCount) : wxDialog(parent, wxID_ANY, "Select Game") {
-    auto *icon = new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_QUESTION, wxART_MESSAGE_BOX));
+    auto *icon = new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmapBundle(wxART_QUESTION, wxART_MESSAGE_BOX));
     auto *line = new wxStaticText(this, wxID_ANY,
                                   wxString::Format("There are %d games in the current opening file.", gameCount));
     auto *question = new wxStaticText(this, wxID_ANY, "Which game number would you like to open?");

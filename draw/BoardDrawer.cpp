@@ -1,6 +1,7 @@
 #include "draw/BoardDrawer.h"
 
 #include "draw/DrawRoutines.h"
+#include "draw/PictureBundle.h"
 
 #include <wx/brush.h>
 #include <wx/pen.h>
@@ -16,7 +17,8 @@
 namespace {
 
 constexpr std::array<int, 5> ICON_IDS = {180, 337, 340, 343, 347};
-std::array<wxBitmap *, 5> icons = {};
+std::array<wxBitmapBundle *, 5> icons = {};
+constexpr int ICON_SIZE = 32;
 
 // Arrowhead points (x, y) by class, as offsets from the tip.
 const std::array<std::array<wxPoint, 4>, 16> ARROW_HEADS = {{
@@ -165,7 +167,8 @@ void CBoardDrawer::DrawCell(wxDC &dc, PieceCode piece, int x, int y, int flags, 
     }
     if (marker == NO_MARKER) return;
     auto icon = [&](int id, int px, int py) {
-        const wxBitmap &bitmap = DrawerIcon(id);
+        // 32 units of the board; where the system scales those (GTK), the icon has the pixels of the display.
+        const wxBitmap bitmap = DrawerIcon(id, dc.GetContentScaleFactor());
         if (bitmap.IsOk()) dc.DrawBitmap(bitmap, px, py, true);
     };
     if (marker & MARKER_RING) {
@@ -556,16 +559,19 @@ int PlaySlide(wxPoint start, const std::vector<AnimationStep> &path, ISlideClock
 
 void LoadDrawerIcons() {
     if (icons[0]) return;
-    for (std::size_t i = 0; i < ICON_IDS.size(); ++i) {
-        CResPicture picture;
+    for (std::size_t i = 0; i < ICON_IDS.size(); ++i)
         // Kept for the whole run, like the drawer itself.
-        icons[i] = picture.Load(std::to_string(ICON_IDS[i]), "ICON") ? new wxBitmap(picture.Image()) : new wxBitmap;
-    }
+        icons[i] = new wxBitmapBundle(PictureBundle("ICON", std::to_string(ICON_IDS[i]), ICON_SIZE));
 }
 
-const wxBitmap &DrawerIcon(int id) {
-    static const wxBitmap none;
-    for (std::size_t i = 0; i < ICON_IDS.size(); ++i)
-        if (ICON_IDS[i] == id && icons[i]) return *icons[i];
-    return none;
+wxBitmap DrawerIcon(int id, double scale) {
+    for (std::size_t i = 0; i < ICON_IDS.size(); ++i) {
+        if (ICON_IDS[i] != id || !icons[i] || !icons[i]->IsOk()) continue;
+        if (scale <= 1.0) return icons[i]->GetBitmap(wxSize(ICON_SIZE, ICON_SIZE));
+        const int pixels = wxRound(ICON_SIZE * scale);
+        wxBitmap bitmap = icons[i]->GetBitmap(wxSize(pixels, pixels));
+        bitmap.SetScaleFactor(scale);
+        return bitmap;
+    }
+    return wxBitmap();
 }

@@ -192,8 +192,9 @@ void DrawPositionMark(wxDC &dc, int x, int y, int dx, int dy, int sides);
 
 // Loads the five marker icons once.
 void LoadDrawerIcons();
-// A marker icon by its resource id (180, 337, 340, 343, 347); an invalid bitmap before LoadDrawerIcons.
-const wxBitmap &DrawerIcon(int id);
+// A marker icon by its resource id (180, 337, 340, 343, 347), 32 x 32 in the coordinates of a device context
+// whose content `scale` is given (its pixels at that scale); an invalid bitmap before LoadDrawerIcons.
+wxBitmap DrawerIcon(int id, double scale = 1.0);
 
 // Loads a bitmap resource ("BITMAP", the id as its name) as an image with an alpha channel in which every pixel of
 // the mask colour is transparent.

@@ -1,10 +1,13 @@
 #!/usr/bin/python3
-"""Makes the programs' pictures: piece discs, glyph strips, whole piece sets, marker icons and board textures.
+"""Makes the programs' pictures: piece discs, glyph strips, whole piece sets, marker icons, toolbar and button
+pictures and board textures.
 
 Run from anywhere; writes into resources/pictures/ of the repository:
-  BITMAP/<id>.png  disc bitmaps, glyph strips and piece sets (loaded by the board drawer)
-  ICON/<id>.png    the 32 x 32 marker icons
-  PIC/<name>.*     the ten board textures (JPEG, GIF, BMP)
+  BITMAP/<id>.png         disc bitmaps, glyph strips and piece sets (loaded by the board drawer)
+  ICON/<id>.png           the 32 x 32 marker icons and the 16 x 16 engine-state icons; ICON/<id>_<pixels>.png
+                          the same at the display scales 1.25, 1.5 and 2
+  TOOL/<name>_<pixels>.png  toolbar, button and list pictures at their base size and the display scales
+  PIC/<name>.*            the ten board textures (JPEG, GIF, BMP)
 
 Needs Python 3 with PIL and numpy (Debian: python3-pil, python3-numpy) and, for the Chinese piece characters,
 fonts-wqy-zenhei. The outputs are committed; the build only embeds them. Every random choice is seeded, so a
@@ -383,24 +386,29 @@ def small_set():
 # Marker icons (32 x 32)
 
 
-def icon(draw_fn):
-    W = 32 * SS
+def icon(draw_fn, size=32):
+    W = size * SS
     img = Image.new("RGBA", (W, W), (0, 0, 0, 0))
     draw_fn(ImageDraw.Draw(img), W)
-    return img.resize((32, 32), Image.LANCZOS)
+    return img.resize((size, size), Image.LANCZOS)
+
+
+def stroke(W, width, base=32):
+    """A stroke of `width` supersampled pixels at the base size, scaled to an icon of W supersampled pixels."""
+    return max(1, round(width * W / (base * SS)))
 
 
 def target_dot(dr, W):
     r = W * 0.17
     c = W / 2
-    dr.ellipse([c - r, c - r, c + r, c + r], fill=(40, 170, 60, 215), outline=(10, 80, 20, 255), width=SS * 2)
+    dr.ellipse([c - r, c - r, c + r, c + r], fill=(40, 170, 60, 215), outline=(10, 80, 20, 255), width=stroke(W, SS * 2))
 
 
 def illegal_cross(dr, W):
     c, r = W / 2, W * 0.22
     for (a, b) in [((c - r, c - r), (c + r, c + r)), ((c - r, c + r), (c + r, c - r))]:
-        dr.line([a, b], fill=(120, 0, 0, 255), width=SS * 5)
-        dr.line([a, b], fill=(235, 30, 30, 255), width=SS * 3)
+        dr.line([a, b], fill=(120, 0, 0, 255), width=stroke(W, SS * 5))
+        dr.line([a, b], fill=(235, 30, 30, 255), width=stroke(W, SS * 3))
 
 
 def book_ring(dr, W):
@@ -419,46 +427,402 @@ def attacked_badge(colour, dark):
         c = W / 2
         top, bottom, half = W * 0.50, W * 0.97, W * 0.27
         dr.polygon([(c, top), (c + half, bottom), (c - half, bottom)], fill=colour + (240,), outline=dark + (255,))
-        dr.line([(c, top + W * 0.12), (c, bottom - W * 0.16)], fill=(255, 255, 255, 255), width=SS * 3)
-        r = SS * 1.6
+        dr.line([(c, top + W * 0.12), (c, bottom - W * 0.16)], fill=(255, 255, 255, 255), width=stroke(W, SS * 3))
+        r = SS * 1.6 * W / (32 * SS)
         dr.ellipse([c - r, bottom - W * 0.10 - r, c + r, bottom - W * 0.10 + r], fill=(255, 255, 255, 255))
     return fn
 
 
-def state_icon(kind):
+def state_icon(kind, size=16):
     # The thinking pane's engine state, 16 x 16: idle (a grey disc), computing (a green disc with a gear-like
     # ring), pondering (an amber disc with a pause sign).
     def fn(dr, W):
         c, r = W / 2, W * 0.42
+        w = stroke(W, SS * 2, 16)
         if kind == "idle":
-            dr.ellipse([c - r, c - r, c + r, c + r], fill=(170, 170, 170, 255), outline=(90, 90, 90, 255), width=SS * 2)
+            dr.ellipse([c - r, c - r, c + r, c + r], fill=(170, 170, 170, 255), outline=(90, 90, 90, 255), width=w)
         elif kind == "computing":
-            dr.ellipse([c - r, c - r, c + r, c + r], fill=(40, 180, 60, 255), outline=(10, 90, 20, 255), width=SS * 2)
+            dr.ellipse([c - r, c - r, c + r, c + r], fill=(40, 180, 60, 255), outline=(10, 90, 20, 255), width=w)
             for k in range(8):
                 a = k * math.pi / 4
                 dr.line([(c + r * 0.35 * math.cos(a), c + r * 0.35 * math.sin(a)),
-                         (c + r * 0.8 * math.cos(a), c + r * 0.8 * math.sin(a))], fill=(255, 255, 255, 255), width=SS * 2)
+                         (c + r * 0.8 * math.cos(a), c + r * 0.8 * math.sin(a))], fill=(255, 255, 255, 255), width=w)
         else:
-            dr.ellipse([c - r, c - r, c + r, c + r], fill=(240, 170, 30, 255), outline=(140, 80, 0, 255), width=SS * 2)
+            dr.ellipse([c - r, c - r, c + r, c + r], fill=(240, 170, 30, 255), outline=(140, 80, 0, 255), width=w)
             for dx in (-0.25, 0.25):
                 dr.rectangle([c + (dx - 0.1) * r, c - 0.45 * r, c + (dx + 0.1) * r, c + 0.45 * r], fill=(255, 255, 255, 255))
-    img = Image.new("RGBA", (16 * SS, 16 * SS), (0, 0, 0, 0))
-    fn(ImageDraw.Draw(img), 16 * SS)
-    return img.resize((16, 16), Image.LANCZOS)
+    img = Image.new("RGBA", (size * SS, size * SS), (0, 0, 0, 0))
+    fn(ImageDraw.Draw(img), size * SS)
+    return img.resize((size, size), Image.LANCZOS)
+
+
+def scaled_sizes(base):
+    """The sizes of a picture for the display scales 1, 1.25, 1.5 and 2, rounded half up (as the programs ask)."""
+    return [(base * quarters + 2) // 4 for quarters in (4, 5, 6, 8)]
 
 
 def state_icons():
     for ident, kind in [("176", "idle"), ("177", "computing"), ("178", "pondering")]:
-        save(flatten(state_icon(kind), (231, 231, 231)), "ICON", ident)
+        for size in scaled_sizes(16):
+            name = ident if size == 16 else f"{ident}_{size}"
+            save(flatten(state_icon(kind, size), (231, 231, 231)), "ICON", name)
 
 
 def icons():
     state_icons()
-    save(flatten(icon(target_dot), WHITE), "ICON", "347")
-    save(flatten(icon(illegal_cross), WHITE), "ICON", "180")
-    save(flatten(icon(book_ring), WHITE), "ICON", "337")
-    save(flatten(icon(attacked_badge((230, 60, 30), (120, 20, 0))), WHITE), "ICON", "343")
-    save(flatten(icon(attacked_badge((40, 90, 220), (10, 30, 110))), WHITE), "ICON", "340")
+    for ident, fn in [("347", target_dot), ("180", illegal_cross), ("337", book_ring),
+                      ("343", attacked_badge((230, 60, 30), (120, 20, 0))),
+                      ("340", attacked_badge((40, 90, 220), (10, 30, 110)))]:
+        for size in scaled_sizes(32):
+            save(flatten(icon(fn, size), WHITE), "ICON", ident if size == 32 else f"{ident}_{size}")
+
+
+# ---------------------------------------------------------------------------------------------------------------
+# Toolbar and button pictures, each at the sizes of the display scales 1, 1.25, 1.5 and 2 of its base size.
+# A picture is drawn on a grid of 16 units a side, supersampled; straight edges fall on whole output pixels, so
+# every size is crisp, not a scaled copy of another.
+
+INK = (56, 56, 64, 255)
+PAPER = (255, 255, 255, 255)
+LINE = (150, 156, 170, 255)
+NAVY = (28, 78, 168, 255)
+NAVY_DARK = (14, 40, 100, 255)
+
+
+class Canvas:
+    def __init__(self, n):
+        self.n = n
+        self.W = n * SS
+        self.img = Image.new("RGBA", (self.W, self.W), (0, 0, 0, 0))
+        self.dr = ImageDraw.Draw(self.img)
+
+    def e(self, u):
+        """The supersampled coordinate of the pixel edge nearest to u units."""
+        return round(u * self.n / 16) * SS
+
+    def f(self, u):
+        """The exact supersampled coordinate of u units (for slanted and round shapes)."""
+        return u * self.W / 16
+
+    def w(self, units=1.0):
+        """A stroke of whole output pixels, `units` wide at 16 pixels."""
+        return max(1, round(units * self.n / 16)) * SS
+
+    def box(self, x0, y0, x1, y1, fill, outline=INK, width=1.0):
+        X0, Y0, X1, Y1 = self.e(x0), self.e(y0), self.e(x1) - 1, self.e(y1) - 1
+        if outline is None:
+            self.dr.rectangle([X0, Y0, X1, Y1], fill=fill)
+            return
+        w = self.w(width)
+        self.dr.rectangle([X0, Y0, X1, Y1], fill=outline)
+        if X1 - X0 >= 2 * w and Y1 - Y0 >= 2 * w:
+            self.dr.rectangle([X0 + w, Y0 + w, X1 - w, Y1 - w], fill=fill)
+
+    def hline(self, x0, x1, y, colour=LINE, width=1.0):
+        Y = self.e(y)
+        self.dr.rectangle([self.e(x0), Y, self.e(x1) - 1, Y + self.w(width) - 1], fill=colour)
+
+    def poly(self, points, fill, outline=INK, width=1.0):
+        pts = [(self.f(x), self.f(y)) for x, y in points]
+        self.dr.polygon(pts, fill=fill)
+        if outline is not None:
+            self.dr.line(pts + [pts[0]], fill=outline, width=self.w(width), joint="curve")
+
+    def disc(self, cx, cy, r, fill, outline=INK, width=1.0):
+        box = [self.f(cx - r), self.f(cy - r), self.f(cx + r), self.f(cy + r)]
+        self.dr.ellipse(box, fill=outline if outline is not None else fill)
+        if outline is not None:
+            w = self.w(width)
+            self.dr.ellipse([box[0] + w, box[1] + w, box[2] - w, box[3] - w], fill=fill)
+
+    def text(self, text, colour, fill=0.8):
+        font = fit_font(LETTER_FONT, text, self.W, self.W, fill=fill)
+        draw_centred_text(self.img, text, font, colour)
+
+    def picture(self):
+        return self.img.resize((self.n, self.n), Image.BOX)
+
+
+def pic_new(c):
+    c.poly([(3, 1), (10, 1), (13.5, 4.5), (13.5, 15), (3, 15)], PAPER)
+    c.poly([(10, 1), (10, 4.5), (13.5, 4.5)], (214, 218, 226, 255))
+    for y in (7, 9.5, 12):
+        c.hline(5, 11.5, y)
+
+
+def pic_open(c):
+    c.poly([(1, 3), (6, 3), (7.5, 4.5), (13, 4.5), (13, 14), (1, 14)], (214, 160, 48, 255), (120, 80, 10, 255))
+    c.poly([(3.5, 7.5), (15.5, 7.5), (13, 14), (1, 14)], (250, 212, 96, 255), (120, 80, 10, 255))
+
+
+def pic_save(c):
+    c.box(1, 1, 15, 15, (52, 100, 190, 255), NAVY_DARK)
+    c.box(4, 2, 12, 8, PAPER, None)
+    c.hline(5, 11, 4)
+    c.hline(5, 11, 6)
+    c.box(5, 10, 11, 15, (200, 206, 216, 255), NAVY_DARK)
+    c.box(8, 11, 10, 14, NAVY_DARK, None)
+
+
+def pic_copy(c):
+    c.box(1, 1, 10, 11, PAPER)
+    c.box(6, 5, 15, 15, PAPER)
+    for y in (8, 10, 12):
+        c.hline(8, 13, y)
+
+
+def pic_paste(c):
+    c.box(2, 2, 13, 15, (196, 150, 92, 255), (110, 72, 30, 255))
+    c.box(5, 1, 10, 4, (180, 184, 192, 255))
+    c.box(7, 6, 15, 15, PAPER)
+    for y in (9, 11, 13):
+        c.hline(9, 13, y)
+
+
+def pic_print(c):
+    c.box(4, 1, 12, 7, PAPER)
+    c.box(1, 6, 15, 12, (190, 194, 202, 255))
+    c.box(4, 10, 12, 15, PAPER)
+    c.hline(5.5, 10.5, 12)
+    c.box(12, 7.5, 14, 9, (40, 180, 60, 255), None)
+
+
+def pic_about(c):
+    c.disc(8, 8, 7, (40, 110, 210, 255), NAVY_DARK)
+    c.disc(8, 4.6, 1.3, PAPER, None)
+    c.box(7, 7, 9, 13, PAPER, None)
+
+
+NAV_FILL = (40, 150, 70, 255)
+NAV_EDGE = (12, 80, 30, 255)
+
+
+def pic_first(c):
+    c.box(2, 3, 4.5, 13, NAV_FILL, NAV_EDGE)
+    c.poly([(14, 2.5), (14, 13.5), (5, 8)], NAV_FILL, NAV_EDGE)
+
+
+def pic_last(c):
+    c.box(11.5, 3, 14, 13, NAV_FILL, NAV_EDGE)
+    c.poly([(2, 2.5), (2, 13.5), (11, 8)], NAV_FILL, NAV_EDGE)
+
+
+def pic_back(c):
+    c.poly([(1.5, 8), (8, 1.5), (8, 5), (14.5, 5), (14.5, 11), (8, 11), (8, 14.5)], NAV_FILL, NAV_EDGE)
+
+
+def pic_forward(c):
+    c.poly([(14.5, 8), (8, 1.5), (8, 5), (1.5, 5), (1.5, 11), (8, 11), (8, 14.5)], NAV_FILL, NAV_EDGE)
+
+
+def pic_move_now(c):
+    c.poly([(10, 0.8), (2.5, 9), (7.5, 9), (5, 15.2), (13.5, 6.2), (8.5, 6.2), (11.5, 0.8)],
+           (252, 196, 40, 255), (150, 90, 0, 255))
+
+
+def pic_pause(c):
+    c.box(3, 2, 7, 14, (70, 120, 200, 255), NAVY_DARK)
+    c.box(9, 2, 13, 14, (70, 120, 200, 255), NAVY_DARK)
+
+
+def pic_hint(c):
+    c.disc(8, 6.5, 5.5, (255, 226, 80, 255), (150, 110, 0, 255))
+    c.box(5.5, 11, 10.5, 15, (170, 174, 184, 255))
+    c.hline(5.5, 10.5, 13, INK)
+    c.disc(6.2, 4.8, 1.3, (255, 250, 220, 255), None)
+
+
+def pic_flip(c):
+    c.box(7.5, 1, 8.5, 15, LINE, None)
+    c.poly([(1, 8), (5, 4), (5, 6.5), (11, 6.5), (11, 4), (15, 8), (11, 12), (11, 9.5), (5, 9.5), (5, 12)],
+           (70, 120, 200, 255), NAVY_DARK)
+
+
+def arc_arrow(c, cx, cy, r, a0, a1, width, fill, edge, clockwise=True):
+    """A curved arrow on the circle (cx, cy, r) from angle a0 clockwise to a1 (degrees, y down), its head at the
+    end it moves to."""
+    box = [c.f(cx - r), c.f(cy - r), c.f(cx + r), c.f(cy + r)]
+    rim = c.w(0.5)
+    c.dr.arc(box, a0, a1, fill=edge, width=c.w(width) + rim)
+    c.dr.arc([v + (rim if i < 2 else -rim) / 2 for i, v in enumerate(box)], a0 + 3, a1 - 3, fill=fill,
+             width=c.w(width) - rim)
+    a = math.radians(a1 if clockwise else a0)
+    ux, uy = math.cos(a), math.sin(a)
+    tx, ty = (-uy, ux) if clockwise else (uy, -ux)
+    mid = r - width / 2
+    bx, by = cx + ux * mid, cy + uy * mid
+    half, length = width * 1.15, width * 1.4
+    c.poly([(bx + ux * half, by + uy * half), (bx - ux * half, by - uy * half), (bx + tx * length, by + ty * length)],
+           fill, edge)
+
+
+def pic_rotate(c):
+    arc_arrow(c, 8, 8, 6.5, 240, 150, 2.5, (70, 120, 200, 255), NAVY_DARK)
+
+
+def pic_pencil(c):
+    # A pencil from the bottom left (its point) to the top right.
+    def along(t, s):
+        # t along the pencil from the point (0) to the end (1), s across it (-1 .. 1).
+        x0, y0, x1, y1, half = 2, 14, 13.5, 2.5, 2.2
+        dx, dy = (x1 - x0), (y1 - y0)
+        length = math.hypot(dx, dy)
+        px, py = -dy / length * half, dx / length * half
+        return (x0 + dx * t + px * s, y0 + dy * t + py * s)
+
+    c.poly([along(0.25, -1), along(0.82, -1), along(0.82, 1), along(0.25, 1)], (250, 196, 60, 255), (120, 80, 10, 255))
+    c.poly([along(0.82, -1), along(1, -1), along(1, 1), along(0.82, 1)], (236, 130, 140, 255), (120, 40, 50, 255))
+    c.poly([along(0, 0), along(0.25, -1), along(0.25, 1)], (240, 214, 170, 255), (120, 80, 10, 255))
+    c.poly([along(0, 0), along(0.09, -0.36), along(0.09, 0.36)], INK, None)
+
+
+def pic_bubble(c):
+    c.poly([(3.5, 10), (3.5, 15), (8.5, 10)], PAPER, NAVY_DARK)
+    c.box(1, 1.5, 15, 11, PAPER, NAVY_DARK)
+    c.box(2, 10, 8, 11, PAPER, None)
+    for y in (4, 6.5):
+        c.hline(3.5, 12.5, y, NAVY)
+    c.hline(3.5, 9, 9, NAVY)
+
+
+def pic_note(c):
+    c.box(2, 1, 14, 15, (255, 238, 140, 255), (150, 120, 20, 255))
+    c.box(2, 1, 14, 4, (240, 200, 60, 255), (150, 120, 20, 255))
+    for y in (6.5, 9, 11.5):
+        c.hline(4, 12, y, (170, 140, 60, 255))
+
+
+def pic_database(c):
+    body, edge = (120, 160, 220, 255), NAVY_DARK
+    c.dr.ellipse([c.f(1.5), c.f(10.5), c.f(14.5), c.f(15)], fill=edge)
+    c.dr.rectangle([c.f(1.5), c.f(3.25), c.f(14.5), c.f(12.75)], fill=edge)
+    w = c.w(1)
+    c.dr.ellipse([c.f(1.5) + w, c.f(10.5) + w, c.f(14.5) - w, c.f(15) - w], fill=body)
+    c.dr.rectangle([c.f(1.5) + w, c.f(3.25), c.f(14.5) - w, c.f(12.75)], fill=body)
+    for y in (6.5, 9.5):
+        c.dr.arc([c.f(1.5), c.f(y - 2.25), c.f(14.5), c.f(y + 2.25)], 0, 180, fill=edge, width=w)
+    c.dr.ellipse([c.f(1.5), c.f(1), c.f(14.5), c.f(5.5)], fill=edge)
+    c.dr.ellipse([c.f(1.5) + w, c.f(1) + w, c.f(14.5) - w, c.f(5.5) - w], fill=(190, 214, 244, 255))
+
+
+def pic_criteria(c):
+    c.poly([(1, 2), (15, 2), (9.5, 8.5), (9.5, 14.5), (6.5, 12.5), (6.5, 8.5)], (150, 180, 230, 255), NAVY_DARK)
+
+
+def letter(text):
+    def fn(c):
+        c.text(text, NAVY_DARK, 0.74)
+    return fn
+
+
+def pic_home(c):
+    c.poly([(8, 1.5), (15, 8), (13, 8), (13, 14.5), (3, 14.5), (3, 8), (1, 8)], (236, 224, 200, 255), (110, 72, 30, 255))
+    c.box(6.5, 9.5, 9.5, 14.5, (170, 110, 60, 255), (110, 72, 30, 255))
+
+
+def pic_undo(c):
+    arc_arrow(c, 8, 10, 6, 195, 345, 2.5, NAV_FILL, NAV_EDGE, clockwise=False)
+
+
+def pic_redo(c):
+    arc_arrow(c, 8, 10, 6, 195, 345, 2.5, NAV_FILL, NAV_EDGE)
+
+
+def pic_tick(c):
+    c.poly([(1.5, 8.5), (4, 6), (6.5, 9), (12.5, 2.5), (15, 5), (6.5, 14)], (50, 170, 70, 255), NAV_EDGE)
+
+
+def pic_cross(c):
+    c.poly([(2, 4.5), (4.5, 2), (8, 5.5), (11.5, 2), (14, 4.5), (10.5, 8), (14, 11.5), (11.5, 14), (8, 10.5),
+            (4.5, 14), (2, 11.5), (5.5, 8)], (226, 40, 40, 255), (120, 0, 0, 255))
+
+
+def turn_disc(colour):
+    def fn(c):
+        c.disc(8, 8, 6, colour, tuple(int(v * 0.55) for v in colour[:3]) + (255,))
+        c.dr.line([(c.f(5.2), c.f(10.8)), (c.f(10.8), c.f(5.2))], fill=PAPER, width=c.w(1.5))
+        c.dr.line([(c.f(10.8), c.f(5.2)), (c.f(10.8), c.f(9))], fill=PAPER, width=c.w(1.5))
+        c.dr.line([(c.f(10.8), c.f(5.2)), (c.f(7), c.f(5.2))], fill=PAPER, width=c.w(1.5))
+    return fn
+
+
+def pic_game(c):
+    c.box(3, 1, 13, 15, (250, 250, 240, 255), (128, 128, 128, 255))
+    for y in (4.5, 7.5, 10.5):
+        c.hline(5, 11, y, (128, 128, 128, 255))
+
+
+def pic_game_marked(c):
+    pic_game(c)
+    for (a, b) in [((1.5, 1.5), (14.5, 14.5)), ((1.5, 14.5), (14.5, 1.5))]:
+        c.dr.line([(c.f(a[0]), c.f(a[1])), (c.f(b[0]), c.f(b[1]))], fill=(220, 0, 0, 255), width=c.w(2.2))
+
+
+def kind_picture(computer, colour):
+    """A person or a screen in the side's colour, for the option sheet's player-kind buttons (34 pixels)."""
+    def u(v):
+        return v * 16 / 34
+
+    def fn(c):
+        edge = c.w(0.9)
+        if computer:
+            c.dr.rectangle([c.f(u(6)), c.f(u(6)), c.f(u(28)), c.f(u(21))], fill=PAPER, outline=colour, width=edge)
+            c.dr.rectangle([c.f(u(14)), c.f(u(21)), c.f(u(20)), c.f(u(25))], fill=colour)
+            c.dr.rectangle([c.f(u(9)), c.f(u(25)), c.f(u(25)), c.f(u(29))], fill=colour)
+        else:
+            c.disc(u(17), u(10), u(5.5), colour, None)
+            c.dr.pieslice([c.f(u(7)), c.f(u(17)), c.f(u(27)), c.f(u(35))], 180, 360, fill=colour)
+    return fn
+
+
+# Name, drawing, base sizes: 16 for Kes's toolbars, 24 for the viewers' toolbar, 26 for the Modify bar, 13 for
+# the database window's game list, 34 for the option sheet's player-kind buttons.
+TOOL_PICTURES = [
+    ("new", pic_new, (16, 26)),
+    ("open", pic_open, (16, 24)),
+    ("save", pic_save, (16,)),
+    ("copy", pic_copy, (16,)),
+    ("paste", pic_paste, (16,)),
+    ("print", pic_print, (16,)),
+    ("about", pic_about, (16, 24)),
+    ("first", pic_first, (16, 24, 26)),
+    ("back", pic_back, (16, 24)),
+    ("forward", pic_forward, (16, 24)),
+    ("last", pic_last, (16, 24, 26)),
+    ("move_now", pic_move_now, (16,)),
+    ("pause", pic_pause, (16,)),
+    ("hint", pic_hint, (16,)),
+    ("flip", pic_flip, (16, 24)),
+    ("rotate", pic_rotate, (16, 24)),
+    ("pencil", pic_pencil, (16, 24)),
+    ("bubble", pic_bubble, (16,)),
+    ("note", pic_note, (16,)),
+    ("database", pic_database, (24,)),
+    ("criteria", pic_criteria, (24,)),
+    ("english", letter("E"), (24,)),
+    ("vietnamese", letter("V"), (24,)),
+    ("home", pic_home, (26,)),
+    ("undo", pic_undo, (26,)),
+    ("redo", pic_redo, (26,)),
+    ("tick", pic_tick, (26,)),
+    ("cross", pic_cross, (26,)),
+    ("turn_red", turn_disc((210, 0, 0, 255)), (26,)),
+    ("turn_blue", turn_disc((0, 0, 170, 255)), (26,)),
+    ("game", pic_game, (13,)),
+    ("human_red", kind_picture(False, (200, 0, 0, 255)), (34,)),
+    ("human_blue", kind_picture(False, (0, 0, 170, 255)), (34,)),
+    ("computer_red", kind_picture(True, (200, 0, 0, 255)), (34,)),
+    ("computer_blue", kind_picture(True, (0, 0, 170, 255)), (34,)),
+    ("game_marked", pic_game_marked, (13,)),
+]
+
+
+def tool_pictures():
+    for name, draw_fn, bases in TOOL_PICTURES:
+        for size in sorted({size for base in bases for size in scaled_sizes(base)}):
+            c = Canvas(size)
+            draw_fn(c)
+            save(c.picture(), "TOOL", f"{name}_{size}")
 
 
 # ---------------------------------------------------------------------------------------------------------------
@@ -571,6 +935,7 @@ def main():
     # The viewers' set: 30-pixel pieces on the teal mask colour.
     fixed_set("172", 30, TEAL, "simple", (220, 20, 20), (20, 20, 20), 0.58)
     icons()
+    tool_pictures()
     textures()
 
 

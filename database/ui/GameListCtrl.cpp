@@ -2,6 +2,7 @@
 
 #include "database/GameDatabase.h"
 #include "database/ui/PreviewWnd.h"
+#include "draw/PictureBundle.h"
 #include "platform/wx/Job.h"
 #include "platform/wx/Text.h"
 
@@ -57,7 +58,7 @@ CGameListCtrl::CGameListCtrl(wxWindow *parent, wxWindowID id, bool withMatchColu
         const int titleWidth = COLUMNS[c].title[0] ? GetTextExtent(COLUMNS[c].title).x + 28 : 0;
         const int sampleWidth = COLUMNS[c].sample[0] ? GetTextExtent(COLUMNS[c].sample).x + 12 : 0;
         const int width = std::max(
-            {FromDIP(COLUMNS[c].width), titleWidth, sampleWidth, c == COLUMN_MARK ? IMAGE_SIZE + 10 : 0});
+            {FromDIP(COLUMNS[c].width), titleWidth, sampleWidth, c == COLUMN_MARK ? FromDIP(IMAGE_SIZE + 10) : 0});
         AppendColumn(COLUMNS[c].title, COLUMNS[c].format, width);
     }
     for (int c = 0; c < columns; ++c)
@@ -129,28 +130,20 @@ void CGameListCtrl::ShowSortArrow() {
     header.SetSortColumn(wantedColumn, wantedAscending);
 }
 
-// Two 13-pixel images: a plain game (a small sheet) and a game marked for deletion (a red cross over it).
+// Two 13-pixel images (at the normal display scale): a plain game (a small sheet) and a game marked for deletion
+// (a red cross over it).
 void CGameListCtrl::MakeImages() {
-    images.Create(IMAGE_SIZE, IMAGE_SIZE, true, 2);
-    for (int marked = 0; marked < 2; ++marked) {
-        wxBitmap bitmap(IMAGE_SIZE, IMAGE_SIZE, 24);
-        {
-            wxMemoryDC dc(bitmap);
-            dc.SetBackground(*wxWHITE_BRUSH);
-            dc.Clear();
-            dc.SetPen(wxPen(wxColour(128, 128, 128)));
-            dc.SetBrush(wxBrush(wxColour(250, 250, 240)));
-            dc.DrawRectangle(2, 1, 9, 11);
-            dc.DrawLine(4, 4, 9, 4);
-            dc.DrawLine(4, 6, 9, 6);
-            dc.DrawLine(4, 8, 9, 8);
-            if (marked) {
-                dc.SetPen(wxPen(wxColour(220, 0, 0), 2));
-                dc.DrawLine(1, 1, 12, 12);
-                dc.DrawLine(1, 11, 12, 0);
-            }
-        }
-        images.Add(bitmap, *wxWHITE);
+    const wxBitmapBundle plain = ToolPicture("game", IMAGE_SIZE);
+    const wxBitmapBundle marked = ToolPicture("game_marked", IMAGE_SIZE);
+    // The list's size is in the window's coordinates; where the system scales those (GTK), the pictures have
+    // the pixels of the display.
+    const wxSize size = FromDIP(wxSize(IMAGE_SIZE, IMAGE_SIZE));
+    const double pixels = GetContentScaleFactor();
+    images.Create(size.x, size.y, true, 2);
+    for (const wxBitmapBundle &picture : {plain, marked}) {
+        wxBitmap bitmap = picture.GetBitmap(wxSize(wxRound(size.x * pixels), wxRound(size.y * pixels)));
+        bitmap.SetScaleFactor(pixels);
+        images.Add(bitmap);
     }
     SetImageList(&images, wxIMAGE_LIST_SMALL);
 }

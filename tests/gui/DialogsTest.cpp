@@ -148,8 +148,8 @@ TEST(GameOverDialog, IconsFollowTheHandedBoardsColours) {
     BoardLook green;
     green.redColour = 0x00C000;
     green.blackColour = 0x00C000;
-    const wxImage plain = GameOverIcon(GAME_OVER_ICON_RED, BoardLook{}).ConvertToImage();
-    const wxImage coloured = GameOverIcon(GAME_OVER_ICON_RED, green).ConvertToImage();
+    const wxImage plain = GameOverIcon(GAME_OVER_ICON_RED, BoardLook{}).GetBitmap(wxDefaultSize).ConvertToImage();
+    const wxImage coloured = GameOverIcon(GAME_OVER_ICON_RED, green).GetBitmap(wxDefaultSize).ConvertToImage();
     ASSERT_TRUE(plain.IsOk() && coloured.IsOk());
     ASSERT_EQ(plain.GetSize(), coloured.GetSize());
     EXPECT_NE(std::vector<unsigned char>(plain.GetData(), plain.GetData() + plain.GetWidth() * plain.GetHeight() * 3),

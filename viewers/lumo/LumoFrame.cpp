@@ -6,7 +6,6 @@
 #include "viewers/ui/ViewerBoard.h"
 #include "viewers/ui/ViewerCommands.h"
 
-#include <wx/artprov.h>
 #include <wx/menu.h>
 
 ViewerAboutTexts CLumoFrame::AboutTexts() {
@@ -27,12 +26,12 @@ CLumoFrame::CLumoFrame(kes::IProfile &profile, const std::string &documentsFolde
     MakeMenuBar(file, new wxMenu, new wxMenu);
     MakeToolBar(
         {
-            {viewers::ID_SELECT_DATABASE, "Select database", "Select database", wxART_FILE_OPEN, "S"},
-            {viewers::ID_BROWSE_DATABASE, "Browse database", "Browse game database", "", "DB"},
+            {viewers::ID_SELECT_DATABASE, "Select database", "Select database", "open"},
+            {viewers::ID_BROWSE_DATABASE, "Browse database", "Browse game database", "database"},
         },
         {
-            {viewers::ID_ROTATE, "Rotate", "Rotate board", "", "Ro", true},
-            {viewers::ID_FLIP, "Flip", "Flip board", "", "Fl", true},
+            {viewers::ID_ROTATE, "Rotate", "Rotate board", "rotate", true},
+            {viewers::ID_FLIP, "Flip", "Flip board", "flip", true},
         });
 
     view = new CLumoView(this, *doc);

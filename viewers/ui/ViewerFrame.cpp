@@ -1,5 +1,6 @@
 #include "viewers/ui/ViewerFrame.h"
 
+#include "draw/PictureBundle.h"
 #include "platform/wx/MessageBox.h"
 #include "platform/wx/ProgramIcons.h"
 #include "platform/wx/ScreenFit.h"
@@ -8,7 +9,6 @@
 #include "viewers/ui/ViewerView.h"
 
 #include <wx/accel.h>
-#include <wx/artprov.h>
 #include <wx/dcmemory.h>
 #include <wx/menu.h>
 #include <wx/printdlg.h>
@@ -24,27 +24,6 @@ namespace {
 
 constexpr int ID_VIEW_TOOLBAR = 59392 - 4000 * 8; // wx takes ids below 32768
 constexpr int ID_VIEW_STATUS_BAR = ID_VIEW_TOOLBAR + 1;
-
-// A button picture of 24 x 23 pixels with a few letters.
-wxBitmap GlyphBitmap(const wxString &glyph) {
-    wxBitmap bitmap(24, 23);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetBackground(wxBrush(wxColour(236, 233, 216)));
-        dc.Clear();
-        dc.SetPen(wxPen(wxColour(90, 90, 90)));
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawRoundedRectangle(1, 1, 22, 21, 3);
-        wxFont font(wxFontInfo(glyph.length() > 1 ? 7 : 10).Bold().Family(wxFONTFAMILY_SWISS));
-        dc.SetFont(font);
-        dc.SetTextForeground(wxColour(0, 0, 128));
-        const wxSize text = dc.GetTextExtent(glyph);
-        dc.DrawText(glyph, (24 - text.x) / 2, (23 - text.y) / 2);
-    }
-    wxImage image = bitmap.ConvertToImage();
-    image.SetMaskColour(236, 233, 216);
-    return wxBitmap(image);
-}
 
 } // namespace
 
@@ -149,27 +128,25 @@ void CViewerFrame::MakeToolBar(const std::vector<ToolButton> &before, const std:
     std::vector<ToolButton> buttons = before;
     if (!buttons.empty()) buttons.push_back({});
     buttons.insert(buttons.end(), {
-                                      {ID_GO_FIRST, "Go First", "Go to first move", "", "|<"},
-                                      {wxID_UNDO, "Undo", UNDO_PROMPT, "", "<"},
-                                      {wxID_REDO, "Redo", REDO_PROMPT, "", ">"},
-                                      {ID_GO_LAST, "Go Last", "Go to last move", "", ">|"},
+                                      {ID_GO_FIRST, "Go First", "Go to first move", "first"},
+                                      {wxID_UNDO, "Undo", UNDO_PROMPT, "back"},
+                                      {wxID_REDO, "Redo", REDO_PROMPT, "forward"},
+                                      {ID_GO_LAST, "Go Last", "Go to last move", "last"},
                                       {},
                                   });
     buttons.insert(buttons.end(), after.begin(), after.end());
     if (!after.empty()) buttons.push_back({});
-    buttons.push_back({wxID_ABOUT, "About", ABOUT_PROMPT, wxART_HELP, "?"});
+    buttons.push_back({wxID_ABOUT, "About", ABOUT_PROMPT, "about"});
 
     wxToolBar *bar = CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL);
-    bar->SetToolBitmapSize(wxSize(24, 23));
     for (const ToolButton &b : buttons) {
         if (b.id == 0) {
             bar->AddSeparator();
             continue;
         }
-        wxBitmap bitmap = b.art.empty() ? GlyphBitmap(b.glyph)
-                                        : wxArtProvider::GetBitmap(b.art, wxART_TOOLBAR, wxSize(22, 22));
-        if (!bitmap.IsOk()) bitmap = GlyphBitmap(b.glyph);
-        bar->AddTool(b.id, b.label, bitmap, wxNullBitmap, b.check ? wxITEM_CHECK : wxITEM_NORMAL, b.label, b.prompt);
+        // 24 pixels at the normal scale; the bar picks the size of the window's scale.
+        bar->AddTool(b.id, b.label, ToolPicture(b.picture, 24), wxNullBitmap, b.check ? wxITEM_CHECK : wxITEM_NORMAL,
+                     b.label, b.prompt);
     }
     bar->Realize();
     // The toolkit may not tell when the mouse leaves a button for the bar's edge: leaving the bar ends the prompt.

@@ -19,14 +19,12 @@ namespace viewers {
 
 class CViewerView;
 
-// A toolbar button of a viewer: a command id, its short text, its prompt and its picture (an art id or a drawn
-// letter).
+// A toolbar button of a viewer: a command id, its short text, its prompt and its picture.
 struct ToolButton {
-    int id = 0;      // 0: a separator
-    wxString label;  // short text, also the tool tip
-    wxString prompt; // shown in the status bar while the mouse is over the button
-    wxString art;    // a wxArtProvider id, empty for a drawn picture
-    wxString glyph;  // the letters of a drawn picture
+    int id = 0;          // 0: a separator
+    wxString label;      // short text, also the tool tip
+    wxString prompt;     // shown in the status bar while the mouse is over the button
+    const char *picture; // the name of its toolbar picture ("TOOL"/<name>_<pixels>)
     bool check = false;
 };
 

@@ -5,7 +5,6 @@
 #include "viewers/ui/ViewerCommands.h"
 #include "viewers/yaxo/YaxoView.h"
 
-#include <wx/artprov.h>
 #include <wx/menu.h>
 
 ViewerAboutTexts CYaxoFrame::AboutTexts() {
@@ -28,14 +27,14 @@ CYaxoFrame::CYaxoFrame() : CViewerFrame("Ivu", AboutTexts()) {
     viewMenu->AppendCheckItem(viewers::ID_VIETNAMESE, "&Vietnamese", "Vietnamese Notation");
     MakeMenuBar(new wxMenu, edit, viewMenu);
     MakeToolBar({}, {
-                        {viewers::ID_FLIP, "Flip", "Flip Board", "", "Fl", true},
+                        {viewers::ID_FLIP, "Flip", "Flip Board", "flip", true},
                         {},
-                        {viewers::ID_MODIFY, "Modify", "Moddify current board", "", "M", true},
+                        {viewers::ID_MODIFY, "Modify", "Moddify current board", "pencil", true},
                         {},
-                        {viewers::ID_CRITERIA, "Criteria", "Criteria for choosing positions", "", "Cr"},
+                        {viewers::ID_CRITERIA, "Criteria", "Criteria for choosing positions", "criteria"},
                         {},
-                        {viewers::ID_ENGLISH, "English Notation", "English Notation", "", "E", true},
-                        {viewers::ID_VIETNAMESE, "Vietnamese Notation", "Vietnamese Notation", "", "V", true},
+                        {viewers::ID_ENGLISH, "English Notation", "English Notation", "english", true},
+                        {viewers::ID_VIETNAMESE, "Vietnamese Notation", "Vietnamese Notation", "vietnamese", true},
                     });
 
     view = new CYaxoView(this, doc);
