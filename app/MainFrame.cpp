@@ -618,6 +618,11 @@ void CMainFrame::RestorePlacement() {
     if (placement.maximised) MaximiseWhenShown();
 }
 
+bool CMainFrame::Show(bool show) {
+    if (show) kes::PrepareFirstShow(*this);
+    return wxFrame::Show(show);
+}
+
 void CMainFrame::MaximiseWhenShown() {
     if (IsShown() || !kes::WindowManagerMaximises()) {
         Maximize(true);
