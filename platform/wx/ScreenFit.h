@@ -4,6 +4,7 @@
 #include <wx/gdicmn.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <functional>
 
 class wxDialog;
@@ -17,6 +18,12 @@ inline wxSize SizeWithinArea(wxSize wanted, const wxSize &area, const wxSize &le
     wanted.DecTo(area);
     wanted.IncTo(least);
     return wanted;
+}
+
+// A control of the given width (its height its own), but never narrower than the least the toolkit draws it in: a
+// spin field given less squeezes its buttons out, and the toolkit complains as it lays it out.
+inline void SetWidthWithinLeast(wxWindow &control, int width) {
+    control.SetInitialSize(wxSize(std::max(width, control.GetBestSize().x), -1));
 }
 
 // The work area of the screen that shows the window (the first screen when it is on none).

@@ -6,6 +6,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -31,7 +32,13 @@ constexpr int LEVEL_WARNING = 1 << 4;
 std::mutex mutex;
 std::vector<std::string> complaints;
 
+// What the machine lacks, not the program: a test machine has no message bus (the print dialog asks the system's).
+bool IsAboutTheMachine(const std::string &text) {
+    return text.find("D-Bus") != std::string::npos || text.find("dbus") != std::string::npos;
+}
+
 void Complain(std::string text) {
+    if (IsAboutTheMachine(text)) return;
     std::lock_guard lock(mutex);
     complaints.push_back(std::move(text));
 }
@@ -166,6 +173,9 @@ void WatchToolkitComplaints() {
     static bool started = false;
     if (started) return;
     started = true;
+    // The toolkit's settings (the file chooser's among them) are kept in memory: the tests leave the user's
+    // desktop settings alone, and need no settings service.
+    ::setenv("GSETTINGS_BACKEND", "memory", 0);
     using SetWriter = void (*)(Writer, void *, void (*)(void *));
     auto setWriter = reinterpret_cast<SetWriter>(dlsym(RTLD_DEFAULT, "g_log_set_writer_func"));
     defaultWriter = reinterpret_cast<Writer>(dlsym(RTLD_DEFAULT, "g_log_writer_default"));
