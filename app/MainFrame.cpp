@@ -696,7 +696,7 @@ private:
     // As wide as the toolkit makes the index list once it is filled, and a few lines high: room for both scroll
     // bars at their least length.
     static void HoldLists(wxWindow &window) {
-        for (const int id : {wxID_HTML_INDEXLIST, wxID_HTML_SEARCHLIST})
+        for (const int id : {wxID_HTML_TREECTRL, wxID_HTML_INDEXLIST, wxID_HTML_SEARCHLIST})
             if (wxWindow *list = window.FindWindow(id)) {
                 list->SetMinSize(list->FromDIP(wxSize(150, 100)));
                 list->SetSize(list->GetMinSize());
