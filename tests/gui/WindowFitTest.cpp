@@ -117,6 +117,29 @@ TEST(WindowFit, FirstSizeStaysWithinTheScreenButNotBelowTheLeastSize) {
             << c.wanted.x << "x" << c.wanted.y << " on " << c.area.x << "x" << c.area.y;
 }
 
+// A window centred over its main window (the database window, the print preview) lies within the work area
+// wherever the main window stands: near an edge, partly off the screen, on a screen with a panel, on a second screen.
+TEST(WindowFit, AWindowCentredOverItsOwnerStaysWithinTheWorkArea) {
+    const wxRect screen(0, 0, 1024, 768);
+    const wxRect panelled(0, 30, 1024, 738);
+    const wxRect second(1024, 0, 1280, 1024);
+    const struct {
+        const char *name;
+        wxSize size;
+        wxRect owner, area, expected;
+    } cases[] = {
+        {"in the middle", {600, 400}, {112, 84, 800, 600}, screen, {212, 184, 600, 400}},
+        {"below a main window low on the screen", {1024, 615}, {0, 300, 900, 700}, screen, {0, 153, 1024, 615}},
+        {"near the bottom right corner", {700, 500}, {700, 500, 600, 400}, screen, {324, 268, 700, 500}},
+        {"main window partly off the top left", {700, 500}, {-300, -200, 600, 400}, screen, {0, 0, 700, 500}},
+        {"under a panel at the top", {700, 500}, {0, 0, 400, 300}, panelled, {0, 30, 700, 500}},
+        {"larger than the area", {1180, 820}, {0, 0, 1024, 768}, screen, screen},
+        {"on a second screen", {700, 500}, {1900, 700, 400, 300}, second, {1604, 524, 700, 500}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(kes::CentredWithinArea(c.size, c.owner, c.area), c.expected) << c.name;
+}
+
 TEST(WindowFit, OptionSheetPagesLayOutWithoutToolkitCriticals) {
     DefaultSettings settings;
     CGameHeader header;
