@@ -17,6 +17,7 @@
 #include "platform/wx/ScreenFit.h"
 
 #include "tests/support/Screenshot.h"
+#include "tests/support/ToolkitComplaints.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,12 @@
 #include <wx/bookctrl.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/utils.h>
@@ -138,6 +141,23 @@ TEST(WindowFit, AWindowCentredOverItsOwnerStaysWithinTheWorkArea) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(kes::CentredWithinArea(c.size, c.owner, c.area), c.expected) << c.name;
+}
+
+// The GUI tests fail on the toolkit's complaints: a spin field given less than its least width is one (its buttons
+// are squeezed out), caught here and so not failing this test.
+TEST(WindowFit, TheToolkitsComplaintOfASqueezedSpinFieldIsCaught) {
+    guitest::TakeToolkitComplaints();
+    auto *frame = new wxDialog(nullptr, wxID_ANY, "Spin");
+    auto *sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxSpinCtrl(frame, wxID_ANY, "1", wxDefaultPosition, wxSize(110, -1), wxSP_ARROW_KEYS, 1, 100000, 1));
+    frame->SetSizerAndFit(sizer);
+    frame->Show();
+    PumpFor(100);
+    frame->Destroy();
+    PumpFor(20);
+    const std::vector<std::string> complaints = guitest::TakeToolkitComplaints();
+    ASSERT_FALSE(complaints.empty());
+    EXPECT_NE(complaints.front().find("Gtk-CRITICAL"), std::string::npos) << complaints.front();
 }
 
 TEST(WindowFit, OptionSheetPagesLayOutWithoutToolkitCriticals) {
