@@ -618,7 +618,7 @@ TEST_F(LumoFrameTest, SelectDatabaseAndAboutLieOnASmallScreen) {
 // On a 1024 x 768 screen the database window lies within the work area wherever Lumo's main window stands: it is
 // centred over the main window and then moved inside.
 TEST_F(LumoFrameTest, TheDatabaseWindowLiesWithinTheWorkAreaWhereverTheMainWindowStands) {
-    kes::g_workAreaHook = [] { return dialogvisit::SMALL_SCREEN; };
+    guitest::SetToolkitWorkArea(dialogvisit::SMALL_SCREEN);
     const wxPoint places[] = {{0, 0}, {0, 300}, {500, 400}, {-200, 500}, {600, -100}};
     for (const wxPoint &place : places) {
         frame->Move(place);
@@ -632,7 +632,7 @@ TEST_F(LumoFrameTest, TheDatabaseWindowLiesWithinTheWorkAreaWhereverTheMainWindo
         window->Close(true);
         guitest::PumpFor(20);
     }
-    kes::g_workAreaHook = nullptr;
+    guitest::SetToolkitWorkArea(wxRect());
 }
 
 // At 1024 wide the All Games status beside the record count has no room for a long message: it goes under the count
