@@ -106,8 +106,8 @@ wxRect CentredWithinArea(const wxSize &size, const wxRect &owner, const wxRect &
 
 void CentreWithinWorkArea(wxTopLevelWindow &window) {
     const wxWindow *parent = window.GetParent();
-    const bool over = parent && parent->IsShown() && !(parent->IsTopLevel() &&
-                                                       static_cast<const wxTopLevelWindow *>(parent)->IsIconized());
+    const bool over = parent && parent->IsShown() &&
+                      !(parent->IsTopLevel() && static_cast<const wxTopLevelWindow *>(parent)->IsIconized());
     const wxRect parentRect = over ? parent->GetScreenRect() : wxRect();
     const wxRect area = over ? WorkAreaAt(parentRect.GetPosition() + parentRect.GetSize() / 2) : FirstScreenWorkArea();
     // The window's size takes the frame that the window manager draws around it where that is known.
@@ -123,8 +123,8 @@ void PrepareFirstShow(wxTopLevelWindow &window) {
 #ifdef __WXGTK__
     const gtk::Calls &gtk = gtk::Toolkit();
     void *handle = window.GetHandle();
-    if (!handle || window.IsShown() || !gtk.widgetGetRealized || !gtk.widgetGetAllocation ||
-        !gtk.widgetSetAllocation || !gtk.windowGetSize || gtk.widgetGetRealized(handle))
+    if (!handle || window.IsShown() || !gtk.widgetGetRealized || !gtk.widgetGetAllocation || !gtk.widgetSetAllocation ||
+        !gtk.windowGetSize || gtk.widgetGetRealized(handle))
         return;
     gtk::Allocation allocation{};
     gtk.widgetGetAllocation(handle, &allocation);
