@@ -219,7 +219,8 @@ TEST_F(GameFlowTest, PonderHitWhileTheSearchRunsPlaysItsResult) {
     HumanMove(MakeMoveCode(64, 67));
     CEngine &engine = Game().GetEngine();
     ASSERT_TRUE(view.PumpUntil(
-        [&] { return Game().currentEntry == 2 && engine.PonderState() == 1 && engine.IsSearching(); }, 30000));
+        [&] { return Game().currentEntry == 2 && engine.PonderState() == 1 && engine.IsSearching(); },
+        30000));
     const MoveCode expected = engine.ExpectedReply();
     HumanMove(expected);
     ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry == 4; }, 30000));
@@ -234,7 +235,8 @@ TEST_F(GameFlowTest, PonderMissStartsANewSearch) {
     HumanMove(MakeMoveCode(64, 67));
     CEngine &engine = Game().GetEngine();
     ASSERT_TRUE(view.PumpUntil(
-        [&] { return Game().currentEntry == 2 && engine.PonderState() == 1 && engine.IsSearching(); }, 30000));
+        [&] { return Game().currentEntry == 2 && engine.PonderState() == 1 && engine.IsSearching(); },
+        30000));
     std::mt19937 random(3);
     MoveCode other;
     do {
