@@ -256,14 +256,13 @@ constexpr std::size_t MAX_PAGE_BYTES = std::size_t(16) << 20;
 constexpr std::size_t MAX_BOOK_BYTES = std::size_t(64) << 20;
 
 // The text of a page as the help viewer reads it: its bytes decoded by the charset its meta tag names (read from
-// the bytes taken as Latin-1), as the toolkit's HTML filter decodes them.
-std::string ViewerText(const std::string &page) {
+// the bytes taken as Latin-1), as the toolkit's HTML filter decodes them; empty when it names none (the viewer
+// reads the Latin-1 text then).
+std::wstring ViewerText(const std::string &page) {
     const wxString latin(page.data(), wxConvISO8859_1, page.size());
     const wxString charset = wxHtmlParser::ExtractCharsetInformation(latin);
-    if (charset.empty()) return page;
-    const wxString text(page.data(), wxCSConv(charset), page.size());
-    const wxScopedCharBuffer utf8 = text.utf8_str();
-    return std::string(utf8.data(), utf8.length());
+    if (charset.empty()) return {};
+    return wxString(page.data(), wxCSConv(charset), page.size()).ToStdWstring();
 }
 
 } // namespace
@@ -288,7 +287,14 @@ bool CheckHelpBookBytes(const std::vector<uint8_t> &bytes, wxString &error) {
         // Contents, index and pages alike: the viewer reads each with the same recursive reader, first as Latin-1
         // to find its charset (so the bytes are checked before that), then as decoded by it.
         int depth = HelpNestingDepth(page);
-        if (depth <= MAX_HELP_NESTING) depth = std::max(depth, HelpNestingDepth(ViewerText(page)));
+        if (depth != HELP_TEXT_UNREADABLE && depth <= MAX_HELP_NESTING) {
+            const int decoded = HelpNestingDepth(std::wstring_view(ViewerText(page)));
+            depth = decoded == HELP_TEXT_UNREADABLE ? decoded : std::max(depth, decoded);
+        }
+        if (depth == HELP_TEXT_UNREADABLE) {
+            error = "Its page " + entry->GetName() + " cannot be read by the help viewer.";
+            return false;
+        }
         if (depth > MAX_HELP_NESTING) {
             error = wxString::Format("Its page %s nests its elements %d deep; a help page may nest them %d deep.",
                                      entry->GetName(), depth, MAX_HELP_NESTING);

@@ -160,20 +160,10 @@ void CGameDatabase::ReleaseWrite() {
 }
 
 void CGameDatabase::RemoveLeftovers() const {
-    const fs::path base = kes::PathFromUtf8(IndexBase(GetPath()));
-    const fs::path folder = base.has_parent_path() ? base.parent_path() : fs::path(".");
-    std::array<std::string, 3> names;
-    for (int i = 0; i < 3; ++i)
-        names[std::size_t(i)] = kes::Utf8OfPath(base.filename()) + std::to_string(i + 1) + ".gid";
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = kes::Utf8OfPath(it->path().filename());
-        for (const std::string &index : names)
-            if (kes::IsReplaceTemporary(name, index)) {
-                std::error_code ignored;
-                fs::remove(it->path(), ignored);
-            }
-    }
+    // The replace's own cleaner, beside the file each index's replace writes: it removes only what no running
+    // replace holds, and keeps a link, a folder or anything else of a temporary's name.
+    for (int number = 1; number <= 3; ++number)
+        kes::RemoveStaleTemporaries(kes::FindReplaceTarget(kes::PathFromUtf8(IndexPath(GetPath(), number))).file);
 }
 
 CGameDatabase::DiskStamp CGameDatabase::ReadDiskStamp() const {

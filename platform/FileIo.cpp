@@ -210,8 +210,9 @@ bool RemoveIfStale(const std::filesystem::path &temp) {
     return removed;
 #else
     // A temporary being written is open without leave to remove it; one written within the last hour may be
-    // complete and waiting for its rename.
+    // complete and waiting for its rename. A link or a folder of that name stays, however old.
     std::error_code code;
+    if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(temp, code)) || code) return false;
     const auto written = std::filesystem::last_write_time(temp, code);
     if (code || std::filesystem::file_time_type::clock::now() - written < std::chrono::hours(1)) return false;
     return std::filesystem::remove(temp, code);

@@ -65,10 +65,16 @@ int HelpTopicId(int context);
 // a book that nests deeper is refused before anything reads it.
 constexpr int MAX_HELP_NESTING = 30;
 // How deep the toolkit's HTML reader goes into an HTML text, worked out as the reader works: its table of tags
-// (a closing tag closes the nearest open tag of its name before it, in any case; comments and the text of script
-// and style elements hold none), the tree of elements it builds from them, and its walk over that tree to show
-// it, which takes the text of each element one level deeper (also of a tag never closed, up to the end of the
-// element around it, unless it is one that holds nothing: br, hr, img, p, li, param and the like), and goes on
-// with the next element after a level whose own text ends early. Works with stacks, never recursing, on any
-// bytes, in time by the length of the text.
+// (a closing tag closes the nearest open tag of its name before it, in any case, names compared up to their first
+// zero; comments and the text of script and style elements hold none), the tree of elements it builds from them,
+// and its walk over that tree to show it, which takes the text of each element one level deeper (also of a tag
+// never closed, up to the end of the element around it, unless it is one that holds nothing: br, hr, img, p, li,
+// param and the like), and goes on with the next element after a level whose own text ends early; the text of a
+// "pre" element, which the viewer reads again as a text of its own with its line breaks made "<br>" tags, too.
+// Works with stacks, never recursing, on any text. The text is taken unit by unit as the toolkit's string holds
+// it: a byte text as Latin-1 (as the viewer first reads a page), or the wide units of the text decoded.
+// HELP_TEXT_UNREADABLE for a text the viewer cannot read at all: one that would end the program (a "pre" or "title"
+// element whose text begins after its end) or keep it reading "pre" texts again and again past any wait.
+constexpr int HELP_TEXT_UNREADABLE = -1;
 int HelpNestingDepth(std::string_view html);
+int HelpNestingDepth(std::wstring_view html);

@@ -30,7 +30,9 @@ Calls LookUp() {
     Find(c.widgetGetRealized, "gtk_widget_get_realized");
     Find(c.widgetGetAllocation, "gtk_widget_get_allocation");
     Find(c.widgetSetAllocation, "gtk_widget_set_allocation");
+    Find(c.binGetChild, "gtk_bin_get_child");
     Find(c.menuGetType, "gtk_menu_get_type");
+    Find(c.menuShellGetType, "gtk_menu_shell_get_type");
     Find(c.menuGetAttachWidget, "gtk_menu_get_attach_widget");
     Find(c.menuShellCancel, "gtk_menu_shell_cancel");
 

@@ -54,7 +54,9 @@ struct Calls {
     int (*widgetGetRealized)(void *widget) = nullptr;
     void (*widgetGetAllocation)(void *widget, Allocation *allocation) = nullptr;
     void (*widgetSetAllocation)(void *widget, const Allocation *allocation) = nullptr;
+    void *(*binGetChild)(void *bin) = nullptr;
     Type (*menuGetType)() = nullptr;
+    Type (*menuShellGetType)() = nullptr;
     void *(*menuGetAttachWidget)(void *menu) = nullptr;
     void (*menuShellCancel)(void *menuShell) = nullptr;
 

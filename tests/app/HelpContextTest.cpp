@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 namespace {
@@ -123,3 +124,57 @@ TEST(HelpContext, NestingDepthOfAPage) {
 }
 
 } // namespace
+
+// Texts on which the check once found less than the reader nests (each found by the help book's fuzz target): names
+// the reader's table compares only up to a zero, script and style elements that the table takes as such while the
+// tree does not, a "pre" element whose text the viewer reads again with its line breaks made "<br>" tags (which a
+// "</br>" closes), and case and white space as the reader's wide character functions see them.
+TEST(HelpContext, NestingDepthAsTheReaderReadsNames) {
+    auto repeat = [](const std::string &text, int times) {
+        std::string all;
+        for (int i = 0; i < times; ++i)
+            all += text;
+        return all;
+    };
+    using namespace std::string_literals;
+    const struct {
+        std::string html;
+        int depth;
+    } cases[] = {
+        {"<\0></>"s, 1},
+        {"<\0x></\0y>"s, 1},
+        {"<\0>\0<\0></>\0</>"s, 2},
+        {repeat("<\0>"s, 2000) + repeat("</>", 2000), 2000},
+        {"<b\0></b\0x>"s, 1},
+        {"<script\v>" + repeat("<a>", 5) + "</script>", 6},
+        {"<style\f><i><i></style><i></i>", 3},
+        {"<script\0x><b><b></script>"s, 1},
+        {"<pre>\n\n\n\n\n" + repeat("</br>", 5) + "</pre>", 6},
+        {"<pre>\r\n\r" + repeat("</br>", 3) + "</pre>", 3},
+        {"<pre>" + repeat("<pre>\n</br>", 3), 5},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HelpNestingDepth(c.html), c.depth) << c.html;
+
+    // A "pre" or "title" element whose text begins after its end (a quoted parameter runs over its closing tag)
+    // ends the viewer; unclosed "pre" elements that have it read the rest again and again without end.
+    for (const std::string &html : {"<pre x='></pre>"s, "<TITLE x='></title>"s, "<b><title x='></title>'>x</b>"s,
+                                    "<pre>\n<pre x='\n></pre>"s, repeat("<pre>", 40)})
+        EXPECT_EQ(HelpNestingDepth(html), HELP_TEXT_UNREADABLE) << html;
+    EXPECT_EQ(HelpNestingDepth("<pre x='>'></pre>"), 1);
+
+    // The text a page's charset decodes, unit by unit: a name of 200 letters is one name, not 400 bytes.
+    const std::wstring name(200, L'\u00e9');
+    EXPECT_EQ(HelpNestingDepth(std::wstring_view(L"<" + name + L"></" + name + L">")), 1);
+    // Unclosed "pre" elements each read the rest again, those in it too: the check still ends at once.
+    EXPECT_EQ(HelpNestingDepth(repeat("<pre>", 5000)), HELP_TEXT_UNREADABLE);
+
+    // In a locale that knows every character, as a user's does, the reader takes e and E with an accent for one
+    // letter, and the long s for an s.
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_ALL, "C.UTF-8") || std::setlocale(LC_ALL, "en_US.UTF-8")) {
+        EXPECT_EQ(HelpNestingDepth("<\xe9></\xc9>"), 1);
+        EXPECT_EQ(HelpNestingDepth(std::wstring_view(L"<\u017fcript><a><a><a></script>")), 4);
+    }
+    std::setlocale(LC_ALL, before.c_str());
+}

@@ -9,10 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 #include <unistd.h>
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #endif
@@ -404,6 +407,69 @@ TEST(DatabaseSafety, ImportReportsANoteTooLargeToStore) {
 }
 
 } // namespace
+
+// A change that takes the lock removes the temporaries that replaces of the index files left when their program
+// ended (written hours ago, held by no one), and nothing else: no other name, no folder or link of such a name,
+// and not the temporary of a replace that is running (on a share whose locks do not keep other writers out).
+TEST(DatabaseSafety, ChangeRemovesOnlyStaleIndexTemporaries) {
+    SampleDatabase d(1);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(3);
+    const struct {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {d.Index(1) + ".tmp123456-0", true},
+        {d.Index(2) + ".tmp7-12", true},
+        {d.Index(3) + ".tmp99-1", true},
+        {d.Index(1) + ".tmp-0", false},
+        {d.Index(1) + ".tmp12", false},
+        {d.Index(2) + ".tmp1x-0", false},
+        {d.Index(2) + ".tmp1-0.bak", false},
+        {d.Index(3) + ".TMP1-0", false},
+        {CGameDatabase::IndexPath(d.path, 4) + ".tmp1-0", false},
+        {d.path + ".tmp1-0", false},
+    };
+    for (const auto &c : cases) {
+        WriteText(c.name, "partial");
+        fs::last_write_time(c.name, old);
+    }
+    const fs::path folder = d.Index(2) + ".tmp5-5";
+    fs::create_directories(folder);
+    // (Windows does not set a folder's time.)
+    std::error_code timeless;
+    fs::last_write_time(folder, old, timeless);
+    WriteText(d.folder.Path() / "elsewhere", "keep");
+    const fs::path link = d.Index(3) + ".tmp6-6";
+    std::error_code noLinks;
+    fs::create_symlink("elsewhere", link, noLinks);
+    // A replace in another program: it holds its temporary until the rename.
+    const std::string running = d.Index(1) + ".tmp8-0";
+#ifndef _WIN32
+    WriteText(running, "being written");
+    fs::last_write_time(running, old);
+    const int held = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+#else
+    std::ofstream writing(running, std::ios::binary);
+    writing << "being written";
+    writing.flush();
+#endif
+
+    ASSERT_EQ(d.db.SetMarked(0, true), 1) << d.db.GetLastError();
+    for (const auto &c : cases)
+        EXPECT_EQ(fs::exists(c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::is_directory(folder));
+    if (!noLinks) EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_regular_file(d.folder.Path() / "elsewhere"));
+    EXPECT_TRUE(fs::exists(running)) << "a running replace keeps its temporary";
+#ifndef _WIN32
+    ::close(held);
+    // Once its program has ended, the next change removes it.
+    ASSERT_EQ(d.db.SetMarked(0, false), 1) << d.db.GetLastError();
+    EXPECT_FALSE(fs::exists(running));
+#endif
+}
 
 // A FIFO in the place of the data file or of an index file is refused at once, by every reading and every
 // change; nothing waits on it. The checks run in a child process that an alarm ends if anything waits.

@@ -172,6 +172,18 @@ TEST(ContextHelp, DamagedBooksAreRefusedBeforeTheViewerReadsThem) {
          "Its page page.html nests its elements 10000 deep; a help page may nest them 30 deep."},
         {"20,000 tables", nested(1), "", repeat("<table><tr><td>", 20000),
          "Its page page.html nests its elements 60000 deep; a help page may nest them 30 deep."},
+        // Names of 200 letters that UTF-8 writes in 400 bytes: one name each in the text the page's charset
+        // decodes, where each closing tag closes its element, but cut short as bytes.
+        {"a UTF-8 page 40 deep", nested(1), "",
+         "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">" +
+             repeat("<" + repeat("\u00e9", 200) + ">", 40) + repeat("</" + repeat("\u00e9", 200) + ">", 40),
+         "Its page page.html nests its elements 40 deep; a help page may nest them 30 deep."},
+        {"a name that begins with a zero byte, 200,000 deep", nested(1), "",
+         repeat(std::string("<\0>", 3), 200000) + repeat("</>", 200000),
+         "Its page page.html nests its elements 200000 deep; a help page may nest them 30 deep."},
+        // The viewer would take the text of this "pre" from after its closing tag to before it, and end.
+        {"a pre element whose text ends before it begins", nested(1), "", "<pre x='></pre>",
+         "Its page page.html cannot be read by the help viewer."},
     };
     for (const auto &d : damaged) {
         error.clear();
