@@ -53,15 +53,17 @@ CAnalysisDlg::CAnalysisDlg(wxWindow *parent, CSettings &analysisSettings)
     limitTime = new wxCheckBox(limits, wxID_ANY, "Limit time per move");
     timeList = new wxChoice(limits, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             Texts(TIME_TEXTS, std::size(TIME_TEXTS)));
-    exactTime = new wxSpinCtrl(limits, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(130, -1), wxSP_ARROW_KEYS,
-                               0, 100000, 0);
+    exactTime = new wxSpinCtrl(limits, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0,
+                               100000, 0);
     unitList = new wxChoice(limits, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             Texts(UNIT_TEXTS, std::size(UNIT_TEXTS)));
     limitDepth = new wxCheckBox(limits, wxID_ANY, "Limit search depth");
     depthList = new wxChoice(limits, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                              Texts(DEPTH_TEXTS, std::size(DEPTH_TEXTS)));
-    exactDepth = new wxSpinCtrl(limits, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(130, -1),
-                                wxSP_ARROW_KEYS, 0, 1000, 0);
+    exactDepth =
+        new wxSpinCtrl(limits, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 0, 1000, 0);
+    for (wxSpinCtrl *spin : {exactTime, exactDepth})
+        kes::SetWidthWithinLeast(*spin, FromDIP(130));
     const int centre = wxALIGN_CENTER_VERTICAL;
     grid->Add(limitTime, 0, centre);
     grid->Add(timeList, 0, centre | wxEXPAND);

@@ -7,6 +7,7 @@
 #include "database/PlayedGame.h"
 #include "database/ui/DBSheet.h"
 #include "game/GameFile.h"
+#include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
 #include <wx/frame.h>
@@ -41,7 +42,7 @@ void CKesDoc::BrowseDatabase() {
             if (const std::string foreign = database.ForeignIndexReason(); !foreign.empty()) ShowWarning(foreign);
         }
         databaseFrame = new CPropertyFrame(frame, *this);
-        databaseFrame->Centre();
+        kes::CentreWithinWorkArea(*databaseFrame);
     }
     if (!databaseFrame->IsShown()) databaseFrame->Show();
     if (databaseFrame->IsIconized()) databaseFrame->Iconize(false);

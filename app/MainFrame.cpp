@@ -42,6 +42,9 @@
 #include <wx/filename.h>
 #include <wx/fs_arc.h>
 #include <wx/html/helpctrl.h>
+#include <wx/html/helpdlg.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
 #include <wx/menu.h>
 #include <wx/printdlg.h>
 #include <wx/sizer.h>
@@ -618,6 +621,11 @@ void CMainFrame::RestorePlacement() {
     if (placement.maximised) MaximiseWhenShown();
 }
 
+bool CMainFrame::Show(bool show) {
+    if (show) kes::PrepareFirstShow(*this);
+    return wxFrame::Show(show);
+}
+
 void CMainFrame::MaximiseWhenShown() {
     if (IsShown() || !kes::WindowManagerMaximises()) {
         Maximize(true);
@@ -664,6 +672,40 @@ void CMainFrame::OnClose(wxCloseEvent &event) {
     Destroy();
 }
 
+namespace {
+
+// The help viewer of the toolkit, whose result lists start at the size of an empty list, less than their scroll
+// bars need, and are laid out in it once before their page is: they are held at a size that holds them.
+class CHelpController : public wxHtmlHelpController {
+public:
+    using wxHtmlHelpController::wxHtmlHelpController;
+
+protected:
+    wxHtmlHelpFrame *CreateHelpFrame(wxHtmlHelpData *data) override {
+        wxHtmlHelpFrame *frame = wxHtmlHelpController::CreateHelpFrame(data);
+        HoldLists(*frame);
+        return frame;
+    }
+    wxHtmlHelpDialog *CreateHelpDialog(wxHtmlHelpData *data) override {
+        wxHtmlHelpDialog *dialog = wxHtmlHelpController::CreateHelpDialog(data);
+        HoldLists(*dialog);
+        return dialog;
+    }
+
+private:
+    // As wide as the toolkit makes the index list once it is filled, and a few lines high: room for both scroll
+    // bars at their least length.
+    static void HoldLists(wxWindow &window) {
+        for (const int id : {wxID_HTML_TREECTRL, wxID_HTML_INDEXLIST, wxID_HTML_SEARCHLIST})
+            if (wxWindow *list = window.FindWindow(id)) {
+                list->SetMinSize(list->FromDIP(wxSize(150, 100)));
+                list->SetSize(list->GetMinSize());
+            }
+    }
+};
+
+} // namespace
+
 // Loads the help book into a controller; false, after telling the user, when it cannot be read.
 static bool AddHelpBook(wxHtmlHelpController &controller, wxWindow *parent) {
     const wxString book = kes::ToWx(kes::Utf8OfPath(kes::DataFilePath("Kesto.htb")));
@@ -677,7 +719,7 @@ static bool AddHelpBook(wxHtmlHelpController &controller, wxWindow *parent) {
 
 bool CMainFrame::ShowHelp(const wxString &page) {
     if (!help) {
-        auto controller = std::make_unique<wxHtmlHelpController>(wxHF_DEFAULT_STYLE, this);
+        auto controller = std::make_unique<CHelpController>(wxHF_DEFAULT_STYLE, this);
         if (!AddHelpBook(*controller, this)) return false;
         help = std::move(controller);
     }
@@ -691,7 +733,7 @@ bool CMainFrame::WinHelp(int context, wxWindow *owner) {
     auto *dialog = wxDynamicCast(owner, wxDialog);
     if (dialog && dialog->IsModal()) {
         // No other window takes input while a modal dialog runs: the help comes as a modal dialog over it.
-        wxHtmlHelpController modal(wxHF_DEFAULT_STYLE | wxHF_DIALOG | wxHF_MODAL, dialog);
+        CHelpController modal(wxHF_DEFAULT_STYLE | wxHF_DIALOG | wxHF_MODAL, dialog);
         if (!AddHelpBook(modal, dialog)) return false;
         if (topic == 0 || modal.GetHelpData()->FindPageById(topic).empty())
             modal.DisplayContents();

@@ -59,6 +59,9 @@ public:
     CMainFrame(CKesDoc *doc, kes::IProfile &profile, wxFileHistory *history);
     ~CMainFrame() override;
 
+    // The first show lays the frame out at its own size, never at the toolkit's stand-in size.
+    bool Show(bool show = true) override;
+
     CKesView *GetView() const { return view; }
     CClockBar *GetClockBar() const { return clockBar; }
     CReportBar *GetReportBar() const { return reportBar; }

@@ -5,6 +5,7 @@
 #include "game/GameFlow.h"
 #include "platform/Profile.h"
 #include "platform/wx/BlitPaintDC.h"
+#include "platform/wx/ScreenFit.h"
 #include "platform/wx/Text.h"
 
 #include <wx/button.h>
@@ -170,8 +171,9 @@ void COpeningBookDlg::CreateControls() {
     options->Add(cacheBox);
     bottom->Add(options, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 12);
     auto *next = new wxStaticBoxSizer(wxHORIZONTAL, this, "Next time:");
-    depthBox = new wxSpinCtrl(next->GetStaticBox(), ID_DEPTH, wxEmptyString, wxDefaultPosition, wxSize(120, -1),
+    depthBox = new wxSpinCtrl(next->GetStaticBox(), ID_DEPTH, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                               wxSP_ARROW_KEYS, 1, BOOK_DEPTH_MAX, depthLimit);
+    kes::SetWidthWithinLeast(*depthBox, FromDIP(120));
     next->Add(new wxStaticText(next->GetStaticBox(), wxID_ANY, "Limit depth"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
               6);
     next->Add(depthBox, 0, wxALIGN_CENTER_VERTICAL);

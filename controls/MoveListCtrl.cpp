@@ -55,7 +55,7 @@ int CMoveListCtrl::ScrollOffset() const {
 }
 
 int CMoveListCtrl::ListWidth() const {
-    return std::max(0, GetClientSize().x - (scrollBar ? scrollBar->GetSize().x : 0));
+    return std::max(0, GetClientSize().x - (scrollBar && scrollBar->IsShown() ? scrollBar->GetSize().x : 0));
 }
 
 void CMoveListCtrl::UpdateList() {
@@ -88,8 +88,11 @@ void CMoveListCtrl::RecalcLayout() {
 
 void CMoveListCtrl::OnSize(wxSizeEvent &event) {
     const wxSize size = GetClientSize();
-    const int barWidth = scrollBar->GetBestSize().x;
-    scrollBar->SetSize(std::max(0, size.x - barWidth), 0, barWidth, size.y);
+    // The toolkit's scroll bar has a least length: a list lower than that has no room for it (given less, its
+    // buttons would be squeezed out), and its rows are stepped with the keys and the wheel.
+    const wxSize least = scrollBar->GetBestSize();
+    scrollBar->Show(size.y >= least.y);
+    scrollBar->SetSize(std::max(0, size.x - least.x), 0, least.x, std::max(size.y, least.y));
     UpdateList();
     event.Skip();
 }

@@ -150,8 +150,8 @@ bool CPrintRichEdit::Preview(wxWindow *parent, const wxString &header, const wxS
             target->SetFocus();
         });
     });
-    frame->Centre(wxBOTH);
     frame->Initialize();
+    kes::CentreWithinWorkArea(*frame);
     frame->Show();
     return true;
 }

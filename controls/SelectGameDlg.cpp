@@ -1,5 +1,7 @@
 #include "controls/SelectGameDlg.h"
 
+#include "platform/wx/ScreenFit.h"
+
 #include <wx/artprov.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
@@ -13,8 +15,9 @@ CSelectGameDlg::CSelectGameDlg(wxWindow *parent, int gameCount) : wxDialog(paren
     auto *line = new wxStaticText(this, wxID_ANY,
                                   wxString::Format("There are %d games in the current opening file.", gameCount));
     auto *question = new wxStaticText(this, wxID_ANY, "Which game number would you like to open?");
-    number = new wxSpinCtrl(this, 1100, "1", wxDefaultPosition, wxSize(110, -1), wxSP_ARROW_KEYS, 1,
+    number = new wxSpinCtrl(this, 1100, "1", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1,
                             std::max(gameCount, 1), 1);
+    kes::SetWidthWithinLeast(*number, FromDIP(110));
 
     auto *texts = new wxBoxSizer(wxVERTICAL);
     texts->Add(line, 0, wxBOTTOM, 6);

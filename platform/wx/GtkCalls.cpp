@@ -27,6 +27,9 @@ Calls LookUp() {
     Find(c.widgetGetWindow, "gtk_widget_get_window");
     Find(c.widgetGetToplevel, "gtk_widget_get_toplevel");
     Find(c.widgetGetParent, "gtk_widget_get_parent");
+    Find(c.widgetGetRealized, "gtk_widget_get_realized");
+    Find(c.widgetGetAllocation, "gtk_widget_get_allocation");
+    Find(c.widgetSetAllocation, "gtk_widget_set_allocation");
     Find(c.binGetChild, "gtk_bin_get_child");
     Find(c.menuGetType, "gtk_menu_get_type");
     Find(c.menuShellGetType, "gtk_menu_shell_get_type");

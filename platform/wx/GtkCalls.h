@@ -19,6 +19,11 @@ struct ListNode {
     ListNode *prev;
 };
 
+// A widget's place and size in its parent (GtkAllocation).
+struct Allocation {
+    int x, y, width, height;
+};
+
 // A window's size hints (GdkGeometry), and the flag of the largest size among them.
 struct Geometry {
     int minWidth, minHeight, maxWidth, maxHeight, baseWidth, baseHeight, widthInc, heightInc;
@@ -46,6 +51,9 @@ struct Calls {
     void *(*widgetGetWindow)(void *widget) = nullptr;
     void *(*widgetGetToplevel)(void *widget) = nullptr;
     void *(*widgetGetParent)(void *widget) = nullptr;
+    int (*widgetGetRealized)(void *widget) = nullptr;
+    void (*widgetGetAllocation)(void *widget, Allocation *allocation) = nullptr;
+    void (*widgetSetAllocation)(void *widget, const Allocation *allocation) = nullptr;
     void *(*binGetChild)(void *bin) = nullptr;
     Type (*menuGetType)() = nullptr;
     Type (*menuShellGetType)() = nullptr;

@@ -99,9 +99,46 @@ wxRect RectWithinArea(wxRect rect, const wxRect &area) {
     return rect;
 }
 
+wxRect CentredWithinArea(const wxSize &size, const wxRect &owner, const wxRect &area) {
+    const wxRect centred(owner.x + (owner.width - size.x) / 2, owner.y + (owner.height - size.y) / 2, size.x, size.y);
+    return RectWithinArea(centred, area);
+}
+
+void CentreWithinWorkArea(wxTopLevelWindow &window) {
+    const wxWindow *parent = window.GetParent();
+    const bool over = parent && parent->IsShown() &&
+                      !(parent->IsTopLevel() && static_cast<const wxTopLevelWindow *>(parent)->IsIconized());
+    const wxRect parentRect = over ? parent->GetScreenRect() : wxRect();
+    const wxRect area = over ? WorkAreaAt(parentRect.GetPosition() + parentRect.GetSize() / 2) : FirstScreenWorkArea();
+    // The window's size takes the frame that the window manager draws around it where that is known.
+    window.SetSize(CentredWithinArea(window.GetSize(), over ? parentRect : area, area));
+}
+
 wxRect SavedRectOnArea(const wxRect &saved, const wxRect &area) {
     if (saved.width <= area.width && saved.height <= area.height) return saved;
     return RectWithinArea(saved, area);
+}
+
+void PrepareFirstShow(wxTopLevelWindow &window) {
+#ifdef __WXGTK__
+    const gtk::Calls &gtk = gtk::Toolkit();
+    void *handle = window.GetHandle();
+    if (!handle || window.IsShown() || !gtk.widgetGetRealized || !gtk.widgetGetAllocation || !gtk.widgetSetAllocation ||
+        !gtk.windowGetSize || gtk.widgetGetRealized(handle))
+        return;
+    gtk::Allocation allocation{};
+    gtk.widgetGetAllocation(handle, &allocation);
+    // Only the toolkit's own first allocation (1 x 1) is replaced: one that is not has been laid out already.
+    if (allocation.width != 1 || allocation.height != 1) return;
+    int width = 0;
+    int height = 0;
+    gtk.windowGetSize(handle, &width, &height);
+    if (width <= 1 || height <= 1) return;
+    allocation = {0, 0, width, height};
+    gtk.widgetSetAllocation(handle, &allocation);
+#else
+    (void)window;
+#endif
 }
 
 bool WindowManagerMaximises() {

@@ -4,9 +4,11 @@
 #include <wx/gdicmn.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <functional>
 
 class wxDialog;
+class wxTopLevelWindow;
 
 namespace kes {
 
@@ -18,6 +20,12 @@ inline wxSize SizeWithinArea(wxSize wanted, const wxSize &area, const wxSize &le
     return wanted;
 }
 
+// A control of the given width (its height its own), but never narrower than the least the toolkit draws it in: a
+// spin field given less squeezes its buttons out, and the toolkit complains as it lays it out.
+inline void SetWidthWithinLeast(wxWindow &control, int width) {
+    control.SetInitialSize(wxSize(std::max(width, control.GetBestSize().x), -1));
+}
+
 // The work area of the screen that shows the window (the first screen when it is on none).
 inline wxSize ScreenAreaOf(const wxWindow *window) {
     const int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
@@ -26,6 +34,20 @@ inline wxSize ScreenAreaOf(const wxWindow *window) {
 
 // Within the area: no larger than it, then moved so that it lies inside.
 wxRect RectWithinArea(wxRect rect, const wxRect &area);
+
+// Where a window of `size` stands centred over `owner`, then no larger than `area` and moved inside it: a window
+// placed over a main window that stands near an edge of the screen keeps all of itself on the screen.
+wxRect CentredWithinArea(const wxSize &size, const wxRect &owner, const wxRect &area);
+
+// Centres a top-level window that is not shown yet over its parent (over the screen when it has none), within
+// the work area of the parent's screen.
+void CentreWithinWorkArea(wxTopLevelWindow &window);
+
+// Call before a frame sized with SetSize first shows. Where the window manager reports the frame it draws around
+// windows, the toolkit's first show of such a frame waits for that report with the window made at a stand-in size
+// of 2 x 1 pixels, and then lays the menu bar out in that size before the real one (a critical message of the
+// toolkit): the window is made at the size it will show at instead.
+void PrepareFirstShow(wxTopLevelWindow &window);
 
 // A window's saved place as it is restored on the work area: one larger than the area (saved on a larger screen)
 // is brought within it; one that fits keeps its place, also where the user left it partly beyond an edge.

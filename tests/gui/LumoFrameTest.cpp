@@ -615,6 +615,26 @@ TEST_F(LumoFrameTest, SelectDatabaseAndAboutLieOnASmallScreen) {
     guitest::SetToolkitWorkArea(wxRect());
 }
 
+// On a 1024 x 768 screen the database window lies within the work area wherever Lumo's main window stands: it is
+// centred over the main window and then moved inside.
+TEST_F(LumoFrameTest, TheDatabaseWindowLiesWithinTheWorkAreaWhereverTheMainWindowStands) {
+    guitest::SetToolkitWorkArea(dialogvisit::SMALL_SCREEN);
+    const wxPoint places[] = {{0, 0}, {0, 300}, {500, 400}, {-200, 500}, {600, -100}};
+    for (const wxPoint &place : places) {
+        frame->Move(place);
+        guitest::PumpFor(20);
+        ASSERT_TRUE(Browse());
+        CPropertyFrame *window = Doc().DatabaseFrame();
+        const wxRect rect = window->GetScreenRect();
+        EXPECT_TRUE(dialogvisit::SMALL_SCREEN.Contains(rect))
+            << "main window at " << place.x << "," << place.y << ": database window at " << rect.x << "," << rect.y
+            << " " << rect.width << "x" << rect.height;
+        window->Close(true);
+        guitest::PumpFor(20);
+    }
+    guitest::SetToolkitWorkArea(wxRect());
+}
+
 // At 1024 wide the All Games status beside the record count has no room for a long message: it goes under the count
 // and is read whole, in Lumo's database window as in Kes's (the same window).
 TEST_F(LumoFrameTest, TheListStatusIsReadWholeAt1024Wide) {

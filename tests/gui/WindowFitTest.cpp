@@ -17,6 +17,7 @@
 #include "platform/wx/ScreenFit.h"
 
 #include "tests/support/Screenshot.h"
+#include "tests/support/ToolkitComplaints.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +25,12 @@
 #include <wx/bookctrl.h>
 #include <wx/combobox.h>
 #include <wx/dcmemory.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
 #include <wx/spinctrl.h>
 #include <wx/tglbtn.h>
 #include <wx/utils.h>
@@ -115,6 +118,46 @@ TEST(WindowFit, FirstSizeStaysWithinTheScreenButNotBelowTheLeastSize) {
     for (const auto &c : cases)
         EXPECT_EQ(kes::SizeWithinArea(c.wanted, c.area, c.least), c.expected)
             << c.wanted.x << "x" << c.wanted.y << " on " << c.area.x << "x" << c.area.y;
+}
+
+// A window centred over its main window (the database window, the print preview) lies within the work area
+// wherever the main window stands: near an edge, partly off the screen, on a screen with a panel, on a second screen.
+TEST(WindowFit, AWindowCentredOverItsOwnerStaysWithinTheWorkArea) {
+    const wxRect screen(0, 0, 1024, 768);
+    const wxRect panelled(0, 30, 1024, 738);
+    const wxRect second(1024, 0, 1280, 1024);
+    const struct {
+        const char *name;
+        wxSize size;
+        wxRect owner, area, expected;
+    } cases[] = {
+        {"in the middle", {600, 400}, {112, 84, 800, 600}, screen, {212, 184, 600, 400}},
+        {"below a main window low on the screen", {1024, 615}, {0, 300, 900, 700}, screen, {0, 153, 1024, 615}},
+        {"near the bottom right corner", {700, 500}, {700, 500, 600, 400}, screen, {324, 268, 700, 500}},
+        {"main window partly off the top left", {700, 500}, {-300, -200, 600, 400}, screen, {0, 0, 700, 500}},
+        {"under a panel at the top", {700, 500}, {0, 0, 400, 300}, panelled, {0, 30, 700, 500}},
+        {"larger than the area", {1180, 820}, {0, 0, 1024, 768}, screen, screen},
+        {"on a second screen", {700, 500}, {1900, 700, 400, 300}, second, {1604, 524, 700, 500}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(kes::CentredWithinArea(c.size, c.owner, c.area), c.expected) << c.name;
+}
+
+// The GUI tests fail on the toolkit's complaints: a spin field given less than its least width is one (its buttons
+// are squeezed out), caught here and so not failing this test.
+TEST(WindowFit, TheToolkitsComplaintOfASqueezedSpinFieldIsCaught) {
+    guitest::TakeToolkitComplaints();
+    auto *frame = new wxDialog(nullptr, wxID_ANY, "Spin");
+    auto *sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(new wxSpinCtrl(frame, wxID_ANY, "1", wxDefaultPosition, wxSize(110, -1), wxSP_ARROW_KEYS, 1, 100000, 1));
+    frame->SetSizerAndFit(sizer);
+    frame->Show();
+    PumpFor(100);
+    frame->Destroy();
+    PumpFor(20);
+    const std::vector<std::string> complaints = guitest::TakeToolkitComplaints();
+    ASSERT_FALSE(complaints.empty());
+    EXPECT_NE(complaints.front().find("Gtk-CRITICAL"), std::string::npos) << complaints.front();
 }
 
 TEST(WindowFit, OptionSheetPagesLayOutWithoutToolkitCriticals) {

@@ -1,6 +1,9 @@
 // Entry of the GUI test program: a wx application without a main window, then the test cases. Listing the
-// tests (CTest's discovery at build time) needs no display, so wx is started only for a real run.
+// tests (CTest's discovery at build time) needs no display, so wx is started only for a real run. A warning or
+// critical message of the toolkit fails the test that caused it, or the program when no test ran then.
 #include "platform/wx/ToolkitStart.h"
+
+#include "tests/support/ToolkitComplaints.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -30,6 +34,14 @@ bool IsListingOnly(int argc, char **argv) {
     return false;
 }
 
+// Complaints made outside any test: as the toolkit started or as it ended.
+bool ReportComplaints(const char *when) {
+    const std::vector<std::string> complaints = guitest::TakeToolkitComplaints();
+    for (const std::string &complaint : complaints)
+        fprintf(stderr, "The toolkit complained %s: %s\n", when, complaint.c_str());
+    return !complaints.empty();
+}
+
 } // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(CGuiTestApp);
@@ -42,6 +54,7 @@ wxIMPLEMENT_APP_NO_MAIN(CGuiTestApp);
     if (attempt < 6) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250 * (attempt + 1)));
         setenv("KES_GUI_START_TRY", std::to_string(attempt + 1).c_str(), 1);
+        guitest::StopWatchingToolkitComplaints();
         execv("/proc/self/exe", originalArgv.data());
     }
     fprintf(stderr, "wxWidgets could not start (no display?)\n");
@@ -56,12 +69,21 @@ int main(int argc, char **argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (listingOnly)
         return RUN_ALL_TESTS();
+    guitest::WatchToolkitComplaints();
+    ::testing::TestEventListeners &listeners = ::testing::UnitTest::GetInstance()->listeners();
+    ::testing::TestEventListener *printer = listeners.Release(listeners.default_result_printer());
+    listeners.Append(new guitest::ToolkitComplaintListener);
+    if (printer) listeners.Append(printer);
     kes::PrepareToolkit();
     wxApp::SetInstance(new CGuiTestApp);
     if (!wxEntryStart(argc, argv)) StartAgainOrFail(originalArgv);
     wxTheApp->CallOnInit();
-    const int result = RUN_ALL_TESTS();
+    const bool startComplained = ReportComplaints("as it started");
+    int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
+    const bool endComplained = ReportComplaints("as it ended");
+    guitest::StopWatchingToolkitComplaints();
+    if (startComplained || endComplained) result = 1;
     return result;
 }

@@ -57,7 +57,7 @@ void CLumoDoc::OnBrowseDatabase() {
         // The browser's sheet has Open, Note and Close only.
         if (wxWindow *help = databaseFrame->FindWindow(ID_DB_HELP)) help->Hide();
         databaseFrame->Layout();
-        databaseFrame->Centre();
+        kes::CentreWithinWorkArea(*databaseFrame);
     }
     if (!databaseFrame->IsShown()) databaseFrame->Show();
     if (databaseFrame->IsIconized()) databaseFrame->Iconize(false);
