@@ -6,6 +6,7 @@
 #include "game/GameHeader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <unordered_map>
 
@@ -264,52 +265,113 @@ TextKeys KeysOf(const GameListNames &names, int column) {
     }
 }
 
+// The event texts of a column in lower case, compared without making each one: an event's text is its name, with
+// a blank and its number behind it when that is not 0. The names are made lower case once each; a number is written
+// out only when the names leave the order open.
+class EventTextOrder {
+public:
+    explicit EventTextOrder(const GameListNames::Events &events) : events(events) {
+        const PackedTexts &names = events.Names();
+        lower.reserve(names.size(), 0);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            lower.push_back(AsciiLowerCopy(names[i]));
+    }
+    // Below 0, 0 or above 0 as the text of key a (an event id + 1; 0 for none) orders before, with or after b's.
+    int Compare(uint32_t a, uint32_t b) const {
+        const std::string_view left = NameOf(a);
+        const std::string_view right = NameOf(b);
+        const std::size_t common = std::min(left.size(), right.size());
+        if (const int c = left.substr(0, common).compare(right.substr(0, common)); c != 0) return c;
+        char leftNumber[16];
+        char rightNumber[16];
+        const Text x{left, NumberOf(a, left, leftNumber)};
+        const Text y{right, NumberOf(b, right, rightNumber)};
+        const std::size_t xSize = x.name.size() + x.number.size();
+        const std::size_t ySize = y.name.size() + y.number.size();
+        for (std::size_t i = common; i < xSize && i < ySize; ++i) {
+            const unsigned char p = static_cast<unsigned char>(x.At(i));
+            const unsigned char q = static_cast<unsigned char>(y.At(i));
+            if (p != q) return p < q ? -1 : 1;
+        }
+        return xSize < ySize ? -1 : xSize > ySize ? 1 : 0;
+    }
+
+private:
+    struct Text {
+        std::string_view name;
+        std::string_view number;
+        char At(std::size_t i) const { return i < name.size() ? name[i] : number[i - name.size()]; }
+    };
+    std::string_view NameOf(uint32_t key) const {
+        return key == 0 || key > events.size() ? std::string_view() : lower[events.NameOf(key - 1)];
+    }
+    // " %d" of the key's number; empty for no number, and for an event without a name, which shows no text.
+    std::string_view NumberOf(uint32_t key, std::string_view name, char (&text)[16]) const {
+        if (name.empty()) return {};
+        const int32_t number = events[key - 1].number;
+        if (number == 0) return {};
+        text[0] = ' ';
+        const auto written = std::to_chars(text + 1, text + sizeof text, number);
+        return std::string_view(text, std::size_t(written.ptr - text));
+    }
+
+    const GameListNames::Events &events;
+    PackedTexts lower;
+};
+
 // Each row's place among the texts that its column shows (texts equal ignoring case share one), in text order.
-// The texts are made once for each distinct key, not for each row.
+// The distinct keys are ordered, not the rows: a key's rank is kept in the table of keys (or the map of those
+// above its bound) where it was first seen.
 bool TextRanks(const GameListRows &rows, int column, std::vector<uint32_t> &ranks,
                const std::function<bool()> &cancelled) {
     const TextKeys keys = KeysOf(*rows.names, column);
     const std::size_t count = rows.size();
-    ranks.resize(count);
-    // Each row's distinct key, numbered in the order first seen.
-    std::vector<uint32_t> distinct;
-    std::vector<uint32_t> slotOfKey(keys.bound, UINT32_MAX);
+    constexpr uint32_t UNSEEN = UINT32_MAX;
+    std::vector<uint32_t> rankOfKey(keys.bound, UNSEEN);
     std::unordered_map<uint32_t, uint32_t> mapped;
+    const auto slotOf = [&](uint32_t key) -> uint32_t & {
+        return key < keys.bound ? rankOfKey[key] : mapped.try_emplace(key, UNSEEN).first->second;
+    };
+    std::vector<uint32_t> distinct;
     for (std::size_t i = 0; i < count; ++i) {
         if ((i & 0xFFFF) == 0 && cancelled && cancelled()) return false;
         const uint32_t key = keys.key(rows[i]);
-        uint32_t *slot = nullptr;
-        if (key < keys.bound) {
-            slot = &slotOfKey[key];
-        } else {
-            slot = &mapped.try_emplace(key, UINT32_MAX).first->second;
-        }
-        if (*slot == UINT32_MAX) {
-            *slot = uint32_t(distinct.size());
+        uint32_t &slot = slotOf(key);
+        if (slot == UNSEEN) {
+            slot = 0;
             distinct.push_back(key);
         }
-        ranks[i] = *slot;
     }
-    // The distinct texts in order by their bytes in lower case, as unsigned values; equal texts one rank.
-    // Packed: a million events' texts take their bytes, not a string each.
-    PackedTexts lower;
-    lower.reserve(distinct.size(), 0);
-    for (std::size_t d = 0; d < distinct.size(); ++d)
-        lower.push_back(AsciiLowerCopy(keys.text(distinct[d])));
-    distinct = {};
-    std::vector<uint32_t> order(lower.size());
-    for (uint32_t d = 0; d < order.size(); ++d)
-        order[d] = d;
     if (cancelled && cancelled()) return false;
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return lower[a] < lower[b]; });
-    std::vector<uint32_t> rankOf(lower.size());
-    uint32_t rank = 0;
-    for (std::size_t r = 0; r < order.size(); ++r) {
-        if (r > 0 && lower[order[r]] != lower[order[r - 1]]) ++rank;
-        rankOf[order[r]] = rank;
+    // The distinct keys in order by their texts' bytes in lower case, as unsigned values; equal texts one rank.
+    // Event texts are compared as they are read (a million events' texts would take tens of megabytes); the
+    // others are few, and made once each, packed.
+    const auto rank = [&](const auto &compare) {
+        std::vector<uint32_t> order(distinct.size());
+        for (uint32_t d = 0; d < order.size(); ++d)
+            order[d] = d;
+        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return compare(a, b) < 0; });
+        uint32_t rank = 0;
+        for (std::size_t r = 0; r < order.size(); ++r) {
+            if (r > 0 && compare(order[r], order[r - 1]) != 0) ++rank;
+            slotOf(distinct[order[r]]) = rank;
+        }
+    };
+    if (column == COLUMN_EVENT) {
+        const EventTextOrder events(rows.names->events);
+        rank([&](uint32_t a, uint32_t b) { return events.Compare(distinct[a], distinct[b]); });
+    } else {
+        PackedTexts lower;
+        lower.reserve(distinct.size(), 0);
+        for (uint32_t key : distinct)
+            lower.push_back(AsciiLowerCopy(keys.text(key)));
+        rank([&](uint32_t a, uint32_t b) { return lower[a].compare(lower[b]); });
     }
-    for (uint32_t &value : ranks)
-        value = rankOf[value];
+    distinct = {};
+    if (cancelled && cancelled()) return false;
+    ranks.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        ranks[i] = slotOf(keys.key(rows[i]));
     return true;
 }
 
@@ -347,6 +409,20 @@ bool SortPositions(const GameListRows &rows, int column, bool up, const std::fun
         break;
     }
     if (cancelled && cancelled()) return false;
+    const uint32_t top = count == 0 ? 0 : *std::max_element(values.begin(), values.end());
+    if (top <= 2 * count + 1024) {
+        // Values no larger than the rows are many are counted: each row goes straight to its place, in the order of
+        // the rows among equal values, and nothing but the positions is made the size of the rows.
+        std::vector<uint32_t> starts(std::size_t(top) + 2, 0);
+        for (uint32_t value : values)
+            ++starts[std::size_t(up ? value : top - value) + 1];
+        for (std::size_t v = 1; v < starts.size(); ++v)
+            starts[v] += starts[v - 1];
+        positions.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            positions[starts[std::size_t(up ? values[i] : top - values[i])]++] = uint32_t(i);
+        return true;
+    }
     std::vector<uint64_t> keys(count);
     for (std::size_t i = 0; i < count; ++i)
         keys[i] = uint64_t(up ? values[i] : UINT32_MAX - values[i]) << 32 | i;

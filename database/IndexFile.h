@@ -292,6 +292,9 @@ private:
         if (count < 0) return Fail(damaged + "its count of entries is negative.");
         if (uint64_t(count) * Entry::MIN_DISK_SIZE > in.Remaining())
             return Fail(damaged + "it ends before its " + std::to_string(count) + " entries.");
+        // Room for a few more: a change that adds some entries to a large index does not copy it whole to grow it
+        // (room not written to costs no memory).
+        entries.reserve(static_cast<std::size_t>(count) + static_cast<std::size_t>(count) / 8 + 64);
         entries.resize(static_cast<std::size_t>(count));
         // Entries that repeat their texts take them from one pool, so that equal texts share their bytes.
         [[maybe_unused]] SharedTextPool texts;

@@ -345,6 +345,8 @@ bool ReadRegularFile(const std::filesystem::path &path, std::size_t maxSize, Rea
         error = Utf8OfPath(path) + " is not a regular file";
         return false;
     }
+    // Room for the whole file at once: a vector grown by doubling would hold up to twice its size while it copies.
+    if (info.st_size > 0) data.reserve(std::min(maxSize, static_cast<std::size_t>(info.st_size)));
     uint8_t buffer[65536];
     while (true) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -379,6 +381,8 @@ bool ReadRegularFile(const std::filesystem::path &path, std::size_t maxSize, Rea
         error = "Cannot open " + Utf8OfPath(path);
         return false;
     }
+    if (const std::uintmax_t length = std::filesystem::file_size(path, ec); !ec && length > 0)
+        data.reserve(static_cast<std::size_t>(std::min<std::uintmax_t>(maxSize, length)));
     uint8_t buffer[65536];
     std::size_t got = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {

@@ -195,6 +195,8 @@ void CDBPropertyPage1::StartFill() {
         FillDone(kept.rows, kept.earliestDate, kept.latestDate, kept.players);
         return;
     }
+    // Rows of other files are not held beside the new ones while they are made.
+    ForgetKeptRows();
     // The worker lists a copy of the indexes: the window's database may change while it runs.
     auto source = std::make_shared<GameListSource>(GameListSource::From(database));
     const std::string path = database.GetPath();
@@ -406,6 +408,8 @@ struct CDBSheet::ReadResult {
 
 void CDBSheet::ReadDatabase() {
     allGames->ShowReading();
+    // The lists of the files as they were before are not held beside the indexes and rows the worker makes.
+    ForgetKeptLists();
     const std::string path = Database().GetPath();
     readJob->Start([this, path](const kes::JobContext &context) {
         auto result = std::make_shared<ReadResult>();
@@ -453,6 +457,11 @@ void CDBSheet::ReadDone(std::shared_ptr<ReadResult> result) {
         return;
     }
     ListPagesAnew();
+}
+
+void CDBSheet::ForgetKeptLists() {
+    CDBPropertyPage1::ForgetKeptRows();
+    CDBPropertyPage2::ForgetKeptNames();
 }
 
 CGameDatabase &CDBSheet::Database() const {
