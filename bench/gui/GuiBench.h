@@ -13,7 +13,10 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/timer.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cstdio>
@@ -69,6 +72,47 @@ inline double MemoryMb(const char *field) {
     std::fclose(status);
     return kb / 1024;
 }
+
+// The peak (VmHWM) starts again from the resident size now, so that a step's own peak can be read after it; false
+// where the system cannot (the peak then stays the process's).
+inline bool ResetPeakMemory() {
+    std::FILE *refs = std::fopen("/proc/self/clear_refs", "w");
+    if (!refs) return false;
+    const bool written = std::fputs("5", refs) >= 0;
+    return std::fclose(refs) == 0 && written;
+}
+
+// The longest stretch in which the event loop did not run: a timer ticking every 10 ms notes the gaps. With
+// GAPS set in the environment, every gap over 120 ms is printed on stderr (milliseconds since Begin) to find it.
+class GapMeter : public wxTimer {
+public:
+    using Clock = std::chrono::steady_clock;
+    void Begin() {
+        longest = Clock::duration::zero();
+        begun = last = Clock::now();
+        Start(10);
+    }
+    // The longest gap in milliseconds, the stretch since the last tick included.
+    double End() {
+        Note();
+        Stop();
+        return std::chrono::duration<double, std::milli>(longest).count();
+    }
+    void Notify() override { Note(); }
+
+private:
+    void Note() {
+        const auto now = Clock::now();
+        if (std::getenv("GAPS") && now - last > std::chrono::milliseconds(120))
+            std::fprintf(stderr, "GAP %.0f..%.0f ms\n", std::chrono::duration<double, std::milli>(last - begun).count(),
+                         std::chrono::duration<double, std::milli>(now - begun).count());
+        longest = std::max(longest, now - last);
+        last = now;
+    }
+    Clock::time_point begun;
+    Clock::time_point last;
+    Clock::duration longest{};
+};
 
 // A quick engine: no hash table, no search log, no opening book.
 struct QuickSettings : CSettings {

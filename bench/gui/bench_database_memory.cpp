@@ -3,7 +3,10 @@
 // meets it: once the All Games list is filled, after a click on each column's header, after a search of all games
 // and after a player's statistics; and the peak of the whole run. Kes runs with a 1 MB, a 16 MB and the default
 // hash table. Each case runs in a process of its own (this program starts itself again for it), so that no case
-// inherits another's memory; each figure is the process's VmRSS. Run by hand, under a display:
+// inherits another's memory; each figure is the process's VmRSS. BM_SessionMemory goes through a user's whole
+// session in one process (Browse, sorts, a search, statistics, Close, Merge, Purge, Browse again; see
+// bench/gui/DatabaseSession.h) and gives every step's own peak (VmHWM) and its longest stall. Run by hand, under a
+// display:
 // xvfb-run -a build/bin/bench_database_memory (not part of the tests); the database takes minutes to make the
 // first time.
 #include "app/CommandIds.h"
@@ -12,6 +15,7 @@
 #include "app/MainFrame.h"
 #include "app/model/Settings.h"
 #include "bench/RenamedGames.h"
+#include "bench/gui/DatabaseSession.h"
 #include "bench/gui/GuiBench.h"
 #include "database/GameDatabase.h"
 #include "database/ui/DBSearchPage.h"
@@ -222,6 +226,14 @@ BENCHMARK_CAPTURE(BM_WindowMemory, kes_hash_16mb, std::string("kes:16"))->Iterat
 BENCHMARK_CAPTURE(BM_WindowMemory, kes_hash_default, std::string("kes:0"))->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_WindowMemory, lumo, std::string("lumo"))->Iterations(1)->Unit(benchmark::kSecond);
 
+// A user's whole session in one process: every step's peak memory and longest stall.
+void BM_SessionMemory(benchmark::State &state, const std::string &name) {
+    guibench::SessionBenchmark(state, selfPath, name);
+}
+BENCHMARK_CAPTURE(BM_SessionMemory, kes_hash_1mb, std::string("kes:1"))->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_SessionMemory, kes_hash_16mb, std::string("kes:16"))->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_SessionMemory, lumo, std::string("lumo"))->Iterations(1)->Unit(benchmark::kSecond);
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -231,10 +243,13 @@ int main(int argc, char **argv) {
         if (std::strncmp(argv[i], "--memory-db=", 12) == 0) path = argv[i] + 12;
         if (std::strncmp(argv[i], "--memory-player=", 16) == 0) player = argv[i] + 16;
     }
+    if (const std::string sessionCase = guibench::SessionCaseOf(argc, argv); !sessionCase.empty()) {
+        int wxArgc = 1;
+        if (!guibench::StartToolkit(wxArgc, argv)) return 1;
+        guibench::RunSessionCase(sessionCase);
+    }
     if (memoryCase.empty()) {
-        char self[4096];
-        const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-        selfPath = length > 0 ? std::string(self, std::size_t(length)) : std::string(argv[0]);
+        selfPath = guibench::SelfPath(argv[0]);
         benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
         benchmark::Shutdown();

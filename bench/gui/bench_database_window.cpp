@@ -7,7 +7,9 @@
 // a sort by a column, the first opening of the player list, the time of a player's statistics (about 50,000 and
 // 1,200 games), a merge of 100,000 games and a purge of 10,000 marked ones until Cancel has stopped them; and for
 // each, the longest stretch in which the window's event loop did not run (a 10 ms timer records the gaps between
-// its ticks), and the program's resident memory once the lists are filled. Run by hand:
+// its ticks), and the program's resident memory once the lists are filled. These start the window afresh for each
+// measure; the session benchmarks (BM_Session, bench/gui/DatabaseSession.h) go through a user's whole session in
+// one process: Browse, sorts, a search, statistics, Merge, Purge and Browse again. Run by hand:
 // xvfb-run -a build/bin/bench_database_window (not part of the tests); the million-game database takes minutes to
 // make the first time.
 #include "app/CommandIds.h"
@@ -16,6 +18,7 @@
 #include "app/MainFrame.h"
 #include "app/model/Settings.h"
 #include "bench/RenamedGames.h"
+#include "bench/gui/DatabaseSession.h"
 #include "bench/gui/GuiBench.h"
 #include "database/DatabaseImport.h"
 #include "database/GameDatabase.h"
@@ -57,6 +60,9 @@
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using guibench::Answers;
+using guibench::DatabaseCopy;
+using guibench::GapMeter;
 using guibench::MemoryMb;
 using guibench::PumpFor;
 using guibench::PumpUntil;
@@ -125,67 +131,9 @@ std::string WindowDatabase(int players, int count = GAMES) {
     return file.string();
 }
 
-// A copy of a database's four files in the temporary folder, removed with the object.
-struct DatabaseCopy {
-    fs::path folder;
-    std::string path;
-    explicit DatabaseCopy(const std::string &from, const std::string &name) {
-        folder = fs::temp_directory_path() / ("kes-bench-window-" + std::to_string(::getpid()));
-        fs::create_directories(folder);
-        path = (folder / (name + ".gdb")).string();
-        for (int n = 0; n < 4; ++n) {
-            const fs::path source = n == 0 ? fs::path(from) : fs::path(CGameDatabase::IndexPath(from, n));
-            const fs::path target = n == 0 ? fs::path(path) : fs::path(CGameDatabase::IndexPath(path, n));
-            fs::copy_file(source, target, fs::copy_options::overwrite_existing);
-        }
-    }
-    ~DatabaseCopy() {
-        for (int n = 0; n < 4; ++n) {
-            std::error_code error;
-            fs::remove(n == 0 ? fs::path(path) : fs::path(CGameDatabase::IndexPath(path, n)), error);
-        }
-    }
-};
-
-// The longest stretch in which the event loop did not run: a timer ticking every 10 ms notes the gaps.
-class GapMeter : public wxTimer {
-public:
-    void Begin() {
-        longest = Clock::duration::zero();
-        last = Clock::now();
-        Start(10);
-    }
-    // The longest gap in milliseconds, the stretch since the last tick included.
-    double End() {
-        Note();
-        Stop();
-        return std::chrono::duration<double, std::milli>(longest).count();
-    }
-    void Notify() override { Note(); }
-
-private:
-    void Note() {
-        const auto now = Clock::now();
-        if (getenv("GAPS") && now - last > std::chrono::milliseconds(120))
-            std::fprintf(stderr, "GAP %.0f..%.0f\n", std::chrono::duration<double, std::milli>(last.time_since_epoch()).count(),
-                         std::chrono::duration<double, std::milli>(now.time_since_epoch()).count());
-        longest = std::max(longest, now - last);
-        last = now;
-    }
-    Clock::time_point last;
-    Clock::duration longest{};
-};
-
 // The list shows the order of its last header click.
 bool SortDone(CGameListCtrl *list) {
     return !list->IsSorting() && list->Model().SortColumn() == list->SortColumn();
-}
-
-// One round trip through the event queue: the window has answered everything asked of it before.
-bool Answers(wxWindow *window, int timeoutMs = 600000) {
-    bool answered = false;
-    window->CallAfter([&answered] { answered = true; });
-    return PumpUntil([&] { return answered; }, timeoutMs);
 }
 
 double Seconds(Clock::duration d) {
@@ -271,8 +219,7 @@ struct BrowseTimes {
     bool ok = false;
 };
 
-BrowseTimes TimeBrowse(wxWindow *frame, const std::function<void()> &browse,
-                       const std::function<CDBSheet *()> &sheet) {
+BrowseTimes TimeBrowse(wxWindow *frame, const std::function<void()> &browse, const std::function<CDBSheet *()> &sheet) {
     BrowseTimes times;
     GapMeter meter;
     const auto start = Clock::now();
@@ -424,8 +371,8 @@ void BM_KesSort(benchmark::State &state) {
         return;
     }
     const int column = int(state.range(0));
-    static const char *const labels[] = {"mark", "ID", "1st player", "R", "2nd player", "Event", "Time", "Length",
-                                         "Opening"};
+    static const char *const labels[] = {"mark",  "ID",   "1st player", "R",      "2nd player",
+                                         "Event", "Time", "Length",     "Opening"};
     state.SetLabel(labels[column]);
     KesWindows kes(path);
     if (!kes.frame || !kes.Browse()) {
@@ -730,4 +677,31 @@ void BM_PurgeCommand(benchmark::State &state) {
 }
 BENCHMARK(BM_PurgeCommand)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+std::string selfPath;
+
+// A user's whole session in one process of its own: the longest stall and the peak memory of every step.
+void BM_Session(benchmark::State &state, const std::string &name) {
+    guibench::SessionBenchmark(state, selfPath, name);
+}
+BENCHMARK_CAPTURE(BM_Session, kes_hash_1mb, std::string("kes:1"))->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_Session, kes_hash_16mb, std::string("kes:16"))->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_Session, lumo, std::string("lumo"))->Iterations(1)->Unit(benchmark::kSecond);
+
 } // namespace
+
+// wxWidgets started on the display, then the benchmarks; with --session-case=NAME, that session case alone.
+int main(int argc, char **argv) {
+    if (const std::string sessionCase = guibench::SessionCaseOf(argc, argv); !sessionCase.empty()) {
+        int wxArgc = 1;
+        if (!guibench::StartToolkit(wxArgc, argv)) return 1;
+        guibench::RunSessionCase(sessionCase);
+    }
+    selfPath = guibench::SelfPath(argv[0]);
+    benchmark::Initialize(&argc, argv);
+    if (!guibench::StartToolkit(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}
