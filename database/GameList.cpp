@@ -265,35 +265,87 @@ TextKeys KeysOf(const GameListNames &names, int column) {
     }
 }
 
-// The event texts of a column in lower case, compared without making each one: an event's text is its name, with
-// a blank and its number behind it when that is not 0. The names are made lower case once each; a number is written
-// out only when the names leave the order open.
+// The order of event texts in lower case, without making each text: an event's text is its name, with a blank and
+// its number behind it when that is not 0 (an event without a name shows no text). The names are ranked once in
+// lower case, and the numbers by their texts; two texts of different names order as their names do, unless the
+// smaller name begins the other one followed by a blank or a control character (as "Open" does "Open 2"): only
+// those are compared as whole texts.
 class EventTextOrder {
 public:
+    // The key of a row's event (its id + 1, 0 for none) by its name's and number's ranks; 0, 0 is the empty text.
+    struct Ranks {
+        uint32_t name = 0;
+        uint32_t number = 0;
+    };
+
     explicit EventTextOrder(const GameListNames::Events &events) : events(events) {
         const PackedTexts &names = events.Names();
         lower.reserve(names.size(), 0);
         for (std::size_t i = 0; i < names.size(); ++i)
             lower.push_back(AsciiLowerCopy(names[i]));
+        std::vector<uint32_t> byText(names.size());
+        for (uint32_t i = 0; i < byText.size(); ++i)
+            byText[i] = i;
+        std::sort(byText.begin(), byText.end(), [&](uint32_t a, uint32_t b) { return lower[a] < lower[b]; });
+        // Ranks from 1, equal texts one rank; the empty name takes 0, the rank of no text.
+        nameRank.assign(names.size(), 0);
+        spanned.assign(names.size() + 1, false);
+        uint32_t rank = 0;
+        for (std::size_t r = 0; r < byText.size(); ++r) {
+            const std::string_view text = lower[byText[r]];
+            if (text.empty()) continue;
+            if (r == 0 || text != lower[byText[r - 1]]) {
+                // The name before, when this one begins with it followed by a blank or less, is compared whole.
+                if (rank > 0 && r > 0) {
+                    const std::string_view before = lower[byText[r - 1]];
+                    if (!before.empty() && text.size() > before.size() && text.substr(0, before.size()) == before &&
+                        static_cast<unsigned char>(text[before.size()]) <= ' ')
+                        spanned[rank] = true;
+                }
+                ++rank;
+            }
+            nameRank[byText[r]] = rank;
+        }
+        // The numbers by their texts (" %d"); 0 shows none.
+        std::vector<int32_t> numbers;
+        for (std::size_t e = 0; e < events.size(); ++e)
+            if (events[e].number != 0) numbers.push_back(events[e].number);
+        std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+        std::vector<std::pair<std::string, int32_t>> texts;
+        texts.reserve(numbers.size());
+        for (int32_t number : numbers)
+            texts.emplace_back(" " + std::to_string(number), number);
+        std::sort(texts.begin(), texts.end());
+        numberRank.reserve(texts.size());
+        for (std::size_t r = 0; r < texts.size(); ++r)
+            numberRank.emplace(texts[r].second, uint32_t(r + 1));
     }
-    // Below 0, 0 or above 0 as the text of key a (an event id + 1; 0 for none) orders before, with or after b's.
-    int Compare(uint32_t a, uint32_t b) const {
-        const std::string_view left = NameOf(a);
-        const std::string_view right = NameOf(b);
-        const std::size_t common = std::min(left.size(), right.size());
-        if (const int c = left.substr(0, common).compare(right.substr(0, common)); c != 0) return c;
-        char leftNumber[16];
-        char rightNumber[16];
-        const Text x{left, NumberOf(a, left, leftNumber)};
-        const Text y{right, NumberOf(b, right, rightNumber)};
-        const std::size_t xSize = x.name.size() + x.number.size();
-        const std::size_t ySize = y.name.size() + y.number.size();
-        for (std::size_t i = common; i < xSize && i < ySize; ++i) {
-            const unsigned char p = static_cast<unsigned char>(x.At(i));
-            const unsigned char q = static_cast<unsigned char>(y.At(i));
+
+    Ranks RanksOf(uint32_t key) const {
+        if (key == 0 || key > events.size()) return {};
+        const uint32_t name = nameRank[events.NameOf(key - 1)];
+        if (name == 0) return {};
+        const int32_t number = events[key - 1].number;
+        return {name, number == 0 ? 0 : numberRank.at(number)};
+    }
+
+    // Below 0, 0 or above 0 as the text of key a orders before, with or after b's.
+    int Compare(uint32_t a, Ranks x, uint32_t b, Ranks y) const {
+        if (x.name == y.name) return x.number < y.number ? -1 : x.number > y.number ? 1 : 0;
+        if (!spanned[std::min(x.name, y.name)]) return x.name < y.name ? -1 : 1;
+        char numberA[16];
+        char numberB[16];
+        const Text left = TextOf(a, numberA);
+        const Text right = TextOf(b, numberB);
+        const std::size_t leftSize = left.name.size() + left.number.size();
+        const std::size_t rightSize = right.name.size() + right.number.size();
+        for (std::size_t i = 0; i < leftSize && i < rightSize; ++i) {
+            const unsigned char p = static_cast<unsigned char>(left.At(i));
+            const unsigned char q = static_cast<unsigned char>(right.At(i));
             if (p != q) return p < q ? -1 : 1;
         }
-        return xSize < ySize ? -1 : xSize > ySize ? 1 : 0;
+        return leftSize < rightSize ? -1 : leftSize > rightSize ? 1 : 0;
     }
 
 private:
@@ -302,21 +354,22 @@ private:
         std::string_view number;
         char At(std::size_t i) const { return i < name.size() ? name[i] : number[i - name.size()]; }
     };
-    std::string_view NameOf(uint32_t key) const {
-        return key == 0 || key > events.size() ? std::string_view() : lower[events.NameOf(key - 1)];
-    }
-    // " %d" of the key's number; empty for no number, and for an event without a name, which shows no text.
-    std::string_view NumberOf(uint32_t key, std::string_view name, char (&text)[16]) const {
-        if (name.empty()) return {};
+    Text TextOf(uint32_t key, char (&text)[16]) const {
+        if (key == 0 || key > events.size()) return {};
+        const std::string_view name = lower[events.NameOf(key - 1)];
         const int32_t number = events[key - 1].number;
-        if (number == 0) return {};
+        if (name.empty() || number == 0) return {name, {}};
         text[0] = ' ';
         const auto written = std::to_chars(text + 1, text + sizeof text, number);
-        return std::string_view(text, std::size_t(written.ptr - text));
+        return {name, std::string_view(text, std::size_t(written.ptr - text))};
     }
 
     const GameListNames::Events &events;
     PackedTexts lower;
+    // Each name's rank, and for each rank whether a name of a later rank begins with it (followed by a blank or less).
+    std::vector<uint32_t> nameRank;
+    std::vector<bool> spanned;
+    std::unordered_map<int32_t, uint32_t> numberRank;
 };
 
 // Each row's place among the texts that its column shows (texts equal ignoring case share one), in text order.
@@ -358,8 +411,23 @@ bool TextRanks(const GameListRows &rows, int column, std::vector<uint32_t> &rank
         }
     };
     if (column == COLUMN_EVENT) {
+        // Sorted with their names' and numbers' ranks at hand, so that most comparisons read nothing else.
         const EventTextOrder events(rows.names->events);
-        rank([&](uint32_t a, uint32_t b) { return events.Compare(distinct[a], distinct[b]); });
+        struct Item {
+            EventTextOrder::Ranks ranks;
+            uint32_t key;
+        };
+        std::vector<Item> items(distinct.size());
+        for (std::size_t d = 0; d < distinct.size(); ++d)
+            items[d] = {events.RanksOf(distinct[d]), distinct[d]};
+        distinct = {};
+        const auto compare = [&](const Item &a, const Item &b) { return events.Compare(a.key, a.ranks, b.key, b.ranks); };
+        std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) { return compare(a, b) < 0; });
+        uint32_t next = 0;
+        for (std::size_t r = 0; r < items.size(); ++r) {
+            if (r > 0 && compare(items[r], items[r - 1]) != 0) ++next;
+            slotOf(items[r].key) = next;
+        }
     } else {
         PackedTexts lower;
         lower.reserve(distinct.size(), 0);
