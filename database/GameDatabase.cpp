@@ -233,6 +233,12 @@ void CGameDatabase::ForgetFiles() {
     ++generation;
 }
 
+bool CGameDatabase::Forget() {
+    if (writeDepth > 0 || inBatch) return false;
+    ForgetFiles();
+    return true;
+}
+
 int CGameDatabase::Reload() {
     ForgetFiles();
     return Open();

@@ -39,7 +39,8 @@ public:
     }
 
     void Close() override {
-        entries.clear();
+        // Their memory too: a closed index holds nothing.
+        std::vector<Entry>().swap(entries);
         EntriesReplaced();
         lastError.clear();
         state = 0;

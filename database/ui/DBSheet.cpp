@@ -372,7 +372,13 @@ void CDBSheet::SetReadAtOnceLimit(std::uintmax_t bytes) {
 }
 
 bool CDBSheet::ReadsAtOnce(const CGameDatabase &database) {
-    if (IsDatabaseRead(database)) return true;
+    // A database read before is listed from memory when the last window's rows are its own; without them a large
+    // one is read again by the window's worker, as at first (the object lets go of its indexes meanwhile), rather than
+    // copied for a worker beside what the object holds.
+    if (IsDatabaseRead(database)) {
+        const KeptRows &kept = Kept();
+        if (kept.rows && kept.path == database.GetPath() && kept.stamp == database.LoadedStamp()) return true;
+    }
     std::uintmax_t bytes = 0;
     for (int n = 1; n <= 3; ++n) {
         std::error_code error;
@@ -408,8 +414,10 @@ struct CDBSheet::ReadResult {
 
 void CDBSheet::ReadDatabase() {
     allGames->ShowReading();
-    // The lists of the files as they were before are not held beside the indexes and rows the worker makes.
+    // Neither the lists of the files as they were before nor what the window's database read of them is held
+    // beside the indexes and rows the worker makes.
     ForgetKeptLists();
+    Database().Forget();
     const std::string path = Database().GetPath();
     readJob->Start([this, path](const kes::JobContext &context) {
         auto result = std::make_shared<ReadResult>();

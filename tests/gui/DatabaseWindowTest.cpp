@@ -755,6 +755,33 @@ TEST_F(DatabaseWindowTest, RowsKeptForTheNextWindowGoWhenAToolOrAnotherProgramCh
     EXPECT_EQ(List()->GetItemCount(), NotedCorpus().games + 1);
 }
 
+// A large database read before, whose rows were not kept (a tool changed it), is read again by the window's worker
+// as the first time, and the window's database lets go of its indexes meanwhile, so that they are never held twice;
+// with its rows kept, the next window lists them at once.
+TEST_F(DatabaseWindowTest, ALargeDatabaseReadBeforeIsReadAgainOnTheWorkerWithoutItsRows) {
+    CDBSheet::SetReadAtOnceLimit(0);
+    ASSERT_TRUE(Browse());
+    Sheet()->RunCommand(ID_DB_CLOSE);
+    PumpFor(50);
+    ASSERT_TRUE(Doc().Database().games.IsLoaded());
+    CDBSheet::ForgetKeptLists();
+    frame->RunCommand(ID_DB_BROWSE);
+    ASSERT_NE(Sheet(), nullptr);
+    EXPECT_TRUE(Sheet()->IsReading());
+    EXPECT_FALSE(Doc().Database().games.IsLoaded());
+    EXPECT_EQ(Doc().Database().games.entries.capacity(), 0u) << "its memory is let go";
+    ASSERT_TRUE(PumpUntil([&] { return !Page()->IsFilling(); }, 20000));
+    EXPECT_EQ(List()->GetItemCount(), NotedCorpus().games);
+    EXPECT_TRUE(Sheet()->CheckDatabaseCurrent());
+    Sheet()->RunCommand(ID_DB_CLOSE);
+    PumpFor(50);
+    frame->RunCommand(ID_DB_BROWSE);
+    ASSERT_NE(Sheet(), nullptr);
+    EXPECT_FALSE(Sheet()->IsReading());
+    EXPECT_FALSE(Page()->IsFilling());
+    EXPECT_EQ(List()->GetItemCount(), NotedCorpus().games);
+}
+
 // The next window lists the rows the last one made while the files are unchanged, without a worker; a change of the
 // files (a mark) makes it list them anew.
 TEST_F(DatabaseWindowTest, ALaterBrowseReusesTheRowsUntilTheFilesChange) {
