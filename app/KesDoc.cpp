@@ -515,8 +515,6 @@ bool CKesDoc::ContinueAfterParseErrors() {
 }
 
 int CKesDoc::SelectGame(int gameCount) {
-    chosenGame = 1;
-    if (!g_dialogHook && g_messageBoxHook) return chosenGame;
     CSelectGameDlg dialog(frame, gameCount);
     chosenGame = ShowDialogModal(dialog) == wxID_OK ? std::max(1, dialog.GetNumber()) : -1;
     // A number beyond the games reads none: the initial position, as for Cancel.

@@ -19,8 +19,6 @@
 
 #include <algorithm>
 
-std::function<void()> g_bookBuildStepHook;
-
 namespace {
 
 const char *const SECTION = "General";
@@ -321,7 +319,8 @@ void COpeningBookDlg::StartWholeBuild() {
     const bool cache = useCache != 0;
     const int depth = depthLimit;
     job.Start(
-        [this, cache, depth, notation = flow.Game().Options().engine.notation](const kes::JobContext &ctx) {
+        [this, cache, depth, notation = flow.Game().Options().engine.notation,
+         stepHook = buildStepHook](const kes::JobContext &ctx) {
             auto builder = MakeTree();
             builder->SetNotation(notation);
             auto built = std::make_shared<CBookTreeModel>();
@@ -332,7 +331,7 @@ void COpeningBookDlg::StartWholeBuild() {
                 ctx.Post([this, chunk] { AppendChunk(*chunk); });
             };
             builder->SetProgress([&](uint64_t nodes, int level, int node) {
-                if (g_bookBuildStepHook) g_bookBuildStepHook();
+                if (stepHook) stepHook();
                 if (ctx.IsCancelled()) builder->stop = true;
                 if (level == 1) {
                     if (lastFirst >= 0) postChunk(lastFirst);
@@ -379,14 +378,14 @@ void COpeningBookDlg::BuildUp() {
     buildNode = node;
     StartBuild(BUILD_UP_TEXT);
     job.Start(
-        [this, path, level, linesBefore, node,
-         notation = flow.Game().Options().engine.notation](const kes::JobContext &ctx) {
+        [this, path, level, linesBefore, node, notation = flow.Game().Options().engine.notation,
+         stepHook = buildStepHook](const kes::JobContext &ctx) {
             // A position of its own: the preview's stays with the user.
             auto builder = MakeTree();
             builder->SetNotation(notation);
             auto branch = std::make_shared<CBookTreeModel>();
             builder->SetProgress([&](uint64_t nodes, int, int) {
-                if (g_bookBuildStepHook) g_bookBuildStepHook();
+                if (stepHook) stepHook();
                 if (ctx.IsCancelled()) builder->stop = true;
                 if (nodes % 256 == 0) ctx.Post([this, nodes] { ShowProgress(nodes); });
             });

@@ -24,9 +24,6 @@ class wxSpinCtrl;
 class wxStaticText;
 class wxTextCtrl;
 
-// Called by the book builds on their worker thread before each node they insert (tests slow a build with it).
-extern std::function<void()> g_bookBuildStepHook;
-
 // The modeless "Opening Book" window: the book as a tree of moves, built on a worker when the window opens, a
 // preview board of the selected line with steps through it, the book's totals, the current game's line, branches
 // grown beyond the depth limit, and a line handed to the document as a new game.
@@ -54,6 +51,8 @@ public:
     wxString MoveLineText() const;
     wxString TotalText(int index) const;
     wxWindow *Control(int id) const { return FindWindow(id); }
+    // Called on the worker before each node that a build started from now on inserts (tests hold a build with it).
+    void SetBuildStepHook(std::function<void()> hook) { buildStepHook = std::move(hook); }
 
     // The commands (buttons and check boxes), as a click runs them.
     void StepFirst();
@@ -147,6 +146,7 @@ private:
     kes::Job job;
     bool building = false;
     int buildsDone = 0;
+    std::function<void()> buildStepHook;
     bool wholeBuild = true;
     int buildNode = -1;
     int previousNode = -1;

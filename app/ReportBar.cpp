@@ -17,12 +17,6 @@
 #include <wx/menu.h>
 #include <wx/settings.h>
 
-std::function<bool(CRemarkDlg &dialog)> g_remarkDialogHook;
-
-namespace {
-
-} // namespace
-
 // The move list's view of Kes's game.
 class CReportBar::Source : public IMoveListSource {
 public:
@@ -146,7 +140,7 @@ bool EditCurrentMoveRemark(wxWindow *parent, CGame &game) {
         std::to_string(i / 2 + 1) + "." + (i % 2 == 0 ? " " : "...") + game.GetMoveTextWithRemark(i);
     CRemarkDlg dialog(parent);
     dialog.SetMove(caption, game.plyRecords[i].remark, game.plyRecords[i].comment);
-    if (g_remarkDialogHook ? !g_remarkDialogHook(dialog) : kes::ShowModalOnScreen(dialog) != wxID_OK) return false;
+    if (kes::ShowModalOnScreen(dialog) != wxID_OK) return false;
     RemarkCode remark = 0;
     std::string comment;
     dialog.GetRemark(remark, comment);

@@ -45,6 +45,3 @@ wxMenu *MakeSymbolMenu();
 wxMenu *MakeColumnMenu();
 // The remark dialog for the current move: true when the user confirmed (the ply record then holds the result).
 bool EditCurrentMoveRemark(wxWindow *parent, CGame &game);
-// Tests answer the remark dialog through this hook instead of running it: true for OK.
-extern std::function<bool(CRemarkDlg &dialog)> g_remarkDialogHook;
-

@@ -9,15 +9,10 @@
 
 #include <algorithm>
 
-std::function<wxPoint()> CDataTip::s_mousePosition;
-
 namespace {
 
 constexpr int TIP_TIMER_ID = 1010;
 
-wxPoint MousePosition() {
-    return CDataTip::s_mousePosition ? CDataTip::s_mousePosition() : wxGetMousePosition();
-}
 CDataTip *g_shownTip = nullptr;
 
 class CTipWindow : public wxPopupWindow {
@@ -87,7 +82,7 @@ bool CDataTip::IsInHoverRect(const wxPoint &screen) const {
 
 void CDataTip::OnTimer(wxTimerEvent &) {
     if (text.empty() || !parent->IsShownOnScreen()) return;
-    if (!IsInHoverRect(MousePosition())) return;
+    if (!IsInHoverRect(mousePosition())) return;
     Show();
 }
 
@@ -134,7 +129,7 @@ void CDataTip::Hide() {
 int CDataTip::FilterEvent(wxEvent &event) {
     const wxEventType type = event.GetEventType();
     if (type == wxEVT_MOTION || type == wxEVT_LEAVE_WINDOW) {
-        if (!IsInHoverRect(MousePosition())) CallAfter([this] { Hide(); });
+        if (!IsInHoverRect(mousePosition())) CallAfter([this] { Hide(); });
     } else if (type == wxEVT_KEY_DOWN || type == wxEVT_CHAR_HOOK || type == wxEVT_LEFT_DOWN ||
                type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN || type == wxEVT_KILL_FOCUS ||
                type == wxEVT_ACTIVATE || type == wxEVT_MOUSE_CAPTURE_LOST) {

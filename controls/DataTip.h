@@ -4,6 +4,7 @@
 #include <wx/eventfilter.h>
 #include <wx/popupwin.h>
 #include <wx/timer.h>
+#include <wx/utils.h>
 
 #include <functional>
 
@@ -33,8 +34,8 @@ public:
 
     // The tip shown at the moment, if any.
     static CDataTip *Shown();
-    // Where the mouse is on the screen (tests put their own pointer here).
-    static std::function<wxPoint()> s_mousePosition;
+    // Where the tip asks for the mouse on the screen: the pointer's place by default (a test hands in its own).
+    void SetMousePosition(std::function<wxPoint()> where) { mousePosition = std::move(where); }
 
 private:
     void OnTimer(wxTimerEvent &event);
@@ -48,4 +49,5 @@ private:
     wxPoint point{-1, -1}; // screen coordinates
     int delay = 500;
     bool filtering = false;
+    std::function<wxPoint()> mousePosition = [] { return wxGetMousePosition(); };
 };

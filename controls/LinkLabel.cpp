@@ -6,8 +6,6 @@
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
 
-std::function<bool(const wxString &url)> CLinkLabel::s_launcher;
-
 namespace {
 
 const wxColour UNFOLLOWED(0, 0, 0xEE);
@@ -53,7 +51,7 @@ bool CLinkLabel::Follow() {
     {
         // The launcher's own error message would come as a second box after ours.
         wxLogNull quiet;
-        opened = s_launcher ? s_launcher(url) : wxLaunchDefaultBrowser(url);
+        opened = launcher(url);
     }
     if (opened) {
         followed = true;

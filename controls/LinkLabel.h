@@ -4,6 +4,7 @@
 
 // After the toolkit's label: the generic one's header leaves it out when it comes first.
 #include <wx/generic/stattextg.h>
+#include <wx/utils.h>
 
 #include <functional>
 
@@ -24,8 +25,8 @@ public:
     // Opens the URL; on failure tells the user. True when it was opened.
     bool Follow();
 
-    // Tests replace the browser launcher.
-    static std::function<bool(const wxString &url)> s_launcher;
+    // What opens the URL: the system's browser launcher by default (a test hands in its own); true when opened.
+    void SetLauncher(std::function<bool(const wxString &url)> opener) { launcher = std::move(opener); }
 
 private:
     void ApplyLook();
@@ -33,4 +34,7 @@ private:
     wxString url;
     bool followed = false;
     bool underline = true;
+    std::function<bool(const wxString &url)> launcher = [](const wxString &address) {
+        return wxLaunchDefaultBrowser(address);
+    };
 };

@@ -8,8 +8,9 @@
 #include "app/MainFrame.h"
 #include "app/model/Settings.h"
 #include "platform/MemoryProfile.h"
-#include "platform/wx/MessageBox.h"
 #include "platform/wx/ToolkitStart.h"
+
+#include "tests/support/ModalAnswers.h"
 
 #include <wx/app.h>
 #include <wx/init.h>
@@ -42,6 +43,15 @@ inline bool StartToolkit(int &argc, char **argv) {
     }
     wxTheApp->CallOnInit();
     return true;
+}
+
+// The benchmarks' answers to the programs' message boxes and modal dialogs, as the tests give them: dialogs are
+// cancelled unless a benchmark says otherwise; message boxes show until one answers them.
+inline guitest::ModalAnswers &Answers() {
+    static guitest::ModalAnswers answers;
+    static const bool set = (answers.AnswerBoxes(nullptr), answers.AnswerDialogs(guitest::ModalAnswers::Cancel), true);
+    (void)set;
+    return answers;
 }
 
 // Handles events until `done` holds; false when `timeoutMs` passed first.
@@ -132,9 +142,8 @@ struct KesFrame {
     kes::MemoryProfile profile;
     CMainFrame *frame = nullptr;
     KesFrame(wxSize size, int answer, int settleMs) {
-        g_messageBoxHook = [answer](const wxString &, const wxString &, long style) {
-            return (style & wxYES_NO) ? answer : wxOK;
-        };
+        Answers().AnswerBoxes(
+            [answer](const wxString &, const wxString &, long style) { return (style & wxYES_NO) ? answer : wxOK; });
         frame = CreateKesWindows(settings, profile, nullptr, wxString());
         if (!frame) return;
         frame->SetSize(wxRect(wxPoint(0, 0), size));
@@ -148,7 +157,7 @@ struct KesFrame {
             wxTheApp->ProcessIdle();
             PumpFor(50);
         }
-        g_messageBoxHook = nullptr;
+        Answers().AnswerBoxes(nullptr);
     }
     KesFrame(const KesFrame &) = delete;
     KesFrame &operator=(const KesFrame &) = delete;

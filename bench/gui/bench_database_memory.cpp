@@ -130,7 +130,8 @@ std::map<std::string, double> Walk(const std::function<bool()> &browse, const st
 // One case in this process: "kes:<hash MB>" (0: the default table) or "lumo", with the player whose statistics it
 // asks for. Prints its figures on one line.
 int RunCase(const std::string &name, const std::string &path, const std::string &player) {
-    g_messageBoxHook = [](const wxString &, const wxString &, long style) { return (style & wxYES_NO) ? wxYES : wxOK; };
+    guibench::Answers().AnswerBoxes(
+        [](const wxString &, const wxString &, long style) { return (style & wxYES_NO) ? wxYES : wxOK; });
     std::map<std::string, double> figures;
     if (name.rfind("kes:", 0) == 0) {
         QuickSettings settings(std::atoi(name.c_str() + 4));

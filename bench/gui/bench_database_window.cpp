@@ -637,15 +637,15 @@ void BM_PurgeCommand(benchmark::State &state) {
         }
         KesWindows kes(current.path);
         std::vector<wxString> reports;
-        g_messageBoxHook = [&reports](const wxString &text, const wxString &, long style) {
+        guibench::Answers().AnswerBoxes([&reports](const wxString &text, const wxString &, long style) {
             if (style & wxYES_NO) return int(wxYES);
             reports.push_back(text);
             return int(wxOK);
-        };
+        });
         // The purge's dialog is shown modally; with Cancel it is pressed 50 ms after the dialog shows.
         const bool cancel = state.range(0) == 1;
         Clock::time_point cancelled = Clock::now();
-        g_dialogHook = [&](wxDialog &dialog) {
+        guibench::Answers().AnswerDialogs([&](wxDialog &dialog) {
             if (cancel)
                 dialog.CallAfter([&dialog, &cancelled] {
                     wxMilliSleep(50);
@@ -653,8 +653,8 @@ void BM_PurgeCommand(benchmark::State &state) {
                     wxCommandEvent stop(wxEVT_BUTTON, wxID_CANCEL);
                     dialog.GetEventHandler()->ProcessEvent(stop);
                 });
-            return dialog.ShowModal();
-        };
+            return int(wxID_NONE);
+        });
         GapMeter meter;
         const auto start = Clock::now();
         meter.Begin();
@@ -662,7 +662,7 @@ void BM_PurgeCommand(benchmark::State &state) {
         PumpUntil([&] { return !reports.empty(); }, 600000);
         const auto done = Clock::now();
         worstGap = std::max(worstGap, meter.End());
-        g_dialogHook = nullptr;
+        guibench::Answers().AnswerDialogs(guitest::ModalAnswers::Cancel);
         state.SetIterationTime(Seconds(done - (cancel ? cancelled : start)));
         state.SetLabel(reports.empty() ? std::string("no report") : reports.back().ToStdString().substr(0, 60));
         const BrowseTimes browse = TimeBrowse(

@@ -9,19 +9,6 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-namespace {
-
-std::function<void(const std::string &)> &StepHook() {
-    static std::function<void(const std::string &)> hook;
-    return hook;
-}
-
-} // namespace
-
-void CDBPurgeDlg::SetStepHook(std::function<void(const std::string &status)> hook) {
-    StepHook() = std::move(hook);
-}
-
 CDBPurgeDlg::CDBPurgeDlg(wxWindow *parent, CGameDatabase &purged, int markedGames)
     : wxDialog(parent, wxID_ANY, "Purge all deleted games"), database(purged), marked(markedGames) {
     status = new wxStaticText(this, 1182, "Checking games...", wxDefaultPosition, wxDefaultSize, wxST_NO_AUTORESIZE);
@@ -47,7 +34,7 @@ void CDBPurgeDlg::Start() {
     started = true;
     CDBSheet::ForgetKeptLists();
     job.Start(
-        [this, purged = &database, marked = marked, stopFlag = stop, hook = StepHook()](const kes::JobContext &ctx) {
+        [this, purged = &database, marked = marked, stopFlag = stop, hook = stepHook](const kes::JobContext &ctx) {
             const auto throttle =
                 kes::StatusThrottle::Make([&ctx](kes::JobCall call) { ctx.Post(std::move(call)); },
                                           [this](const std::string &text) { status->SetLabel(kes::ToWx(text)); });

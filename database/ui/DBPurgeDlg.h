@@ -32,8 +32,9 @@ public:
     wxString GetStatusText() const;
     // Cancel: asks the worker to stop.
     void StopWork();
-    // Tests: called by the worker with the status text of each step, to make a purge slow or hold it in a stage.
-    static void SetStepHook(std::function<void(const std::string &status)> hook);
+    // Tests: called by the worker with the status text of each step, to make a purge slow or hold it in a stage;
+    // set before the purge starts.
+    void SetStepHook(std::function<void(const std::string &status)> hook) { stepHook = std::move(hook); }
 
 private:
     void OnCancel(wxCommandEvent &event);
@@ -46,5 +47,6 @@ private:
     bool started = false;
     std::shared_ptr<std::atomic<int>> stop = std::make_shared<std::atomic<int>>(0);
     PurgeOutcome outcome;
+    std::function<void(const std::string &status)> stepHook;
     kes::Job job{this};
 };

@@ -26,11 +26,6 @@
 
 namespace {
 
-std::function<void(const kes::JobContext &)> &SearchStepHook() {
-    static std::function<void(const kes::JobContext &)> hook;
-    return hook;
-}
-
 // The names the last window made, for the next one: a database is sorted again only when its files changed.
 struct KeptSearchNames {
     std::string path;
@@ -55,10 +50,6 @@ SearchNames CDBPropertyPage2::KeptNames(const CGameDatabase &database) {
 
 void CDBPropertyPage2::ForgetKeptNames() {
     KeptSearchNamesOfLastWindow() = KeptSearchNames();
-}
-
-void CDBPropertyPage2::SetSearchStepHook(std::function<void(const kes::JobContext &)> hook) {
-    SearchStepHook() = std::move(hook);
 }
 
 CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), sheet(owner) {
@@ -342,7 +333,7 @@ void CDBPropertyPage2::Search(bool fromResult) {
     searchedSortAscending = searched.SortAscending();
     std::shared_ptr<CDatabaseReader> reader;
     if (match) reader = sheet->Database().MakeReader();
-    auto stepHook = SearchStepHook();
+    auto stepHook = searchStepHook;
     job->Start([this, rows, criteria, match, reader, fromResult, stepHook](const kes::JobContext &context) {
         // The rows name games of the database as it was listed.
         if (reader && !reader->OpenIfListed()) {

@@ -2,6 +2,7 @@
 
 #include "database/DatabaseSearch.h"
 #include "database/ui/DBSheet.h"
+#include "database/ui/PageStepHook.h"
 
 #include <memory>
 
@@ -74,8 +75,8 @@ public:
     // from; none otherwise.
     static SearchNames KeptNames(const CGameDatabase &database);
 
-    // Tests: called by the worker before each row, with its run's context, to hold a search.
-    static void SetSearchStepHook(std::function<void(const kes::JobContext &)> hook);
+    // Tests: called by the worker of each search started from now on before each row, with its run's context.
+    void SetSearchStepHook(PageStepHook hook) { searchStepHook = std::move(hook); }
     // Tests: forgets the names kept for the next window.
     static void ForgetKeptNames();
 
@@ -114,6 +115,7 @@ private:
     int searchedSortColumn = -1;
     bool searchedSortAscending = true;
     std::unique_ptr<kes::Job> job;
+    PageStepHook searchStepHook;
     // Sorts the names for the lists, from the All Games rows' names once they are listed.
     std::unique_ptr<kes::Job> namesJob;
     bool namesWanted = false;

@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -37,15 +38,21 @@ class ModalDialogs : public wxModalDialogHook {
 public:
     static int Open() {
         Hook();
-        return open;
+        return static_cast<int>(open.size());
     }
 
 protected:
-    int Enter(wxDialog *) override {
-        ++open;
+    int Enter(wxDialog *dialog) override {
+        open.push_back(dialog);
+        // A hook asked after this one may answer the dialog without showing it: there is no Exit then, but the
+        // dialog is destroyed.
+        dialog->Bind(wxEVT_DESTROY, [dialog](wxWindowDestroyEvent &event) {
+            event.Skip();
+            if (event.GetEventObject() == dialog) Forget(dialog);
+        });
         return wxID_NONE;
     }
-    void Exit(wxDialog *) override { --open; }
+    void Exit(wxDialog *dialog) override { Forget(dialog); }
 
 private:
     static void Hook() {
@@ -53,13 +60,9 @@ private:
         static const bool registered = (hook.Register(), true);
         (void)registered;
     }
-    static inline int open = 0;
+    static void Forget(wxDialog *dialog) { open.erase(std::remove(open.begin(), open.end(), dialog), open.end()); }
+    static inline std::vector<wxDialog *> open;
 };
-
-std::function<void(const kes::JobContext &)> &FillStepHook() {
-    static std::function<void(const kes::JobContext &)> hook;
-    return hook;
-}
 
 // The All Games rows of the last window, kept for the next one: its database is listed without a worker while its
 // files are the ones these rows were made from.
@@ -120,10 +123,6 @@ void JumpToTypedRecord(CGameListCtrl &list, wxTextCtrl &edit, wxStaticText &stat
 
 // ---------------------------------------------------------------------------------------------------------------
 // All Games
-
-void CDBPropertyPage1::SetFillStepHook(std::function<void(const kes::JobContext &)> hook) {
-    FillStepHook() = std::move(hook);
-}
 
 void CDBPropertyPage1::ForgetKeptRows() {
     Kept() = KeptRows();
@@ -202,7 +201,7 @@ void CDBPropertyPage1::StartFill() {
     const std::string path = database.GetPath();
     const CGameDatabase::DiskStamp stamp = database.LoadedStamp();
     statusText->SetLabel("Found: 0");
-    auto stepHook = FillStepHook();
+    auto stepHook = sheet->Host().fillStepHook;
     job->Start([this, source, stepHook, path, stamp](const kes::JobContext &context) {
         const FoundCountProgress progress(context, statusText);
         auto fill =

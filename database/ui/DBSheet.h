@@ -90,8 +90,6 @@ public:
     wxString CountText() const;
     wxString StatusText() const;
 
-    // Tests: called by the worker before each row, with its run's context, to hold a fill.
-    static void SetFillStepHook(std::function<void(const kes::JobContext &)> hook);
     // Tests: forgets the rows kept for the next window.
     static void ForgetKeptRows();
     // A line for the status text once the list is filled.

@@ -32,11 +32,6 @@ namespace {
 // The worker's status shows at most this often.
 constexpr std::chrono::milliseconds STATUS_INTERVAL{50};
 
-std::function<void(const kes::JobContext &)> &StatisticsStepHook() {
-    static std::function<void(const kes::JobContext &)> hook;
-    return hook;
-}
-
 wxColour Colour(uint32_t rgb) {
     return wxColour((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
@@ -123,10 +118,6 @@ std::vector<uint8_t> PngBytes(const wxBitmap &bitmap) {
 }
 
 } // namespace
-
-void CDBStatisticPage::SetStatisticsStepHook(std::function<void(const kes::JobContext &)> hook) {
-    StatisticsStepHook() = std::move(hook);
-}
 
 wxBitmap CDBStatisticPage::DrawResultPies(const ResultTally &tally) {
     return Picture(CHART1_WIDTH, CHART1_HEIGHT, [&](IChartCanvas &canvas) { ::DrawResultPies(canvas, tally); });
@@ -236,7 +227,7 @@ void CDBStatisticPage::OnGo() {
     // reader of the database as the window lists it.
     std::shared_ptr<const GameListRows> rows = sheet->AllGamesPage()->GameList()->Model().SharedRows();
     std::shared_ptr<CDatabaseReader> reader = sheet->Database().MakeReader();
-    auto stepHook = StatisticsStepHook();
+    auto stepHook = statisticsStepHook;
     job->Start(
         [this, rows, chosen, typed = kes::FromWx(typed), reader, withCharts, stepHook,
          thisRun](const kes::JobContext &context) {

@@ -3,6 +3,7 @@
 #include "database/PlayerStatistics.h"
 #include "database/StatisticsCharts.h"
 #include "database/ui/DBSheet.h"
+#include "database/ui/PageStepHook.h"
 #include "platform/wx/FreedMemoryReturn.h"
 
 #include <wx/bitmap.h>
@@ -51,8 +52,8 @@ public:
     static wxBitmap DrawOpeningBars(const std::vector<OpeningCounts> &openings);
     static wxBitmap DrawTimeline(const std::vector<MonthTally> &months);
 
-    // Tests: called by the worker before each row, with its run's context, to hold a run.
-    static void SetStatisticsStepHook(std::function<void(const kes::JobContext &)> hook);
+    // Tests: called by the worker of each run started from now on before each row, with its run's context.
+    void SetStatisticsStepHook(PageStepHook hook) { statisticsStepHook = std::move(hook); }
 
 private:
     // Page Down (1) and Page Up (-1) in the report.
@@ -80,6 +81,7 @@ private:
     wxStaticText *statusText = nullptr;
     CRemarkEdit *report = nullptr;
     std::unique_ptr<kes::Job> job;
+    PageStepHook statisticsStepHook;
     // A run reads through its own copy of the games index, and the report's pictures are made and let go.
     kes::FreedMemoryReturn freedMemory;
     std::unique_ptr<PendingReport> pending;

@@ -2,6 +2,7 @@
 
 #include "database/DatabaseSearch.h"
 #include "database/PreviewPosition.h"
+#include "database/ui/PageStepHook.h"
 #include "draw/BoardLook.h"
 
 #include <memory>
@@ -42,4 +43,8 @@ public:
     virtual bool CanMarkGames() const { return true; }
     // The window has closed; called once.
     virtual void DatabaseWindowClosed() = 0;
+
+    // Run by the All Games page's worker before each row it lists; none in the programs. The window starts its fill
+    // as it opens: a test that holds a fill hands its hook to the host that opens the window.
+    PageStepHook fillStepHook;
 };

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-// The tests' hook into a database window page's worker (the All Games fill, Search, Statistic): called before each
-// row with the run's context, to hold the worker where the test wants it.
+// A hook into a database window page's worker (the All Games fill, Search, Statistic), handed in by a test on the
+// page or host it drives: called before each row with the run's context, to hold the worker where the test wants it.
 using PageStepHook = std::function<void(const kes::JobContext &)>;
 
 // The worker's test before each row: runs the hook, when one is set, then answers whether the run is cancelled.

@@ -5,8 +5,6 @@
 #include <wx/dialog.h>
 #include <wx/msgdlg.h>
 
-std::function<int(const wxString &text, const wxString &caption, long style)> g_messageBoxHook;
-
 int kes::MessageBoxOverDialogs(const wxString &text, const wxString &caption, long style, wxWindow *parent) {
     if (wxDialog *dialog = InnermostModalDialog(); dialog && wxGetTopLevelParent(parent) != dialog) parent = dialog;
     const int answer = wxMessageBox(text, caption, style, parent);
@@ -15,7 +13,6 @@ int kes::MessageBoxOverDialogs(const wxString &text, const wxString &caption, lo
 }
 
 int KesMessageBox(const wxString &text, const wxString &caption, long style, wxWindow *parent) {
-    if (g_messageBoxHook) return g_messageBoxHook(text, caption, style);
     // Above every window of the program, its tool windows that float over the main window included.
     return kes::MessageBoxOverDialogs(text, caption, style | wxSTAY_ON_TOP, parent);
 }
@@ -23,7 +20,6 @@ int KesMessageBox(const wxString &text, const wxString &caption, long style, wxW
 int KesQuestionBox(const wxString &text, const wxString &caption, const wxString &yesLabel, const wxString &noLabel,
                    wxWindow *parent) {
     const long style = wxYES_NO | wxCANCEL | wxICON_QUESTION;
-    if (g_messageBoxHook) return g_messageBoxHook(text, caption, style);
     wxMessageDialog dialog(parent, text, caption, style | wxSTAY_ON_TOP);
     dialog.SetYesNoCancelLabels(yesLabel, noLabel, wxID_CANCEL);
     switch (dialog.ShowModal()) {
@@ -36,10 +32,6 @@ int KesQuestionBox(const wxString &text, const wxString &caption, const wxString
     }
 }
 
-std::function<int(wxDialog &dialog)> g_dialogHook;
-
 int ShowDialogModal(wxDialog &dialog) {
-    if (g_dialogHook) return g_dialogHook(dialog);
-    if (g_messageBoxHook) return wxID_CANCEL;
     return kes::ShowModalOnScreen(dialog);
 }

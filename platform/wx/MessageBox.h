@@ -2,15 +2,12 @@
 
 #include <wx/string.h>
 
-#include <functional>
-
 class wxWindow;
 
-// Kes's message box. Tests answer it through the hook instead of a modal dialog.
+// Kes's message box: the toolkit's, above every window of the program; wxOK, wxYES, wxNO or wxCANCEL.
 int KesMessageBox(const wxString &text, const wxString &caption, long style, wxWindow *parent = nullptr);
-extern std::function<int(const wxString &text, const wxString &caption, long style)> g_messageBoxHook;
 // A question of three answers with the given labels for Yes and No (the third is Cancel): wxYES, wxNO or wxCANCEL.
-// Tests answer it through the message box hook, which sees wxYES_NO | wxCANCEL in the style.
+// It is the toolkit's message dialog of style wxYES_NO | wxCANCEL.
 int KesQuestionBox(const wxString &text, const wxString &caption, const wxString &yesLabel, const wxString &noLabel,
                    wxWindow *parent = nullptr);
 
@@ -23,8 +20,5 @@ int MessageBoxOverDialogs(const wxString &text, const wxString &caption, long st
 
 class wxDialog;
 
-// Shows a dialog modally and answers its result. Tests see and answer the dialog through the hook instead;
-// while only the message box hook is set (a test that does not look at dialogs) the dialog is not shown and
-// the answer is wxID_CANCEL.
+// Shows a dialog modally, as kes::ShowModalOnScreen does, and answers its result.
 int ShowDialogModal(wxDialog &dialog);
-extern std::function<int(wxDialog &dialog)> g_dialogHook;

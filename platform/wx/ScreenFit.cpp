@@ -12,15 +12,12 @@
 
 namespace kes {
 
-std::function<wxRect()> g_workAreaHook;
-
 namespace {
 
 // Dialogs open through ShowModalOnScreen, the innermost last.
 std::vector<wxDialog *> openDialogs;
 
 wxRect WorkAreaAt(const wxPoint &point) {
-    if (g_workAreaHook) return g_workAreaHook();
     const int display = wxDisplay::GetFromPoint(point);
     return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
 }
@@ -92,7 +89,7 @@ bool FitNewToolkitModalWindows(const std::vector<void *> &before) {
 } // namespace
 
 wxRect FirstScreenWorkArea() {
-    return g_workAreaHook ? g_workAreaHook() : wxDisplay(0u).GetClientArea();
+    return wxDisplay(0u).GetClientArea();
 }
 
 wxRect RectWithinArea(wxRect rect, const wxRect &area) {

@@ -54,7 +54,4 @@ bool RaiseOpenDialogs();
 // The work area of the first screen, for which the main window's placement and first layout are made.
 wxRect FirstScreenWorkArea();
 
-// Tests put the work area of a smaller screen here, for every screen; empty: the screen's own.
-extern std::function<wxRect()> g_workAreaHook;
-
 } // namespace kes

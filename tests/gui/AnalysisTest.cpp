@@ -152,7 +152,7 @@ TEST_F(AnalysisTest, DialogKeepsOneLimitOnAndStoresOnlyOnOK) {
 TEST_F(AnalysisTest, AnalysisFromTheMenuRunsToTheEnd) {
     PlayGame();
     bool shown = false;
-    g_dialogHook = [&](wxDialog &shownDialog) {
+    modal.AnswerDialogs([&](wxDialog &shownDialog) {
         auto &dialog = dynamic_cast<CAnalysisDlg &>(shownDialog);
         shown = true;
         dialog.Show();
@@ -161,7 +161,7 @@ TEST_F(AnalysisTest, AnalysisFromTheMenuRunsToTheEnd) {
         Click(dialog.FindWindow(wxID_OK));
         dialog.Hide();
         return wxID_OK;
-    };
+    });
     EXPECT_TRUE(frame->RunCommand(ID_COMPUTE_ANALYSIS));
     EXPECT_TRUE(shown);
     EXPECT_TRUE(frame->IsCommandChecked(ID_COMPUTE_ANALYSIS) || Game().computingMode == COMPUTE_NORMAL);
@@ -194,7 +194,7 @@ TEST_F(AnalysisTest, AnalysisFromTheMenuRunsToTheEnd) {
 
 TEST_F(AnalysisTest, CancelledDialogLeavesNormalComputing) {
     PlayGame();
-    g_dialogHook = [](wxDialog &) { return wxID_CANCEL; };
+    modal.AnswerDialogs([](wxDialog &) { return wxID_CANCEL; });
     frame->RunCommand(ID_COMPUTE_ANALYSIS);
     EXPECT_EQ(Game().computingMode, COMPUTE_NORMAL);
     EXPECT_FALSE(std::filesystem::exists(file));
@@ -241,11 +241,11 @@ TEST_F(AnalysisTest, NormalComputingStopsTheAnalysisOfAFinishedGameAndSaveKeepsI
 
     for (const int stopAt : {5, 0}) {
         Flow().GoToPly(stopAt);
-        g_dialogHook = [&](wxDialog &shown) {
+        modal.AnswerDialogs([&](wxDialog &shown) {
             auto &dialog = dynamic_cast<CAnalysisDlg &>(shown);
             dialog.FileNameBox()->ChangeValue(wxString::FromUTF8(file.string()));
             return wxID_OK;
-        };
+        });
         ASSERT_TRUE(frame->RunCommand(ID_COMPUTE_ANALYSIS));
         ASSERT_EQ(Game().computingMode, COMPUTE_ANALYSIS);
         PumpFor(300);

@@ -209,7 +209,7 @@ TEST_F(DatabaseFirstUse, PurgeAsksAboutTheGamesAnotherProgramMarked) {
     other.SetPath(path);
     ASSERT_EQ(other.SetMarked(1, true), 1);
     ASSERT_EQ(other.SetMarked(2, true), 1);
-    g_dialogHook = RunPurgeToTheEnd;
+    modal.AnswerDialogs(RunPurgeToTheEnd);
     messages.clear();
     frame->RunCommand(ID_DB_PURGE);
     ASSERT_EQ(messages.size(), 2u);
@@ -234,7 +234,7 @@ TEST_F(DatabaseFirstUse, PurgeAndBrowseSayWhyNothingChanges) {
             ASSERT_EQ(database.SetMarked(i, true), 1);
     }
     Doc().SetDatabasePath(path);
-    g_dialogHook = RunPurgeToTheEnd;
+    modal.AnswerDialogs(RunPurgeToTheEnd);
     fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const std::vector<uint8_t> index = FileBytes(CGameDatabase::IndexPath(path, 1));
     messages.clear();

@@ -86,11 +86,6 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return !Sheet()->AllGamesPage()->IsFilling(); }, 20000));
         ASSERT_EQ(Sheet()->AllGamesPage()->GameList()->GetItemCount(), Corpus().games);
     }
-    void TearDown() override {
-        CDBPropertyPage2::SetSearchStepHook({});
-        CDBStatisticPage::SetStatisticsStepHook({});
-        DatabaseFrameFixture::TearDown();
-    }
 
     CDBPropertyPage2 *SearchPage() { return ShowPage<CDBPropertyPage2>(*Sheet(), "Search"); }
     CDBStatisticPage *StatisticPage() { return ShowPage<CDBStatisticPage>(*Sheet(), "Statistic"); }
@@ -341,7 +336,7 @@ TEST_F(DatabasePagesTest, DatesAreTypedAsTheListShowsThemOrInTheLocalesForm) {
 TEST_F(DatabasePagesTest, StopSearchingStops) {
     kes::test::WorkerGate gate;
     CDBPropertyPage2 *page = SearchPage();
-    CDBPropertyPage2::SetSearchStepHook(gate.Hook());
+    page->SetSearchStepHook(gate.Hook());
     Press(page->SearchButton(false));
     ASSERT_TRUE(page->IsSearching());
     EXPECT_EQ(page->SearchButton(false)->GetLabel(), "Stop searching");
@@ -351,7 +346,7 @@ TEST_F(DatabasePagesTest, StopSearchingStops) {
     Press(page->SearchButton(false));
     gate.Open();
     ASSERT_TRUE(PumpUntil([&] { return !page->IsSearching(); }, 5000));
-    CDBPropertyPage2::SetSearchStepHook({});
+    page->SetSearchStepHook({});
     EXPECT_LT(page->GameList()->GetItemCount(), Corpus().games);
     EXPECT_EQ(page->SearchButton(false)->GetLabel(), "Search from all games");
     EXPECT_TRUE(page->SearchButton(true)->IsEnabled());
@@ -460,7 +455,7 @@ TEST_F(DatabasePagesTest, StatisticsCountOnAWorkerTheWindowAnswersAndStopStops) 
     auto *go = static_cast<wxButton *>(page->FindWindow(ID_STAT_GO));
     EXPECT_FALSE(page->PlayerBox()->HasChoices()) << "the names are read when the box first needs them";
     kes::test::WorkerGate gate;
-    CDBStatisticPage::SetStatisticsStepHook(gate.Hook());
+    page->SetStatisticsStepHook(gate.Hook());
     page->PlayerBox()->SetValue("HU RongHua");
     page->OnGo();
     ASSERT_TRUE(page->IsBusy());
@@ -481,7 +476,7 @@ TEST_F(DatabasePagesTest, StatisticsCountOnAWorkerTheWindowAnswersAndStopStops) 
     EXPECT_EQ(page->ReportEditor()->GetValue(), "") << "a stopped run writes nothing";
 
     // A whole run, without pictures: the editor holds the report as the statistics write it.
-    CDBStatisticPage::SetStatisticsStepHook({});
+    page->SetStatisticsStepHook({});
     page->InsertChartsBox()->SetValue(false);
     page->OnGo();
     ASSERT_TRUE(PumpUntil([&] { return !page->IsBusy(); }, 30000));
@@ -591,12 +586,12 @@ TEST_F(DatabasePagesTest, ClosingDuringARunNeitherCrashesNorWritesLater) {
     // and closing cancels them before it waits for them.
     kes::test::CancelHold statisticsHold, searchHold;
     CDBStatisticPage *page = StatisticPage();
-    CDBStatisticPage::SetStatisticsStepHook(statisticsHold.Hook());
+    page->SetStatisticsStepHook(statisticsHold.Hook());
     page->PlayerBox()->SetValue("Lv Qin");
     page->OnGo();
     ASSERT_TRUE(page->IsBusy());
     CDBPropertyPage2 *search = SearchPage();
-    CDBPropertyPage2::SetSearchStepHook(searchHold.Hook());
+    search->SetSearchStepHook(searchHold.Hook());
     Press(search->SearchButton(false));
     ASSERT_TRUE(search->IsSearching());
     ASSERT_TRUE(PumpUntil([&] { return statisticsHold.Steps() > 0 && searchHold.Steps() > 0; }, 30000));
@@ -605,8 +600,6 @@ TEST_F(DatabasePagesTest, ClosingDuringARunNeitherCrashesNorWritesLater) {
         kes::test::Deadline deadline(std::chrono::seconds(60), "closing the window during its runs");
         Sheet()->RunCommand(ID_DB_CLOSE);
     }
-    CDBStatisticPage::SetStatisticsStepHook({});
-    CDBPropertyPage2::SetSearchStepHook({});
     EXPECT_EQ(statisticsHold.Steps(), 1);
     EXPECT_EQ(searchHold.Steps(), 1);
     ASSERT_TRUE(PumpUntil([&] { return !wxTheApp->IsScheduledForDestruction(closed); }, 30000));

@@ -11,6 +11,7 @@
 
 #include "tests/database/DatabaseTestSupport.h"
 #include "tests/gui/DialogTestSupport.h"
+#include "tests/support/ModalAnswers.h"
 #include "tests/support/WorkerGate.h"
 
 #include <gtest/gtest.h>
@@ -124,12 +125,11 @@ constexpr int LARGE_GAMES = 100000;
 class DatabaseToolDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_messageBoxHook = [this](const wxString &text, const wxString &, long style) {
+        modal.AnswerBoxes([this](const wxString &text, const wxString &, long style) {
             messages.push_back(text);
             return (style & wxYES_NO) ? wxYES : wxOK;
-        };
+        });
     }
-    void TearDown() override { g_messageBoxHook = nullptr; }
 
     // A program's database object at `path`, as a program hands it to its tool dialogs.
     CGameDatabase &ProgramDatabase(const std::string &path) {
@@ -140,6 +140,7 @@ protected:
 
     ScratchFolder scratch;
     std::vector<std::unique_ptr<CGameDatabase>> databases;
+    guitest::ModalAnswers modal;
     std::vector<wxString> messages;
 };
 
@@ -456,10 +457,10 @@ TEST_F(DatabaseToolDialogs, PurgeCancelledWhileFreeingSaysTheGamesAreDeleted) {
     }
     // The worker is held at the first step of the second stage until the test has pressed Cancel.
     kes::test::WorkerGate gate;
-    CDBPurgeDlg::SetStepHook([hold = gate.Hook()](const std::string &status) {
+    CDBPurgeDlg dialog(nullptr, ProgramDatabase(current), 3);
+    dialog.SetStepHook([hold = gate.Hook()](const std::string &status) {
         if (status.rfind("Freeing the space of the deleted games: ", 0) == 0) hold();
     });
-    CDBPurgeDlg dialog(nullptr, ProgramDatabase(current), 3);
     dialog.Show();
     dialog.Start();
     ASSERT_TRUE(PumpUntil([&] { return gate.Arrivals() > 0; }, 20000));
@@ -469,7 +470,6 @@ TEST_F(DatabaseToolDialogs, PurgeCancelledWhileFreeingSaysTheGamesAreDeleted) {
     Press(&dialog, wxID_CANCEL);
     gate.Open();
     ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }, 20000));
-    CDBPurgeDlg::SetStepHook({});
     EXPECT_FALSE(dialog.Outcome().stopped);
     EXPECT_TRUE(dialog.Outcome().freeingStopped);
     EXPECT_EQ(dialog.Outcome().deleted, 3);
@@ -499,15 +499,14 @@ TEST_F(DatabaseToolDialogs, PurgeRunsOnAWorkerAndCancelDeletesNothing) {
         }
         // The worker is held at its first step, before the index is written, until Cancel has been pressed.
         kes::test::WorkerGate gate;
-        CDBPurgeDlg::SetStepHook([hold = gate.Hook()](const std::string &) { hold(); });
         CDBPurgeDlg dialog(nullptr, ProgramDatabase(current), 3);
+        dialog.SetStepHook([hold = gate.Hook()](const std::string &) { hold(); });
         dialog.Show();
         dialog.Start();
         ASSERT_TRUE(PumpUntil([&] { return gate.Arrivals() > 0; }, 20000));
         if (cancel) Press(&dialog, wxID_CANCEL);
         gate.Open();
         ASSERT_TRUE(PumpUntil([&] { return !dialog.IsRunning(); }, 20000));
-        CDBPurgeDlg::SetStepHook({});
         EXPECT_FALSE(dialog.IsShown()) << "the dialog ends with the purge";
         EXPECT_EQ(dialog.Outcome().stopped, cancel);
         EXPECT_EQ(dialog.Outcome().deleted, cancel ? 0 : 3);

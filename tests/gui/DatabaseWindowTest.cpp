@@ -26,6 +26,7 @@
 #include "platform/FileLock.h"
 #include "platform/JobThread.h"
 #include "platform/MemoryProfile.h"
+#include "platform/wx/MessageBox.h"
 #include "platform/wx/Text.h"
 
 #include "tests/database/DatabaseTestSupport.h"
@@ -81,7 +82,6 @@ protected:
         OpenOnCopyOf(NotedCorpus());
     }
     void TearDown() override {
-        CDBPropertyPage1::SetFillStepHook({});
         CDBSheet::SetReadAtOnceLimit(4 << 20);
         CGameListCtrl::SetSortAtOnceLimit(20000);
         DatabaseFrameFixture::TearDown();
@@ -358,10 +358,10 @@ TEST_F(DatabaseWindowTest, CancelAtTheSavePromptOfOpenKeepsTheGameAndItsPlace) {
     window->Raise();
     PumpFor(100);
 
-    g_messageBoxHook = [this](const wxString &text, const wxString &caption, long style) {
+    modal.AnswerBoxes([this](const wxString &text, const wxString &caption, long style) {
         messages.push_back(caption + ": " + text);
         return (style & wxCANCEL) ? wxCANCEL : wxOK;
-    };
+    });
     messages.clear();
     List()->SelectRow(List()->Model().FindByGameIndex(20));
     Sheet()->RunCommand(ID_DB_OPEN);
@@ -511,6 +511,30 @@ TEST_F(DatabaseWindowTest, AnotherProgramChangesTheListedDatabase) {
     ASSERT_TRUE(PumpUntil([&] { return !Page()->IsFilling(); }, 20000));
     expectRowsMatchTheFiles();
     guitest::ExpectScreenshot(Doc().DatabaseFrame(), "database-window-read-again.png");
+}
+
+// A message box and a dialog that a hook answers without showing them, as the tests answer them, are not counted as
+// open once answered: the window still follows another program's purge.
+TEST_F(DatabaseWindowTest, BoxesAnsweredWithoutShowingLeaveTheWindowFollowingTheFiles) {
+    ASSERT_TRUE(Browse());
+    List()->SelectRow(List()->Model().FindByGameIndex(5));
+    ASSERT_EQ(Preview()->GameIndex(), 5);
+    messages.clear();
+    EXPECT_EQ(KesMessageBox("A message", "Kesto", wxOK, Doc().DatabaseFrame()), wxOK);
+    EXPECT_EQ(messages.size(), 1u);
+    modal.AnswerDialogs(guitest::ModalAnswers::Cancel);
+    {
+        wxDialog dialog(Doc().DatabaseFrame(), wxID_ANY, "A dialog");
+        EXPECT_EQ(ShowDialogModal(dialog), wxID_CANCEL);
+    }
+    {
+        CGameDatabase other;
+        other.SetPath(path);
+        ASSERT_TRUE(other.SetMarked(5, true));
+        ASSERT_EQ(other.PurgeMarkedGames(), 1);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return Preview()->GameIndex() < 0; }, 5000))
+        << "the window stopped following the files";
 }
 
 // Another program purges the game in the preview: without a click, the window reads the database again, the
@@ -787,7 +811,7 @@ TEST_F(DatabaseWindowTest, ALargeDatabaseReadBeforeIsReadAgainOnTheWorkerWithout
 TEST_F(DatabaseWindowTest, ALaterBrowseReusesTheRowsUntilTheFilesChange) {
     CDBPropertyPage1::ForgetKeptRows();
     std::atomic<int> steps{0};
-    CDBPropertyPage1::SetFillStepHook([&steps](const kes::JobContext &) { ++steps; });
+    Doc().fillStepHook = [&steps](const kes::JobContext &) { ++steps; };
     ASSERT_TRUE(Browse());
     ASSERT_GT(steps, 0);
     Sheet()->RunCommand(ID_DB_CLOSE);
@@ -1050,7 +1074,7 @@ TEST_F(DatabaseWindowTest, CloseBoxAndCloseEachSendTheNoticeOnce) {
 TEST_F(DatabaseWindowTest, ClosingDuringASlowFill) {
     // The worker is held at its first row until its run is cancelled: the window closes while the fill runs.
     kes::test::CancelHold hold;
-    CDBPropertyPage1::SetFillStepHook(hold.Hook());
+    Doc().fillStepHook = hold.Hook();
     frame->RunCommand(ID_DB_BROWSE);
     ASSERT_NE(Sheet(), nullptr);
     ASSERT_TRUE(PumpUntil([&] { return hold.Steps() > 0; }, 30000));

@@ -10,6 +10,7 @@
 
 #include "tests/support/KesFrameFixture.h"
 #include "tests/support/ModalDialogVisit.h"
+#include "tests/support/ToolkitWorkArea.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +35,11 @@ protected:
     void SetUp() override {
         KesFrameFixture::SetUp();
         ASSERT_TRUE(Gtk().Ok());
-        // The program's own dialogs show for real, through the one path.
-        g_dialogHook = [](wxDialog &dialog) { return kes::ShowModalOnScreen(dialog); };
+        // The dialogs show for real.
+        modal.AnswerDialogs(guitest::ModalAnswers::Show);
     }
     void TearDown() override {
-        kes::g_workAreaHook = nullptr;
+        guitest::SetToolkitWorkArea(wxRect());
         KesFrameFixture::TearDown();
         for (const char *ext : {"1.gid", "2.gid", "3.gid"})
             if (!databaseStem.empty()) std::filesystem::remove(databaseStem + ext);
@@ -58,7 +59,7 @@ protected:
 };
 
 TEST_F(DialogPlacementTest, EveryModalDialogLiesOnASmallScreenWithItsButtons) {
-    kes::g_workAreaHook = [] { return SMALL_SCREEN; };
+    guitest::SetToolkitWorkArea(SMALL_SCREEN);
     ASSERT_TRUE(OpenFrame(SMALL_SCREEN.GetSize(), wxString(), SMALL_SCREEN.GetPosition()));
     MakeDatabase();
     const struct {
@@ -89,7 +90,7 @@ TEST_F(DialogPlacementTest, EveryModalDialogLiesOnASmallScreenWithItsButtons) {
 // program is busy then (the first chooser of a session loads its icons, fonts and folder), work comes before
 // the program's idle time for a while: the chooser still never lies past the screen.
 TEST_F(DialogPlacementTest, AFileChooserShownWhileTheProgramIsBusyLiesOnASmallScreen) {
-    kes::g_workAreaHook = [] { return SMALL_SCREEN; };
+    guitest::SetToolkitWorkArea(SMALL_SCREEN);
     ASSERT_TRUE(OpenFrame(SMALL_SCREEN.GetSize(), wxString(), SMALL_SCREEN.GetPosition()));
     const auto start = std::chrono::steady_clock::now();
     wxTimer busy;
@@ -131,8 +132,7 @@ TEST_F(DialogPlacementTest, AQuestionOverGameEditLeavesItInFrontAndItsCommandBri
         PumpFor(100);
         // A text with an illegal move: the real question box asks whether to go on, and is answered OK.
         dialog->SetGameText("FORMAT\tWXF\nSTART{\n1. C2.5 P1+5\n}END\n");
-        const auto previousHook = g_messageBoxHook;
-        g_messageBoxHook = nullptr;
+        modal.AnswerBoxes(nullptr);
         wxTimer answer;
         answer.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
             for (void *window : Gtk().ShownModalWindows())
@@ -143,7 +143,8 @@ TEST_F(DialogPlacementTest, AQuestionOverGameEditLeavesItInFrontAndItsCommandBri
         update.SetEventObject(dialog->FindWindow(CGameEditDlg::IDC_UPDATE_GAME));
         dialog->GetEventHandler()->ProcessEvent(update);
         answer.Stop();
-        g_messageBoxHook = previousHook;
+        AnswerThroughTheFixture();
+        modal.AnswerDialogs(guitest::ModalAnswers::Show);
         PumpFor(100);
         frameAfterQuestion = Gtk().StackingIndex(frame->GetHandle());
         dialogAfterQuestion = Gtk().StackingIndex(dialog->GetHandle());

@@ -315,14 +315,14 @@ TEST(StartupDialogs, TheUserQuestionAndTheTipFollowTheirSettings) {
         profile.WriteInt("Tip", "StartUp", c.startUp);
         profile.WriteString("User", "Name", "Liu Wei");
         std::vector<std::string> shown;
-        g_dialogHook = [&](wxDialog &dialog) {
+        guitest::ModalAnswers modal;
+        modal.AnswerDialogs([&](wxDialog &dialog) {
             if (dynamic_cast<CUserDlg *>(&dialog)) shown.push_back("user");
             if (dynamic_cast<CTipDlg *>(&dialog)) shown.push_back("tip");
             return wxID_CANCEL;
-        };
+        });
         CGame game;
         RunStartupDialogs(nullptr, profile, game, c.fromMenu);
-        g_dialogHook = nullptr;
         EXPECT_EQ(shown, c.shown) << "NoAsk " << c.noAsk << " StartUp " << c.startUp << " menu " << c.fromMenu;
         EXPECT_EQ(game.currentUser.name, "Liu Wei");
     }
@@ -338,10 +338,10 @@ protected:
 
 TEST_F(KesDialogsTest, AResignedGameShowsGameOver) {
     std::vector<std::string> results;
-    g_dialogHook = [&](wxDialog &dialog) {
+    modal.AnswerDialogs([&](wxDialog &dialog) {
         if (auto *over = dynamic_cast<CGameOverDlg *>(&dialog)) results.push_back(over->Look().text);
         return wxID_OK;
-    };
+    });
     ASSERT_TRUE(frame->IsCommandEnabled(ID_RESIGN));
     frame->RunCommand(ID_RESIGN);
     ASSERT_TRUE(PumpUntil([&] { return !results.empty(); }, 30000));
@@ -355,7 +355,7 @@ TEST_F(KesDialogsTest, AboutBoxLinksShowTheHand) {
     ASSERT_NE(cursorType, nullptr);
     const int hand = cursorType(wxCursor(wxCURSOR_HAND).GetCursor());
     int links = 0;
-    g_dialogHook = [&](wxDialog &dialog) -> int {
+    modal.AnswerDialogs([&](wxDialog &dialog) -> int {
         dialog.Show();
         PumpFor(100);
         for (wxWindow *child : dialog.GetChildren()) {
@@ -368,7 +368,7 @@ TEST_F(KesDialogsTest, AboutBoxLinksShowTheHand) {
         Screenshot(&dialog, "about-box.png");
         dialog.Hide();
         return wxID_OK;
-    };
+    });
     frame->RunCommand(ID_APP_ABOUT);
     EXPECT_EQ(links, 2);
 }
@@ -378,7 +378,7 @@ TEST_F(KesDialogsTest, TheUserNamedAtStartUpTakesTheNewGameButNotAStoppedOne) {
     profile.WriteString("User", "Name", "Liu Wei");
     profile.WriteInt("User", "Rating", 2450);
     profile.WriteInt("Tip", "StartUp", 1);
-    g_dialogHook = [](wxDialog &) { return wxID_OK; };
+    modal.AnswerDialogs([](wxDialog &) { return wxID_OK; });
     CGame &game = frame->GetDocument()->Game();
     ASSERT_EQ(game.header.name[SideIndex(SIDE_RED)], "");
     ASSERT_TRUE(frame->RunCommand(ID_STARTUP_DIALOGS));
@@ -400,10 +400,10 @@ TEST_F(KesDialogsTest, StartUpLeavesOutTheDialogsSwitchedOff) {
     profile.WriteInt("User", "NoAsk", 1);
     profile.WriteInt("Tip", "StartUp", 1);
     std::vector<std::string> shown;
-    g_dialogHook = [&](wxDialog &dialog) {
+    modal.AnswerDialogs([&](wxDialog &dialog) {
         shown.push_back(dynamic_cast<CTipDlg *>(&dialog) ? "tip" : "other");
         return wxID_OK;
-    };
+    });
     frame->ShowStartupDialogs(false);
     EXPECT_TRUE(shown.empty());
     ASSERT_TRUE(frame->RunCommand(ID_STARTUP_DIALOGS));
@@ -458,12 +458,12 @@ TEST_F(KesDialogsTest, PurgeAsksAndReportsFromTheDatabaseMenu) {
     frame->GetDocument()->SetDatabasePath(path);
     ASSERT_TRUE(frame->IsCommandEnabled(ID_DB_PURGE));
     int answer = wxNO;
-    g_messageBoxHook = [&](const wxString &text, const wxString &, long) {
+    modal.AnswerBoxes([&](const wxString &text, const wxString &, long) {
         messages.push_back(text);
         return answer;
-    };
+    });
     // The purge runs in its progress dialog until its worker is done.
-    g_dialogHook = [](wxDialog &dialog) { return dialog.ShowModal(); };
+    modal.AnswerDialogs(guitest::ModalAnswers::Show);
     frame->RunCommand(ID_DB_PURGE);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "Are you sure to purge 2 games masked as delete in current database\n" + path);
@@ -485,13 +485,13 @@ TEST_F(KesDialogsTest, OpeningATextOfSeveralGamesAsksWhichOne) {
                     "FORMAT WXF\nRED two\nSTART{ C8.5 }END\n"
                     "FORMAT WXF\nRED three\nSTART{ P7+1 }END\n");
     int offered = 0;
-    g_dialogHook = [&](wxDialog &dialog) {
+    modal.AnswerDialogs([&](wxDialog &dialog) {
         auto *select = dynamic_cast<CSelectGameDlg *>(&dialog);
         if (!select) return wxID_CANCEL;
         offered = dynamic_cast<wxSpinCtrl *>(select->FindWindow(1100))->GetMax();
         select->SetNumber(2);
         return wxID_OK;
-    };
+    });
     ASSERT_TRUE(frame->GetDocument()->FileOpen(file.string()));
     EXPECT_EQ(offered, 3);
     EXPECT_EQ(frame->GetDocument()->Game().header.name[1], "two");

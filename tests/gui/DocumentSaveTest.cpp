@@ -44,7 +44,7 @@ class DocumentSaveTest : public guitest::KesFrameFixture {
 protected:
     void SetUp() override {
         KesFrameFixture::SetUp();
-        g_dialogHook = [this](wxDialog &dialog) {
+        modal.AnswerDialogs([this](wxDialog &dialog) {
             if (auto *choice = dynamic_cast<CSelectGameDlg *>(&dialog)) {
                 choice->SetNumber(chosenGame);
                 return wxID_OK;
@@ -57,7 +57,7 @@ protected:
                 return wxID_CANCEL;
             }
             return wxID_CANCEL;
-        };
+        });
     }
     int Answer(const wxString &text, const wxString &caption, long style) override {
         if (caption == "Error parsing game") return parseErrorAnswer;

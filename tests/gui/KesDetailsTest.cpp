@@ -149,7 +149,7 @@ TEST_F(KesDetailsTest, AboutBoxLinksShowTheHandUnderThePointer) {
     const int hand = cursorType(wxCursor(wxCURSOR_HAND).GetCursor());
     ASSERT_TRUE(OpenFrame(wxSize(900, 700), wxString(), wxPoint(0, 0)));
     int links = 0;
-    g_dialogHook = [&](wxDialog &dialog) -> int {
+    modal.AnswerDialogs([&](wxDialog &dialog) -> int {
         dialog.Show();
         dialog.Raise();
         PumpUntil([&] { return dialog.IsShownOnScreen(); }, 2000);
@@ -172,7 +172,7 @@ TEST_F(KesDetailsTest, AboutBoxLinksShowTheHandUnderThePointer) {
         }
         dialog.Hide();
         return wxID_OK;
-    };
+    });
     frame->RunCommand(ID_APP_ABOUT);
     EXPECT_EQ(links, 2);
 }

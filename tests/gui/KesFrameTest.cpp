@@ -246,10 +246,10 @@ TEST_F(KesFrameTest, CancelledSavePromptKeepsTheGame) {
     Flow().PlayersChanged();
     DragMove(64, 67);
     EXPECT_TRUE(Doc().IsModified());
-    g_messageBoxHook = [this](const wxString &text, const wxString &caption, long) {
+    modal.AnswerBoxes([this](const wxString &text, const wxString &caption, long) {
         messages.push_back(caption + ": " + text);
         return wxCANCEL;
-    };
+    });
     frame->RunCommand(ID_FILE_NEW);
     EXPECT_EQ(Game().currentEntry, 1);
     ASSERT_EQ(messages.size(), 1u);
@@ -345,7 +345,7 @@ TEST_F(KesFrameTest, PlacementIsKeptInTheProfile) {
 TEST_F(KesFrameTest, SavedPlacementComesWithinASmallerScreen) {
     if (kes::WindowManagerMaximises()) GTEST_SKIP() << "a window manager places the frame";
     const wxRect small(0, 0, 1024, 768);
-    kes::g_workAreaHook = [small] { return small; };
+    guitest::SetToolkitWorkArea(small);
     const struct {
         int top, left, bottom, right;
         wxRect kept;
@@ -373,7 +373,7 @@ TEST_F(KesFrameTest, SavedPlacementComesWithinASmallerScreen) {
         EXPECT_EQ(profile.GetInt("Frame", "Right", -1), c.kept.GetRight() + 1);
         EXPECT_EQ(profile.GetInt("Frame", "Bottom", -1), c.kept.GetBottom() + 1);
     }
-    kes::g_workAreaHook = nullptr;
+    guitest::SetToolkitWorkArea(wxRect());
 }
 
 // A pane left floating where this screen's work area does not reach: saved taller than the area, or on a screen
@@ -397,7 +397,7 @@ TEST_F(KesFrameTest, FloatingPaneComesBackWithinTheWorkArea) {
         frame->Aui().Update();
         PumpFor(100);
         CloseFrame();
-        kes::g_workAreaHook = [small] { return small; };
+        guitest::SetToolkitWorkArea(small);
         ASSERT_NE(CreateFrame(), nullptr);
         frame->Show();
         PumpFor(100);
@@ -406,7 +406,7 @@ TEST_F(KesFrameTest, FloatingPaneComesBackWithinTheWorkArea) {
         EXPECT_EQ(wxRect(restored.floating_pos, restored.floating_size), c.restored) << c.saved.x;
         EXPECT_EQ(restored.frame->GetScreenRect(), c.restored) << c.saved.x;
         CloseFrame();
-        kes::g_workAreaHook = nullptr;
+        guitest::SetToolkitWorkArea(wxRect());
     }
 }
 

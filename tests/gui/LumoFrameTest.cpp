@@ -26,8 +26,10 @@
 
 #include "tests/database/DatabaseTestSupport.h"
 #include "tests/support/DatabasePages.h"
+#include "tests/support/ModalAnswers.h"
 #include "tests/support/ModalDialogVisit.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/ToolkitWorkArea.h"
 
 #include <gtest/gtest.h>
 
@@ -76,10 +78,10 @@ protected:
         ASSERT_EQ(MakeCorpusDatabase(first, 12, why), 12) << "no corpus database: " << why;
         ASSERT_EQ(MakeCorpusDatabase(second, 5, why), 5) << "no corpus database: " << why;
         // Lumo's own message boxes and those of the database window's pages.
-        g_messageBoxHook = [this](const wxString &text, const wxString &caption, long) {
+        modal.AnswerBoxes([this](const wxString &text, const wxString &caption, long) {
             messages.push_back(caption + ": " + text);
             return wxOK;
-        };
+        });
         profile.WriteString("DB", "Name", first);
         frame = new CLumoFrame(profile, "");
         frame->Show();
@@ -87,8 +89,6 @@ protected:
         guitest::PumpFor(50);
     }
     void TearDown() override {
-        CLumoDoc::selectHook = nullptr;
-        g_messageBoxHook = nullptr;
         if (frame) {
             frame->Close(true);
             wxTheApp->ProcessIdle();
@@ -115,12 +115,12 @@ protected:
     }
     // Another database, through "Select database" (which closes the window), then Browse.
     bool SwitchTo(const std::string &path) {
-        CLumoDoc::selectHook = [path](CDBSelectDlg &dialog) {
+        modal.AnswerDialogs(guitest::ModalAnswers::Only<CDBSelectDlg>([path](CDBSelectDlg &dialog) {
             dialog.NameEdit()->ChangeValue(path);
             return static_cast<int>(wxID_OK);
-        };
+        }));
         Command(viewers::ID_SELECT_DATABASE);
-        CLumoDoc::selectHook = nullptr;
+        modal.AnswerDialogs(guitest::ModalAnswers::Show);
         guitest::PumpFor(20);
         return Doc().DatabasePath() == path && Browse();
     }
@@ -142,6 +142,7 @@ protected:
     std::string first;
     std::string second;
     kes::MemoryProfile profile;
+    guitest::ModalAnswers modal;
     CLumoFrame *frame = nullptr;
     std::vector<wxString> messages;
 };
@@ -281,10 +282,10 @@ TEST_F(LumoFrameTest, AnIndexThatFailedToOpenCountsNoPlayers) {
 TEST_F(LumoFrameTest, SelectingAnotherDatabaseWithTheWindowOpen) {
     ASSERT_TRUE(Browse());
     OpenGame(8);
-    CLumoDoc::selectHook = [this](CDBSelectDlg &dialog) {
+    modal.AnswerDialogs(guitest::ModalAnswers::Only<CDBSelectDlg>([this](CDBSelectDlg &dialog) {
         dialog.NameEdit()->ChangeValue(second);
         return static_cast<int>(wxID_OK);
-    };
+    }));
     Command(viewers::ID_SELECT_DATABASE);
     guitest::PumpFor(20);
     EXPECT_EQ(Doc().DatabaseFrame(), nullptr);
@@ -606,11 +607,12 @@ TEST_F(LumoFrameTest, StatisticPageReportsAPlayersGames) {
 // Lumo's dialogs take the one path of the programs' modal dialogs: on a 1024 x 768 screen the choice of a
 // database with its chooser, and the About box, lie within it.
 TEST_F(LumoFrameTest, SelectDatabaseAndAboutLieOnASmallScreen) {
-    kes::g_workAreaHook = [] { return dialogvisit::SMALL_SCREEN; };
+    guitest::SetToolkitWorkArea(dialogvisit::SMALL_SCREEN);
+    modal.AnswerDialogs(guitest::ModalAnswers::Show);
     dialogvisit::ExpectOnTheSmallScreen(
         "Select database", dialogvisit::VisitDialogs([&] { Command(viewers::ID_SELECT_DATABASE); }), 2);
     dialogvisit::ExpectOnTheSmallScreen("About", dialogvisit::VisitDialogs([&] { Command(wxID_ABOUT); }), 1);
-    kes::g_workAreaHook = nullptr;
+    guitest::SetToolkitWorkArea(wxRect());
 }
 
 // At 1024 wide the All Games status beside the record count has no room for a long message: it goes under the count

@@ -42,7 +42,6 @@ protected:
     }
     void TearDown() override {
         buildGate.Open();
-        g_bookBuildStepHook = nullptr;
         KesFrameFixture::TearDown();
         std::filesystem::current_path(previousFolder);
         std::filesystem::remove_all(folder);
@@ -55,9 +54,15 @@ protected:
         return *Dialog();
     }
 
-    // A build held at its first step until the test opens the gate: a running build is seen however fast it is
-    // and however long the window's thread is held by other events.
-    void HoldTheBuild() { g_bookBuildStepHook = buildGate.Hook(); }
+    // The window opened with its first build held at its first step until the test opens the gate: a running build
+    // is seen however fast it is and however long the window's thread is held by other events. The build starts
+    // once the window's first events are handled.
+    void OpenWithTheBuildHeld() {
+        frame->RunCommand(ID_OPEN_BOOK_TREE);
+        ASSERT_TRUE(Dialog());
+        ASSERT_FALSE(Dialog()->IsBuilding());
+        Dialog()->SetBuildStepHook(buildGate.Hook());
+    }
 
     std::filesystem::path previousFolder;
     std::filesystem::path folder;
@@ -67,9 +72,7 @@ protected:
 } // namespace
 
 TEST_F(OpeningBookDlgTest, OpensWithTheWaitingTextThenTheTotals) {
-    HoldTheBuild();
-    frame->RunCommand(ID_OPEN_BOOK_TREE);
-    ASSERT_TRUE(Dialog());
+    ASSERT_NO_FATAL_FAILURE(OpenWithTheBuildHeld());
     ASSERT_TRUE(PumpUntil([&] { return Dialog()->IsBuilding(); }, 30000));
     EXPECT_TRUE(Dialog()->MoveLineText().StartsWith("Wait. Building Opening Tree...")) << Dialog()->MoveLineText();
     EXPECT_TRUE(Dialog()->TotalText(0).empty());
@@ -207,8 +210,7 @@ TEST_F(OpeningBookDlgTest, BuildUpGrowsABranchBeyondTheLimit) {
 TEST_F(OpeningBookDlgTest, CloseDuringTheFirstBuildStopsItAndKeepsTheWindow) {
     profile.WriteInt("General", "TmpFile", 1);
     profile.WriteInt("General", "OpDepth", 150);
-    HoldTheBuild();
-    frame->RunCommand(ID_OPEN_BOOK_TREE);
+    ASSERT_NO_FATAL_FAILURE(OpenWithTheBuildHeld());
     ASSERT_TRUE(PumpUntil([&] { return buildGate.Arrivals() > 0; }, 20000));
     ASSERT_TRUE(Dialog()->IsBuilding());
     Dialog()->CloseWindow();
@@ -220,7 +222,7 @@ TEST_F(OpeningBookDlgTest, CloseDuringTheFirstBuildStopsItAndKeepsTheWindow) {
     EXPECT_GT(Dialog()->Model().Size(), 1);
 
     // A later Build Up works normally.
-    g_bookBuildStepHook = nullptr;
+    Dialog()->SetBuildStepHook(nullptr);
     const int first = Dialog()->Model().Node(0).children.front();
     Dialog()->Tree()->SelectItem(Dialog()->ItemOf(first));
     Dialog()->BuildUp();

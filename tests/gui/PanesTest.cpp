@@ -84,10 +84,6 @@ protected:
         settings.m_nPond = 0;
         ApplySettings();
     }
-    void TearDown() override {
-        KesFrameFixture::TearDown();
-        g_remarkDialogHook = nullptr;
-    }
     bool Start() { return OpenFrame(wxSize(1100, 780)); }
     void Close() { CloseFrame(); }
     CMoveListCtrl &List() { return *frame->GetReportBar()->MoveList(); }
@@ -172,7 +168,7 @@ TEST_F(PanesTest, FirstStartShowsTheDefaultLayout) {
 TEST_F(PanesTest, FirstStartFillsTheScreenAndTheThinkingPaneIsReadable) {
     for (const wxSize screen : {wxSize(1024, 768), wxSize(1366, 768), wxSize(1600, 1000)}) {
         const std::string name = std::to_string(screen.x) + "x" + std::to_string(screen.y);
-        kes::g_workAreaHook = [screen] { return wxRect(screen); };
+        guitest::SetToolkitWorkArea(wxRect(screen));
         profile = kes::MemoryProfile(); // no placement, no layout
         ASSERT_NE(CreateFrame(), nullptr);
         frame->Show();
@@ -203,7 +199,7 @@ TEST_F(PanesTest, FirstStartFillsTheScreenAndTheThinkingPaneIsReadable) {
         guitest::ExpectScreenArea(frame, "first-start-" + name + ".png");
         CloseFrame();
     }
-    kes::g_workAreaHook = nullptr;
+    guitest::SetToolkitWorkArea(wxRect());
 }
 
 // With the score chart shown in the column of a 1024 x 768 screen, the thinking pane keeps two lines of the
@@ -211,7 +207,7 @@ TEST_F(PanesTest, FirstStartFillsTheScreenAndTheThinkingPaneIsReadable) {
 TEST_F(PanesTest, TheVariationKeepsTwoWholeLinesBesideTheScoreChart) {
     for (const wxSize screen : {wxSize(1024, 768), wxSize(1600, 1000)}) {
         const std::string name = std::to_string(screen.x) + "x" + std::to_string(screen.y);
-        kes::g_workAreaHook = [screen] { return wxRect(screen); };
+        guitest::SetToolkitWorkArea(wxRect(screen));
         profile = kes::MemoryProfile();
         ASSERT_NE(CreateFrame(), nullptr);
         frame->Show();
@@ -229,7 +225,7 @@ TEST_F(PanesTest, TheVariationKeepsTwoWholeLinesBesideTheScoreChart) {
         guitest::ExpectScreenArea(frame, "score-and-thinking-" + name + ".png");
         CloseFrame();
     }
-    kes::g_workAreaHook = nullptr;
+    guitest::SetToolkitWorkArea(wxRect());
 }
 
 // The human resigns while the engine thinks on the human's time: the lines of that search go with the game.
@@ -357,12 +353,14 @@ TEST_F(PanesTest, EngineGameFillsTheThinkingPaneAndTheMoveList) {
     EXPECT_EQ(Game().currentEntry, 10);
 
     // The remark dialog sets "!?" and a comment on the current move; the list shows it.
-    g_remarkDialogHook = [](CRemarkDlg &dialog) {
-        EXPECT_TRUE(dialog.RemarkButton(0)->GetValue());
-        dialog.RemarkButton(4)->SetValue(true);
-        dialog.CommentEdit()->SetValue("A fine move");
-        return true;
-    };
+    modal.AnswerDialogs(guitest::ModalAnswers::Only<CRemarkDlg>(
+        [](CRemarkDlg &dialog) {
+            EXPECT_TRUE(dialog.RemarkButton(0)->GetValue());
+            dialog.RemarkButton(4)->SetValue(true);
+            dialog.CommentEdit()->SetValue("A fine move");
+            return wxID_OK;
+        },
+        [this](wxDialog &dialog) { return AnswerDialog(dialog); }));
     ASSERT_TRUE(frame->IsCommandEnabled(ID_EDIT_REMARK));
     frame->RunCommand(ID_EDIT_REMARK);
     EXPECT_EQ(Game().plyRecords[9].remark, 4);

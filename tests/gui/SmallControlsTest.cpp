@@ -8,6 +8,7 @@
 #include "platform/wx/MessageBox.h"
 #include "viewers/ui/ViewerBoard.h"
 
+#include "tests/support/ModalAnswers.h"
 #include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>
@@ -86,8 +87,8 @@ TEST_F(SmallControlsTest, TextTooWideForItsBoxEndsInAnEllipsis) {
 // and when the mouse moves further. The pointer is the test's own: parallel tests share the display's.
 TEST_F(SmallControlsTest, DataTipShowsAfterTheDelayAndHidesOnAKey) {
     wxPoint mouse;
-    CDataTip::s_mousePosition = [&mouse] { return mouse; };
     CDataTip tip(frame);
+    tip.SetMousePosition([&mouse] { return mouse; });
     tip.SetDelay(100);
     const wxPoint point(60, 60);
     auto moveTo = [&](const wxPoint &client) {
@@ -125,16 +126,16 @@ TEST_F(SmallControlsTest, DataTipShowsAfterTheDelayAndHidesOnAKey) {
     mouse += wxSize(10, 10);
     PumpUntil([] { return false; }, 250);
     EXPECT_FALSE(tip.IsShown());
-    CDataTip::s_mousePosition = nullptr;
 }
 
 TEST_F(SmallControlsTest, LinkLabelOpensItsAddressOnlyThroughTheBrowser) {
     wxString opened;
-    CLinkLabel::s_launcher = [&opened](const wxString &url) {
+    const auto launcher = [&opened](const wxString &url) {
         opened = url;
         return true;
     };
     auto *label = new CLinkLabel(frame, wxID_ANY, "https://example.invalid/kes");
+    label->SetLauncher(launcher);
     EXPECT_EQ(label->GetLinkURL(), "https://example.invalid/kes");
     EXPECT_FALSE(label->IsFollowed());
     EXPECT_TRUE(label->Follow());
@@ -144,14 +145,13 @@ TEST_F(SmallControlsTest, LinkLabelOpensItsAddressOnlyThroughTheBrowser) {
     auto *named = new CLinkLabel(frame, wxID_ANY, "Home page", "https://example.invalid/");
     EXPECT_EQ(named->GetLabel(), "Home page");
     EXPECT_EQ(named->GetLinkURL(), "https://example.invalid/");
-    CLinkLabel::s_launcher = nullptr;
 }
 
 // A long comment's tip stays at most 400 pixels wide and a third of the screen high, its text cut short.
 TEST_F(SmallControlsTest, ALongTipIsBounded) {
     const wxPoint point(60, 60);
-    CDataTip::s_mousePosition = [this, point] { return frame->ClientToScreen(point); };
     CDataTip tip(frame);
+    tip.SetMousePosition([this, point] { return frame->ClientToScreen(point); });
     tip.SetDelay(10);
     wxString text = "Kesto: -0.50 [";
     for (int i = 0; i < 200; ++i)
@@ -163,7 +163,6 @@ TEST_F(SmallControlsTest, ALongTipIsBounded) {
     EXPECT_LE(tip.ScreenRect().height, screen.height / 3);
     EXPECT_GT(tip.ScreenRect().height, 30) << "several lines";
     tip.Hide();
-    CDataTip::s_mousePosition = nullptr;
 }
 
 // A link that cannot be opened tells the user once: the launcher's own logged error is not shown as a second box.
@@ -175,19 +174,18 @@ TEST_F(SmallControlsTest, AFailedLinkShowsOneErrorBox) {
     auto *log = new CountingLog;
     wxLog *previous = wxLog::SetActiveTarget(log);
     std::vector<wxString> boxes;
-    g_messageBoxHook = [&boxes](const wxString &text, const wxString &, long) {
+    guitest::ModalAnswers modal;
+    modal.AnswerBoxes([&boxes](const wxString &text, const wxString &, long) {
         boxes.push_back(text);
         return wxOK;
-    };
-    CLinkLabel::s_launcher = [](const wxString &url) {
+    });
+    auto *label = new CLinkLabel(frame, wxID_ANY, "Home page", "https://example.invalid/");
+    label->SetLauncher([](const wxString &url) {
         wxLogError("Failed to open URL \"%s\" in default browser.", url);
         return false;
-    };
-    auto *label = new CLinkLabel(frame, wxID_ANY, "Home page", "https://example.invalid/");
+    });
     EXPECT_FALSE(label->Follow());
     wxLog::FlushActive();
-    CLinkLabel::s_launcher = nullptr;
-    g_messageBoxHook = nullptr;
     wxLog::SetActiveTarget(previous);
     EXPECT_EQ(log->records, 0);
     delete log;

@@ -11,8 +11,10 @@
 #include "viewers/yaxo/YaxoFrame.h"
 #include "viewers/yaxo/YaxoView.h"
 
+#include "tests/support/ModalAnswers.h"
 #include "tests/support/ModalDialogVisit.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/ToolkitWorkArea.h"
 
 #include <gtest/gtest.h>
 
@@ -33,18 +35,16 @@ namespace {
 class YaxoFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_messageBoxHook = [this](const wxString &text, const wxString &, long) {
+        modal.AnswerBoxes([this](const wxString &text, const wxString &, long) {
             messages.push_back(text.ToStdString());
             return wxOK;
-        };
+        });
         frame = new CYaxoFrame;
         frame->Show();
         frame->Doc().OnNewDocument();
         PumpFor(50);
     }
     void TearDown() override {
-        CYaxoDoc::criteriaHook = nullptr;
-        g_messageBoxHook = nullptr;
         frame->Destroy();
         wxTheApp->ProcessIdle();
     }
@@ -80,6 +80,7 @@ protected:
         View().OnPositionEnter();
     }
 
+    ModalAnswers modal;
     CYaxoFrame *frame = nullptr;
     std::vector<std::string> messages;
 };
@@ -162,7 +163,7 @@ TEST_F(YaxoFrameTest, StatusBoxKeepsItsPlaceOverRepaints) {
 TEST_F(YaxoFrameTest, CriteriaDialogChangesTheCount) {
     const int before = Game().MatchingCount();
     View().OnPositionButton(CYaxoView::ID_NEXT_POSITION);
-    CYaxoDoc::criteriaHook = [](CCriteriaDlg &dialog) {
+    modal.AnswerDialogs(guitest::ModalAnswers::Only<CCriteriaDlg>([](CCriteriaDlg &dialog) {
         dialog.TransferDataToWindow();
         auto *from = static_cast<wxTextCtrl *>(dialog.FindWindow(CCriteriaDlg::ID_FROM));
         auto *to = static_cast<wxTextCtrl *>(dialog.FindWindow(CCriteriaDlg::ID_TO));
@@ -176,7 +177,7 @@ TEST_F(YaxoFrameTest, CriteriaDialogChangesTheCount) {
         EXPECT_TRUE(dialog.TransferDataFromWindow());
         dialog.Hide();
         return static_cast<int>(wxID_OK);
-    };
+    }));
     Command(viewers::ID_CRITERIA);
     EXPECT_EQ(Game().FromPlies(), 10u);
     EXPECT_EQ(Game().ToPlies(), 20u);
@@ -185,13 +186,13 @@ TEST_F(YaxoFrameTest, CriteriaDialogChangesTheCount) {
     EXPECT_EQ(View().PositionBox()->GetValue(), "1");
 
     // A non-number is refused with the standard message; Cancel changes nothing.
-    CYaxoDoc::criteriaHook = [this](CCriteriaDlg &dialog) {
+    modal.AnswerDialogs(guitest::ModalAnswers::Only<CCriteriaDlg>([this](CCriteriaDlg &dialog) {
         dialog.TransferDataToWindow();
         static_cast<wxTextCtrl *>(dialog.FindWindow(CCriteriaDlg::ID_FROM))->ChangeValue("");
         EXPECT_FALSE(dialog.TransferDataFromWindow());
         EXPECT_EQ(messages.back(), "Please enter a positive integer.");
         return static_cast<int>(wxID_CANCEL);
-    };
+    }));
     Command(viewers::ID_CRITERIA);
     EXPECT_EQ(Game().FromPlies(), 10u);
 }
@@ -356,11 +357,12 @@ TEST_F(YaxoFrameTest, PrintoutDrawsTheView) {
 
 // Yaxo's dialogs take the one path of the programs' modal dialogs: on a 1024 x 768 screen they lie within it.
 TEST_F(YaxoFrameTest, CriteriaAndAboutLieOnASmallScreen) {
-    kes::g_workAreaHook = [] { return dialogvisit::SMALL_SCREEN; };
+    guitest::SetToolkitWorkArea(dialogvisit::SMALL_SCREEN);
+    modal.AnswerDialogs(ModalAnswers::Show);
     for (const int id : {static_cast<int>(viewers::ID_CRITERIA), static_cast<int>(wxID_ABOUT)})
         dialogvisit::ExpectOnTheSmallScreen("command " + std::to_string(id),
                                             dialogvisit::VisitDialogs([&] { Command(id); }), 1);
-    kes::g_workAreaHook = nullptr;
+    guitest::SetToolkitWorkArea(wxRect());
 }
 
 } // namespace guitest

@@ -1,25 +1,32 @@
 #pragma once
 
 // Kes through its real frame in a GUI test: the settings of a quick engine, a profile in memory, message boxes
-// answered without a window (and kept in `messages`), the board the right way round, the frame opened at a size
-// and closed after the test with the game left unmodified, the dialog and work area hooks cleared and the
-// test's temporary files removed.
+// answered without a window (and kept in `messages`), the dialogs that the game and the file commands show on their
+// own answered without a window (AnswerDialog), the board the right way round, the frame opened at a size and closed
+// after the test with the game left unmodified, the screens' own work area given back and the test's temporary files
+// removed.
+#include "app/AnalysisDlg.h"
+#include "app/GameOverDlg.h"
 #include "app/KesApp.h"
 #include "app/KesDoc.h"
 #include "app/KesView.h"
 #include "app/MainFrame.h"
+#include "app/TipDlg.h"
+#include "app/UserDlg.h"
 #include "app/model/Settings.h"
 #include "draw/BoardDrawer.h"
+#include "controls/SelectGameDlg.h"
 #include "platform/MemoryProfile.h"
-#include "platform/wx/MessageBox.h"
-#include "platform/wx/ScreenFit.h"
 
+#include "tests/support/ModalAnswers.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/ToolkitWorkArea.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/event.h>
+#include <wx/filedlg.h>
 
 #include <filesystem>
 #include <string>
@@ -47,17 +54,10 @@ struct QuickSettings : CSettings {
 
 class KesFrameFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_messageBoxHook = [this](const wxString &text, const wxString &caption, long style) {
-            messages.push_back(caption + ": " + text);
-            return Answer(text, caption, style);
-        };
-    }
+    void SetUp() override { AnswerThroughTheFixture(); }
     void TearDown() override {
         CloseFrame();
-        g_dialogHook = nullptr;
-        g_messageBoxHook = nullptr;
-        kes::g_workAreaHook = nullptr;
+        SetToolkitWorkArea(wxRect());
         for (const auto &file : files)
             std::filesystem::remove(file);
     }
@@ -67,6 +67,27 @@ protected:
         (void)text;
         (void)caption;
         return (style & wxYES_NO) ? wxNO : wxOK;
+    }
+    // The dialogs that the game and the file commands show on their own: Select Game opens the first game; Game
+    // Over, Analysis, the start-up dialogs (user and tip), Save As and About are cancelled. Any other dialog shows
+    // (wxID_NONE), for the test to drive.
+    virtual int AnswerDialog(wxDialog &dialog) {
+        if (dynamic_cast<CSelectGameDlg *>(&dialog)) return wxID_OK;
+        if (dynamic_cast<CGameOverDlg *>(&dialog) || dynamic_cast<CAnalysisDlg *>(&dialog) ||
+            dynamic_cast<CUserDlg *>(&dialog) || dynamic_cast<CTipDlg *>(&dialog))
+            return wxID_CANCEL;
+        if (auto *file = dynamic_cast<wxFileDialog *>(&dialog); file && file->GetMessage() == "Save As")
+            return wxID_CANCEL;
+        if (dialog.GetTitle() == "About Kesto") return wxID_CANCEL;
+        return wxID_NONE;
+    }
+    // Message boxes kept in `messages` and answered by Answer, dialogs answered by AnswerDialog.
+    void AnswerThroughTheFixture() {
+        modal.AnswerBoxes([this](const wxString &text, const wxString &caption, long style) {
+            messages.push_back(caption + ": " + text);
+            return Answer(text, caption, style);
+        });
+        modal.AnswerDialogs([this](wxDialog &dialog) { return AnswerDialog(dialog); });
     }
 
     // Kes's windows with the command line's `file`, placed as the profile says and not yet shown; null when
@@ -133,6 +154,7 @@ protected:
         return path;
     }
 
+    ModalAnswers modal;
     QuickSettings settings;
     kes::MemoryProfile profile;
     CMainFrame *frame = nullptr;

@@ -11,8 +11,6 @@
 #include "viewers/ui/ViewerBoard.h"
 #include "viewers/ui/ViewerFrame.h"
 
-std::function<int(CDBSelectDlg &)> CLumoDoc::selectHook;
-
 CLumoDoc::CLumoDoc(kes::IProfile &profile, const std::string &documentsFolder) : profile(profile) {
     viewers::InitViewerDrawer(drawer);
     database.SetPath(profile.GetString("DB", "Name", LumoDefaultDatabasePath(documentsFolder)));
@@ -83,7 +81,7 @@ bool CLumoDoc::DatabaseUnreadable(const std::string &why) {
 
 void CLumoDoc::OnSelectDatabase() {
     CDBSelectDlg dialog(window, DatabasePath());
-    if ((selectHook ? selectHook(dialog) : kes::ShowModalOnScreen(dialog)) != wxID_OK) return;
+    if (kes::ShowModalOnScreen(dialog) != wxID_OK) return;
     const std::string chosen = dialog.GetChosenPath();
     if (chosen.empty() || chosen == DatabasePath()) return;
     // The open window lists the old database from its indexes, and its workers read them: it closes first.

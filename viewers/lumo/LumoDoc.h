@@ -49,9 +49,6 @@ public:
     void OnUserMove();
     void GoToPly(int ply) override;
 
-    // Runs the "Select database" dialog instead of showing it modally (tests).
-    static std::function<int(CDBSelectDlg &)> selectHook;
-
     // IDatabaseWindowHost
     CGameDatabase &Database() override { return database; }
     std::unique_ptr<IReplayPosition> MakePreviewPosition() override;

@@ -20,8 +20,6 @@
 
 namespace viewers {
 
-std::function<void(wxDialog &)> CViewerFrame::aboutHook;
-
 namespace {
 
 constexpr int ID_VIEW_TOOLBAR = 59392 - 4000 * 8; // wx takes ids below 32768
@@ -201,10 +199,6 @@ void CViewerFrame::UpdateKeyIndicators() {
 
 void CViewerFrame::ShowAbout() {
     CViewerAboutDlg dialog(this, about);
-    if (aboutHook) {
-        aboutHook(dialog);
-        return;
-    }
     kes::ShowModalOnScreen(dialog);
 }
 
@@ -243,7 +237,6 @@ wxIcon ProgramIcon(int pieceImage, const wxColour &back) {
 
 namespace viewers {
 int MessageBox(const wxString &text, const wxString &caption, long style, wxWindow *parent) {
-    if (g_messageBoxHook) return g_messageBoxHook(text, caption, style);
     return kes::MessageBoxOverDialogs(text, caption, style, parent);
 }
 } // namespace viewers

@@ -64,9 +64,6 @@ public:
     // The view as a printout: what it shows, on white.
     std::unique_ptr<wxPrintout> MakePrintout();
 
-    // The last About box, for tests; the box is modal.
-    static std::function<void(wxDialog &)> aboutHook;
-
     // The status bar's fields: the message and the three key indicators.
     static constexpr int STATUS_FIELDS = 4;
     // Shows a prompt in the message field (an empty one gives "Ready" back).
@@ -102,6 +99,6 @@ wxIcon ProgramIcon(int pieceImage, const wxColour &back);
 } // namespace viewers
 
 namespace viewers {
-// A message box; tests answer it through the programs' message box hook (g_messageBoxHook).
+// A message box over the program's open dialogs (kes::MessageBoxOverDialogs).
 int MessageBox(const wxString &text, const wxString &caption, long style, wxWindow *parent);
 } // namespace viewers

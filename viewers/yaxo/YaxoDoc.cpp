@@ -8,8 +8,6 @@
 #include "viewers/yaxo/CriteriaDlg.h"
 #include "viewers/yaxo/YaxoView.h"
 
-std::function<int(CCriteriaDlg &)> CYaxoDoc::criteriaHook;
-
 CYaxoDoc::CYaxoDoc() {
     viewers::InitViewerDrawer(drawer);
 }
@@ -83,7 +81,7 @@ void CYaxoDoc::OnCriteria() {
     dialog.maxMoves = game.LargestDistance() / 2;
     dialog.elephants = game.ElephantPoints();
     dialog.advisors = game.AdvisorPoints();
-    if ((criteriaHook ? criteriaHook(dialog) : kes::ShowModalOnScreen(dialog)) != wxID_OK) return;
+    if (kes::ShowModalOnScreen(dialog) != wxID_OK) return;
     const int found = game.ApplyCriteria(dialog.fromMoves, dialog.toMoves, dialog.elephants, dialog.advisors);
     if (view) {
         view->ShowPositionNumber();

@@ -15,9 +15,6 @@ class CYaxoDoc : public viewers::CViewerDocumentBase {
 public:
     CYaxoDoc();
 
-    // Runs the criteria dialog instead of showing it modally (tests); answers the dialog's result.
-    static std::function<int(CCriteriaDlg &)> criteriaHook;
-
     void SetView(CYaxoView *v) { view = v; }
     void SetWindow(wxWindow *w) { window = w; }
     CViewerGame &Game() override { return game; }
