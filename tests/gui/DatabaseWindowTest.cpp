@@ -769,7 +769,7 @@ TEST_F(DatabaseWindowTest, RowsKeptForTheNextWindowGoWhenAToolOrAnotherProgramCh
         ASSERT_EQ(program.SetMarked(1, true), 1);
     }
     kes::test::WorkerGate gate;
-    CDBPropertyPage1::SetFillStepHook(gate.Hook());
+    Doc().fillStepHook = gate.Hook();
     frame->RunCommand(ID_DB_BROWSE);
     ASSERT_NE(Sheet(), nullptr);
     ASSERT_TRUE(PumpUntil([&] { return gate.Arrivals() > 0; }, 20000));
