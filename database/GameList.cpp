@@ -421,7 +421,9 @@ bool TextRanks(const GameListRows &rows, int column, std::vector<uint32_t> &rank
         for (std::size_t d = 0; d < distinct.size(); ++d)
             items[d] = {events.RanksOf(distinct[d]), distinct[d]};
         distinct = {};
-        const auto compare = [&](const Item &a, const Item &b) { return events.Compare(a.key, a.ranks, b.key, b.ranks); };
+        const auto compare = [&](const Item &a, const Item &b) {
+            return events.Compare(a.key, a.ranks, b.key, b.ranks);
+        };
         std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) { return compare(a, b) < 0; });
         uint32_t next = 0;
         for (std::size_t r = 0; r < items.size(); ++r) {

@@ -64,8 +64,7 @@ public:
         std::string error;
         PieceParser parser(*this);
         const bool read = kes::ReadFileInPieces(
-            path, [&](std::span<const uint8_t> piece, std::uintmax_t size) { return parser.Take(piece, size); },
-            error);
+            path, [&](std::span<const uint8_t> piece, std::uintmax_t size) { return parser.Take(piece, size); }, error);
         if (!read && !parser.Failed()) return Fail(error);
         if (!parser.Failed() && parser.SizeChanged()) {
             // The file changed while it was read: its bytes are read whole, and what they hold is taken.
