@@ -19,6 +19,7 @@
 #include "platform/ProgramFolder.h"
 #include "platform/ReportMailbox.h"
 #include "platform/Rtf.h"
+#include "platform/wx/OpenMenus.h"
 #include "platform/wx/RichClipboard.h"
 #include "platform/wx/ScreenFit.h"
 #include "platform/wx/SoundPlayer.h"
@@ -489,9 +490,16 @@ void CKesDoc::OnGameChanged() {
 }
 
 void CKesDoc::OnGameOverCommand() {
-    if (LastGameOverCode() == GAME_OVER_NONE) return;
-    CGameOverDlg dialog(frame, LastGameOverCode(), drawer.Look());
-    ShowDialogModal(dialog);
+    const auto show = [this] {
+        if (LastGameOverCode() == GAME_OVER_NONE) return;
+        CGameOverDlg dialog(frame, LastGameOverCode(), drawer.Look());
+        ShowDialogModal(dialog);
+    };
+    // The game's flow posts the command, also while the user holds a menu open.
+    if (frame)
+        kes::ShowWhenMenusClosed(*frame, show);
+    else
+        show();
 }
 
 void CKesDoc::PlaySoundEvent(int event) {

@@ -39,24 +39,65 @@ uint32_t GameListNames::Events::AddName(std::string_view name) {
     return uint32_t(names.size() - 1);
 }
 
-std::shared_ptr<const GameListNames> GameListNames::From(const CGameDatabase &database) {
+namespace {
+
+// The names of players and events as the rows refer to them: `playerName(p)` and `eventName(e)` give a player's and
+// an event's name of the entries `players` and `events`, `eventNumber(e)` the event's number.
+template <typename Players, typename Events, typename PlayerName, typename EventName, typename EventNumber>
+std::shared_ptr<const GameListNames> MakeListNames(const Players &players, const Events &events, PlayerName playerName,
+                                                   EventName eventName, EventNumber eventNumber) {
     auto names = std::make_shared<GameListNames>();
     std::size_t bytes = 0;
-    for (const PlayerIndexEntry &player : database.players.entries)
-        bytes += player.name.size();
-    names->players.reserve(database.players.entries.size(), bytes);
-    for (const PlayerIndexEntry &player : database.players.entries)
-        names->players.push_back(player.name);
+    for (const auto &player : players)
+        bytes += std::string_view(playerName(player)).size();
+    names->players.reserve(players.size(), bytes);
+    for (const auto &player : players)
+        names->players.push_back(playerName(player));
     // Events of one name (its rounds, its dates) share the name's text.
     std::unordered_map<std::string_view, uint32_t> seen;
-    names->events.events.reserve(database.events.entries.size());
-    for (const EventIndexEntry &event : database.events.entries) {
-        const auto [at, added] = seen.try_emplace(event.name, uint32_t(names->events.names.size()));
-        if (added) names->events.AddName(event.name);
-        names->events.Add(at->second, event.number);
+    names->events.Reserve(events.size());
+    for (const auto &event : events) {
+        const std::string_view name = eventName(event);
+        const auto [at, added] = seen.try_emplace(name, uint32_t(names->events.Names().size()));
+        if (added) names->events.AddName(name);
+        names->events.Add(at->second, eventNumber(event));
     }
-    names->events.names.shrink_to_fit();
+    names->events.ShrinkNames();
     return names;
+}
+
+} // namespace
+
+std::shared_ptr<const GameListNames> GameListNames::From(const CGameDatabase &database) {
+    return MakeListNames(
+        database.players.entries, database.events.entries,
+        [](const PlayerIndexEntry &player) { return player.name.View(); },
+        [](const EventIndexEntry &event) { return event.name.View(); },
+        [](const EventIndexEntry &event) { return event.number; });
+}
+
+GameListSnapshot GameListSnapshot::From(const CGameDatabase &database) {
+    GameListSnapshot snapshot;
+    snapshot.games = database.games.entries;
+    snapshot.players.reserve(database.players.entries.size());
+    for (const PlayerIndexEntry &player : database.players.entries)
+        snapshot.players.push_back(player.name);
+    snapshot.events.reserve(database.events.entries.size());
+    for (const EventIndexEntry &event : database.events.entries)
+        snapshot.events.push_back({event.name, event.number});
+    return snapshot;
+}
+
+GameListSource GameListSnapshot::Source() && {
+    GameListSource source;
+    source.names = MakeListNames(
+        players, events, [](const SharedText &player) { return player.View(); },
+        [](const Event &event) { return event.name.View(); }, [](const Event &event) { return event.number; });
+    // What the names were made of goes with the snapshot, on the worker that made them.
+    players = {};
+    events = {};
+    source.games = std::move(games);
+    return source;
 }
 
 std::string_view GameListNames::Player(int32_t id) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/GameIndexFile.h"
+#include "database/SharedText.h"
 
 #include <array>
 #include <cstdint>
@@ -84,6 +85,9 @@ struct GameListNames {
         uint32_t NameOf(std::size_t i) const { return events[i].name; }
         // The names, each as often as AddName gave it.
         const PackedTexts &Names() const { return names; }
+        void Reserve(std::size_t count) { events.reserve(count); }
+        // Gives back the names' room beyond their texts.
+        void ShrinkNames() { names.shrink_to_fit(); }
 
     private:
         friend struct GameListNames;
@@ -187,6 +191,23 @@ struct GameListSource {
     std::shared_ptr<const GameListNames> names = std::make_shared<GameListNames>();
 
     static GameListSource From(const CGameDatabase &database);
+};
+
+// The games index and the names it refers to, taken from a database object on its own thread for a worker that
+// makes rows of them: the games entries are copied, the names shared (not copied), so that taking it costs the
+// window's thread little; the worker makes the source of the rows from it (the names as GameListNames::From
+// makes them of the database).
+struct GameListSnapshot {
+    struct Event {
+        SharedText name;
+        int32_t number = 0;
+    };
+    std::vector<GameIndexEntry> games;
+    std::vector<SharedText> players;
+    std::vector<Event> events;
+
+    static GameListSnapshot From(const CGameDatabase &database);
+    GameListSource Source() &&;
 };
 
 // Column texts. A result letter from red's view: 1, 2 "D"; 3, 4 "W"; 5, 6 "L"; otherwise empty.

@@ -81,8 +81,12 @@ public:
     }
     // Receives the thinking-pane lines, board markers and caption texts; none when null.
     void SetObserver(IEngineObserver *newObserver) { observer = newObserver; }
-    // Where the engine thread holds at its safe points (the stop test); none when null.
-    void SetGate(kes::EngineGate *newGate) { gate = newGate; }
+    // Where the engine thread holds at its safe points (the stop test); none when null. The searches' time
+    // budgets then count only the time the thread is not held.
+    void SetGate(kes::EngineGate *newGate) {
+        gate = newGate;
+        timeBudget.SetGate(newGate);
+    }
     // The report log; the program's "log.txt" when null.
     void SetReportLog(CReportLog *log) { reportLog = log; }
     // On while another thread hands the engine its work: the stop and move-now requests are then cleared only by

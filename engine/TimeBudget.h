@@ -2,6 +2,7 @@
 
 #include "engine/EngineOptions.h"
 #include "engine/Types.h"
+#include "platform/EngineGate.h"
 
 #include <array>
 #include <atomic>
@@ -50,10 +51,18 @@ uint32_t TournamentDeadline(int levelMode, uint32_t used, int pliesPlayed);
 
 // The time a search may take: the kind of search, the searcher's side and the deadline, set from the options
 // and the clocks' reading when the search starts; from then on the budget measures the time by itself, the total
-// clock from the start and the searcher's own from the start or, in a ponder search, from the hit.
+// clock from the start and the searcher's own from the start or, in a ponder search, from the hit. With a gate,
+// the time is the gate's working time: it stands still while the engine thread is held, as the game clocks do
+// while the program asks the user about the game, so a held search goes on with the rest of its budget.
 // The options are handed to each call, the engine's copy standing still while a search runs.
 class CTimeBudget {
 public:
+    // The gate whose working time the budget measures; the steady clock when null. Set while no search runs.
+    void SetGate(const kes::EngineGate *newGate) {
+        gate = newGate;
+        startTime = Now();
+        ownClockStart = startTime;
+    }
     // The kind of the searches to come (SearchMode). A search started without a kind of its own (the ponder
     // step's guess of the reply) runs under the last one.
     void SetMode(uint32_t mode) { searchMode = mode; }
@@ -73,7 +82,7 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
-    static Clock::rep Now() { return Clock::now().time_since_epoch().count(); }
+    Clock::rep Now() const { return (gate ? gate->WorkingTime() : Clock::now().time_since_epoch()).count(); }
     static uint32_t Ticks(Clock::rep run) {
         return static_cast<uint32_t>(Clock::duration(run) / CLOCK_TICK);
     }
@@ -84,6 +93,7 @@ private:
         return MeasuringClock(options, elapsed) >= deadline;
     }
 
+    const kes::EngineGate *gate = nullptr;
     uint32_t searchMode = SEARCH_MOVE;
     uint32_t deadline = 0;
     int searcherSide = SIDE_RED;

@@ -140,9 +140,10 @@ public:
     // over, clearing the engine-off flag.
     void RaiseInterrupt();
     // While the program asks the user about the game (whether to save it, which file to take): the engine
-    // thread holds where it stands, no result of it is played, no job starts and no clock counts, until the
-    // last ReleaseHold. Holds nest. A result that came back meanwhile is taken up after the release (or
-    // dropped, when the game has changed since).
+    // thread holds where it stands, no result of it is played, no job starts and no clock counts, the engine's
+    // time for its move included, until the last ReleaseHold; a held search then goes on with the rest of its
+    // time. Holds nest. A result that came back meanwhile is taken up after the release (or dropped, when the
+    // game has changed since).
     void Hold();
     void ReleaseHold();
     // Holds the engine for the life of the object.

@@ -6,8 +6,10 @@ void EngineGate::Wait(std::unique_lock<std::mutex> &lock, const std::atomic<uint
     auto released = [&] { return count == 0 || (stop && stop->load() != 0); };
     if (released()) return;
     held = true;
+    heldSince = Clock::now();
     stateChanged.notify_all();
     engineWake.wait(lock, released);
+    heldTotal += Clock::now() - heldSince;
     held = false;
 }
 
@@ -64,6 +66,12 @@ bool EngineGate::IsHeld() const {
 bool EngineGate::IsIdle() const {
     std::lock_guard lock(mutex);
     return idle;
+}
+
+std::chrono::steady_clock::duration EngineGate::WorkingTime() const {
+    std::lock_guard lock(mutex);
+    const Clock::time_point now = held ? heldSince : Clock::now();
+    return now.time_since_epoch() - heldTotal;
 }
 
 } // namespace kes

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -10,7 +11,9 @@ namespace kes {
 // Cooperative suspend and resume of the engine thread. The engine thread holds at its safe points while the
 // gate is suspended; the user-interface thread's Suspend returns only once the engine thread is held or idle,
 // so it may then change what the engine thread would otherwise read. A raised stop request always gets
-// through a hold, so that a search can unwind; one Resume fully releases.
+// through a hold, so that a search can unwind; one Resume fully releases. The gate also keeps the engine's
+// working time, a clock that stands still while the engine thread is held, so that a search's time budget
+// does not count a hold.
 class EngineGate {
 public:
     // Engine thread: about to start work (a loop step). Waits here while suspended.
@@ -32,7 +35,12 @@ public:
     bool IsHeld() const;
     bool IsIdle() const;
 
+    // Either thread: the steady clock's reading less the time the engine thread has spent held. It stands still
+    // from the moment the thread is held until it is released.
+    std::chrono::steady_clock::duration WorkingTime() const;
+
 private:
+    using Clock = std::chrono::steady_clock;
     void Wait(std::unique_lock<std::mutex> &lock, const std::atomic<uint32_t> *stop);
 
     // Mirrors count > 0, so that a safe point with nothing to do costs one atomic load.
@@ -43,6 +51,9 @@ private:
     uint32_t count = 0;
     bool held = false;
     bool idle = true;
+    // The time of the holds that have ended, and the start of the one in progress.
+    Clock::duration heldTotal{};
+    Clock::time_point heldSince;
 };
 
 } // namespace kes

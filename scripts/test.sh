@@ -122,13 +122,23 @@ stage_windows() {
     export WINEPREFIX="$PWD/build-wine/wineprefix" WINEDEBUG=-all
     cmake -S . -B build-wine -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/MinGW-w64.cmake" -DKES_GUI=OFF -DKES_BENCH=OFF
+    # One wine server for the prefix and its system programs, started here with their output elsewhere and kept
+    # until the end: those that a test's program starts keep that test's output open, and ctest waits for it,
+    # as long as they run (one test then takes a slot for the whole run).
+    mkdir -p "$WINEPREFIX"
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -p >/dev/null 2>&1 </dev/null
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
-        wineboot -i >/dev/null 2>&1 || true
+        wineboot -i >/dev/null 2>&1 </dev/null || true
+    else
+        wineboot >/dev/null 2>&1 </dev/null || true
     fi
-    cmake --build build-wine -j "$JOBS" --target core_tests fuzz_targets
-    ctest --test-dir build-wine -j "$JOBS" -L core --timeout 900
-    wineserver -k 2>/dev/null || true
+    local status=0
+    cmake --build build-wine -j "$JOBS" --target core_tests fuzz_targets &&
+        ctest --test-dir build-wine -j "$JOBS" -L core --timeout 900 || status=$?
+    wineserver -k >/dev/null 2>&1 || true
     unset WINEPREFIX WINEDEBUG
+    return "$status"
 }
 
 ran=()

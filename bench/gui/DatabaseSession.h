@@ -88,7 +88,7 @@ struct DatabaseCopy {
 };
 
 // One round trip through the event queue: the window has answered everything asked of it before.
-inline bool Answers(wxWindow *window, int timeoutMs = 600000) {
+inline bool RoundTrip(wxWindow *window, int timeoutMs = 600000) {
     bool answered = false;
     window->CallAfter([&answered] { answered = true; });
     return PumpUntil([&] { return answered; }, timeoutMs);
@@ -247,17 +247,17 @@ public:
     // has answered.
     bool Browse() {
         program.frame->CallAfter(program.browse);
-        if (!PumpUntil([&] { return Sheet() && Sheet()->IsShownOnScreen(); }, 900000) || !Answers(Sheet()))
+        if (!PumpUntil([&] { return Sheet() && Sheet()->IsShownOnScreen(); }, 900000) || !RoundTrip(Sheet()))
             return false;
         if (!PumpUntil([&] { return !Sheet()->AllGamesPage()->IsFilling() && !Search()->IsListingNames(); }, 900000))
             return false;
         wxNotebook *pages = Sheet()->Pages();
         for (size_t i = 1; i < pages->GetPageCount(); ++i) {
             pages->SetSelection(i);
-            if (!Answers(Sheet())) return false;
+            if (!RoundTrip(Sheet())) return false;
         }
         pages->SetSelection(0);
-        return Answers(Sheet());
+        return RoundTrip(Sheet());
     }
 
     // A click on the column's header of the All Games list, until it shows the new order.
@@ -270,7 +270,7 @@ public:
         });
         return PumpUntil([&] { return clicked && !list->IsSorting() && list->Model().SortColumn() == column; },
                          600000) &&
-               Answers(list);
+               RoundTrip(list);
     }
 
     // "Search from all games" with the page as it is (every game), until the result is listed.
@@ -278,13 +278,13 @@ public:
         size_t index = 0;
         CDBPropertyPage2 *page = PageOf<CDBPropertyPage2>(Sheet(), &index);
         Sheet()->Pages()->SetSelection(index);
-        if (!Answers(page)) return false;
+        if (!RoundTrip(page)) return false;
         bool started = false;
         page->CallAfter([page, &started] {
             page->Search(false);
             started = true;
         });
-        return PumpUntil([&] { return started && !page->IsSearching(); }, 600000) && Answers(page) &&
+        return PumpUntil([&] { return started && !page->IsSearching(); }, 600000) && RoundTrip(page) &&
                page->GameList()->GetItemCount() > 0;
     }
 
@@ -293,14 +293,14 @@ public:
         size_t index = 0;
         CDBStatisticPage *page = PageOf<CDBStatisticPage>(Sheet(), &index);
         Sheet()->Pages()->SetSelection(index);
-        if (!Answers(page)) return false;
+        if (!RoundTrip(page)) return false;
         page->PlayerBox()->SetValue(player);
         bool started = false;
         page->CallAfter([page, &started] {
             page->OnGo();
             started = true;
         });
-        return PumpUntil([&] { return started && !page->IsBusy(); }, 600000) && Answers(page);
+        return PumpUntil([&] { return started && !page->IsBusy(); }, 600000) && RoundTrip(page);
     }
 
     bool Close() {
@@ -325,7 +325,7 @@ public:
             });
             if (!PumpUntil([&] { return done; }, 60000)) return false;
         }
-        return Answers(sheet);
+        return RoundTrip(sheet);
     }
 
     // A command of Kes's Database menu (Merge, Purge) from the menu until its dialogs have closed.
@@ -336,7 +336,7 @@ public:
             frame->RunCommand(id);
             returned = true;
         });
-        return PumpUntil([&] { return returned; }, 900000) && ended() && Answers(frame);
+        return PumpUntil([&] { return returned; }, 900000) && ended() && RoundTrip(frame);
     }
 
     void Run(const std::string &mergeFrom, const std::string &added) {

@@ -93,7 +93,8 @@ inline bool ResetPeakMemory() {
 }
 
 // The longest stretch in which the event loop did not run: a timer ticking every 10 ms notes the gaps. With
-// GAPS set in the environment, every gap over 120 ms is printed on stderr (milliseconds since Begin) to find it.
+// GAPS set in the environment, every gap over 120 ms is printed on stderr (milliseconds since Begin, and
+// the steady clock's seconds, which a profiler's monotonic times match) to find it.
 class GapMeter : public wxTimer {
 public:
     using Clock = std::chrono::steady_clock;
@@ -114,8 +115,11 @@ private:
     void Note() {
         const auto now = Clock::now();
         if (std::getenv("GAPS") && now - last > std::chrono::milliseconds(120))
-            std::fprintf(stderr, "GAP %.0f..%.0f ms\n", std::chrono::duration<double, std::milli>(last - begun).count(),
-                         std::chrono::duration<double, std::milli>(now - begun).count());
+            std::fprintf(stderr, "GAP %.0f..%.0f ms (steady clock %.3f..%.3f s)\n",
+                         std::chrono::duration<double, std::milli>(last - begun).count(),
+                         std::chrono::duration<double, std::milli>(now - begun).count(),
+                         std::chrono::duration<double>(last.time_since_epoch()).count(),
+                         std::chrono::duration<double>(now.time_since_epoch()).count());
         longest = std::max(longest, now - last);
         last = now;
     }

@@ -60,12 +60,12 @@
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-using guibench::Answers;
 using guibench::DatabaseCopy;
 using guibench::GapMeter;
 using guibench::MemoryMb;
 using guibench::PumpFor;
 using guibench::PumpUntil;
+using guibench::RoundTrip;
 
 namespace {
 
@@ -158,7 +158,7 @@ RunTimes TimeRun(wxWindow *window, const std::function<void()> &start, const std
         start();
         started = true;
     });
-    times.ok = PumpUntil([&] { return started && !busy(); }, 600000) && Answers(window);
+    times.ok = PumpUntil([&] { return started && !busy(); }, 600000) && RoundTrip(window);
     times.seconds = Seconds(Clock::now() - begun);
     times.gapMs = meter.End();
     return times;
@@ -182,10 +182,10 @@ bool ShowEveryPage(CDBSheet *sheet) {
     wxNotebook *pages = sheet->Pages();
     for (size_t i = 1; i < pages->GetPageCount(); ++i) {
         pages->SetSelection(i);
-        if (!Answers(sheet)) return false;
+        if (!RoundTrip(sheet)) return false;
     }
     pages->SetSelection(0);
-    return Answers(sheet);
+    return RoundTrip(sheet);
 }
 
 // Kes's frame, shown, with the database as its database.
@@ -225,7 +225,7 @@ BrowseTimes TimeBrowse(wxWindow *frame, const std::function<void()> &browse, con
     const auto start = Clock::now();
     meter.Begin();
     frame->CallAfter(browse);
-    if (!PumpUntil([&] { return sheet() && sheet()->IsShownOnScreen(); }, 900000) || !Answers(sheet())) {
+    if (!PumpUntil([&] { return sheet() && sheet()->IsShownOnScreen(); }, 900000) || !RoundTrip(sheet())) {
         meter.End();
         return times;
     }
@@ -382,7 +382,7 @@ void BM_KesSort(benchmark::State &state) {
     CGameListCtrl *list = kes.Sheet()->AllGamesPage()->GameList();
     // A row chosen, as a user has: it stays chosen through the sorts.
     list->SelectRow(list->GetItemCount() / 3);
-    Answers(list);
+    RoundTrip(list);
     PumpFor(300);
     GapMeter meter;
     double worstGap = 0;
@@ -394,7 +394,7 @@ void BM_KesSort(benchmark::State &state) {
             list->ClickColumn(column);
             clicked = true;
         });
-        if (!PumpUntil([&] { return clicked && SortDone(list); }, 600000) || !Answers(list)) {
+        if (!PumpUntil([&] { return clicked && SortDone(list); }, 600000) || !RoundTrip(list)) {
             meter.End();
             state.SkipWithError("the sort did not end in time");
             return;
@@ -438,7 +438,7 @@ void BM_KesPlayerList(benchmark::State &state) {
         }
         CDBPropertyPage2 *search = SearchPageOf(kes.Sheet());
         kes.Sheet()->Pages()->SetSelection(std::size_t(kes.Sheet()->Pages()->FindPage(search)));
-        Answers(search);
+        RoundTrip(search);
         PumpFor(300);
         CPlayerNameBox *box = search->PlayerBox();
         GapMeter meter;
@@ -446,7 +446,7 @@ void BM_KesPlayerList(benchmark::State &state) {
         meter.Begin();
         search->CallAfter([box] { box->Popup(); });
         const bool shown = PumpUntil([&] { return box->IsPopupShown() && box->HasChoices(); }, 600000);
-        if (!shown || !Answers(box)) {
+        if (!shown || !RoundTrip(box)) {
             meter.End();
             state.SkipWithError("the list did not open");
             return;
@@ -484,7 +484,7 @@ void KesStatistics(benchmark::State &state, bool atOnce) {
             pages->SetSelection(i);
             page = statistic;
         }
-    Answers(kes.Sheet());
+    RoundTrip(kes.Sheet());
     // The page is shown and painted before the runs.
     if (!atOnce) PumpFor(500);
     double worstGap = 0;
@@ -542,7 +542,7 @@ void BM_KesSearch(benchmark::State &state) {
         return;
     }
     kes.Sheet()->Pages()->SetSelection(1);
-    Answers(kes.Sheet());
+    RoundTrip(kes.Sheet());
     PumpFor(500);
     const bool byEvent = state.range(0) == 1;
     state.SetLabel(byEvent ? "one event" : BIG_PLAYER);
@@ -586,7 +586,7 @@ void BM_MergeCancel(benchmark::State &state) {
         currentDatabase.SetPath(current.path);
         auto *dialog = new CDBMergeDlg(kes.frame, currentDatabase);
         dialog->Show();
-        Answers(dialog);
+        RoundTrip(dialog);
         static_cast<wxTextCtrl *>(dialog->FindWindow(1100))->SetValue(path);
         // Every game is copied: the duplicates' test alone would write nothing.
         static_cast<wxCheckBox *>(dialog->FindWindow(1050))->SetValue(false);

@@ -157,6 +157,19 @@ CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), s
             event.Skip();
         });
     resultButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Search(true); });
+    listedTimer.SetOwner(this);
+    Bind(
+        wxEVT_TIMER,
+        [this](wxTimerEvent &) {
+            if (waitingForList && sheet->AllGamesPage()->IsFilling()) return;
+            listedTimer.Stop();
+            if (!waitingForList) return;
+            waitingForList = false;
+            RestoreButtons();
+            statusText->SetLabel("");
+            Search(waitingFromResult);
+        },
+        listedTimer.GetId());
 }
 
 CDBPropertyPage2::~CDBPropertyPage2() {
@@ -164,6 +177,8 @@ CDBPropertyPage2::~CDBPropertyPage2() {
 }
 
 void CDBPropertyPage2::StopJobs() {
+    waitingForList = false;
+    listedTimer.Stop();
     if (job) job->Stop();
     if (namesJob) namesJob->Stop();
     list->StopSort();
@@ -172,8 +187,11 @@ void CDBPropertyPage2::StopJobs() {
 void CDBPropertyPage2::DatabaseChanged() {
     // The rows of the result may name entries that have moved: the result starts again.
     job->Stop();
-    RestoreButtons();
-    statusText->SetLabel("");
+    // A search waiting for the list goes on waiting, and says so.
+    if (!waitingForList) {
+        RestoreButtons();
+        statusText->SetLabel("");
+    }
     list->SetRows(GameListRows());
     countText->SetLabel("of");
     FillChoices();
@@ -257,7 +275,7 @@ wxString CDBPropertyPage2::StatusText() const {
 }
 
 bool CDBPropertyPage2::IsSearching() const {
-    return job && job->IsRunning();
+    return waitingForList || (job && job->IsRunning());
 }
 
 SearchCriteria CDBPropertyPage2::ReadCriteria() const {
@@ -288,6 +306,13 @@ void CDBPropertyPage2::RestoreButtons() {
 }
 
 void CDBPropertyPage2::Search(bool fromResult) {
+    if (waitingForList) {
+        waitingForList = false;
+        listedTimer.Stop();
+        RestoreButtons();
+        statusText->SetLabel("Stopped.");
+        return;
+    }
     if (IsSearching()) {
         job->Cancel();
         return;
@@ -300,6 +325,18 @@ void CDBPropertyPage2::Search(bool fromResult) {
             Layout();
             return;
         }
+    // A search counts over the All Games rows (its result names them): before they are all listed it waits for them.
+    if (sheet->AllGamesPage()->IsFilling()) {
+        waitingForList = true;
+        waitingFromResult = fromResult;
+        (fromResult ? resultButton : allButton)->SetLabel("Stop searching");
+        (fromResult ? allButton : resultButton)->Disable();
+        statusText->SetLabel(sheet->IsReading() ? "The database is being read: the search starts when it is."
+                                                : "The games are being listed: the search starts when they are.");
+        listedTimer.Start(50);
+        Layout();
+        return;
+    }
     if (!sheet->CheckDatabaseCurrent()) return;
     wxButton *pressed = fromResult ? resultButton : allButton;
     pressed->SetLabel("Stop searching");

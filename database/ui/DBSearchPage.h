@@ -4,6 +4,8 @@
 #include "database/ui/DBSheet.h"
 #include "database/ui/PageStepHook.h"
 
+#include <wx/timer.h>
+
 #include <memory>
 
 class CEnterEdit;
@@ -50,8 +52,10 @@ public:
 
     // The criteria as the controls hold them.
     SearchCriteria ReadCriteria() const;
-    // A search button: starts a search, or stops the one running.
+    // A search button: starts a search, or stops the one running. While the database is read or its games
+    // listed, the search waits for the list, the status saying so, and starts when the list is filled.
     void Search(bool fromResult);
+    // A search is waiting for the list or running.
     bool IsSearching() const;
     void JumpToRecord();
 
@@ -109,6 +113,10 @@ private:
     wxButton *allButton = nullptr;
     wxButton *resultButton = nullptr;
     bool fromResultRunning = false;
+    // A search waits for the All Games list (of all games or of the result); the timer looks whether it is filled.
+    bool waitingForList = false;
+    bool waitingFromResult = false;
+    wxTimer listedTimer;
     // The last reason a typed record could not be found.
     wxString shownProblem;
     // The All Games list's sort when a search of all games started: the result comes in that order.

@@ -12,6 +12,7 @@
 #include "database/ui/PageStepHook.h"
 #include "database/ui/PreviewWnd.h"
 #include "platform/wx/Job.h"
+#include "platform/wx/OpenMenus.h"
 #include "platform/wx/ProgramIcons.h"
 #include "platform/wx/ScreenFit.h"
 #include "platform/SystemCalls.h"
@@ -154,6 +155,12 @@ CDBPropertyPage1::CDBPropertyPage1(CDBSheet *owner) : CDBPage(owner->Pages()), s
     SetSizer(sizer);
 
     Bind(wxEVT_MENU, [this](wxCommandEvent &) { JumpToRecord(); }, ID_DB_JUMP_TO_RECORD);
+    fillTimer.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent &) {
+        if (!fillWaiting) return;
+        fillWaiting = false;
+        StartFillNow();
+    });
 }
 
 CDBPropertyPage1::~CDBPropertyPage1() {
@@ -161,12 +168,14 @@ CDBPropertyPage1::~CDBPropertyPage1() {
 }
 
 void CDBPropertyPage1::StopJobs() {
+    fillWaiting = false;
+    fillTimer.Stop();
     if (job) job->Stop();
     list->StopSort();
 }
 
 bool CDBPropertyPage1::IsFilling() const {
-    return (job && job->IsRunning()) || sheet->IsReading();
+    return fillWaiting || (job && job->IsRunning()) || sheet->IsReading();
 }
 
 wxString CDBPropertyPage1::CountText() const {
@@ -187,6 +196,7 @@ void CDBPropertyPage1::ShowReading() {
 
 void CDBPropertyPage1::StartFill() {
     job->Stop();
+    fillWaiting = false;
     const CGameDatabase &database = sheet->Database();
     const KeptRows &kept = Kept();
     if (kept.rows && kept.path == database.GetPath() && CDBSheet::IsDatabaseRead(database) &&
@@ -196,16 +206,29 @@ void CDBPropertyPage1::StartFill() {
     }
     // Rows of other files are not held beside the new ones while they are made.
     ForgetKeptRows();
-    // The worker lists a copy of the indexes: the window's database may change while it runs.
-    auto source = std::make_shared<GameListSource>(GameListSource::From(database));
+    if (CDBSheet::HasSmallIndexes(database)) {
+        StartFillNow();
+        return;
+    }
+    fillWaiting = true;
+    statusText->SetLabel("Found: 0");
+    fillTimer.StartOnce(1);
+}
+
+void CDBPropertyPage1::StartFillNow() {
+    const CGameDatabase &database = sheet->Database();
+    // The worker lists a copy of the games index and the names, which it makes into the rows' names itself: the
+    // window's database may change while it runs, and at a million games the names take the window's thread long.
+    auto snapshot = std::make_shared<GameListSnapshot>(GameListSnapshot::From(database));
     const std::string path = database.GetPath();
     const CGameDatabase::DiskStamp stamp = database.LoadedStamp();
     statusText->SetLabel("Found: 0");
     auto stepHook = sheet->Host().fillStepHook;
-    job->Start([this, source, stepHook, path, stamp](const kes::JobContext &context) {
+    job->Start([this, snapshot, stepHook, path, stamp](const kes::JobContext &context) {
         const FoundCountProgress progress(context, statusText);
+        const GameListSource source = std::move(*snapshot).Source();
         auto fill =
-            std::make_shared<GameListFill>(FillGameList(*source, StepThenCancelled(context, stepHook), progress));
+            std::make_shared<GameListFill>(FillGameList(source, StepThenCancelled(context, stepHook), progress));
         progress.Flush();
         if (!fill->complete) return;
         const int players = fill->players;
@@ -378,6 +401,10 @@ bool CDBSheet::ReadsAtOnce(const CGameDatabase &database) {
         const KeptRows &kept = Kept();
         if (kept.rows && kept.path == database.GetPath() && kept.stamp == database.LoadedStamp()) return true;
     }
+    return HasSmallIndexes(database);
+}
+
+bool CDBSheet::HasSmallIndexes(const CGameDatabase &database) {
     std::uintmax_t bytes = 0;
     for (int n = 1; n <= 3; ++n) {
         std::error_code error;
@@ -396,7 +423,8 @@ void CDBSheet::WarnOfForeignIndexes() {
     // Index files that may not be the data file's own are listed as they are, but nothing is changed: the user is
     // told once the window shows. (A database read at once is the host's to warn of, before the window shows.)
     const std::string foreign = Database().ForeignIndexReason();
-    if (!foreign.empty()) CallAfter([this, foreign] { host.ShowWarning(foreign); });
+    if (!foreign.empty())
+        CallAfter([this, foreign] { kes::ShowWhenMenusClosed(*this, [this, foreign] { host.ShowWarning(foreign); }); });
 }
 
 bool CDBSheet::IsReading() const {
@@ -458,12 +486,18 @@ void CDBSheet::ReadDone(std::shared_ptr<ReadResult> result) {
             return;
         }
     }
-    // The database object reads the files itself, and says why it cannot.
-    if (!database.Reload() && !host.DatabaseUnreadable(database.GetLastError())) {
-        if (wxWindow *frame = wxGetTopLevelParent(this)) frame->Close();
+    // The database object reads the files itself, and says why it cannot (also while a menu is held open).
+    if (database.Reload()) {
+        ListPagesAnew();
         return;
     }
-    ListPagesAnew();
+    kes::ShowWhenMenusClosed(*this, [this, why = database.GetLastError()] {
+        if (host.DatabaseUnreadable(why)) {
+            ListPagesAnew();
+        } else if (wxWindow *frame = wxGetTopLevelParent(this)) {
+            frame->Close();
+        }
+    });
 }
 
 void CDBSheet::ForgetKeptLists() {

@@ -76,7 +76,8 @@ public:
     void StopJobs() override;
     void DatabaseChanged() override { StartFill(); }
 
-    // Lists the window's database as it holds it now.
+    // Lists the window's database as it holds it now. A large one is copied for the worker once the window has
+    // answered what came before (its showing): two short holds of the window's thread, not one long one.
     void StartFill();
     // The list is not filled yet (the database is being read or listed).
     bool IsFilling() const;
@@ -108,6 +109,10 @@ private:
     wxStaticText *countText = nullptr;
     wxStaticText *statusText = nullptr;
     std::unique_ptr<kes::Job> job;
+    // A fill waits for its turn on the window's thread: a timer, so that the window's other events come first.
+    bool fillWaiting = false;
+    wxTimer fillTimer;
+    void StartFillNow();
 };
 
 // The database window's content: the pages on the left, the preview, the summary and the buttons "Open",
@@ -169,6 +174,8 @@ public:
     // Whether a new window lists the database at once: it is read, or its indexes are small enough to read in a
     // moment (or missing). A larger one is read by the window's worker while the window shows.
     static bool ReadsAtOnce(const CGameDatabase &database);
+    // Whether the database's index files are small enough to be read, or copied, in a moment (or missing).
+    static bool HasSmallIndexes(const CGameDatabase &database);
     // Reads the database for a window that lists it at once: again when another program changed it; 1/0 as Open.
     static int ReadAtOnce(CGameDatabase &database);
     // Tests: the size of the three index files up to which a database is read at once.

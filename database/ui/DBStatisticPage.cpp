@@ -8,6 +8,7 @@
 #include "database/ui/PlayerNameBox.h"
 #include "platform/StatusThrottle.h"
 #include "platform/wx/Job.h"
+#include "platform/wx/OpenMenus.h"
 #include "platform/wx/MessageBox.h"
 #include "platform/wx/RichTextAdapter.h"
 #include "platform/wx/Text.h"
@@ -172,6 +173,17 @@ CDBStatisticPage::CDBStatisticPage(CDBSheet *owner) : CDBPage(owner->Pages()), s
     goButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnGo(); });
     partTimer.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent &) { ShowReportPart(); }, partTimer.GetId());
+    listedTimer.SetOwner(this);
+    Bind(
+        wxEVT_TIMER,
+        [this](wxTimerEvent &) {
+            if (waitingForList && sheet->AllGamesPage()->IsFilling()) return;
+            listedTimer.Stop();
+            if (!waitingForList) return;
+            waitingForList = false;
+            OnGo();
+        },
+        listedTimer.GetId());
     copyButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { OnCopy(); });
 }
 
@@ -181,6 +193,8 @@ CDBStatisticPage::~CDBStatisticPage() {
 
 void CDBStatisticPage::StopJobs() {
     ++run;
+    waitingForList = false;
+    listedTimer.Stop();
     partTimer.Stop();
     pending.reset();
     if (job) job->Stop();
@@ -192,7 +206,7 @@ void CDBStatisticPage::DatabaseChanged() {
 }
 
 bool CDBStatisticPage::IsBusy() const {
-    return (job && job->IsRunning()) || pending != nullptr;
+    return waitingForList || (job && job->IsRunning()) || pending != nullptr;
 }
 
 wxString CDBStatisticPage::StatusText() const {
@@ -203,6 +217,15 @@ void CDBStatisticPage::OnGo() {
     // While a run goes, the button is "Stop".
     if (IsBusy()) {
         StopRun();
+        return;
+    }
+    // The run counts over the All Games rows: before they are all listed it waits for them.
+    if (sheet->AllGamesPage()->IsFilling()) {
+        waitingForList = true;
+        goButton->SetLabel("Stop");
+        statusText->SetLabel(sheet->IsReading() ? "The database is being read: the statistics start when it is."
+                                                : "The games are being listed: the statistics start when they are.");
+        listedTimer.Start(50);
         return;
     }
     if (!sheet->CheckDatabaseCurrent()) return;
@@ -288,11 +311,16 @@ void CDBStatisticPage::NameChosen(const std::string &name) {
 }
 
 void CDBStatisticPage::NameNotFound() {
-    KesMessageBox("Please select one name from the box", "Name is not found", wxOK | wxICON_STOP, this);
+    // Also the worker's answer, which may come while a menu is held open.
+    kes::ShowWhenMenusClosed(*this, [this] {
+        KesMessageBox("Please select one name from the box", "Name is not found", wxOK | wxICON_STOP, this);
+    });
 }
 
 void CDBStatisticPage::StopRun() {
     ++run;
+    waitingForList = false;
+    listedTimer.Stop();
     partTimer.Stop();
     if (job) job->Cancel();
     pending.reset();

@@ -36,10 +36,11 @@ public:
     void StopJobs() override;
     void DatabaseChanged() override;
 
-    // "Go" starts a run; while one goes the button reads "Stop" and stops it.
+    // "Go" starts a run; while one goes the button reads "Stop" and stops it. While the database is read or its
+    // games listed, the run waits for the list, the status saying so, and starts when the list is filled.
     void OnGo();
     void OnCopy();
-    // A run is counting or its report is being shown.
+    // A run is waiting for the list, counting, or its report is being shown.
     bool IsBusy() const;
 
     CPlayerNameBox *PlayerBox() const { return player; }
@@ -86,6 +87,9 @@ private:
     kes::FreedMemoryReturn freedMemory;
     std::unique_ptr<PendingReport> pending;
     wxTimer partTimer;
+    // A Go waits for the All Games list; the timer looks whether it is filled.
+    bool waitingForList = false;
+    wxTimer listedTimer;
     // Counts the runs: what a stopped or replaced run posts is dropped.
     unsigned run = 0;
 };

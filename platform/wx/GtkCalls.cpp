@@ -27,7 +27,9 @@ Calls LookUp() {
     Find(c.widgetGetWindow, "gtk_widget_get_window");
     Find(c.widgetGetToplevel, "gtk_widget_get_toplevel");
     Find(c.widgetGetParent, "gtk_widget_get_parent");
+    Find(c.binGetChild, "gtk_bin_get_child");
     Find(c.menuGetType, "gtk_menu_get_type");
+    Find(c.menuShellGetType, "gtk_menu_shell_get_type");
     Find(c.menuGetAttachWidget, "gtk_menu_get_attach_widget");
     Find(c.menuShellCancel, "gtk_menu_shell_cancel");
 

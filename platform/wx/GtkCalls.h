@@ -46,7 +46,9 @@ struct Calls {
     void *(*widgetGetWindow)(void *widget) = nullptr;
     void *(*widgetGetToplevel)(void *widget) = nullptr;
     void *(*widgetGetParent)(void *widget) = nullptr;
+    void *(*binGetChild)(void *bin) = nullptr;
     Type (*menuGetType)() = nullptr;
+    Type (*menuShellGetType)() = nullptr;
     void *(*menuGetAttachWidget)(void *menu) = nullptr;
     void (*menuShellCancel)(void *menuShell) = nullptr;
 

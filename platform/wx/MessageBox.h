@@ -12,9 +12,11 @@ int KesQuestionBox(const wxString &text, const wxString &caption, const wxString
                    wxWindow *parent = nullptr);
 
 namespace kes {
-// A message box owned by the innermost open dialog when one is open, whatever the parent given: the toolkit
-// brings a box's owner to the front with it, and the main window brought over an open dialog would hide it
-// where no window manager keeps dialogs above their parent. The open dialogs stay in front afterwards.
+// A message box owned by the innermost open dialog when one is open, else by the program's active window (the
+// database window from which a game is opened), whatever the parent given: the toolkit brings a box's owner to
+// the front with it, and the main window brought over an open dialog would hide it where no window manager keeps
+// dialogs above their parent; on Windows a box stays above its owner only. The open dialogs stay in front
+// afterwards. KesMessageBox and KesQuestionBox choose their owner so too.
 int MessageBoxOverDialogs(const wxString &text, const wxString &caption, long style, wxWindow *parent);
 } // namespace kes
 

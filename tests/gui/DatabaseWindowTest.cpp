@@ -10,6 +10,7 @@
 #include "app/MainFrame.h"
 #include "app/model/Settings.h"
 #include "controls/EnterEdit.h"
+#include "controls/RemarkEdit.h"
 #include "controls/PrintRichEdit.h"
 #include "database/DatabaseImport.h"
 #include "database/GameDatabase.h"
@@ -19,6 +20,7 @@
 #include "database/ui/DBPurgeDlg.h"
 #include "database/ui/DBSearchPage.h"
 #include "database/ui/DBSheet.h"
+#include "database/ui/DBStatisticPage.h"
 #include "database/ui/GameListCtrl.h"
 #include "database/ui/PlayerNameBox.h"
 #include "database/ui/PreviewWnd.h"
@@ -32,6 +34,7 @@
 #include "tests/database/DatabaseTestSupport.h"
 #include "tests/support/DatabaseFrameFixture.h"
 #include "tests/support/Deadline.h"
+#include "tests/support/ModalDialogVisit.h"
 #include "tests/support/WorkerGate.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +49,7 @@
 #include <wx/notebook.h>
 #include <wx/richtext/richtextctrl.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -379,6 +383,52 @@ TEST_F(DatabaseWindowTest, CancelAtTheSavePromptOfOpenKeepsTheGameAndItsPlace) {
     EXPECT_EQ(messages[0], "Kesto: The current game is re-stored succesfully to database!");
     EXPECT_EQ(database.games.entries[20].recordId, otherRecord) << "the game not opened is left alone";
     EXPECT_EQ(Doc().Flow().handOffIndex, 10);
+}
+
+// Open with a changed game asks whether to save it in front of the database window, the window the user works
+// in: the question is owned by it (on Windows a question owned by the main window behind stays behind too).
+TEST_F(DatabaseWindowTest, TheSavePromptOfOpenShowsInFrontOfTheWindow) {
+    const dialogvisit::Toolkit &gtk = dialogvisit::Gtk();
+    using TransientFor = void *(*)(void *);
+    const auto transientFor = reinterpret_cast<TransientFor>(dlsym(RTLD_DEFAULT, "gtk_window_get_transient_for"));
+    ASSERT_TRUE(gtk.Ok() && transientFor);
+    ASSERT_TRUE(Browse());
+    CPropertyFrame *window = Doc().DatabaseFrame();
+    Doc().Modify(true);
+    window->Raise();
+    PumpFor(200);
+    List()->SelectRow(List()->Model().FindByGameIndex(20));
+    wxWindow *open = Sheet()->FindWindow(ID_DB_OPEN);
+    ASSERT_NE(open, nullptr);
+
+    // The real question, answered Cancel once it was seen.
+    modal.AnswerBoxes({});
+    void *question = nullptr;
+    void *owner = nullptr;
+    int questionIndex = -1;
+    int windowIndex = -1;
+    wxTimer player;
+    int ticks = 0;
+    player.Bind(wxEVT_TIMER, [&](wxTimerEvent &) {
+        const std::vector<void *> shown = gtk.ShownModalWindows();
+        if (shown.empty()) return;
+        if (++ticks < 10) return;
+        question = shown.back();
+        owner = transientFor(question);
+        questionIndex = gtk.StackingIndex(question);
+        windowIndex = gtk.StackingIndex(window->GetHandle());
+        gtk.respond(question, -6);
+    });
+    player.Start(25);
+    wxUIActionSimulator input;
+    input.MouseMove(open->GetScreenRect().GetPosition() + open->GetScreenRect().GetSize() / 2);
+    input.MouseClick();
+    EXPECT_TRUE(PumpUntil([&] { return question != nullptr; }, 10000)) << "no question";
+    player.Stop();
+    PumpFor(100);
+    EXPECT_EQ(owner, window->GetHandle()) << "the question is not owned by the database window";
+    EXPECT_GT(questionIndex, windowIndex) << "the question is behind the database window";
+    EXPECT_TRUE(Doc().IsModified()) << "Cancel keeps the game";
 }
 
 // A purge between Open and Save current game moves the game's entry: the game is found by its record and
@@ -804,6 +854,106 @@ TEST_F(DatabaseWindowTest, ALargeDatabaseReadBeforeIsReadAgainOnTheWorkerWithout
     EXPECT_FALSE(Sheet()->IsReading());
     EXPECT_FALSE(Page()->IsFilling());
     EXPECT_EQ(List()->GetItemCount(), NotedCorpus().games);
+}
+
+// A search or a player's statistics asked while the database is read on the worker, or while its games are listed:
+// the run waits for the list, saying so, and then gives what a run on the filled list gives; Stop while it waits
+// stops it, and nothing runs once the list is filled.
+TEST_F(DatabaseWindowTest, SearchAndStatisticsAskedBeforeTheListIsFilledRunWhenItIs) {
+    std::string player;
+    // What each page does: its run, whether it is busy, what it shows of a run, its button and its status.
+    struct Asked {
+        const char *name;
+        std::function<void()> start;
+        std::function<bool()> busy;
+        std::function<wxString()> shown;
+        std::function<wxWindow *()> button;
+        std::function<wxString()> status;
+        const char *running;
+        const char *idle;
+    };
+    const auto search = [&] { return dynamic_cast<CDBPropertyPage2 *>(Sheet()->Pages()->GetPage(1)); };
+    const auto statistic = [&] { return dynamic_cast<CDBStatisticPage *>(Sheet()->Pages()->GetPage(2)); };
+    const std::vector<Asked> pages = {
+        {"search", [&] { search()->Search(false); }, [&] { return search()->IsSearching(); },
+         [&] { return search()->CountText(); }, [&] { return search()->SearchButton(false); },
+         [&] { return search()->StatusText(); }, "Stop searching", "Search from all games"},
+        {"statistics",
+         [&] {
+             statistic()->InsertChartsBox()->SetValue(false);
+             statistic()->PlayerBox()->SetValue(kes::ToWx(player));
+             statistic()->OnGo();
+         },
+         [&] { return statistic()->IsBusy(); }, [&] { return statistic()->ReportEditor()->GetValue(); },
+         [&] { return statistic()->FindWindow(ID_STAT_GO); }, [&] { return statistic()->StatusText(); }, "Stop", "Go"},
+    };
+    const auto close = [&] {
+        Sheet()->RunCommand(ID_DB_CLOSE);
+        PumpFor(50);
+    };
+    // How a Browse lists: the database read on the worker, or read at once and its games listed by the worker
+    // (held at its first row until the run is asked).
+    struct Listing {
+        const char *name;
+        bool reading;
+        const char *status;
+    };
+    const std::vector<Listing> listings = {{"read on the worker", true, "The database is being read"},
+                                           {"listed by the worker", false, "The games are being listed"}};
+    for (const Asked &page : pages) {
+        SCOPED_TRACE(page.name);
+        CDBSheet::SetReadAtOnceLimit(4 << 20);
+        ASSERT_TRUE(Browse());
+        player = List()->Model().Text(0, COLUMN_RED);
+        page.start();
+        ASSERT_TRUE(PumpUntil([&] { return !page.busy(); }, 20000));
+        const wxString expected = page.shown();
+        EXPECT_NE(expected, "");
+        close();
+        for (const Listing &listing : listings) {
+            SCOPED_TRACE(listing.name);
+            CDBPropertyPage1::ForgetKeptRows();
+            kes::test::WorkerGate gate;
+            CDBSheet::SetReadAtOnceLimit(listing.reading ? 0 : 4 << 20);
+            // The database object forgets what it read.
+            if (listing.reading) Doc().Database().SetPath(path);
+            Doc().fillStepHook = listing.reading ? PageStepHook() : PageStepHook(gate.Hook());
+            frame->RunCommand(ID_DB_BROWSE);
+            ASSERT_NE(Sheet(), nullptr);
+            ASSERT_EQ(Sheet()->IsReading(), listing.reading);
+            ASSERT_TRUE(Page()->IsFilling());
+            page.start();
+            EXPECT_TRUE(page.busy());
+            EXPECT_EQ(page.button()->GetLabel(), page.running);
+            EXPECT_TRUE(page.status().StartsWith(listing.status)) << page.status();
+            gate.Open();
+            ASSERT_TRUE(PumpUntil([&] { return !Page()->IsFilling() && !page.busy(); }, 20000));
+            EXPECT_EQ(page.shown(), expected);
+            EXPECT_EQ(page.status(), "");
+            EXPECT_EQ(page.button()->GetLabel(), page.idle);
+            Doc().fillStepHook = {};
+            close();
+        }
+        // Stop while the run waits.
+        CDBPropertyPage1::ForgetKeptRows();
+        CDBSheet::SetReadAtOnceLimit(0);
+        Doc().Database().SetPath(path);
+        frame->RunCommand(ID_DB_BROWSE);
+        ASSERT_NE(Sheet(), nullptr);
+        ASSERT_TRUE(Sheet()->IsReading());
+        const wxString before = page.shown();
+        page.start();
+        page.start();
+        EXPECT_FALSE(page.busy());
+        EXPECT_EQ(page.status(), "Stopped.");
+        EXPECT_EQ(page.button()->GetLabel(), page.idle);
+        ASSERT_TRUE(PumpUntil([&] { return !Page()->IsFilling(); }, 20000));
+        PumpFor(200);
+        EXPECT_FALSE(page.busy());
+        EXPECT_EQ(page.shown(), before);
+        close();
+    }
+    EXPECT_TRUE(messages.empty());
 }
 
 // The next window lists the rows the last one made while the files are unchanged, without a worker; a change of the

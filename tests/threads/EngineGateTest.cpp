@@ -94,3 +94,30 @@ TEST(EngineGate, EnterWaitsWhileSuspended) {
     engine.join();
     EXPECT_TRUE(entered.load());
 }
+
+// The engine's working time stands still for exactly as long as the engine thread is held, and runs otherwise.
+TEST(EngineGate, WorkingTimeStandsStillWhileTheEngineIsHeld) {
+    using namespace std::chrono_literals;
+    using Clock = std::chrono::steady_clock;
+    FakeEngine engine;
+    engine.Start();
+    while (engine.steps.load() == 0)
+        std::this_thread::yield();
+    const Clock::time_point wallBefore = Clock::now();
+    const auto workBefore = engine.gate.WorkingTime();
+    engine.gate.Suspend();
+    EXPECT_TRUE(engine.gate.IsHeld());
+    const auto heldAt = engine.gate.WorkingTime();
+    std::this_thread::sleep_for(100ms);
+    EXPECT_EQ(engine.gate.WorkingTime(), heldAt);
+    engine.gate.Resume();
+    const uint64_t steps = engine.steps.load();
+    while (engine.steps.load() < steps + 100)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(10ms);
+    const auto workAfter = engine.gate.WorkingTime();
+    const auto wallAfter = Clock::now();
+    EXPECT_GT(workAfter, heldAt) << "runs again after the release";
+    EXPECT_GE((wallAfter - wallBefore) - (workAfter - workBefore), 100ms) << "the hold is not counted";
+    engine.Join();
+}

@@ -213,6 +213,8 @@ TEST_F(GameFlowTest, CommandsDuringThinkingAndPonderingKeepTheGameWhole) {
     ExpectGameMatchesHistory(Game());
 }
 
+// This test and the next search to depth 6 at least: under ThreadSanitizer on a loaded machine one search takes
+// up to half a minute, hence the long waits.
 TEST_F(GameFlowTest, PonderHitWhileTheSearchRunsPlaysItsResult) {
     options.engine.depthLimit = 6; // the engine ponders from depth 6 on
     ApplyOptions();
@@ -220,10 +222,10 @@ TEST_F(GameFlowTest, PonderHitWhileTheSearchRunsPlaysItsResult) {
     CEngine &engine = Game().GetEngine();
     ASSERT_TRUE(view.PumpUntil(
         [&] { return Game().currentEntry == 2 && engine.PonderState() == 1 && engine.IsSearching(); },
-        30000));
+        120000));
     const MoveCode expected = engine.ExpectedReply();
     HumanMove(expected);
-    ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry == 4; }, 30000));
+    ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry == 4; }, 120000));
     ExpectGameMatchesHistory(Game());
     EXPECT_EQ(Game().history[2].move, expected);
     EXPECT_EQ(Game().plyRecords[2].analysisMark, 2);
@@ -236,14 +238,14 @@ TEST_F(GameFlowTest, PonderMissStartsANewSearch) {
     CEngine &engine = Game().GetEngine();
     ASSERT_TRUE(view.PumpUntil(
         [&] { return Game().currentEntry == 2 && engine.PonderState() == 1 && engine.IsSearching(); },
-        30000));
+        120000));
     std::mt19937 random(3);
     MoveCode other;
     do {
         other = RandomLegalMove(Game(), random);
     } while (other == engine.ExpectedReply());
     HumanMove(other);
-    ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry == 4; }, 30000));
+    ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry == 4; }, 120000));
     ExpectGameMatchesHistory(Game());
     EXPECT_NE(Game().plyRecords[2].analysisMark, 2);
 }
@@ -696,6 +698,73 @@ TEST_F(GameFlowTest, AHoldKeepsTheGameAndTheClocksUntilItsRelease) {
     flow.ReleaseHold();
     ASSERT_TRUE(view.PumpUntil([&] { return game.currentEntry >= 2; }, 30000));
     ExpectGameMatchesHistory(game);
+}
+
+// The engine's time for its move stands still with the clocks while the program asks about the game: a search
+// held for longer than its whole budget and then released goes on for the rest of its budget (here nearly all of
+// it), instead of answering at once from the depth it had reached. Each budget is one second; the bound below
+// leaves the test thread 700 ms to hold the search after it has started.
+TEST_F(GameFlowTest, AHoldStopsTheEnginesTimeForItsMove) {
+    constexpr int HOLD_MS = 1200;
+    constexpr auto LEAST_LEFT = std::chrono::milliseconds(300);
+    enum Held { THINKING, PONDERING, AFTER_THE_PONDER_HIT };
+    struct Case {
+        const char *name;
+        int levelMode;
+        int includeTime;
+        // Black's time used when the game reaches it, in ticks.
+        uint32_t blackUsed;
+        Held held;
+    };
+    const Case cases[] = {
+        {"time a move, on the total clock", LEVEL_TIME | LEVEL_NORMAL, 1, 0, THINKING},
+        {"time a move, on the mover's clock", LEVEL_TIME | LEVEL_NORMAL, 0, 0, THINKING},
+        {"bullet game, two ticks left before the control", LEVEL_TOURNAMENT | LEVEL_BULLET, 1, 594, THINKING},
+        // The total clock runs from the start of the ponder search; the mover's from the hit.
+        {"pondering, then the hit, on the total clock", LEVEL_TIME | LEVEL_NORMAL, 1, 0, PONDERING},
+        {"ponder search after the hit, on the mover's clock", LEVEL_TIME | LEVEL_NORMAL, 0, 0, AFTER_THE_PONDER_HIT},
+    };
+    CEngine &engine = Game().GetEngine();
+    // From the release, or from the hit that ends the engine's ponder on the human's time.
+    Clock::time_point ownTimeGoesOn;
+    const auto hold = [&] {
+        flow.Hold();
+        view.PumpFor(HOLD_MS);
+        flow.ReleaseHold();
+        ownTimeGoesOn = Clock::now();
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        options.engine.levelMode = c.levelMode;
+        options.engine.timeLimit = 2;
+        options.engine.includeTime = c.includeTime;
+        options.ponder = c.held == THINKING ? 0 : 1;
+        ApplyOptions();
+        flow.NewDocument();
+        SetPlayers(PLAYER_HUMAN, PLAYER_ENGINE);
+        Game().Clock().SetSide(SideIndex(SIDE_BLACK), c.blackUsed);
+        const int startsBefore = view.searchStarts;
+        HumanMove(MakeMoveCode(64, 67)); // the red cannon to the centre
+        if (c.held == THINKING) {
+            // A search of an earlier job may still be unwinding; the job of this move starts only after its end.
+            ASSERT_TRUE(
+                view.PumpUntil([&] { return view.searchStarts > startsBefore && engine.IsSearching(); }, 30000));
+            hold();
+        } else {
+            ASSERT_TRUE(view.PumpUntil(
+                [&] { return Game().currentEntry == 2 && engine.PonderState() == 1 && engine.IsSearching(); }, 30000));
+            if (c.held == PONDERING) hold();
+            HumanMove(engine.ExpectedReply());
+            ownTimeGoesOn = Clock::now();
+            ASSERT_EQ(engine.PonderState(), 1u) << "the ponder search goes on as the engine's own";
+            if (c.held == AFTER_THE_PONDER_HIT) hold();
+        }
+        const int replyPly = c.held == THINKING ? 2 : 4;
+        EXPECT_LT(Game().currentEntry, replyPly) << "no move while held";
+        ASSERT_TRUE(view.PumpUntil([&] { return Game().currentEntry == replyPly; }, 30000));
+        EXPECT_GE(Clock::now() - ownTimeGoesOn, LEAST_LEFT) << "the engine answered at once after the hold";
+        ExpectGameMatchesHistory(Game());
+    }
 }
 
 } // namespace
