@@ -526,7 +526,9 @@ TEST(GameList, MarkTwiceAndOnAnIndexThatCannotBeWritten) {
     fs::remove(index);
     fs::create_directories(index / "blocked");
     EXPECT_EQ(ToggleDeletionMark(database, 0), -1);
-    EXPECT_FALSE(database.games.entries[0].IsMarked());
+    // The object read the files again when it took the lock, and holds what it could read: no entry is marked.
+    EXPECT_TRUE(std::none_of(database.games.entries.begin(), database.games.entries.end(),
+                             [](const GameIndexEntry &entry) { return entry.IsMarked(); }));
     EXPECT_FALSE(database.GetLastError().empty());
 
     EXPECT_EQ(ToggleDeletionMark(database, 2), -1);
