@@ -2,7 +2,6 @@
 
 #include "database/GameDatabase.h"
 #include "platform/BinaryReader.h"
-#include "platform/BinaryWriter.h"
 #include "platform/FileIo.h"
 #include "platform/SystemCalls.h"
 #include "platform/TextHelpers.h"
@@ -20,37 +19,6 @@ namespace {
 void Show(const StatusCallback &status, const std::string &text) {
     if (status) status(text);
 }
-
-// An index's entries held as the bytes of its file, each read when a game names it: the names of a large database
-// cost their bytes and an offset, not an entry of strings each. Made from the entries, which it takes.
-template <typename Entry> class PackedEntries {
-public:
-    explicit PackedEntries(std::vector<Entry> &entries) {
-        std::size_t size = 0;
-        for (const Entry &entry : entries)
-            size += entry.DiskSize();
-        kes::BinaryWriter out;
-        out.Reserve(size);
-        offsets.reserve(entries.size() + 1);
-        for (const Entry &entry : entries) {
-            offsets.push_back(out.Size());
-            entry.Write(out);
-        }
-        offsets.push_back(out.Size());
-        bytes = out.Take();
-        std::vector<Entry>().swap(entries);
-    }
-    bool Read(int32_t id, Entry &entry) const {
-        if (id < 0 || std::size_t(id) + 1 >= offsets.size()) return false;
-        kes::BinaryReader in(bytes.data() + offsets[std::size_t(id)],
-                             offsets[std::size_t(id) + 1] - offsets[std::size_t(id)]);
-        return entry.Read(in);
-    }
-
-private:
-    std::vector<uint8_t> bytes;
-    std::vector<std::size_t> offsets;
-};
 
 bool SameFile(const std::string &a, const std::string &b) {
     std::error_code error;
@@ -90,13 +58,6 @@ int MergeDatabase(CGameDatabase &current, const std::string &otherPath, bool dis
         Show(status, "ERROR: Could not open database to merge!");
         return 0;
     }
-    // The other database's names are held packed while the current one grows: only its games index and its data
-    // file are read from it on.
-    const PackedEntries<PlayerIndexEntry> otherPlayers(other.players.entries);
-    const PackedEntries<EventIndexEntry> otherEvents(other.events.entries);
-    const CGameDatabase::CopyNames names{
-        [&](int32_t id, PlayerIndexEntry &player) { return otherPlayers.Read(id, player); },
-        [&](int32_t id, EventIndexEntry &event) { return otherEvents.Read(id, event); }};
     int processed = 0;
     int duplicates = 0;
     std::string why;
@@ -115,7 +76,7 @@ int MergeDatabase(CGameDatabase &current, const std::string &otherPath, bool dis
             break;
         }
         ++processed;
-        if (!current.CopyGameFrom(other, names, i, discardDuplicates)) {
+        if (!current.CopyGameFrom(other, i, discardDuplicates)) {
             if (current.LastAddWasDuplicate())
                 ++duplicates;
             else

@@ -39,6 +39,9 @@ public:
     // it can, with the events of that name.
     int FindOrAdd(std::string_view name, std::string_view place, int number, uint32_t date, uint32_t secondDate);
 
+    // Lets go of the lookup by name (made again by the next FindOrAdd).
+    void ForgetLookup() { lookup.Clear(); }
+
 protected:
     void EntriesReplaced() override { lookup.Clear(); }
 

@@ -223,6 +223,12 @@ void CGameDatabase::ForgetFiles() {
     ++generation;
 }
 
+bool CGameDatabase::Forget() {
+    if (writeDepth > 0 || inBatch) return false;
+    ForgetFiles();
+    return true;
+}
+
 int CGameDatabase::Reload() {
     ForgetFiles();
     return Open();
@@ -1001,9 +1007,10 @@ int CGameDatabase::PurgeMarkedGames(const PurgeStep &step, PurgeResult *result) 
     // The index goes first: entries whose records can be freed are removed and the index saved; only then
     // are the records freed, so a failure leaves at worst unreachable slots, never an entry naming freed ones.
     // An entry whose chain is damaged is kept. Until the index is saved the purge may stop, changing nothing.
-    std::vector<GameIndexEntry> kept;
+    // The entries removed are taken out where they stand (with their places, to put them back should the save
+    // fail), so that the index is never held twice.
+    std::vector<std::pair<std::size_t, GameIndexEntry>> taken;
     std::vector<int32_t> removed;
-    kept.reserve(games.entries.size());
     const int total = GetGameCount();
     for (int i = 0; i < total; ++i) {
         if (step && i % 256 == 0 && !step(PurgeStage::Checking, i, total)) {
@@ -1011,22 +1018,38 @@ int CGameDatabase::PurgeMarkedGames(const PurgeStep &step, PurgeResult *result) 
             return 0;
         }
         const GameIndexEntry &entry = games.entries[std::size_t(i)];
-        if (entry.IsMarked() && entry.recordId >= 0 && data.CountSlots(static_cast<uint32_t>(entry.recordId)) > 0)
+        if (entry.IsMarked() && entry.recordId >= 0 && data.CountSlots(static_cast<uint32_t>(entry.recordId)) > 0) {
             removed.push_back(entry.recordId);
-        else
-            kept.push_back(entry);
+            taken.emplace_back(std::size_t(i), entry);
+        }
     }
     if (step && !step(PurgeStage::Checking, total, total)) {
         outcome.stopped = true;
         return 0;
     }
-    if (!removed.empty()) {
-        std::vector<GameIndexEntry> old = std::move(games.entries);
-        games.entries = std::move(kept);
+    if (!taken.empty()) {
+        std::vector<GameIndexEntry> &entries = games.entries;
+        std::size_t kept = 0;
+        for (std::size_t i = 0, next = 0; i < entries.size(); ++i) {
+            if (next < taken.size() && taken[next].first == i)
+                ++next;
+            else
+                entries[kept++] = entries[i];
+        }
+        entries.resize(kept);
         ForgetDuplicates();
         if (!SaveIndexFiles(false, false, true)) {
             const std::string error = lastError;
-            games.entries = std::move(old);
+            // Back as they were: from the end, each place takes its removed entry or the last kept one not placed.
+            entries.resize(std::size_t(total));
+            std::size_t from = kept;
+            std::size_t next = taken.size();
+            for (std::size_t i = std::size_t(total); i-- > 0;) {
+                if (next > 0 && taken[next - 1].first == i)
+                    entries[i] = taken[--next].second;
+                else
+                    entries[i] = entries[--from];
+            }
             return Fail(error);
         }
     }
@@ -1112,6 +1135,10 @@ int CGameDatabase::EndBatch() {
     changedSinceSave.clear();
     unsavedRecords.clear();
     pendingFrees.clear();
+    // The tables that made a batch's many adds quick are as large as the indexes: they go with the batch.
+    ForgetDuplicates();
+    players.ForgetLookup();
+    events.ForgetLookup();
     ReleaseWrite();
     return result;
 }

@@ -107,6 +107,10 @@ public:
     bool ChangedOnDisk() const;
     // Forgets what was read and opens the database again (1/0 as Open); the generation goes up.
     int Reload();
+    // Lets go of what was read (the indexes and the data file's directory, and their memory), as a new object holds
+    // nothing, so that another object may read them meanwhile; the generation goes up. False, with nothing changed,
+    // inside a change.
+    bool Forget();
     // Takes the indexes that `reader` (another object with the same path, opened on another thread) read, in
     // place of reading them here, and the data file's directory it read (else opens the data file): 1 when taken
     // and opened. 0, with this object as it was, when the reader has not read them whole, or the files have

@@ -6,6 +6,7 @@
 #include "game/GameHeader.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <unordered_map>
 
@@ -305,52 +306,183 @@ TextKeys KeysOf(const GameListNames &names, int column) {
     }
 }
 
+// The order of event texts in lower case, without making each text: an event's text is its name, with a blank and
+// its number behind it when that is not 0 (an event without a name shows no text). The names are ranked once in
+// lower case, and the numbers by their texts; two texts of different names order as their names do, unless the
+// smaller name begins the other one followed by a blank or a control character (as "Open" does "Open 2"): only
+// those are compared as whole texts.
+class EventTextOrder {
+public:
+    // The key of a row's event (its id + 1, 0 for none) by its name's and number's ranks; 0, 0 is the empty text.
+    struct Ranks {
+        uint32_t name = 0;
+        uint32_t number = 0;
+    };
+
+    explicit EventTextOrder(const GameListNames::Events &events) : events(events) {
+        const PackedTexts &names = events.Names();
+        lower.reserve(names.size(), 0);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            lower.push_back(AsciiLowerCopy(names[i]));
+        std::vector<uint32_t> byText(names.size());
+        for (uint32_t i = 0; i < byText.size(); ++i)
+            byText[i] = i;
+        std::sort(byText.begin(), byText.end(), [&](uint32_t a, uint32_t b) { return lower[a] < lower[b]; });
+        // Ranks from 1, equal texts one rank; the empty name takes 0, the rank of no text.
+        nameRank.assign(names.size(), 0);
+        spanned.assign(names.size() + 1, false);
+        uint32_t rank = 0;
+        for (std::size_t r = 0; r < byText.size(); ++r) {
+            const std::string_view text = lower[byText[r]];
+            if (text.empty()) continue;
+            if (r == 0 || text != lower[byText[r - 1]]) {
+                // The name before, when this one begins with it followed by a blank or less, is compared whole.
+                if (rank > 0 && r > 0) {
+                    const std::string_view before = lower[byText[r - 1]];
+                    if (!before.empty() && text.size() > before.size() && text.substr(0, before.size()) == before &&
+                        static_cast<unsigned char>(text[before.size()]) <= ' ')
+                        spanned[rank] = true;
+                }
+                ++rank;
+            }
+            nameRank[byText[r]] = rank;
+        }
+        // The numbers by their texts (" %d"); 0 shows none.
+        std::vector<int32_t> numbers;
+        for (std::size_t e = 0; e < events.size(); ++e)
+            if (events[e].number != 0) numbers.push_back(events[e].number);
+        std::sort(numbers.begin(), numbers.end());
+        numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+        std::vector<std::pair<std::string, int32_t>> texts;
+        texts.reserve(numbers.size());
+        for (int32_t number : numbers)
+            texts.emplace_back(" " + std::to_string(number), number);
+        std::sort(texts.begin(), texts.end());
+        numberRank.reserve(texts.size());
+        for (std::size_t r = 0; r < texts.size(); ++r)
+            numberRank.emplace(texts[r].second, uint32_t(r + 1));
+    }
+
+    Ranks RanksOf(uint32_t key) const {
+        if (key == 0 || key > events.size()) return {};
+        const uint32_t name = nameRank[events.NameOf(key - 1)];
+        if (name == 0) return {};
+        const int32_t number = events[key - 1].number;
+        return {name, number == 0 ? 0 : numberRank.at(number)};
+    }
+
+    // Below 0, 0 or above 0 as the text of key a orders before, with or after b's.
+    int Compare(uint32_t a, Ranks x, uint32_t b, Ranks y) const {
+        if (x.name == y.name) return x.number < y.number ? -1 : x.number > y.number ? 1 : 0;
+        if (!spanned[std::min(x.name, y.name)]) return x.name < y.name ? -1 : 1;
+        char numberA[16];
+        char numberB[16];
+        const Text left = TextOf(a, numberA);
+        const Text right = TextOf(b, numberB);
+        const std::size_t leftSize = left.name.size() + left.number.size();
+        const std::size_t rightSize = right.name.size() + right.number.size();
+        for (std::size_t i = 0; i < leftSize && i < rightSize; ++i) {
+            const unsigned char p = static_cast<unsigned char>(left.At(i));
+            const unsigned char q = static_cast<unsigned char>(right.At(i));
+            if (p != q) return p < q ? -1 : 1;
+        }
+        return leftSize < rightSize ? -1 : leftSize > rightSize ? 1 : 0;
+    }
+
+private:
+    struct Text {
+        std::string_view name;
+        std::string_view number;
+        char At(std::size_t i) const { return i < name.size() ? name[i] : number[i - name.size()]; }
+    };
+    Text TextOf(uint32_t key, char (&text)[16]) const {
+        if (key == 0 || key > events.size()) return {};
+        const std::string_view name = lower[events.NameOf(key - 1)];
+        const int32_t number = events[key - 1].number;
+        if (name.empty() || number == 0) return {name, {}};
+        text[0] = ' ';
+        const auto written = std::to_chars(text + 1, text + sizeof text, number);
+        return {name, std::string_view(text, std::size_t(written.ptr - text))};
+    }
+
+    const GameListNames::Events &events;
+    PackedTexts lower;
+    // Each name's rank, and for each rank whether a name of a later rank begins with it (followed by a blank or less).
+    std::vector<uint32_t> nameRank;
+    std::vector<bool> spanned;
+    std::unordered_map<int32_t, uint32_t> numberRank;
+};
+
 // Each row's place among the texts that its column shows (texts equal ignoring case share one), in text order.
-// The texts are made once for each distinct key, not for each row.
+// The distinct keys are ordered, not the rows: a key's rank is kept in the table of keys (or the map of those
+// above its bound) where it was first seen.
 bool TextRanks(const GameListRows &rows, int column, std::vector<uint32_t> &ranks,
                const std::function<bool()> &cancelled) {
     const TextKeys keys = KeysOf(*rows.names, column);
     const std::size_t count = rows.size();
-    ranks.resize(count);
-    // Each row's distinct key, numbered in the order first seen.
-    std::vector<uint32_t> distinct;
-    std::vector<uint32_t> slotOfKey(keys.bound, UINT32_MAX);
+    constexpr uint32_t UNSEEN = UINT32_MAX;
+    std::vector<uint32_t> rankOfKey(keys.bound, UNSEEN);
     std::unordered_map<uint32_t, uint32_t> mapped;
+    const auto slotOf = [&](uint32_t key) -> uint32_t & {
+        return key < keys.bound ? rankOfKey[key] : mapped.try_emplace(key, UNSEEN).first->second;
+    };
+    std::vector<uint32_t> distinct;
     for (std::size_t i = 0; i < count; ++i) {
         if ((i & 0xFFFF) == 0 && cancelled && cancelled()) return false;
         const uint32_t key = keys.key(rows[i]);
-        uint32_t *slot = nullptr;
-        if (key < keys.bound) {
-            slot = &slotOfKey[key];
-        } else {
-            slot = &mapped.try_emplace(key, UINT32_MAX).first->second;
-        }
-        if (*slot == UINT32_MAX) {
-            *slot = uint32_t(distinct.size());
+        uint32_t &slot = slotOf(key);
+        if (slot == UNSEEN) {
+            slot = 0;
             distinct.push_back(key);
         }
-        ranks[i] = *slot;
     }
-    // The distinct texts in order by their bytes in lower case, as unsigned values; equal texts one rank.
-    // Packed: a million events' texts take their bytes, not a string each.
-    PackedTexts lower;
-    lower.reserve(distinct.size(), 0);
-    for (std::size_t d = 0; d < distinct.size(); ++d)
-        lower.push_back(AsciiLowerCopy(keys.text(distinct[d])));
-    distinct = {};
-    std::vector<uint32_t> order(lower.size());
-    for (uint32_t d = 0; d < order.size(); ++d)
-        order[d] = d;
     if (cancelled && cancelled()) return false;
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return lower[a] < lower[b]; });
-    std::vector<uint32_t> rankOf(lower.size());
-    uint32_t rank = 0;
-    for (std::size_t r = 0; r < order.size(); ++r) {
-        if (r > 0 && lower[order[r]] != lower[order[r - 1]]) ++rank;
-        rankOf[order[r]] = rank;
+    // The distinct keys in order by their texts' bytes in lower case, as unsigned values; equal texts one rank.
+    // Event texts are compared as they are read (a million events' texts would take tens of megabytes); the
+    // others are few, and made once each, packed.
+    const auto rank = [&](const auto &compare) {
+        std::vector<uint32_t> order(distinct.size());
+        for (uint32_t d = 0; d < order.size(); ++d)
+            order[d] = d;
+        std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return compare(a, b) < 0; });
+        uint32_t rank = 0;
+        for (std::size_t r = 0; r < order.size(); ++r) {
+            if (r > 0 && compare(order[r], order[r - 1]) != 0) ++rank;
+            slotOf(distinct[order[r]]) = rank;
+        }
+    };
+    if (column == COLUMN_EVENT) {
+        // Sorted with their names' and numbers' ranks at hand, so that most comparisons read nothing else.
+        const EventTextOrder events(rows.names->events);
+        struct Item {
+            EventTextOrder::Ranks ranks;
+            uint32_t key;
+        };
+        std::vector<Item> items(distinct.size());
+        for (std::size_t d = 0; d < distinct.size(); ++d)
+            items[d] = {events.RanksOf(distinct[d]), distinct[d]};
+        distinct = {};
+        const auto compare = [&](const Item &a, const Item &b) {
+            return events.Compare(a.key, a.ranks, b.key, b.ranks);
+        };
+        std::sort(items.begin(), items.end(), [&](const Item &a, const Item &b) { return compare(a, b) < 0; });
+        uint32_t next = 0;
+        for (std::size_t r = 0; r < items.size(); ++r) {
+            if (r > 0 && compare(items[r], items[r - 1]) != 0) ++next;
+            slotOf(items[r].key) = next;
+        }
+    } else {
+        PackedTexts lower;
+        lower.reserve(distinct.size(), 0);
+        for (uint32_t key : distinct)
+            lower.push_back(AsciiLowerCopy(keys.text(key)));
+        rank([&](uint32_t a, uint32_t b) { return lower[a].compare(lower[b]); });
     }
-    for (uint32_t &value : ranks)
-        value = rankOf[value];
+    distinct = {};
+    if (cancelled && cancelled()) return false;
+    ranks.resize(count);
+    for (std::size_t i = 0; i < count; ++i)
+        ranks[i] = slotOf(keys.key(rows[i]));
     return true;
 }
 
@@ -388,6 +520,20 @@ bool SortPositions(const GameListRows &rows, int column, bool up, const std::fun
         break;
     }
     if (cancelled && cancelled()) return false;
+    const uint32_t top = count == 0 ? 0 : *std::max_element(values.begin(), values.end());
+    if (top <= 2 * count + 1024) {
+        // Values no larger than the rows are many are counted: each row goes straight to its place, in the order of
+        // the rows among equal values, and nothing but the positions is made the size of the rows.
+        std::vector<uint32_t> starts(std::size_t(top) + 2, 0);
+        for (uint32_t value : values)
+            ++starts[std::size_t(up ? value : top - value) + 1];
+        for (std::size_t v = 1; v < starts.size(); ++v)
+            starts[v] += starts[v - 1];
+        positions.resize(count);
+        for (std::size_t i = 0; i < count; ++i)
+            positions[starts[std::size_t(up ? values[i] : top - values[i])]++] = uint32_t(i);
+        return true;
+    }
     std::vector<uint64_t> keys(count);
     for (std::size_t i = 0; i < count; ++i)
         keys[i] = uint64_t(up ? values[i] : UINT32_MAX - values[i]) << 32 | i;

@@ -81,6 +81,8 @@ struct GameListNames {
         std::size_t size() const { return events.size(); }
         bool empty() const { return events.empty(); }
         Event operator[](std::size_t i) const { return {names[events[i].name], events[i].number}; }
+        // The number of event i's name among the names.
+        uint32_t NameOf(std::size_t i) const { return events[i].name; }
         // The names, each as often as AddName gave it.
         const PackedTexts &Names() const { return names; }
         void Reserve(std::size_t count) { events.reserve(count); }

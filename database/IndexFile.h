@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,8 @@ public:
     }
 
     void Close() override {
-        entries.clear();
+        // Their memory too: a closed index holds nothing.
+        std::vector<Entry>().swap(entries);
         EntriesReplaced();
         lastError.clear();
         state = 0;
@@ -57,16 +60,31 @@ public:
             state = STATE_LOAD_TRIED | STATE_LOADED;
             return 1;
         }
-        std::vector<uint8_t> bytes;
+        // Read a piece at a time, so that a large index is never held whole as bytes beside its entries.
         std::string error;
-        if (!kes::ReadFileBytes(path, bytes, error)) return Fail(error);
-        blank = bytes.empty();
-        contentHash = ContentHash(bytes);
-        // A file just made by Create is empty: an empty index.
-        if (!bytes.empty() && !Parse(bytes)) {
+        PieceParser parser(*this);
+        const bool read = kes::ReadFileInPieces(
+            path, [&](std::span<const uint8_t> piece, std::uintmax_t size) { return parser.Take(piece, size); }, error);
+        if (!read && !parser.Failed()) return Fail(error);
+        if (!parser.Failed() && parser.SizeChanged()) {
+            // The file changed while it was read: its bytes are read whole, and what they hold is taken.
+            std::vector<uint8_t> bytes;
+            if (!kes::ReadFileBytes(path, bytes, error)) return Fail(error);
+            blank = bytes.empty();
+            contentHash = ContentHash(bytes);
+            // A file just made by Create is empty: an empty index.
+            if (!bytes.empty() && !Parse(bytes)) {
+                entries.clear();
+                EntriesReplaced();
+                return 0;
+            }
+        } else if (parser.Failed() || !parser.Finish()) {
             entries.clear();
             EntriesReplaced();
             return 0;
+        } else {
+            blank = parser.Total() == 0;
+            contentHash = parser.Hash();
         }
         EntriesReplaced();
         state = STATE_LOAD_TRIED | STATE_LOADED;
@@ -282,6 +300,97 @@ private:
         std::size_t position = 0;
     };
 
+    // The entries of a file handed over in pieces, as Parse reads them from its whole bytes, and its ContentHash.
+    class PieceParser {
+    public:
+        explicit PieceParser(CIndexFile &index) : index(index) {}
+        // A piece of the file, whose size its status gave as `fileSize`; false once the file is known to be damaged.
+        bool Take(std::span<const uint8_t> piece, std::uintmax_t fileSize) {
+            if (total == 0) {
+                size = fileSize;
+                hasher.emplace(std::size_t(fileSize));
+            }
+            total += piece.size();
+            hasher->Add(piece);
+            if (used > 0) {
+                pending.erase(pending.begin(), pending.begin() + std::ptrdiff_t(used));
+                used = 0;
+            }
+            pending.insert(pending.end(), piece.begin(), piece.end());
+            return Parse();
+        }
+        // After the last piece: false (the reason given) when the entries did not end with the file.
+        bool Finish() {
+            if (total == 0) return true;
+            if (!headerRead) return Refuse(Damaged() + "it is shorter than its header.");
+            if (next < count)
+                return Refuse(Damaged() + "it ends inside entry " + std::to_string(next + 1) + " of " +
+                              std::to_string(count) + ".");
+            // A count too low would drop the last entries, and the next save would make that final.
+            if (used < pending.size())
+                return Refuse(Damaged() + "its count of entries (" + std::to_string(count) +
+                              ") disagrees with its length.");
+            return true;
+        }
+        bool Failed() const { return failed; }
+        // The bytes read are not as many as the file's status said: it changed while it was read.
+        bool SizeChanged() const { return total != size; }
+        std::uintmax_t Total() const { return total; }
+        uint32_t Hash() { return hasher ? hasher->Finish() : ContentHash({}); }
+
+    private:
+        std::string Damaged() const { return "The index file \"" + index.path + "\" is damaged: "; }
+        bool Refuse(const std::string &message) {
+            index.Fail(message);
+            failed = true;
+            return false;
+        }
+        bool Parse() {
+            if (!headerRead) {
+                if (pending.size() < 8) return true;
+                kes::BinaryReader in(pending.data(), pending.size());
+                uint32_t magic = 0;
+                in.ReadU32(magic);
+                in.ReadI32(count);
+                used = 8;
+                headerRead = true;
+                if (magic != MAGIC)
+                    return Refuse("The file \"" + index.path + "\" is not an index file of a game database.");
+                if (count < 0) return Refuse(Damaged() + "its count of entries is negative.");
+                if (uint64_t(count) * Entry::MIN_DISK_SIZE > size - std::min<std::uintmax_t>(size, 8))
+                    return Refuse(Damaged() + "it ends before its " + std::to_string(count) + " entries.");
+                index.entries.reserve(static_cast<std::size_t>(count) + static_cast<std::size_t>(count) / 8 + 64);
+                index.entries.resize(static_cast<std::size_t>(count));
+            }
+            // Whole entries only: one cut by the piece's end is read again with the next piece.
+            while (next < count) {
+                kes::BinaryReader in(pending.data() + used, pending.size() - used);
+                Entry &entry = index.entries[static_cast<std::size_t>(next)];
+                bool read = false;
+                if constexpr (requires { entry.Read(in, texts); })
+                    read = entry.Read(in, texts);
+                else
+                    read = entry.Read(in);
+                if (!read) break;
+                used += in.Position();
+                ++next;
+            }
+            return true;
+        }
+
+        CIndexFile &index;
+        std::optional<ContentHasher> hasher;
+        std::uintmax_t size = 0;
+        std::uintmax_t total = 0;
+        std::vector<uint8_t> pending;
+        std::size_t used = 0;
+        bool headerRead = false;
+        bool failed = false;
+        int32_t count = 0;
+        int32_t next = 0;
+        [[maybe_unused]] SharedTextPool texts;
+    };
+
     bool Parse(const std::vector<uint8_t> &bytes) {
         const std::string damaged = "The index file \"" + path + "\" is damaged: ";
         kes::BinaryReader in(bytes.data(), bytes.size());
@@ -292,6 +401,9 @@ private:
         if (count < 0) return Fail(damaged + "its count of entries is negative.");
         if (uint64_t(count) * Entry::MIN_DISK_SIZE > in.Remaining())
             return Fail(damaged + "it ends before its " + std::to_string(count) + " entries.");
+        // Room for a few more: a change that adds some entries to a large index does not copy it whole to grow it
+        // (room not written to costs no memory).
+        entries.reserve(static_cast<std::size_t>(count) + static_cast<std::size_t>(count) / 8 + 64);
         entries.resize(static_cast<std::size_t>(count));
         // Entries that repeat their texts take them from one pool, so that equal texts share their bytes.
         [[maybe_unused]] SharedTextPool texts;

@@ -24,10 +24,11 @@ uint32_t CNameLookup::Hash(std::string_view name) {
     return static_cast<uint32_t>(hash ^ (hash >> 32));
 }
 
-// Twice the room the names need: the table is made anew when it is half full.
+// At least twice the room the names need (the table is made anew when it is past half full, twice as large): a large
+// index's table costs two to four slots a name, not four to eight.
 void CNameLookup::Reset(std::size_t count) {
     std::size_t size = 16;
-    while (size < 4 * (count + 1))
+    while (size < 2 * (count + 1))
         size *= 2;
     slots.assign(size, 0);
     synced = 0;

@@ -36,6 +36,9 @@ public:
     // Found through a lookup by name, so adding a game costs the same however many players the index holds.
     int FindOrAdd(std::string_view name, std::string_view club, PlayerTitle title, int rating);
 
+    // Lets go of the lookup by name (made again by the next FindOrAdd).
+    void ForgetLookup() { lookup.Clear(); }
+
 protected:
     void EntriesReplaced() override { lookup.Clear(); }
 

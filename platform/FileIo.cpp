@@ -328,12 +328,30 @@ namespace {
 
 enum class ReadLimit { Refuse, Truncate };
 
-// Reads a regular file, at most maxSize bytes of it: a longer file is refused or cut there. A folder, a FIFO,
-// a device or a socket is refused before anything is read, and opening never waits (a FIFO opened for reading
-// would wait for a writer, a device may never end).
-bool ReadRegularFile(const std::filesystem::path &path, std::size_t maxSize, ReadLimit limit,
-                     std::vector<uint8_t> &bytes, std::string &error) {
-    std::vector<uint8_t> data;
+// Reads a regular file in pieces, at most maxSize bytes of it: a longer file is refused or cut there. A folder, a
+// FIFO, a device or a socket is refused before anything is read, and opening never waits (a FIFO opened for reading
+// would wait for a writer, a device may never end). `take` gets each piece with the file's size as its status said
+// before the first one; it stops the read (false, no error) by answering false.
+bool ReadRegularFilePieces(const std::filesystem::path &path, std::size_t maxSize, ReadLimit limit,
+                           const FilePieces &take, std::string &error) {
+    std::size_t total = 0;
+    // The part of a piece within maxSize: false when the file is refused past it, or cut there.
+    const auto within = [&](std::size_t &size, bool &last) {
+        last = false;
+        if (total + size <= maxSize) return true;
+        if (limit == ReadLimit::Refuse) {
+            error = Utf8OfPath(path) + " is too large";
+            return false;
+        }
+        size = maxSize - total;
+        last = true;
+        return true;
+    };
+    // Pieces of up to a megabyte; a small file takes a small buffer.
+    std::vector<uint8_t> buffer;
+    const auto size = [&buffer](std::uintmax_t fileSize) {
+        buffer.resize(std::size_t(std::clamp<std::uintmax_t>(fileSize + 1, 4096, std::uintmax_t(1) << 20)));
+    };
 #if defined(__unix__) || defined(__APPLE__)
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -346,9 +364,10 @@ bool ReadRegularFile(const std::filesystem::path &path, std::size_t maxSize, Rea
         error = Utf8OfPath(path) + " is not a regular file";
         return false;
     }
-    uint8_t buffer[65536];
+    const std::uintmax_t fileSize = info.st_size > 0 ? std::uintmax_t(info.st_size) : 0;
+    size(fileSize);
     while (true) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             ::close(fd);
@@ -356,17 +375,18 @@ bool ReadRegularFile(const std::filesystem::path &path, std::size_t maxSize, Rea
             return false;
         }
         if (got == 0) break;
-        const auto size = static_cast<std::size_t>(got);
-        if (data.size() + size > maxSize) {
-            if (limit == ReadLimit::Refuse) {
-                ::close(fd);
-                error = Utf8OfPath(path) + " is too large";
-                return false;
-            }
-            data.insert(data.end(), buffer, buffer + (maxSize - data.size()));
-            break;
+        auto length = static_cast<std::size_t>(got);
+        bool last = false;
+        if (!within(length, last)) {
+            ::close(fd);
+            return false;
         }
-        data.insert(data.end(), buffer, buffer + size);
+        total += length;
+        if (!take(std::span<const uint8_t>(buffer.data(), length), fileSize)) {
+            ::close(fd);
+            return false;
+        }
+        if (last) break;
     }
     ::close(fd);
 #else
@@ -380,24 +400,40 @@ bool ReadRegularFile(const std::filesystem::path &path, std::size_t maxSize, Rea
         error = "Cannot open " + Utf8OfPath(path);
         return false;
     }
-    uint8_t buffer[65536];
+    const std::uintmax_t length = std::filesystem::file_size(path, ec);
+    const std::uintmax_t fileSize = ec ? 0 : length;
+    size(fileSize);
     std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) {
-        if (data.size() + got > maxSize) {
-            if (limit == ReadLimit::Refuse) {
-                error = Utf8OfPath(path) + " is too large";
-                return false;
-            }
-            data.insert(data.end(), buffer, buffer + (maxSize - data.size()));
-            break;
-        }
-        data.insert(data.end(), buffer, buffer + got);
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), file.get())) > 0) {
+        bool last = false;
+        if (!within(got, last)) return false;
+        total += got;
+        if (!take(std::span<const uint8_t>(buffer.data(), got), fileSize)) return false;
+        if (last) break;
     }
     if (std::ferror(file.get())) {
         error = "Cannot read " + Utf8OfPath(path);
         return false;
     }
 #endif
+    return true;
+}
+
+// Reads a regular file whole, as ReadRegularFilePieces reads it.
+bool ReadRegularFile(const std::filesystem::path &path, std::size_t maxSize, ReadLimit limit,
+                     std::vector<uint8_t> &bytes, std::string &error) {
+    std::vector<uint8_t> data;
+    const bool read = ReadRegularFilePieces(
+        path, maxSize, limit,
+        [&](std::span<const uint8_t> piece, std::uintmax_t fileSize) {
+            // Room for the whole file at once: a vector grown by doubling would hold up to twice its size while it
+            // copies.
+            if (data.empty()) data.reserve(std::size_t(std::min<std::uintmax_t>(maxSize, fileSize)));
+            data.insert(data.end(), piece.begin(), piece.end());
+            return true;
+        },
+        error);
+    if (!read) return false;
     bytes = std::move(data);
     return true;
 }
@@ -407,6 +443,11 @@ bool ReadRegularFile(const std::filesystem::path &path, std::size_t maxSize, Rea
 bool ReadFileBytes(const std::filesystem::path &path, std::vector<uint8_t> &bytes, std::string &error,
                    std::size_t maxSize) {
     return ReadRegularFile(path, maxSize, ReadLimit::Refuse, bytes, error);
+}
+
+bool ReadFileInPieces(const std::filesystem::path &path, const FilePieces &take, std::string &error,
+                      std::size_t maxSize) {
+    return ReadRegularFilePieces(path, maxSize, ReadLimit::Refuse, take, error);
 }
 
 bool ReadFilePrefix(const std::filesystem::path &path, std::size_t maxSize, std::vector<uint8_t> &bytes,
@@ -421,6 +462,10 @@ namespace kes {
 
 bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes, std::string &error, std::size_t maxSize) {
     return ReadFileBytes(PathFromUtf8(path), bytes, error, maxSize);
+}
+
+bool ReadFileInPieces(const std::string &path, const FilePieces &take, std::string &error, std::size_t maxSize) {
+    return ReadFileInPieces(PathFromUtf8(path), take, error, maxSize);
 }
 
 bool ReadFilePrefix(const std::string &path, std::size_t maxSize, std::vector<uint8_t> &bytes,

@@ -16,6 +16,12 @@ namespace kes {
 // guard against reading a huge foreign file into memory).
 bool ReadFileBytes(const std::filesystem::path &path, std::vector<uint8_t> &bytes, std::string &error,
                    std::size_t maxSize = std::size_t(1) << 31);
+// The same a piece at a time, so that a large file is never held whole: `take` gets each piece in order with the
+// file's size as its status gave it before the read (a file that changes meanwhile may give other pieces), and ends
+// the read early by answering false (then false, with no error).
+using FilePieces = std::function<bool(std::span<const uint8_t> piece, std::uintmax_t fileSize)>;
+bool ReadFileInPieces(const std::filesystem::path &path, const FilePieces &take, std::string &error,
+                      std::size_t maxSize = std::size_t(1) << 31);
 
 // What a file's status says of its content: whether it exists, its size and when it was last written. Two
 // stamps that differ tell that the file was written or replaced between them.
@@ -82,6 +88,8 @@ namespace kes {
 // keep their file names: on Windows the name becomes a wide path through PathFromUtf8, not byte by byte.
 bool ReadFileBytes(const std::string &path, std::vector<uint8_t> &bytes, std::string &error,
                    std::size_t maxSize = std::size_t(1) << 31);
+bool ReadFileInPieces(const std::string &path, const FilePieces &take, std::string &error,
+                      std::size_t maxSize = std::size_t(1) << 31);
 FileStamp StampOf(const std::string &path);
 bool ReadFilePrefix(const std::string &path, std::size_t maxSize, std::vector<uint8_t> &bytes, std::string &error);
 bool WriteFileAtomically(const std::string &path, std::span<const uint8_t> bytes, std::string &error);

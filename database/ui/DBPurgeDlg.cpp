@@ -1,6 +1,7 @@
 #include "database/ui/DBPurgeDlg.h"
 
 #include "database/GameDatabase.h"
+#include "database/ui/DBSheet.h"
 #include "platform/StatusThrottle.h"
 #include "platform/wx/Text.h"
 
@@ -31,6 +32,7 @@ int CDBPurgeDlg::ShowModal() {
 void CDBPurgeDlg::Start() {
     if (started) return;
     started = true;
+    CDBSheet::ForgetKeptLists();
     job.Start(
         [this, purged = &database, marked = marked, stopFlag = stop, hook = stepHook](const kes::JobContext &ctx) {
             const auto throttle =

@@ -209,6 +209,8 @@ void CDBPropertyPage2::FillChoices() {
         ShowNames(kept);
         return;
     }
+    // Names of other files are not held beside the new ones.
+    ForgetKeptNames();
     event->SetNames(nullptr);
     namesWanted = true;
     // Rows listed before (as the All Games page lists anew first) are the database's when that list is not filling.

@@ -204,6 +204,8 @@ void CDBPropertyPage1::StartFill() {
         FillDone(kept.rows, kept.earliestDate, kept.latestDate, kept.players);
         return;
     }
+    // Rows of other files are not held beside the new ones while they are made.
+    ForgetKeptRows();
     if (CDBSheet::HasSmallIndexes(database)) {
         StartFillNow();
         return;
@@ -392,7 +394,14 @@ void CDBSheet::SetReadAtOnceLimit(std::uintmax_t bytes) {
 }
 
 bool CDBSheet::ReadsAtOnce(const CGameDatabase &database) {
-    return IsDatabaseRead(database) || HasSmallIndexes(database);
+    // A database read before is listed from memory when the last window's rows are its own; without them a large
+    // one is read again by the window's worker, as at first (the object lets go of its indexes meanwhile), rather than
+    // copied for a worker beside what the object holds.
+    if (IsDatabaseRead(database)) {
+        const KeptRows &kept = Kept();
+        if (kept.rows && kept.path == database.GetPath() && kept.stamp == database.LoadedStamp()) return true;
+    }
+    return HasSmallIndexes(database);
 }
 
 bool CDBSheet::HasSmallIndexes(const CGameDatabase &database) {
@@ -432,6 +441,10 @@ struct CDBSheet::ReadResult {
 
 void CDBSheet::ReadDatabase() {
     allGames->ShowReading();
+    // Neither the lists of the files as they were before nor what the window's database read of them is held
+    // beside the indexes and rows the worker makes.
+    ForgetKeptLists();
+    Database().Forget();
     const std::string path = Database().GetPath();
     readJob->Start([this, path](const kes::JobContext &context) {
         auto result = std::make_shared<ReadResult>();
@@ -485,6 +498,11 @@ void CDBSheet::ReadDone(std::shared_ptr<ReadResult> result) {
             frame->Close();
         }
     });
+}
+
+void CDBSheet::ForgetKeptLists() {
+    CDBPropertyPage1::ForgetKeptRows();
+    CDBPropertyPage2::ForgetKeptNames();
 }
 
 CGameDatabase &CDBSheet::Database() const {

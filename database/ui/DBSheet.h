@@ -180,6 +180,10 @@ public:
     static int ReadAtOnce(CGameDatabase &database);
     // Tests: the size of the three index files up to which a database is read at once.
     static void SetReadAtOnceLimit(std::uintmax_t bytes);
+    // Lets go of what the last window kept for the next one (its All Games rows and the Search page's names): a
+    // change that a tool makes while no window shows leaves them naming the games as they were, and the tool's
+    // worker needs their memory.
+    static void ForgetKeptLists();
 
 private:
     void OnPageChanged(wxCommandEvent &event);

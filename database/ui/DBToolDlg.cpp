@@ -3,6 +3,7 @@
 #include "controls/TextStatic.h"
 #include "database/DatabaseTools.h"
 #include "database/GameDatabase.h"
+#include "database/ui/DBSheet.h"
 #include "platform/StatusThrottle.h"
 #include "platform/SystemMemory.h"
 #include "platform/wx/Text.h"
@@ -117,6 +118,7 @@ void CDBToolDlg::StartWork(Work work, bool changesDatabase) {
     runChangesDatabase = changesDatabase;
     EnableInputs(false);
     FollowDisk();
+    if (changesDatabase) CDBSheet::ForgetKeptLists();
     job.Start(
         [this, work = std::move(work), stopFlag = stop, worked = &database](const kes::JobContext &ctx) {
             // A worker reports every game: the window shows the latest text about ten times a second, and

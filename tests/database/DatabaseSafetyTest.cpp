@@ -191,6 +191,34 @@ TEST(DatabaseSafety, FailedSaveLeavesMemoryAndFilesAgreeing) {
     EXPECT_EQ(db->players.Count(), 6);
 }
 
+// A purge whose games index cannot be saved leaves every entry where it was, the marked ones (first, last, two
+// side by side) among them, and the next purge removes them.
+TEST(DatabaseSafety, PurgeThatCannotSaveKeepsEveryEntryInItsPlace) {
+    SampleDatabase d(8);
+    for (int i : {0, 3, 4, 7})
+        ASSERT_EQ(d.db.SetMarked(i, true), 1);
+    const auto entries = [&] {
+        std::vector<std::pair<int32_t, bool>> held;
+        for (const GameIndexEntry &entry : d.db.games.entries)
+            held.emplace_back(entry.recordId, entry.IsMarked());
+        return held;
+    };
+    const auto before = entries();
+    d.db.BeginBatch();
+    d.Block(d.Index(1));
+    EXPECT_EQ(d.db.PurgeMarkedGames(), 0);
+    EXPECT_FALSE(d.db.GetLastError().empty());
+    EXPECT_EQ(entries(), before);
+    d.Unblock(d.Index(1));
+    d.db.EndBatch();
+    EXPECT_EQ(d.db.PurgeMarkedGames(), 4) << d.db.GetLastError();
+    auto db = d.Reopen();
+    ASSERT_EQ(db->Open(), 1);
+    ASSERT_EQ(db->GetGameCount(), 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(db->games.entries[std::size_t(i)].recordId, before[std::size_t(i < 2 ? i + 1 : i + 3)].first);
+}
+
 // A folder import whose games cannot be stored reports them as such, not as duplicates or as added.
 TEST(DatabaseSafety, ImportCountsGamesThatCannotBeStored) {
     ScratchFolder games;

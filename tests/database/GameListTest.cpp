@@ -286,40 +286,53 @@ TEST(GameList, SortTiesAndCaseInBothDirections) {
 }
 
 // Many rows of few short names in both cases, many rows sharing a name: the order is the one a plain stable sort
-// by the lower-case texts gives, however often the rows were sorted before; a sort stopped gives no rows.
+// by the lower-case texts gives, however often the rows were sorted before; a sort stopped gives no rows. Events
+// share their names and differ by number; their names begin one another followed by blanks, digits and control
+// characters ("a" and "a 1", "a\t"), so that a name's order and its text's differ.
 TEST(GameList, TextSortAgreesWithAStableSortOfLowerCaseTexts) {
-    GameListRows rows;
-    auto names = std::make_shared<GameListNames>();
-    uint32_t seed = 12345;
-    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
-    const char letters[] = "aAbB _[";
-    for (int i = 0; i < 400; ++i) {
-        std::string name;
-        for (uint32_t n = next() % 4; n > 0; --n)
-            name += letters[next() % 7];
-        names->players.push_back(name);
+    for (const int column : {COLUMN_RED, COLUMN_EVENT}) {
+        GameListRows rows;
+        auto names = std::make_shared<GameListNames>();
+        uint32_t seed = 12345;
+        const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+        const char letters[] = "aAbB _[1\t";
+        const int numbers[] = {0, 0, 1, 2, 10, 12, -3};
+        for (int i = 0; i < 400; ++i) {
+            std::string name;
+            for (uint32_t n = next() % 4; n > 0; --n)
+                name += letters[next() % 9];
+            names->players.push_back(name);
+            const uint32_t shared = names->events.AddName(name);
+            for (uint32_t n = next() % 3 + 1; n > 0; --n)
+                names->events.Add(shared, numbers[next() % 7]);
+        }
+        rows.names = names;
+        const auto text = [&](const GameListRow &row) {
+            return AsciiLowerCopy(column == COLUMN_RED ? std::string(names->Player(row.redId))
+                                                       : EventText(*names, row.eventId));
+        };
+        rows.items.resize(3000);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            rows.items[i].gameIndex = int(i);
+            // Now and then an id beyond the names: it shows no name.
+            rows.items[i].redId = int32_t(next() % 410);
+            rows.items[i].eventId = int32_t(next() % (names->events.size() + 10)) - 1;
+        }
+        CGameListModel model;
+        model.SetRows(rows);
+        for (const bool up : {true, false, false, true}) {
+            std::vector<GameListRow> expected(model.Rows().begin(), model.Rows().end());
+            std::stable_sort(expected.begin(), expected.end(), [&](const GameListRow &a, const GameListRow &b) {
+                return up ? text(a) < text(b) : text(b) < text(a);
+            });
+            model.Sort(column, up);
+            ASSERT_EQ(model.Count(), int(expected.size()));
+            for (int i = 0; i < model.Count(); ++i)
+                ASSERT_EQ(model.Row(i).gameIndex, expected[std::size_t(i)].gameIndex)
+                    << column << " row " << i << (up ? " ascending" : "");
+        }
+        EXPECT_TRUE(SortGameRows(rows, column, true, {}, [] { return true; }).empty());
     }
-    rows.names = names;
-    rows.items.resize(3000);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows.items[i].gameIndex = int(i);
-        // Now and then an id beyond the names: it shows no name.
-        rows.items[i].redId = int32_t(next() % 410);
-    }
-    CGameListModel model;
-    model.SetRows(rows);
-    for (const bool up : {true, false, false, true}) {
-        std::vector<GameListRow> expected(model.Rows().begin(), model.Rows().end());
-        std::stable_sort(expected.begin(), expected.end(), [&](const GameListRow &a, const GameListRow &b) {
-            const std::string x = AsciiLowerCopy(names->Player(a.redId)), y = AsciiLowerCopy(names->Player(b.redId));
-            return up ? x < y : y < x;
-        });
-        model.Sort(COLUMN_RED, up);
-        ASSERT_EQ(model.Count(), int(expected.size()));
-        for (int i = 0; i < model.Count(); ++i)
-            ASSERT_EQ(model.Row(i).gameIndex, expected[std::size_t(i)].gameIndex) << i << (up ? " ascending" : "");
-    }
-    EXPECT_TRUE(SortGameRows(rows, COLUMN_RED, true, {}, [] { return true; }).empty());
 }
 
 TEST(GameList, JumpFindsTheIdWhereverItIsSorted) {
@@ -513,7 +526,9 @@ TEST(GameList, MarkTwiceAndOnAnIndexThatCannotBeWritten) {
     fs::remove(index);
     fs::create_directories(index / "blocked");
     EXPECT_EQ(ToggleDeletionMark(database, 0), -1);
-    EXPECT_FALSE(database.games.entries[0].IsMarked());
+    // The object read the files again when it took the lock, and holds what it could read: no entry is marked.
+    EXPECT_TRUE(std::none_of(database.games.entries.begin(), database.games.entries.end(),
+                             [](const GameIndexEntry &entry) { return entry.IsMarked(); }));
     EXPECT_FALSE(database.GetLastError().empty());
 
     EXPECT_EQ(ToggleDeletionMark(database, 2), -1);

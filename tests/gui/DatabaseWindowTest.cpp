@@ -15,7 +15,9 @@
 #include "database/DatabaseImport.h"
 #include "database/GameDatabase.h"
 #include "database/GameList.h"
+#include "database/ui/DBMergeDlg.h"
 #include "database/ui/DBNoteDlg.h"
+#include "database/ui/DBPurgeDlg.h"
 #include "database/ui/DBSearchPage.h"
 #include "database/ui/DBSheet.h"
 #include "database/ui/DBStatisticPage.h"
@@ -764,6 +766,94 @@ TEST_F(DatabaseWindowTest, ClosingWhileTheDatabaseIsReadOnTheWorker) {
     EXPECT_EQ(List()->GetItemCount(), NotedCorpus().games);
     EXPECT_TRUE(Sheet()->CheckDatabaseCurrent());
     EXPECT_TRUE(messages.empty());
+}
+
+// What the last window kept for the next one (its rows) is let go as soon as a tool starts to change the database
+// (a merge, a purge), and before a window lists files that another program changed, so that it is never held beside
+// what the tool or the new list makes.
+TEST_F(DatabaseWindowTest, RowsKeptForTheNextWindowGoWhenAToolOrAnotherProgramChangesTheDatabase) {
+    CDBPropertyPage1::ForgetKeptRows();
+    const auto browseAndClose = [&]() -> std::weak_ptr<const GameListRows> {
+        if (!Browse()) return {};
+        std::weak_ptr<const GameListRows> rows = List()->Model().SharedRows();
+        Sheet()->RunCommand(ID_DB_CLOSE);
+        PumpFor(50);
+        return rows;
+    };
+    const auto press = [](wxWindow *dialog, int id) {
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        event.SetEventObject(dialog->FindWindow(id));
+        dialog->GetEventHandler()->ProcessEvent(event);
+    };
+    CGameDatabase other;
+    other.SetPath(folder.File("Other.gdb"));
+    ASSERT_TRUE(other.Create());
+    ASSERT_TRUE(AddGameFileToDatabase(other, RandomGameFile(5), 0));
+
+    std::weak_ptr<const GameListRows> kept = browseAndClose();
+    ASSERT_FALSE(kept.expired()) << "kept for the next window";
+    {
+        CDBMergeDlg merge(frame, Doc().Database());
+        merge.Show();
+        merge.FileNameEdit()->SetValue(other.GetPath());
+        press(&merge, 1184);
+        EXPECT_TRUE(merge.IsRunning());
+        EXPECT_TRUE(kept.expired()) << "a merge";
+        ASSERT_TRUE(PumpUntil([&] { return !merge.IsRunning(); }, 20000));
+    }
+    kept = browseAndClose();
+    ASSERT_FALSE(kept.expired());
+    {
+        CDBPurgeDlg purge(frame, Doc().Database(), 0);
+        purge.Start();
+        EXPECT_TRUE(kept.expired()) << "a purge";
+        ASSERT_TRUE(PumpUntil([&] { return !purge.IsRunning(); }, 20000));
+    }
+
+    kept = browseAndClose();
+    ASSERT_FALSE(kept.expired());
+    {
+        CGameDatabase program;
+        program.SetPath(path);
+        ASSERT_TRUE(program.Open());
+        ASSERT_EQ(program.SetMarked(1, true), 1);
+    }
+    kes::test::WorkerGate gate;
+    Doc().fillStepHook = gate.Hook();
+    frame->RunCommand(ID_DB_BROWSE);
+    ASSERT_NE(Sheet(), nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return gate.Arrivals() > 0; }, 20000));
+    EXPECT_TRUE(kept.expired()) << "the files another program changed are listed anew";
+    gate.Open();
+    ASSERT_TRUE(PumpUntil([&] { return !Page()->IsFilling(); }, 20000));
+    EXPECT_EQ(List()->GetItemCount(), NotedCorpus().games + 1);
+}
+
+// A large database read before, whose rows were not kept (a tool changed it), is read again by the window's worker
+// as the first time, and the window's database lets go of its indexes meanwhile, so that they are never held twice;
+// with its rows kept, the next window lists them at once.
+TEST_F(DatabaseWindowTest, ALargeDatabaseReadBeforeIsReadAgainOnTheWorkerWithoutItsRows) {
+    CDBSheet::SetReadAtOnceLimit(0);
+    ASSERT_TRUE(Browse());
+    Sheet()->RunCommand(ID_DB_CLOSE);
+    PumpFor(50);
+    ASSERT_TRUE(Doc().Database().games.IsLoaded());
+    CDBSheet::ForgetKeptLists();
+    frame->RunCommand(ID_DB_BROWSE);
+    ASSERT_NE(Sheet(), nullptr);
+    EXPECT_TRUE(Sheet()->IsReading());
+    EXPECT_FALSE(Doc().Database().games.IsLoaded());
+    EXPECT_EQ(Doc().Database().games.entries.capacity(), 0u) << "its memory is let go";
+    ASSERT_TRUE(PumpUntil([&] { return !Page()->IsFilling(); }, 20000));
+    EXPECT_EQ(List()->GetItemCount(), NotedCorpus().games);
+    EXPECT_TRUE(Sheet()->CheckDatabaseCurrent());
+    Sheet()->RunCommand(ID_DB_CLOSE);
+    PumpFor(50);
+    frame->RunCommand(ID_DB_BROWSE);
+    ASSERT_NE(Sheet(), nullptr);
+    EXPECT_FALSE(Sheet()->IsReading());
+    EXPECT_FALSE(Page()->IsFilling());
+    EXPECT_EQ(List()->GetItemCount(), NotedCorpus().games);
 }
 
 // A search or a player's statistics asked while the database is read on the worker, or while its games are listed:
