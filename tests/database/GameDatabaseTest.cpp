@@ -183,6 +183,42 @@ TEST(GameDatabase, IndexHashOfPiecesIsTheFilesHash) {
     EXPECT_EQ(events.SerializedHash(), CEventIndexFile::ContentHash(bytes));
 }
 
+// Indexes of several megabytes are read a piece at a time, with entries of every length cut across the pieces'
+// ends: each reads back whole, with the hash of the whole file, and a file cut short in a later piece is refused.
+TEST(GameDatabase, LargeIndexesReadAcrossPiecesAsWritten) {
+    database_test::ScratchFolder folder;
+    CEventIndexFile written;
+    written.SetPath(folder.File("big3.gid"));
+    for (int i = 0; i < 90000; ++i)
+        written.entries.push_back({"Event " + std::string(std::size_t(i % 61), char('a' + i % 26)) + std::to_string(i),
+                                   std::string(std::size_t(i % 13), 'p'), i % 9, uint32_t(i), uint32_t(i / 3)});
+    written.entries[4321].name = std::string(300000, 'L');
+    ASSERT_TRUE(written.Save()) << written.GetLastError();
+    const std::vector<uint8_t> bytes = database_test::FileBytes(written.GetPath());
+    ASSERT_GT(bytes.size(), std::size_t(3) << 20);
+
+    CEventIndexFile events;
+    events.SetPath(written.GetPath());
+    ASSERT_TRUE(events.Load()) << events.GetLastError();
+    ASSERT_EQ(events.Count(), written.Count());
+    for (std::size_t i = 0; i < written.entries.size(); ++i) {
+        const EventIndexEntry &a = written.entries[i], &b = events.entries[i];
+        ASSERT_TRUE(a.name == b.name && a.place == b.place && a.number == b.number && a.date == b.date &&
+                    a.secondDate == b.secondDate)
+            << "entry " << i;
+    }
+    EXPECT_EQ(events.LoadedHash(), CEventIndexFile::ContentHash(bytes));
+
+    for (std::size_t cut : {(std::size_t(1) << 20) + 3, bytes.size() - 1}) {
+        const std::string path = folder.File("cut3.gid");
+        database_test::WriteBytes(path, std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(cut)));
+        CEventIndexFile damaged;
+        damaged.SetPath(path);
+        EXPECT_FALSE(damaged.Load()) << cut;
+        EXPECT_NE(damaged.GetLastError().find("damaged"), std::string::npos) << damaged.GetLastError();
+    }
+}
+
 TEST(GameDatabase, GamesIndexLayout) {
     GameIndexEntry entry;
     entry.redId = 1, entry.blackId = 2, entry.eventId = -1, entry.date = 0x12345, entry.recordId = 7;
