@@ -488,7 +488,9 @@ TEST(DatabaseSafety, ChangeRemovesOnlyStaleIndexTemporaries) {
     for (const auto &c : cases)
         EXPECT_EQ(fs::exists(c.name), !c.removed) << c.name;
     EXPECT_TRUE(fs::is_directory(folder));
-    if (!noLinks) EXPECT_TRUE(fs::is_symlink(link));
+    if (!noLinks) {
+        EXPECT_TRUE(fs::is_symlink(link));
+    }
     EXPECT_TRUE(fs::is_regular_file(d.folder.Path() / "elsewhere"));
     EXPECT_TRUE(fs::exists(running)) << "a running replace keeps its temporary";
 #ifndef _WIN32
