@@ -500,10 +500,11 @@ inline std::string SelfPath(const char *argv0) {
     return length > 0 ? std::string(self, std::size_t(length)) : std::string(argv0);
 }
 
-// The parent's side: runs the case in a new process of `program` and gives its figures as counters.
-inline void SessionBenchmark(benchmark::State &state, const std::string &program, const std::string &name) {
+// Runs `command` (a case of this program in a new process) and gives the figures of its output line that begins
+// with `marker` ("name=value" pairs) as the benchmark's counters.
+inline void RunChildCase(benchmark::State &state, const std::string &command, const char *marker) {
+    const std::size_t markerLength = std::strlen(marker);
     for (auto _ : state) {
-        const std::string command = "'" + program + "' --session-case=" + name;
         std::FILE *child = popen(command.c_str(), "r");
         if (!child) {
             state.SkipWithError("the case could not be started");
@@ -512,7 +513,7 @@ inline void SessionBenchmark(benchmark::State &state, const std::string &program
         char line[8192];
         std::string figures;
         while (std::fgets(line, sizeof line, child))
-            if (std::strncmp(line, "SESSION", 7) == 0) figures = line + 7;
+            if (std::strncmp(line, marker, markerLength) == 0) figures = line + markerLength;
         if (pclose(child) != 0 || figures.empty()) {
             state.SkipWithError("the case failed");
             return;
@@ -525,6 +526,11 @@ inline void SessionBenchmark(benchmark::State &state, const std::string &program
                 state.counters[pair.substr(0, equals)] = std::atof(pair.c_str() + equals + 1);
         }
     }
+}
+
+// The parent's side: runs the case in a new process of `program` and gives its figures as counters.
+inline void SessionBenchmark(benchmark::State &state, const std::string &program, const std::string &name) {
+    RunChildCase(state, "'" + program + "' --session-case=" + name, "SESSION");
 }
 
 } // namespace guibench

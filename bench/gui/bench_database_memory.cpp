@@ -197,30 +197,10 @@ void BM_WindowMemory(benchmark::State &state, const std::string &name) {
         db.SetPath(path);
         if (db.Open()) player = db.GetPlayerName(0);
     }
-    for (auto _ : state) {
-        const std::string command =
-            "'" + selfPath + "' --memory-case=" + name + " '--memory-db=" + path + "' '--memory-player=" + player + "'";
-        std::FILE *child = popen(command.c_str(), "r");
-        if (!child) {
-            state.SkipWithError("the case could not be started");
-            return;
-        }
-        char line[1024];
-        std::string figures;
-        while (std::fgets(line, sizeof line, child))
-            if (std::strncmp(line, "FIGURES", 7) == 0) figures = line + 7;
-        if (pclose(child) != 0 || figures.empty()) {
-            state.SkipWithError("the case failed");
-            return;
-        }
-        std::istringstream in(figures);
-        std::string pair;
-        while (in >> pair) {
-            const std::size_t equals = pair.find('=');
-            if (equals != std::string::npos)
-                state.counters[pair.substr(0, equals)] = std::atof(pair.c_str() + equals + 1);
-        }
-    }
+    guibench::RunChildCase(state,
+                           "'" + selfPath + "' --memory-case=" + name + " '--memory-db=" + path +
+                               "' '--memory-player=" + player + "'",
+                           "FIGURES");
 }
 BENCHMARK_CAPTURE(BM_WindowMemory, kes_hash_1mb, std::string("kes:1"))->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_WindowMemory, kes_hash_16mb, std::string("kes:16"))->Iterations(1)->Unit(benchmark::kSecond);
