@@ -12,6 +12,8 @@
 
 #include "tests/support/ModalAnswers.h"
 
+#include <benchmark/benchmark.h>
+
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/timer.h>
@@ -43,6 +45,17 @@ inline bool StartToolkit(int &argc, char **argv) {
     }
     wxTheApp->CallOnInit();
     return true;
+}
+
+// The benchmarks of the command line, run with the toolkit started on the display; the main() of a GUI benchmark.
+inline int RunBenchmarksWithToolkit(int &argc, char **argv) {
+    benchmark::Initialize(&argc, argv);
+    if (!StartToolkit(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
 }
 
 // The benchmarks' answers to the programs' message boxes and modal dialogs, as the tests give them: dialogs are

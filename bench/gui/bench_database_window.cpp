@@ -697,11 +697,5 @@ int main(int argc, char **argv) {
         guibench::RunSessionCase(sessionCase);
     }
     selfPath = guibench::SelfPath(argv[0]);
-    benchmark::Initialize(&argc, argv);
-    if (!guibench::StartToolkit(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    return guibench::RunBenchmarksWithToolkit(argc, argv);
 }
