@@ -31,7 +31,8 @@ std::mutex defaultPathMutex;
 std::string defaultPath;
 
 bool SamePath(const std::string &a, const std::string &b) {
-    return !a.empty() && !b.empty() && kes::PathFromUtf8(a).lexically_normal() == kes::PathFromUtf8(b).lexically_normal();
+    return !a.empty() && !b.empty() &&
+           kes::PathFromUtf8(a).lexically_normal() == kes::PathFromUtf8(b).lexically_normal();
 }
 
 } // namespace
@@ -223,8 +224,11 @@ void CGameDatabase::ForgetFiles() {
     ++generation;
 }
 
-bool CGameDatabase::Forget() {
+bool CGameDatabase::Forget(LetGo &memory) {
     if (writeDepth > 0 || inBatch) return false;
+    memory.games.swap(games.entries);
+    memory.players.swap(players.entries);
+    memory.events.swap(events.entries);
     ForgetFiles();
     return true;
 }
@@ -391,9 +395,9 @@ void CGameDatabase::CheckIndexTie(const CGameDataFile::IndexTie *before) {
             named[std::size_t(found - ids.begin())] = true;
         else
             ++strangers;
-        if (!entry.IsNote() && (!listed(entry.redId, players.entries.size()) ||
-                                !listed(entry.blackId, players.entries.size()) ||
-                                (entry.eventId >= 0 && !listed(entry.eventId, events.entries.size()))))
+        if (!entry.IsNote() &&
+            (!listed(entry.redId, players.entries.size()) || !listed(entry.blackId, players.entries.size()) ||
+             (entry.eventId >= 0 && !listed(entry.eventId, events.entries.size()))))
             namesUnlisted = true;
     }
     const std::size_t unnamed = std::size_t(std::count(named.begin(), named.end(), false));

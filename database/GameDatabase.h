@@ -107,10 +107,17 @@ public:
     bool ChangedOnDisk() const;
     // Forgets what was read and opens the database again (1/0 as Open); the generation goes up.
     int Reload();
-    // Lets go of what was read (the indexes and the data file's directory, and their memory), as a new object holds
-    // nothing, so that another object may read them meanwhile; the generation goes up. False, with nothing changed,
-    // inside a change.
-    bool Forget();
+    // The entries of indexes let go of, freed with the object: at a million games that takes a tenth of a second,
+    // which a window's thread hands to a worker.
+    struct LetGo {
+        std::vector<GameIndexEntry> games;
+        std::vector<PlayerIndexEntry> players;
+        std::vector<EventIndexEntry> events;
+    };
+    // Lets go of what was read (the indexes and the data file's directory), as a new object holds nothing, so that
+    // another object may read them meanwhile; the generation goes up. The indexes' entries are moved into `memory`.
+    // False, with nothing changed, inside a change.
+    bool Forget(LetGo &memory);
     // Takes the indexes that `reader` (another object with the same path, opened on another thread) read, in
     // place of reading them here, and the data file's directory it read (else opens the data file): 1 when taken
     // and opened. 0, with this object as it was, when the reader has not read them whole, or the files have
@@ -251,7 +258,6 @@ private:
     void RemoveLeftovers() const;
     void ForgetFiles();
     int ChangedByOtherProgram();
-
 
     int Add(const uint8_t *record, std::size_t length, int openingIndex, uint32_t firstTwoMovesKey, int checkDuplicates,
             const Replacement &replacement, bool checkReadable);

@@ -23,6 +23,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -48,8 +49,8 @@ SearchNames CDBPropertyPage2::KeptNames(const CGameDatabase &database) {
     return kept.names;
 }
 
-void CDBPropertyPage2::ForgetKeptNames() {
-    KeptSearchNamesOfLastWindow() = KeptSearchNames();
+SearchNames CDBPropertyPage2::TakeKeptNames() {
+    return std::exchange(KeptSearchNamesOfLastWindow(), KeptSearchNames()).names;
 }
 
 CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), sheet(owner) {
@@ -76,8 +77,7 @@ CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), s
     dateTo = new CDateField(this, ID_SEARCH_DATE_TO);
     lengthFrom = new wxTextCtrl(this, ID_SEARCH_LENGTH_FROM, "", wxDefaultPosition, wxSize(FromDIP(44), -1));
     lengthTo = new wxTextCtrl(this, ID_SEARCH_LENGTH_TO, "", wxDefaultPosition, wxSize(FromDIP(44), -1));
-    byCriteria = new wxRadioButton(this, ID_SEARCH_BY_CRITERIA, "Search", wxDefaultPosition, wxDefaultSize,
-                                   wxRB_GROUP);
+    byCriteria = new wxRadioButton(this, ID_SEARCH_BY_CRITERIA, "Search", wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     byMatch = new wxRadioButton(this, ID_SEARCH_BY_MATCH, "Match current game, match length from (at least 4):");
     matchLength = new wxSpinCtrl(this, ID_SEARCH_MATCH_LENGTH, "4", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
                                  4, 1000, 4);
@@ -148,7 +148,8 @@ CDBPropertyPage2::CDBPropertyPage2(CDBSheet *owner) : CDBPage(owner->Pages()), s
     SetSizer(sizer);
 
     FillChoices();
-    Bind(wxEVT_MENU, [this](wxCommandEvent &) { JumpToRecord(); }, ID_DB_JUMP_TO_RECORD);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent &) { JumpToRecord(); }, ID_DB_JUMP_TO_RECORD);
     allButton->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { Search(false); });
     // A date being mended takes its hint out of the status line.
     for (CDateField *field : {dateFrom, dateTo})
@@ -281,7 +282,8 @@ bool CDBPropertyPage2::IsSearching() const {
 SearchCriteria CDBPropertyPage2::ReadCriteria() const {
     SearchCriteria criteria;
     criteria.player = kes::FromWx(player->GetValue());
-    criteria.sides = (red->GetValue() ? SearchCriteria::SIDE_RED : 0) | (blue->GetValue() ? SearchCriteria::SIDE_BLACK : 0);
+    criteria.sides =
+        (red->GetValue() ? SearchCriteria::SIDE_RED : 0) | (blue->GetValue() ? SearchCriteria::SIDE_BLACK : 0);
     criteria.results = (win->GetValue() ? SearchCriteria::RESULT_WIN : 0) |
                        (draw->GetValue() ? SearchCriteria::RESULT_DRAW : 0) |
                        (lost->GetValue() ? SearchCriteria::RESULT_LOST : 0);

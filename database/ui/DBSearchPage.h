@@ -81,8 +81,9 @@ public:
 
     // Tests: called by the worker of each search started from now on before each row, with its run's context.
     void SetSearchStepHook(PageStepHook hook) { searchStepHook = std::move(hook); }
-    // Tests: forgets the names kept for the next window.
-    static void ForgetKeptNames();
+    // Forgets the names kept for the next window, handing them over (to be freed where it stalls no window).
+    static SearchNames TakeKeptNames();
+    static void ForgetKeptNames() { TakeKeptNames(); }
 
 private:
     void FillChoices();

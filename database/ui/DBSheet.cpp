@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -125,8 +126,8 @@ void JumpToTypedRecord(CGameListCtrl &list, wxTextCtrl &edit, wxStaticText &stat
 // ---------------------------------------------------------------------------------------------------------------
 // All Games
 
-void CDBPropertyPage1::ForgetKeptRows() {
-    Kept() = KeptRows();
+std::shared_ptr<const GameListRows> CDBPropertyPage1::TakeKeptRows() {
+    return std::exchange(Kept(), KeptRows()).rows;
 }
 
 CDBPropertyPage1::CDBPropertyPage1(CDBSheet *owner) : CDBPage(owner->Pages()), sheet(owner) {
@@ -154,7 +155,8 @@ CDBPropertyPage1::CDBPropertyPage1(CDBSheet *owner) : CDBPage(owner->Pages()), s
     sizer->Add(line, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, 4);
     SetSizer(sizer);
 
-    Bind(wxEVT_MENU, [this](wxCommandEvent &) { JumpToRecord(); }, ID_DB_JUMP_TO_RECORD);
+    Bind(
+        wxEVT_MENU, [this](wxCommandEvent &) { JumpToRecord(); }, ID_DB_JUMP_TO_RECORD);
     fillTimer.SetOwner(this);
     Bind(wxEVT_TIMER, [this](wxTimerEvent &) {
         if (!fillWaiting) return;
@@ -247,8 +249,8 @@ void CDBPropertyPage1::ShowFill(GameListFill fill, int players, const CGameDatab
     FillDone(rows, fill.earliestDate, fill.latestDate, players);
 }
 
-void CDBPropertyPage1::FillDone(std::shared_ptr<const GameListRows> rows, uint32_t earliestDate,
-                                uint32_t latestDate, int players) {
+void CDBPropertyPage1::FillDone(std::shared_ptr<const GameListRows> rows, uint32_t earliestDate, uint32_t latestDate,
+                                int players) {
     const int count = static_cast<int>(rows->size());
     list->SetRows(rows);
     for (size_t i = 0; i < sheet->Pages()->GetPageCount(); ++i)
@@ -326,14 +328,20 @@ CDBSheet::CDBSheet(wxWindow *parent, IDatabaseWindowHost &windowHost) : wxPanel(
     readJob = std::make_unique<kes::Job>(this);
     allGames = new CDBPropertyPage1(this);
     AddPage(allGames, "All Games");
-    AddPage(new CDBPropertyPage2(this), "Search");
-    AddPage(new CDBStatisticPage(this), "Statistic");
+    // The other pages are made once the window shows, a page a timer tick, so that the window's events and
+    // drawing come between: made here, with the window realised at once, they held Browse up a tenth of a second
+    // or more.
+    pageTimer.SetOwner(this);
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent &) { MakeNextPage(); }, pageTimer.GetId());
+    pageTimer.StartOnce(1);
 
     right->Bind(wxEVT_BUTTON, &CDBSheet::OnButton, this);
     pages->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &CDBSheet::OnPageChanged, this);
     ModalDialogs::Open();
     diskTimer.SetOwner(this);
-    Bind(wxEVT_TIMER, [this](wxTimerEvent &) { FollowDisk(); });
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent &) { FollowDisk(); }, diskTimer.GetId());
     diskTimer.Start(1000);
     Database().AddListener(*this);
     listening = true;
@@ -408,7 +416,8 @@ bool CDBSheet::HasSmallIndexes(const CGameDatabase &database) {
     std::uintmax_t bytes = 0;
     for (int n = 1; n <= 3; ++n) {
         std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(kes::PathFromUtf8(CGameDatabase::IndexPath(database.GetPath(), n)), error);
+        const std::uintmax_t size =
+            std::filesystem::file_size(kes::PathFromUtf8(CGameDatabase::IndexPath(database.GetPath(), n)), error);
         if (!error) bytes += size;
     }
     return bytes <= readAtOnceLimit;
@@ -428,8 +437,16 @@ void CDBSheet::WarnOfForeignIndexes() {
 }
 
 bool CDBSheet::IsReading() const {
-    return readJob && readJob->IsRunning();
+    return readAfterChange || (readJob && readJob->IsRunning());
 }
+
+// What a window lets go of before its worker reads the database again: the last window's lists and what the
+// database object read.
+struct CDBSheet::LetGo {
+    std::shared_ptr<const GameListRows> rows;
+    SearchNames names;
+    CGameDatabase::LetGo indexes;
+};
 
 // What the worker read: the database (its own object, of the window's path), and its All Games rows.
 struct CDBSheet::ReadResult {
@@ -442,31 +459,38 @@ struct CDBSheet::ReadResult {
 void CDBSheet::ReadDatabase() {
     allGames->ShowReading();
     // Neither the lists of the files as they were before nor what the window's database read of them is held
-    // beside the indexes and rows the worker makes.
-    ForgetKeptLists();
-    Database().Forget();
+    // beside the indexes and rows the worker makes. The worker frees them: at a million games that is a tenth of
+    // a second.
+    auto letGo = std::make_shared<LetGo>();
+    letGo->rows = CDBPropertyPage1::TakeKeptRows();
+    letGo->names = CDBPropertyPage2::TakeKeptNames();
+    Database().Forget(letGo->indexes);
     const std::string path = Database().GetPath();
-    readJob->Start([this, path](const kes::JobContext &context) {
-        auto result = std::make_shared<ReadResult>();
-        result->reader.SetPath(path);
-        result->opened = result->reader.Open() != 0;
-        if (context.IsCancelled()) return;
-        if (result->opened) {
-            result->fill = FillGameList(result->reader.games.entries, GameListNames::From(result->reader),
-                                        [&] { return context.IsCancelled(); });
-            result->players = result->fill.players;
-        }
-        if (context.IsCancelled()) return;
-        context.Post([this, result] { ReadDone(result); });
-    }, [this] {
-        if (!readAgain) return;
-        readAgain = false;
-        ReadDatabase();
-    });
+    readJob->Start(
+        [this, path, letGo](const kes::JobContext &context) {
+            *letGo = LetGo();
+            auto result = std::make_shared<ReadResult>();
+            result->reader.SetPath(path);
+            result->opened = result->reader.Open() != 0;
+            if (context.IsCancelled()) return;
+            if (result->opened) {
+                result->fill = FillGameList(result->reader.games.entries, GameListNames::From(result->reader),
+                                            [&] { return context.IsCancelled(); });
+                result->players = result->fill.players;
+            }
+            if (context.IsCancelled()) return;
+            context.Post([this, result] { ReadDone(result); });
+        },
+        [this] {
+            if (!readAgain) return;
+            readAgain = false;
+            ReadDatabase();
+        });
 }
 
 void CDBSheet::ReadDone(std::shared_ptr<ReadResult> result) {
     CGameDatabase &database = Database();
+    const bool afterChange = std::exchange(readAfterChange, false);
     if (result->opened) {
         const CGameDatabase::DiskStamp stamp = result->reader.LoadedStamp();
         if (database.TakeIndexesFrom(result->reader)) {
@@ -483,6 +507,7 @@ void CDBSheet::ReadDone(std::shared_ptr<ReadResult> result) {
         // The files changed while they were read: they are read again.
         if (database.GetPath() == result->reader.GetPath() && ++readAttempts < 3) {
             readAgain = true;
+            readAfterChange = afterChange;
             return;
         }
     }
@@ -491,9 +516,11 @@ void CDBSheet::ReadDone(std::shared_ptr<ReadResult> result) {
         ListPagesAnew();
         return;
     }
-    kes::ShowWhenMenusClosed(*this, [this, why = database.GetLastError()] {
+    kes::ShowWhenMenusClosed(*this, [this, afterChange, why = database.GetLastError()] {
         if (host.DatabaseUnreadable(why)) {
             ListPagesAnew();
+            if (afterChange)
+                allGames->SetNotice("Another program changed the database; it cannot be read now: " + kes::ToWx(why));
         } else if (wxWindow *frame = wxGetTopLevelParent(this)) {
             frame->Close();
         }
@@ -505,13 +532,51 @@ void CDBSheet::ForgetKeptLists() {
     CDBPropertyPage2::ForgetKeptNames();
 }
 
+void CDBSheet::MakeNextPage() {
+    if (pages->GetPageCount() == 1) {
+        AddPage(new CDBPropertyPage2(this), "Search");
+        pageTimer.StartOnce(1);
+    } else if (pages->GetPageCount() == 2) {
+        AddPage(new CDBStatisticPage(this), "Statistic");
+    } else {
+        return;
+    }
+    // The window's least size takes in the new page's; the window grows only when it is smaller than that.
+    wxWindow *frame = wxGetTopLevelParent(this);
+    if (!frame || !frame->GetSizer()) return;
+    pages->InvalidateBestSize();
+    InvalidateBestSize();
+    const wxSize least = frame->ClientToWindowSize(frame->GetSizer()->GetMinSize());
+    frame->SetMinSize(least);
+    wxSize size = frame->GetSize();
+    if (size.x < least.x || size.y < least.y) {
+        size.IncTo(least);
+        frame->SetSize(size);
+    }
+}
+
+void CDBSheet::MakeEveryPage() {
+    pageTimer.Stop();
+    while (pages->GetPageCount() < 3)
+        MakeNextPage();
+}
+
 CGameDatabase &CDBSheet::Database() const {
     return host.Database();
 }
 
 void CDBSheet::AddPage(CDBPage *page, const wxString &title) {
+    // A page made once the window shows is laid out at the size of the pages before it at once, so that the
+    // toolkit never places its controls in less room than they need.
+    if (pages->GetPageCount() > 0) {
+        page->SetSize(pages->GetPage(0)->GetSize());
+        page->Layout();
+    }
     pages->AddPage(page, title);
     if (CGameListCtrl *list = page->GameList()) list->SetReadCheck([this] { return CheckDatabaseCurrent(); });
+    // A page made after All Games listed its rows is told of them, as the pages made before were.
+    if (page != allGames && allGames && !allGames->IsFilling())
+        page->GamesListed(allGames->GameList()->Model().SharedRows());
 }
 
 void CDBSheet::SetSummary(const wxString &text) {
@@ -622,6 +687,7 @@ void CDBSheet::OnButton(wxCommandEvent &event) {
 
 void CDBSheet::StopJobs() {
     readJob->Stop();
+    readAfterChange = false;
     for (size_t i = 0; i < pages->GetPageCount(); ++i)
         if (auto *page = dynamic_cast<CDBPage *>(pages->GetPage(i))) page->StopJobs();
 }
@@ -639,22 +705,41 @@ bool CDBSheet::CheckDatabaseCurrent() {
     if (IsReading()) return false;
     CGameDatabase &database = Database();
     std::string unreadable;
+    bool readByWorker = false;
     if (database.ChangedOnDisk()) {
         StopJobs();
-        if (!database.Reload()) unreadable = database.GetLastError();
+        // A large database is read again by the worker, as at first: the window answers meanwhile.
+        if (!HasSmallIndexes(database))
+            readByWorker = true;
+        else if (!database.Reload())
+            unreadable = database.GetLastError();
     }
-    if (database.Generation() == listedGeneration) return true;
+    if (!readByWorker && database.Generation() == listedGeneration) return true;
     // The rows' game indexes may name other games now: nothing stays chosen.
     StopJobs();
+    readAfterChange = readByWorker;
     for (size_t i = 0; i < pages->GetPageCount(); ++i)
         if (auto *page = dynamic_cast<CDBPage *>(pages->GetPage(i)); page && page->GameList())
             page->GameList()->SelectRow(-1);
     // The game previewed may be gone: the board shows none until one is chosen.
     preview->ShowNoGame("The database was read again: choose a game.");
+    if (readByWorker) {
+        // The lists are emptied once the event that asked (a row chosen, say) has been handled, not under it.
+        CallAfter([this] {
+            if (!readAfterChange) return; // the window closed meanwhile
+            for (size_t i = 0; i < pages->GetPageCount(); ++i)
+                if (auto *page = dynamic_cast<CDBPage *>(pages->GetPage(i)); page && page != allGames)
+                    page->DatabaseChanged();
+            allGames->SetNotice("Another program changed the database: list read again.");
+            readAttempts = 0;
+            ReadDatabase();
+        });
+        return false;
+    }
     ListPagesAnew();
-    const wxString notice = unreadable.empty() ? wxString("Another program changed the database: list read again.")
-                                               : "Another program changed the database; it cannot be read now: " +
-                                                     kes::ToWx(unreadable);
+    const wxString notice =
+        unreadable.empty() ? wxString("Another program changed the database: list read again.")
+                           : "Another program changed the database; it cannot be read now: " + kes::ToWx(unreadable);
     allGames->SetNotice(notice);
     return false;
 }

@@ -26,7 +26,7 @@ class wxTextCtrl;
 namespace kes {
 class Job;
 class JobContext;
-}
+} // namespace kes
 
 // Command ids of the sheet's buttons.
 enum DatabaseWindowCommand : int {
@@ -91,8 +91,9 @@ public:
     wxString CountText() const;
     wxString StatusText() const;
 
-    // Tests: forgets the rows kept for the next window.
-    static void ForgetKeptRows();
+    // Forgets the rows kept for the next window, handing them over (to be freed where it stalls no window).
+    static std::shared_ptr<const GameListRows> TakeKeptRows();
+    static void ForgetKeptRows() { TakeKeptRows(); }
     // A line for the status text once the list is filled.
     void SetNotice(const wxString &text);
 
@@ -184,18 +185,23 @@ public:
     // change that a tool makes while no window shows leaves them naming the games as they were, and the tool's
     // worker needs their memory.
     static void ForgetKeptLists();
+    // Makes the pages still to be made ("Search" and "Statistic", made after the window first shows).
+    void MakeEveryPage();
 
 private:
     void OnPageChanged(wxCommandEvent &event);
     void OnButton(wxCommandEvent &event);
     void ListPagesAnew();
+    void MakeNextPage();
     void ReadDatabase();
     void WarnOfForeignIndexes();
     struct ReadResult;
+    struct LetGo;
     void ReadDone(std::shared_ptr<ReadResult> result);
 
     IDatabaseWindowHost &host;
     wxTimer diskTimer;
+    wxTimer pageTimer;
     // The database's generation that the lists show.
     unsigned listedGeneration = 0;
     wxNotebook *pages = nullptr;
@@ -210,6 +216,8 @@ private:
     // Reads that found the files changed once read, and whether the worker reads again when it has ended.
     int readAttempts = 0;
     bool readAgain = false;
+    // The worker reads the files because another program changed them.
+    bool readAfterChange = false;
     bool listening = false;
 };
 

@@ -213,7 +213,8 @@ void CGameListCtrl::SelectRow(int row) {
     if (old >= 0 && old != row) SetItemState(old, 0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     if (row >= 0 && row < model.Count()) {
         SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-        EnsureVisible(row);
+        // The selection's check of the files may have emptied the list (the database is read again).
+        if (row < model.Count()) EnsureVisible(row);
     }
     SyncPreview();
 }

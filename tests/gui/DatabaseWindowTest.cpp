@@ -22,6 +22,7 @@
 #include "database/ui/DBSheet.h"
 #include "database/ui/DBStatisticPage.h"
 #include "database/ui/GameListCtrl.h"
+#include "database/ui/NameListBox.h"
 #include "database/ui/PlayerNameBox.h"
 #include "database/ui/PreviewWnd.h"
 #include "draw/BoardDrawer.h"
@@ -518,7 +519,6 @@ TEST_F(DatabaseWindowTest, SaveCurrentGameSaysWhyItStoresNothing) {
 // Another program changes the listed database: before a row's game is read, or a game is marked, the window
 // reads the database again, lists it anew with no row chosen and says so; no row shows another game.
 TEST_F(DatabaseWindowTest, AnotherProgramChangesTheListedDatabase) {
-    ASSERT_TRUE(Browse());
     const auto otherProgram = [&](int marked, uint32_t added) {
         CGameDatabase other;
         other.SetPath(path);
@@ -539,28 +539,38 @@ TEST_F(DatabaseWindowTest, AnotherProgramChangesTheListedDatabase) {
                 EXPECT_EQ(List()->Model().Text(row, column), RowText(*source.names, expected, column)) << row;
         }
     };
-    List()->SelectRow(List()->Model().FindByGameIndex(3));
-    EXPECT_EQ(Preview()->GameIndex(), 3);
+    // A small database is read again at once; a large one by the window's worker, the window answering meanwhile.
+    for (const bool large : {false, true}) {
+        SCOPED_TRACE(large ? "read by the worker" : "read at once");
+        CDBSheet::SetReadAtOnceLimit(large ? 0 : 4 << 20);
+        ASSERT_TRUE(Browse());
+        List()->SelectRow(List()->Model().FindByGameIndex(3));
+        EXPECT_EQ(Preview()->GameIndex(), 3);
 
-    otherProgram(1, 77);
-    List()->SelectRow(List()->Model().FindByGameIndex(6));
-    EXPECT_EQ(List()->SelectedRow(), -1);
-    EXPECT_EQ(Preview()->GameIndex(), -1);
-    ASSERT_TRUE(PumpUntil([&] { return !Page()->IsFilling(); }, 20000));
-    EXPECT_NE(Page()->StatusText().Find("Another program changed the database"), wxNOT_FOUND) << Page()->StatusText();
-    expectRowsMatchTheFiles();
-    List()->SelectRow(List()->Model().FindByGameIndex(6));
-    EXPECT_EQ(Preview()->GameIndex(), 6);
+        otherProgram(1, large ? 79 : 77);
+        List()->SelectRow(List()->Model().FindByGameIndex(6));
+        EXPECT_EQ(Sheet()->IsReading(), large);
+        EXPECT_EQ(List()->SelectedRow(), -1);
+        EXPECT_EQ(Preview()->GameIndex(), -1);
+        ASSERT_TRUE(PumpUntil([&] { return !Page()->IsFilling(); }, 20000));
+        EXPECT_NE(Page()->StatusText().Find("Another program changed the database"), wxNOT_FOUND)
+            << Page()->StatusText();
+        expectRowsMatchTheFiles();
+        List()->SelectRow(List()->Model().FindByGameIndex(6));
+        EXPECT_EQ(Preview()->GameIndex(), 6);
 
-    // Mark: nothing is written for a game of the old list.
-    otherProgram(2, 78);
-    const std::vector<uint8_t> index = FileBytes(CGameDatabase::IndexPath(path, 1));
-    Sheet()->RunCommand(ID_DB_MARK);
-    EXPECT_EQ(FileBytes(CGameDatabase::IndexPath(path, 1)), index);
-    EXPECT_EQ(List()->SelectedRow(), -1);
-    ASSERT_TRUE(PumpUntil([&] { return !Page()->IsFilling(); }, 20000));
-    expectRowsMatchTheFiles();
-    guitest::ExpectScreenshot(Doc().DatabaseFrame(), "database-window-read-again.png");
+        // Mark: nothing is written for a game of the old list.
+        otherProgram(2, large ? 80 : 78);
+        const std::vector<uint8_t> index = FileBytes(CGameDatabase::IndexPath(path, 1));
+        Sheet()->RunCommand(ID_DB_MARK);
+        EXPECT_EQ(FileBytes(CGameDatabase::IndexPath(path, 1)), index);
+        EXPECT_EQ(List()->SelectedRow(), -1);
+        ASSERT_TRUE(PumpUntil([&] { return !Page()->IsFilling(); }, 20000));
+        expectRowsMatchTheFiles();
+        if (!large) guitest::ExpectScreenshot(Doc().DatabaseFrame(), "database-window-read-again.png");
+        Sheet()->RunCommand(ID_DB_CLOSE);
+        PumpFor(50);
+    }
 }
 
 // A message box and a dialog that a hook answers without showing them, as the tests answer them, are not counted as
@@ -982,6 +992,28 @@ TEST_F(DatabaseWindowTest, ALaterBrowseReusesTheRowsUntilTheFilesChange) {
     EXPECT_EQ(List()->GetItemCount(), NotedCorpus().games);
 }
 
+// The Search and Statistic pages are made after the window shows, a timer tick apart. A page made after All Games
+// listed its rows (at once, from the last window's rows) still gets their names.
+TEST_F(DatabaseWindowTest, APageMadeAfterTheWindowShowsGetsTheNamesListedBefore) {
+    CDBPropertyPage1::ForgetKeptRows();
+    ASSERT_TRUE(Browse());
+    Sheet()->RunCommand(ID_DB_CLOSE);
+    PumpFor(50);
+    // The rows stay kept for the next window, the names the Search page made do not.
+    CDBPropertyPage2::ForgetKeptNames();
+    frame->RunCommand(ID_DB_BROWSE);
+    CPropertyFrame *window = Doc().DatabaseFrame();
+    ASSERT_NE(window, nullptr);
+    CDBSheet *sheet = window->Sheet();
+    EXPECT_EQ(sheet->Pages()->GetPageCount(), 1u);
+    ASSERT_FALSE(sheet->AllGamesPage()->IsFilling());
+    ASSERT_TRUE(PumpUntil([&] { return sheet->Pages()->GetPageCount() == 3; }, 5000));
+    auto *search = dynamic_cast<CDBPropertyPage2 *>(sheet->Pages()->GetPage(1));
+    ASSERT_NE(search, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return !search->IsListingNames(); }, 20000));
+    EXPECT_GT(search->EventBox()->GetCount(), 0u);
+}
+
 // A record number that names no row: the status line says why and the edit shows the chosen row's ID again.
 TEST_F(DatabaseWindowTest, ARecordThatIsNoRowIsExplainedAndTheEditRestored) {
     ASSERT_TRUE(Browse());
@@ -1204,7 +1236,7 @@ TEST_F(DatabaseWindowTest, ADatabaseThatCannotBeOpenedIsNotBrowsed) {
 TEST_F(DatabaseWindowTest, CloseBoxAndCloseEachSendTheNoticeOnce) {
     ASSERT_TRUE(Browse());
     EXPECT_FALSE(frame->IsCommandEnabled(ID_DB_SAVE_GAME)); // no handed-over game while the window is open
-    Doc().DatabaseFrame()->Close(); // the close box
+    Doc().DatabaseFrame()->Close();                         // the close box
     PumpFor(50);
     EXPECT_EQ(closedNotices, 1);
     EXPECT_EQ(Doc().DatabaseFrame(), nullptr);
@@ -1359,7 +1391,7 @@ TEST_F(DatabaseWindowTest, NoteDialog) {
 TEST_F(DatabaseWindowTest, HelpShowsThePageOfTheDatabaseWindow) {
     ASSERT_TRUE(Browse());
     Sheet()->Pages()->SetSelection(1); // Search
-    frame->GetView()->SetFocus(); // the main window's help would be another page
+    frame->GetView()->SetFocus();      // the main window's help would be another page
     Sheet()->RunCommand(ID_DB_HELP);
     wxHtmlHelpController *help = frame->HelpController();
     ASSERT_NE(help, nullptr);

@@ -100,7 +100,12 @@ protected:
         wxCommandEvent event(wxEVT_MENU, id);
         frame->GetEventHandler()->ProcessEvent(event);
     }
-    CDBSheet *Sheet() { return Doc().DatabaseFrame()->Sheet(); }
+    // The window's sheet with every page made (the window makes its later pages a timer tick apart).
+    CDBSheet *Sheet() {
+        CDBSheet *sheet = Doc().DatabaseFrame()->Sheet();
+        sheet->MakeEveryPage();
+        return sheet;
+    }
     bool Browse() {
         Command(viewers::ID_BROWSE_DATABASE);
         if (!Doc().DatabaseFrame()) return false;
@@ -609,8 +614,8 @@ TEST_F(LumoFrameTest, StatisticPageReportsAPlayersGames) {
 TEST_F(LumoFrameTest, SelectDatabaseAndAboutLieOnASmallScreen) {
     guitest::SetToolkitWorkArea(dialogvisit::SMALL_SCREEN);
     modal.AnswerDialogs(guitest::ModalAnswers::Show);
-    dialogvisit::ExpectOnTheSmallScreen(
-        "Select database", dialogvisit::VisitDialogs([&] { Command(viewers::ID_SELECT_DATABASE); }), 2);
+    dialogvisit::ExpectOnTheSmallScreen("Select database",
+                                        dialogvisit::VisitDialogs([&] { Command(viewers::ID_SELECT_DATABASE); }), 2);
     dialogvisit::ExpectOnTheSmallScreen("About", dialogvisit::VisitDialogs([&] { Command(wxID_ABOUT); }), 1);
     guitest::SetToolkitWorkArea(wxRect());
 }

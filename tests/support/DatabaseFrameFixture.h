@@ -60,8 +60,9 @@ protected:
     // Kes at 900 x 700 with a copy of the corpus's files as its database.
     void OpenOnCopyOf(const CorpusDatabase &corpus) {
         for (int n : {0, 1, 2, 3}) {
-            const database_test::fs::path from = n == 0 ? database_test::fs::path(corpus.path)
-                                                        : database_test::fs::path(CGameDatabase::IndexPath(corpus.path, n));
+            const database_test::fs::path from =
+                n == 0 ? database_test::fs::path(corpus.path)
+                       : database_test::fs::path(CGameDatabase::IndexPath(corpus.path, n));
             database_test::fs::copy_file(from, folder.Path() / from.filename());
         }
         path = folder.File("Corpus.gdb");
@@ -76,7 +77,12 @@ protected:
         Doc().Database().SetPath(path);
         PumpFor(50);
     }
-    CDBSheet *Sheet() { return Doc().DatabaseFrame() ? Doc().DatabaseFrame()->Sheet() : nullptr; }
+    // The window's sheet with every page made (the window makes its later pages a timer tick apart).
+    CDBSheet *Sheet() {
+        CDBSheet *sheet = Doc().DatabaseFrame() ? Doc().DatabaseFrame()->Sheet() : nullptr;
+        if (sheet) sheet->MakeEveryPage();
+        return sheet;
+    }
 
     database_test::ScratchFolder folder;
     std::string path;
