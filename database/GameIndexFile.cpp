@@ -81,7 +81,8 @@ int CGameIndexFile::WriteFlags(int i, uint8_t flags) {
 }
 
 void CDuplicateTable::Clear() {
-    slots = {};
+    // Its memory too (assigning {} would keep the room).
+    std::vector<uint32_t>().swap(slots);
     used = 0;
 }
 
