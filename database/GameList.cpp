@@ -497,7 +497,9 @@ bool SortPositions(const GameListRows &rows, int column, bool up, const std::fun
     // their order. The key of a row is that number (turned round for a descending sort) above its position, so
     // that plain integers are sorted.
     const std::size_t count = rows.size();
-    std::vector<uint32_t> values(count);
+    // Made for the numbers once they are known: a text column's ranks hold their own work first.
+    std::vector<uint32_t> values;
+    if (column == COLUMN_MARK || IsNumericColumn(column)) values.resize(count);
     switch (column) {
     case COLUMN_MARK:
         for (std::size_t i = 0; i < count; ++i)
