@@ -52,9 +52,12 @@ int MergeDatabase(CGameDatabase &current, const std::string &otherPath, bool dis
         Show(status, invalid);
         return 0;
     }
+    // The other database's games are read from its index file as they are copied: a large index is not held beside
+    // the current database's.
     CGameDatabase other;
     other.SetPath(otherPath);
-    if (!other.Open()) {
+    CGameIndexStream games;
+    if (!other.OpenForCopying(games)) {
         Show(status, "ERROR: Could not open database to merge!");
         return 0;
     }
@@ -70,13 +73,20 @@ int MergeDatabase(CGameDatabase &current, const std::string &otherPath, bool dis
     // The games copied are the games the index gained: a failed save takes those since the last one back.
     const auto copied = [&] { return std::max(current.GetGameCount() - base, 0); };
     bool stopped = false;
-    for (int i = 0; i < other.GetGameCount(); ++i) {
+    for (int i = 0; i < games.Count(); ++i) {
         if (stop.load()) {
             stopped = true;
             break;
         }
+        GameIndexEntry entry;
+        if (!games.Next(entry)) {
+            // The games not read are not copied.
+            processed = games.Count();
+            why = games.GetLastError();
+            break;
+        }
         ++processed;
-        if (!current.CopyGameFrom(other, i, discardDuplicates)) {
+        if (!current.CopyGameFrom(other, entry, i, discardDuplicates)) {
             if (current.LastAddWasDuplicate())
                 ++duplicates;
             else

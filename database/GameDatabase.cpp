@@ -448,6 +448,13 @@ int CGameDatabase::CheckWritable() {
 // index that the data file's tie names is its own, though: the records beside it are what a program killed before
 // its first save wrote, which the next purge frees.
 int CGameDatabase::CheckLoadedIndexes(const CGameDataFile::IndexTie *tie) {
+    return CheckIndexes(tie, games.WasBlank(), games.LoadedHash(), [this](const auto &test) {
+        return std::any_of(games.entries.begin(), games.entries.end(), test);
+    });
+}
+
+int CGameDatabase::CheckIndexes(const CGameDataFile::IndexTie *tie, bool gamesBlank, uint32_t gamesHash,
+                                const AnyGame &anyGame) {
     const auto damaged = [this](auto &index, const char *what) {
         const std::string message = "The " + std::string(what) + " index \"" + index.GetPath() +
                                     "\" is empty or missing, but the database holds what it must list. The " +
@@ -455,11 +462,10 @@ int CGameDatabase::CheckLoadedIndexes(const CGameDataFile::IndexTie *tie) {
         index.MarkDamaged(message);
         return Fail(message);
     };
-    const bool gamesTied = tie && (tie->current[0] == games.LoadedHash() || tie->pending[0] == games.LoadedHash());
-    if (games.WasBlank() && !gamesTied && data.HoldsRecords()) return damaged(games, "games");
-    const auto names = [this](auto test) {
-        return std::any_of(games.entries.begin(), games.entries.end(),
-                           [&](const GameIndexEntry &entry) { return !entry.IsNote() && test(entry); });
+    const bool gamesTied = tie && (tie->current[0] == gamesHash || tie->pending[0] == gamesHash);
+    if (gamesBlank && !gamesTied && data.HoldsRecords()) return damaged(games, "games");
+    const auto names = [&anyGame](auto test) {
+        return anyGame([&](const GameIndexEntry &entry) { return !entry.IsNote() && test(entry); });
     };
     if (players.WasBlank() && names([](const GameIndexEntry &) { return true; })) return damaged(players, "players");
     if (events.WasBlank() && names([](const GameIndexEntry &entry) { return entry.eventId >= 0; }))
@@ -772,16 +778,18 @@ int CGameDatabase::AddEncodedGame(const EncodedGame &game, int checkDuplicates, 
                replacement, false);
 }
 
-int CGameDatabase::CopyGameFrom(CGameDatabase &source, int i, int checkDuplicates) {
+CGameDatabase::CopyNames CGameDatabase::NamesOf(const CGameDatabase &source) {
     const auto from = [](const auto &entries, int32_t id, auto &entry) {
         if (id < 0 || std::size_t(id) >= entries.size()) return false;
         entry = entries[std::size_t(id)];
         return true;
     };
-    const CopyNames names{
-        [&](int32_t id, PlayerIndexEntry &player) { return from(source.players.entries, id, player); },
-        [&](int32_t id, EventIndexEntry &event) { return from(source.events.entries, id, event); }};
-    return CopyGameFrom(source, names, i, checkDuplicates);
+    return {[&source, from](int32_t id, PlayerIndexEntry &player) { return from(source.players.entries, id, player); },
+            [&source, from](int32_t id, EventIndexEntry &event) { return from(source.events.entries, id, event); }};
+}
+
+int CGameDatabase::CopyGameFrom(CGameDatabase &source, int i, int checkDuplicates) {
+    return CopyGameFrom(source, NamesOf(source), i, checkDuplicates);
 }
 
 int CGameDatabase::CopyGameFrom(CGameDatabase &source, const CopyNames &names, int i, int checkDuplicates) {
@@ -791,8 +799,43 @@ int CGameDatabase::CopyGameFrom(CGameDatabase &source, const CopyNames &names, i
     if (!LoadForChange()) return 0;
     if (!source.Open()) return Fail(source.GetLastError());
     if (i < 0 || i >= source.GetGameCount()) return Fail("There is no game " + std::to_string(i + 1) + " to copy.");
-    GameIndexEntry entry = source.games.entries[i];
+    return CopyEntry(source, names, source.games.entries[std::size_t(i)], i, checkDuplicates);
+}
 
+int CGameDatabase::OpenForCopying(CGameIndexStream &stream) {
+    lastError.clear();
+    CGameDataFile::IndexTie tie;
+    const bool tied = CGameDataFile::ReadIndexTie(data.GetPath(), tie);
+    if (!stream.Open(games.GetPath())) return Fail(stream.GetLastError());
+    if (!players.Load()) return Fail(players.GetLastError());
+    if (!events.Load()) return Fail(events.GetLastError());
+    // Only a name index found blank needs a look at the games (a pass over the file). The hash is a blank index's.
+    const int checked = CheckIndexes(tied ? &tie : nullptr, stream.WasBlank(),
+                                     CIndexFile<GameIndexEntry>::ContentHash({}), [&stream](const auto &test) {
+                                         GameIndexEntry entry;
+                                         bool found = false;
+                                         while (!found && stream.Next(entry))
+                                             found = test(entry);
+                                         stream.Rewind();
+                                         return found;
+                                     });
+    if (!checked) return 0;
+    if (!data.Open()) return Fail(data.GetLastError());
+    return 1;
+}
+
+int CGameDatabase::CopyGameFrom(CGameDatabase &source, const GameIndexEntry &entry, int i, int checkDuplicates) {
+    lastAddDuplicate = false;
+    WriteScope scope(*this);
+    if (!scope) return 0;
+    if (!LoadForChange()) return 0;
+    if (!source.data.Open()) return Fail(source.data.GetLastError());
+    return CopyEntry(source, NamesOf(source), entry, i, checkDuplicates);
+}
+
+int CGameDatabase::CopyEntry(CGameDatabase &source, const CopyNames &names, GameIndexEntry entry, int i,
+                             int checkDuplicates) {
+    const GameIndexEntry original = entry;
     const NameListMark mark = MarkNameLists();
     if (!entry.IsNote()) {
         PlayerIndexEntry red;
@@ -820,7 +863,7 @@ int CGameDatabase::CopyGameFrom(CGameDatabase &source, const CopyNames &names, i
     if (slots <= 0) return RollBackNames(mark, source.data.GetLastError());
     const std::span<const uint8_t> bytes = std::span(buffer).first(std::size_t(slots) * CGameDataFile::SLOT_SIZE);
     if (!entry.IsNote()) {
-        if (!MatchesCheckWords(source.games.entries[i], bytes))
+        if (!MatchesCheckWords(original, bytes))
             return RollBackNames(mark, "Game " + std::to_string(i + 1) + " of \"" + source.GetPath() +
                                            "\" names a record that is not its own; the index may be damaged.");
         if (!CheckReadable(bytes)) return RollBackNames(mark, lastError);

@@ -166,6 +166,13 @@ public:
         std::function<bool(int32_t id, EventIndexEntry &event)> event;
     };
     int CopyGameFrom(CGameDatabase &source, const CopyNames &names, int i, int checkDuplicates);
+    // Opens the database to copy its games once each, in order, without holding its games index (a merge of a large
+    // database): the players and events indexes and the data file are read and checked as Open reads and checks
+    // them, and `games` is opened on the games index file, whose entries are then read from it one at a time.
+    // 1/0, the reason in GetLastError.
+    int OpenForCopying(CGameIndexStream &games);
+    // Copies `entry`, entry i of the games index of `source` (opened by OpenForCopying, or by Open); 1/0 as AddGame.
+    int CopyGameFrom(CGameDatabase &source, const GameIndexEntry &entry, int i, int checkDuplicates);
 
     // Reads the record with id `id` into a game file; 1/0 (the reason in GetLastError).
     int ReadGameRecord(int32_t id, CGameFile &file);
@@ -271,6 +278,14 @@ private:
     int LoadIndexes();
     // `tie` is the data file's tie as it was before the indexes were read, or null when it holds none.
     int CheckLoadedIndexes(const CGameDataFile::IndexTie *tie);
+    // The same for a games index that is blank or not (its content's hash `gamesHash`), whose entries
+    // `anyGame(test)` tells whether one passes the test.
+    using AnyGame = std::function<bool(const std::function<bool(const GameIndexEntry &)> &test)>;
+    int CheckIndexes(const CGameDataFile::IndexTie *tie, bool gamesBlank, uint32_t gamesHash, const AnyGame &anyGame);
+    // The players and events of `source` as its indexes hold them.
+    static CopyNames NamesOf(const CGameDatabase &source);
+    // Copies an entry of `source`, whose data file is open, naming its players and events by `names`.
+    int CopyEntry(CGameDatabase &source, const CopyNames &names, GameIndexEntry entry, int i, int checkDuplicates);
     // Records why the indexes may not be the data file's own; `before` is the tie as it was before they were read.
     void CheckIndexTie(const CGameDataFile::IndexTie *before);
     // Every file a change may write can be written, and the folder takes new files: else 0 with the reason, before

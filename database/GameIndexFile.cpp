@@ -80,8 +80,84 @@ int CGameIndexFile::WriteFlags(int i, uint8_t flags) {
     return 1;
 }
 
+int CGameIndexStream::Fail(const std::string &message) {
+    lastError = message;
+    count = 0;
+    file.Close();
+    return 0;
+}
+
+int CGameIndexStream::Open(const std::string &indexPath) {
+    path = indexPath;
+    file.Close();
+    count = next = 0;
+    blank = true;
+    piece.clear();
+    used = 0;
+    lastError.clear();
+    if (!CDatabaseFile::FileExists(path)) return 1;
+    std::string why;
+    if (!file.Open(path, kes::RegularFile::Mode::Read, why))
+        return Fail("Cannot read the index file \"" + path + "\": " + why);
+    uint64_t size = 0;
+    if (!file.Size(size)) return Fail("Cannot read the index file \"" + path + "\".");
+    if (size == 0) return 1;
+    blank = false;
+    const std::string damaged = "The index file \"" + path + "\" is damaged: ";
+    std::array<uint8_t, 8> head{};
+    if (size < head.size()) return Fail(damaged + "it is shorter than its header.");
+    if (file.ReadAt(0, head.data(), head.size()) != int64_t(head.size()))
+        return Fail("Cannot read the index file \"" + path + "\".");
+    kes::BinaryReader in(head.data(), head.size());
+    uint32_t magic = 0;
+    int32_t entries = 0;
+    in.ReadU32(magic);
+    in.ReadI32(entries);
+    if (magic != CGameIndexFile::MAGIC)
+        return Fail("The file \"" + path + "\" is not an index file of a game database.");
+    if (entries < 0) return Fail(damaged + "its count of entries is negative.");
+    const uint64_t length = size - head.size();
+    if (uint64_t(entries) * GameIndexEntry::MIN_DISK_SIZE > length)
+        return Fail(damaged + "it ends before its " + std::to_string(entries) + " entries.");
+    // Every entry takes the same bytes: a length beyond them is a count too low, which would drop the last games.
+    if (uint64_t(entries) * GameIndexEntry::MIN_DISK_SIZE != length)
+        return Fail(damaged + "its count of entries (" + std::to_string(entries) + ") disagrees with its length.");
+    count = entries;
+    return 1;
+}
+
+bool CGameIndexStream::Next(GameIndexEntry &entry) {
+    if (next >= count) return false;
+    constexpr std::size_t SIZE = GameIndexEntry::MIN_DISK_SIZE;
+    if (used + SIZE > piece.size()) {
+        // Some thousand entries at a time.
+        const std::size_t entries = std::min<std::size_t>(std::size_t(count - next), 4096);
+        piece.resize(entries * SIZE);
+        used = 0;
+        const uint64_t offset = 8 + uint64_t(next) * SIZE;
+        if (file.ReadAt(offset, piece.data(), piece.size()) != int64_t(piece.size())) {
+            piece.clear();
+            lastError = "Cannot read the index file \"" + path + "\" (entry " + std::to_string(next + 1) + " of " +
+                        std::to_string(count) + ").";
+            return false;
+        }
+    }
+    kes::BinaryReader in(piece.data() + used, SIZE);
+    if (!entry.Read(in)) return false;
+    used += SIZE;
+    ++next;
+    return true;
+}
+
+void CGameIndexStream::Rewind() {
+    next = 0;
+    piece.clear();
+    used = 0;
+}
+
 void CDuplicateTable::Clear() {
-    slots = {};
+    // Its memory too (assigning {} would keep the room).
+    std::vector<uint32_t>().swap(slots);
     used = 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/IndexFile.h"
+#include "platform/RegularFile.h"
 
 #include <array>
 #include <cstdint>
@@ -72,6 +73,36 @@ private:
     // Entry index + 1; 0 is an empty slot.
     std::vector<uint32_t> slots;
     std::size_t used = 0;
+};
+
+// The entries of a games index file read in order through one handle, a piece at a time: a pass that needs each
+// entry once (a merge of a large database) holds a piece of the index, not the index. The entries are the file's as
+// it was opened, also when another program replaces the file meanwhile.
+class CGameIndexStream {
+public:
+    // Opens the file and checks it as a load does: its magic, and a count of entries that its length holds
+    // exactly. A missing or empty file is an empty index (WasBlank). 1/0, the reason in GetLastError.
+    int Open(const std::string &path);
+    int Count() const { return count; }
+    bool WasBlank() const { return blank; }
+    // The next entry; false after the last one, or when the file cannot be read (the reason in GetLastError).
+    bool Next(GameIndexEntry &entry);
+    // Reads from the first entry again.
+    void Rewind();
+    const std::string &GetLastError() const { return lastError; }
+
+private:
+    int Fail(const std::string &message);
+
+    std::string path;
+    kes::RegularFile file;
+    int32_t count = 0;
+    int32_t next = 0;
+    bool blank = false;
+    // The piece read, and where its next entry begins.
+    std::vector<uint8_t> piece;
+    std::size_t used = 0;
+    std::string lastError;
 };
 
 // The games index: every game, and the database note, in database order.

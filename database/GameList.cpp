@@ -94,8 +94,8 @@ GameListSource GameListSnapshot::Source() && {
         players, events, [](const SharedText &player) { return player.View(); },
         [](const Event &event) { return event.name.View(); }, [](const Event &event) { return event.number; });
     // What the names were made of goes with the snapshot, on the worker that made them.
-    players = {};
-    events = {};
+    std::vector<SharedText>().swap(players);
+    std::vector<Event>().swap(events);
     source.games = std::move(games);
     return source;
 }
@@ -461,7 +461,7 @@ bool TextRanks(const GameListRows &rows, int column, std::vector<uint32_t> &rank
         std::vector<Item> items(distinct.size());
         for (std::size_t d = 0; d < distinct.size(); ++d)
             items[d] = {events.RanksOf(distinct[d]), distinct[d]};
-        distinct = {};
+        std::vector<uint32_t>().swap(distinct);
         const auto compare = [&](const Item &a, const Item &b) {
             return events.Compare(a.key, a.ranks, b.key, b.ranks);
         };
@@ -478,7 +478,7 @@ bool TextRanks(const GameListRows &rows, int column, std::vector<uint32_t> &rank
             lower.push_back(AsciiLowerCopy(keys.text(key)));
         rank([&](uint32_t a, uint32_t b) { return lower[a].compare(lower[b]); });
     }
-    distinct = {};
+    std::vector<uint32_t>().swap(distinct);
     if (cancelled && cancelled()) return false;
     ranks.resize(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -497,7 +497,9 @@ bool SortPositions(const GameListRows &rows, int column, bool up, const std::fun
     // their order. The key of a row is that number (turned round for a descending sort) above its position, so
     // that plain integers are sorted.
     const std::size_t count = rows.size();
-    std::vector<uint32_t> values(count);
+    // Made for the numbers once they are known: a text column's ranks hold their own work first.
+    std::vector<uint32_t> values;
+    if (column == COLUMN_MARK || IsNumericColumn(column)) values.resize(count);
     switch (column) {
     case COLUMN_MARK:
         for (std::size_t i = 0; i < count; ++i)
@@ -537,7 +539,7 @@ bool SortPositions(const GameListRows &rows, int column, bool up, const std::fun
     std::vector<uint64_t> keys(count);
     for (std::size_t i = 0; i < count; ++i)
         keys[i] = uint64_t(up ? values[i] : UINT32_MAX - values[i]) << 32 | i;
-    values = {};
+    std::vector<uint32_t>().swap(values);
     std::sort(keys.begin(), keys.end());
     if (cancelled && cancelled()) return false;
     positions.resize(count);

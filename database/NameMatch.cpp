@@ -13,7 +13,8 @@ bool ClubsFit(std::string_view a, std::string_view b) {
 }
 
 void CNameLookup::Clear() {
-    slots = {};
+    // Its memory too (assigning {} would keep the room).
+    std::vector<uint64_t>().swap(slots);
     synced = 0;
 }
 

@@ -12,6 +12,9 @@
 #include <malloc.h>
 #endif
 
+#include <cstdlib>
+#include <cstring>
+
 namespace kes {
 
 uint64_t TotalPhysicalMemory() {
@@ -36,6 +39,15 @@ void AdviseHugePages(void *memory, std::size_t bytes) {
 #else
     (void)memory;
     (void)bytes;
+#endif
+}
+
+void ReturnLargeBlocksWhenFreed() {
+#ifdef __GLIBC__
+    const char *tunables = std::getenv("GLIBC_TUNABLES");
+    if (tunables && std::strstr(tunables, "glibc.malloc.mmap_threshold")) return;
+    // Setting it also stops the library from raising it.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
 #endif
 }
 
