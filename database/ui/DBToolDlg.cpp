@@ -190,7 +190,7 @@ void CDBToolDlg::StopWork() {
 
 void CDBToolDlg::OnCancel(wxCommandEvent &event) {
     if (reading) {
-        closeWhenRead = true;
+        // The read cannot stop halfway: the dialog closes once it has ended.
         closeWhenRead = true;
         return;
     }
