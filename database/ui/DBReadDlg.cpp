@@ -46,8 +46,14 @@ int CDBReadDlg::ShowModal() {
             else
                 read->Open();
         },
-        [this] {
-            if (IsModal()) EndModal(wxID_OK);
-        });
+        [this] { EndWhenShown(); });
     return wxDialog::ShowModal();
+}
+
+void CDBReadDlg::EndWhenShown() {
+    // A quick read may end while the dialog is being shown, before its modal loop runs.
+    if (IsModal())
+        EndModal(wxID_OK);
+    else
+        CallAfter([this] { EndWhenShown(); });
 }

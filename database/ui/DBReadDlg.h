@@ -19,6 +19,8 @@ public:
     bool IsReading() const { return job.IsRunning(); }
 
 private:
+    void EndWhenShown();
+
     CGameDatabase &database;
     kes::Job job{this};
 };
