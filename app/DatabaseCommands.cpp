@@ -7,6 +7,7 @@
 #include "database/ui/DBConvertOutDlg.h"
 #include "database/ui/DBMergeDlg.h"
 #include "database/ui/DBPurgeDlg.h"
+#include "database/ui/DBReadDlg.h"
 #include "database/ui/DBSelectDlg.h"
 #include "game/GameText.h"
 #include "platform/SystemCalls.h"
@@ -77,8 +78,9 @@ void CKesDoc::DatabaseMerge() {
 
 void CKesDoc::DatabasePurge() {
     const std::string path = DatabasePath();
-    // The marks as they are now: another program may have changed them since the object read the database.
-    if (database.ChangedOnDisk()) database.Reload();
+    // The marks as they are now: another program may have changed them since the object read the database (a large
+    // one is read on a worker while a dialog says so).
+    CDBReadDlg::Follow(frame, database);
     const int marked = database.CountMarkedGames();
     PurgeOutcome outcome;
     if (marked >= 1 &&

@@ -635,8 +635,26 @@ int CGameListModel::FindById(std::string_view text) const {
 }
 
 int CGameListModel::FindByGameIndex(int gameIndex) const {
-    for (int i = 0; i < Count(); ++i)
-        if ((*shared)[std::size_t(i)].gameIndex == gameIndex) return i;
+    const GameListRows &rows = *shared;
+    const std::vector<GameListRow> &own = rows.base ? rows.base->items : rows.items;
+    if (!rows.base) {
+        for (std::size_t i = 0; i < own.size(); ++i)
+            if (own[i].gameIndex == gameIndex) return int(i);
+        return -1;
+    }
+    // Rows in another order: the rows of their own that show the game, then the first place of one of them in the
+    // order. Both are read front to back; reading the rows in the list's order would jump through all of them.
+    std::vector<uint32_t> showing;
+    for (std::size_t p = 0; p < own.size(); ++p)
+        if (own[p].gameIndex == gameIndex) showing.push_back(uint32_t(p));
+    if (showing.empty()) return -1;
+    const std::vector<uint32_t> &order = rows.order;
+    if (showing.size() == 1) {
+        const auto found = std::find(order.begin(), order.end(), showing.front());
+        return found == order.end() ? -1 : int(found - order.begin());
+    }
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (std::binary_search(showing.begin(), showing.end(), order[i])) return int(i);
     return -1;
 }
 

@@ -2,8 +2,9 @@
 
 // A user's session with the database window in one process, on a copy of the million-game database: Browse, a sort
 // of each column, a search of all games, a player's statistics and Close; then in Kes a Merge of the whole database
-// into its copy (duplicates discarded) and one adding 101 games, through the Merge dialog; Browse again, a sort and
-// a search, some games marked as deleting, Close, Purge through its dialog, and Browse, sorts and a search once
+// into its copy (duplicates discarded) and one adding 101 games, through the Merge dialog (another program having
+// changed the files, which the dialog reads again); Browse again, a sort and a search, some games marked as
+// deleting, Close, Purge through its dialog (after another program's change again), and Browse, sorts and a search once
 // more. Lumo, which neither merges nor purges, browses again after Close. For every step: the longest stall of the
 // window's thread (a 10 ms timer notes the gaps between its ticks), the step's own peak memory (VmHWM, started again
 // from the resident size before each step) and the resident memory after it (VmRSS), and its time.
@@ -27,6 +28,7 @@
 #include "database/ui/GameListCtrl.h"
 #include "database/ui/PlayerNameBox.h"
 #include "platform/MemoryProfile.h"
+#include "platform/SystemMemory.h"
 #include "viewers/lumo/LumoFrame.h"
 #include "viewers/ui/ViewerCommands.h"
 
@@ -131,12 +133,18 @@ protected:
             merge->CallAfter([this, merge] {
                 merge->FileNameEdit()->SetValue(mergeFrom);
                 merge->DiscardCheck()->SetValue(discardDuplicates);
-                wxCommandEvent press(wxEVT_BUTTON, 1184);
-                press.SetEventObject(merge->FindWindow(1184));
-                merge->GetEventHandler()->ProcessEvent(press);
-                // The dialog answers while the worker runs; it is closed once the worker has ended.
+                // Merge is pressed once the dialog has read the database (when another program changed it), and
+                // the dialog answers while the worker runs; it is closed once the worker has ended.
+                pressed = false;
                 watch.SetOwner(merge);
                 merge->Bind(wxEVT_TIMER, [this, merge](wxTimerEvent &) {
+                    if (merge->IsReadingDatabase()) return;
+                    if (!pressed) {
+                        pressed = true;
+                        wxCommandEvent press(wxEVT_BUTTON, 1184);
+                        press.SetEventObject(merge->FindWindow(1184));
+                        merge->GetEventHandler()->ProcessEvent(press);
+                    }
                     if (merge->IsRunning()) return;
                     watch.Stop();
                     mergeStatus = merge->GetStatusText().ToStdString();
@@ -154,7 +162,29 @@ protected:
 
 private:
     wxTimer watch;
+    bool pressed = false;
 };
+
+// Another program changes the database's files: another object marks a game and takes the mark back, so that the
+// program's object has read files that are no longer the ones on disk (the games stay as they were).
+// The first game that is not marked (the one another program marks and unmarks).
+inline int UnmarkedGame(const CGameDatabase &database) {
+    const std::vector<GameIndexEntry> &entries = database.games.entries;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!entries[i].IsNote() && !entries[i].IsMarked()) return int(i);
+    return 0;
+}
+
+inline bool ChangeAsAnotherProgram(const std::string &path, int game) {
+    bool changed = false;
+    {
+        CGameDatabase other;
+        other.SetPath(path);
+        changed = other.Open() && other.SetMarked(game, true) && other.SetMarked(game, false);
+    }
+    kes::ReturnFreedMemory();
+    return changed;
+}
 
 // The steps' figures, in the order they were measured; a step's name is "<group>" or "<group>:<part>" (the sorts
 // of each column are parts of one step).
@@ -369,7 +399,9 @@ public:
                 return;
             dialogs.mergeFrom = added;
             dialogs.discardDuplicates = false;
-            if (!Step("merge_101", [&] {
+            // The dialog opens on files that another program changed: it reads them again.
+            if (!ChangeAsAnotherProgram(database.GetPath(), UnmarkedGame(database))) return;
+            if (!Step("merge_101_changed", [&] {
                     return MenuCommand(ID_DB_MERGE, [&] { return dialogs.mergeEnded; }) &&
                            database.GetGameCount() == before + SESSION_ADDED.games;
                 }))
@@ -380,7 +412,9 @@ public:
             if (!Step("mark", [&] { return Mark(MARKED) && database.CountMarkedGames() == MARKED; })) return;
             if (!Step("close_after_merge", [&] { return Close(); })) return;
             dialogs.messages.clear();
-            if (!Step("purge", [&] {
+            // So does the purge, for the marks as they are now.
+            if (!ChangeAsAnotherProgram(database.GetPath(), UnmarkedGame(database))) return;
+            if (!Step("purge_changed", [&] {
                     return MenuCommand(ID_DB_PURGE, [&] { return !dialogs.messages.empty(); }) &&
                            database.GetGameCount() == before + SESSION_ADDED.games - MARKED;
                 }))

@@ -18,9 +18,6 @@
 
 CDBConvertInDlg::CDBConvertInDlg(wxWindow *parent, CGameDatabase &current, bool logOn, bool logAppend)
     : CDBToolDlg(parent, "Convert to current database from", current), logOn(logOn), logAppend(logAppend) {
-    // A database that cannot be opened is new only when none of its files exists; else it is damaged.
-    const std::string damage = current.DamageReason();
-    const int count = current.Open() ? current.GetGameCount() : 0;
     auto *controls = new wxBoxSizer(wxVERTICAL);
     AddCurrentDatabase(controls);
     controls->Add(BoldCaption("Convert from all files (.ccf, .wxf, .hlv, .txt)", 1181), 0, wxBOTTOM, 4);
@@ -38,13 +35,20 @@ CDBConvertInDlg::CDBConvertInDlg(wxWindow *parent, CGameDatabase &current, bool 
     controls->Add(new wxStaticText(this, wxID_ANY, "(All players' names should not be empty)"), 0, wxLEFT, 8);
     FinishLayout(controls, 1183, "Convert");
     convertButton = FindWindow(1183);
+    if (!IsReadingDatabase()) ShowDatabase();
+    browseButton->Bind(wxEVT_BUTTON, &CDBConvertInDlg::OnBrowse, this);
+}
+
+void CDBConvertInDlg::ShowDatabase() {
+    // A database that cannot be opened is new only when none of its files exists; else it is damaged.
+    const std::string damage = database.DamageReason();
+    const int count = database.Open() ? database.GetGameCount() : 0;
     if (!damage.empty())
         SetStatus("ERROR: The current database is damaged, so nothing can be added to it: " + kes::ToWx(damage));
     else if (count == 0)
         SetStatus("Current database is not existing and will be created. You could add content of Note for database "
                   "from a file in Rich Text Format. That file should name \"dbnote.rtf\" and located in the above "
                   "folder.");
-    browseButton->Bind(wxEVT_BUTTON, &CDBConvertInDlg::OnBrowse, this);
 }
 
 void CDBConvertInDlg::EnableInputs(bool enable) {

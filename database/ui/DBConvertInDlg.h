@@ -17,6 +17,7 @@ public:
 protected:
     void EnableInputs(bool enable) override;
     void OnAction(wxCommandEvent &event) override;
+    void ShowDatabase() override;
 
 private:
     void OnBrowse(wxCommandEvent &event);

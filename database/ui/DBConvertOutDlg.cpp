@@ -20,10 +20,6 @@
 
 CDBConvertOutDlg::CDBConvertOutDlg(wxWindow *parent, CGameDatabase &current, int setupSystem)
     : CDBToolDlg(parent, "Convert from current database", current), setupSystem(setupSystem) {
-    opened = current.Open() != 0;
-    gameCount = opened ? current.GetGameCount() : 0;
-    const int top = std::max(gameCount, 1);
-
     auto *controls = new wxBoxSizer(wxVERTICAL);
     controls->Add(BoldCaption("Current database", 1180), 0, wxBOTTOM, 4);
     controls->Add(new wxStaticText(this, 1177, kes::ToWx(current.GetPath())), 0, wxBOTTOM | wxLEFT, 8);
@@ -38,9 +34,9 @@ CDBConvertOutDlg::CDBConvertOutDlg(wxWindow *parent, CGameDatabase &current, int
     byNumbers = new wxRadioButton(this, 1032, "Use index numbers for file names. For example: 254.ccf",
                                   wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     byPlayers = new wxRadioButton(this, 1033, "Use players' names for file names.For example: John [W] Mary.ccf");
-    from = new wxSpinCtrl(this, 1100, "1", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, top, 1);
-    to = new wxSpinCtrl(this, 1101, wxString::Format("%d", top), wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1,
-                        top, top);
+    // The range follows the database (ShowDatabase).
+    from = new wxSpinCtrl(this, 1100, "1", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 1, 1);
+    to = new wxSpinCtrl(this, 1101, "1", wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, 1, 1, 1);
     // Seven digits beside the spin buttons: the buttons of a narrower field are squeezed out.
     for (wxSpinCtrl *spin : {from, to})
         spin->SetMinSize(spin->GetSizeFromTextSize(spin->GetTextExtent("8888888").x));
@@ -62,17 +58,32 @@ CDBConvertOutDlg::CDBConvertOutDlg(wxWindow *parent, CGameDatabase &current, int
     range->Add(from, 0, wxRIGHT, 16);
     range->Add(new wxStaticText(this, wxID_ANY, "TO"), 0, wxALIGN_CENTRE_VERTICAL | wxRIGHT, 6);
     range->Add(to, 0, wxRIGHT, 12);
-    range->Add(new wxStaticText(this, 1179, wxString::Format("(Max %d)", gameCount)), 0, wxALIGN_CENTRE_VERTICAL);
+    maxLabel = new wxStaticText(this, 1179, "(Max 0)");
+    range->Add(maxLabel, 0, wxALIGN_CENTRE_VERTICAL);
     controls->Add(range, 0, wxLEFT, 8);
 
     FinishLayout(controls, 1183, "Convert");
     convertButton = FindWindow(1183);
+    if (!IsReadingDatabase()) ShowDatabase();
+    browseFile->Bind(wxEVT_BUTTON, &CDBConvertOutDlg::OnBrowseFile, this);
+    browseFolder->Bind(wxEVT_BUTTON, &CDBConvertOutDlg::OnBrowseFolder, this);
+}
+
+void CDBConvertOutDlg::ShowDatabase() {
+    opened = database.Open() != 0;
+    gameCount = opened ? database.GetGameCount() : 0;
+    const int top = std::max(gameCount, 1);
+    // TO at the last game stays at the last game.
+    const bool toLast = to->GetValue() == to->GetMax();
+    from->SetRange(1, top);
+    to->SetRange(1, top);
+    if (toLast) to->SetValue(top);
+    maxLabel->SetLabel(wxString::Format("(Max %d)", gameCount));
+    Layout();
     if (!opened) {
         SetStatus("ERROR: Could not open current database!");
         convertButton->Disable();
     }
-    browseFile->Bind(wxEVT_BUTTON, &CDBConvertOutDlg::OnBrowseFile, this);
-    browseFolder->Bind(wxEVT_BUTTON, &CDBConvertOutDlg::OnBrowseFolder, this);
 }
 
 void CDBConvertOutDlg::EnableInputs(bool enable) {

@@ -4,6 +4,7 @@
 
 class wxRadioButton;
 class wxSpinCtrl;
+class wxStaticText;
 class wxTextCtrl;
 
 // "Convert from current database": exports games FROM to TO as one text database or one game file each.
@@ -25,6 +26,7 @@ public:
 protected:
     void EnableInputs(bool enable) override;
     void OnAction(wxCommandEvent &event) override;
+    void ShowDatabase() override;
 
 private:
     void OnBrowseFile(wxCommandEvent &event);
@@ -41,6 +43,7 @@ private:
     wxTextCtrl *folder;
     wxSpinCtrl *from;
     wxSpinCtrl *to;
+    wxStaticText *maxLabel;
     wxWindow *browseFile;
     wxWindow *browseFolder;
     wxWindow *convertButton = nullptr;

@@ -29,8 +29,29 @@ CDBToolDlg::CDBToolDlg(wxWindow *parent, const wxString &title, CGameDatabase &t
 }
 
 void CDBToolDlg::FollowDisk() {
-    // The program's object may have read the files before another program changed them.
-    if (database.ChangedOnDisk()) database.Reload();
+    // The program's object may not have read the files, or read them before another program changed them.
+    if (CDBSheet::IsDatabaseRead(database)) return;
+    if (CDBSheet::HasSmallIndexes(database)) {
+        if (database.ChangedOnDisk()) database.Reload();
+        return;
+    }
+    // A large database takes seconds to read: the worker reads it while the dialog answers.
+    reading = true;
+    job.Start(
+        [read = &database](const kes::JobContext &) {
+            if (read->ChangedOnDisk())
+                read->Reload();
+            else
+                read->Open();
+        },
+        [this] {
+            reading = false;
+            if (databaseLine) databaseLine->SetLabel(kes::ToWx(DatabaseStatusText(database)));
+            SetStatus("");
+            if (actionButton) actionButton->Enable();
+            ShowDatabase();
+            if (closeWhenRead) EndDialog(wxID_CANCEL);
+        });
 }
 
 wxStaticText *CDBToolDlg::BoldCaption(const wxString &text, wxWindowID id) {
@@ -43,7 +64,8 @@ wxStaticText *CDBToolDlg::BoldCaption(const wxString &text, wxWindowID id) {
 
 void CDBToolDlg::AddCurrentDatabase(wxSizer *controls) {
     controls->Add(BoldCaption("Current database", 1180), 0, wxBOTTOM, 4);
-    databaseLine = new wxStaticText(this, 1177, kes::ToWx(DatabaseStatusText(database)));
+    databaseLine = new wxStaticText(
+        this, 1177, reading ? kes::ToWx(database.GetPath() + "; being read") : kes::ToWx(DatabaseStatusText(database)));
     controls->Add(databaseLine, 0, wxBOTTOM | wxLEFT, 8);
 }
 
@@ -63,7 +85,18 @@ void CDBToolDlg::FinishLayout(wxSizer *controls, wxWindowID actionId, const wxSt
     top->Add(buttons, 0, wxEXPAND | wxALL, 12);
     SetSizerAndFit(top);
     CentreOnParent();
-    Bind(wxEVT_BUTTON, &CDBToolDlg::OnAction, this, actionId);
+    // Nothing starts before the database is read.
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent &event) {
+            if (!reading) OnAction(event);
+        },
+        actionId);
+    actionButton = action;
+    if (reading) {
+        action->Disable();
+        SetStatus("Reading the database...");
+    }
 }
 
 wxString CDBToolDlg::GetStatusText() const {
@@ -117,10 +150,16 @@ void CDBToolDlg::StartWork(Work work, bool changesDatabase) {
     *stop = 0;
     runChangesDatabase = changesDatabase;
     EnableInputs(false);
-    FollowDisk();
     if (changesDatabase) CDBSheet::ForgetKeptLists();
+    auto reread = std::make_shared<bool>(false);
     job.Start(
-        [this, work = std::move(work), stopFlag = stop, worked = &database](const kes::JobContext &ctx) {
+        [this, work = std::move(work), stopFlag = stop, worked = &database, reread](const kes::JobContext &ctx) {
+            // The tool works on the files as they are now: another program may have changed them since the dialog
+            // read them (read here, not on the window's thread: seconds at a million games).
+            if (worked->ChangedOnDisk()) {
+                worked->Reload();
+                *reread = true;
+            }
             // A worker reports every game: the window shows the latest text about ten times a second, and
             // the final one always.
             const auto throttle =
@@ -130,9 +169,11 @@ void CDBToolDlg::StartWork(Work work, bool changesDatabase) {
                 *worked, [&throttle](const std::string &text) { throttle->Offer(text); }, *stopFlag);
             throttle->Flush();
         },
-        [this, changesDatabase] {
+        [this, changesDatabase, reread] {
             // What the worker held (an import's or merge's buffers and names) goes back to the system.
             kes::ReturnFreedMemory();
+            if (*reread && !changesDatabase && databaseLine)
+                databaseLine->SetLabel(kes::ToWx(DatabaseStatusText(database)));
             if (changesDatabase) {
                 if (databaseLine) databaseLine->SetLabel(kes::ToWx(DatabaseStatusText(database)));
                 database.Announce(DatabaseChange::Games);
@@ -148,6 +189,11 @@ void CDBToolDlg::StopWork() {
 }
 
 void CDBToolDlg::OnCancel(wxCommandEvent &event) {
+    if (reading) {
+        // The read cannot stop halfway: the dialog closes once it has ended.
+        closeWhenRead = true;
+        return;
+    }
     if (job.IsRunning()) {
         StopWork();
         return;
@@ -156,6 +202,11 @@ void CDBToolDlg::OnCancel(wxCommandEvent &event) {
 }
 
 void CDBToolDlg::OnCloseWindow(wxCloseEvent &event) {
+    if (reading && event.CanVeto()) {
+        closeWhenRead = true;
+        event.Veto();
+        return;
+    }
     if (job.IsRunning() && event.CanVeto()) {
         StopWork();
         event.Veto();

@@ -27,7 +27,11 @@ wxString WrapTabFields(wxDC &dc, const wxString &text, int width);
 // latest wins), and its final text always.
 class CDBToolDlg : public wxDialog {
 public:
+    // The worker runs: the tool, or the read of the database before it.
     bool IsRunning() const { return job.IsRunning(); }
+    // A large database that the program's object had not read, or had read before another program changed it, is
+    // read by the worker when the dialog opens: meanwhile the dialog says so and its action waits.
+    bool IsReadingDatabase() const { return reading; }
     wxString GetStatusText() const;
     // Raises the stop flag of a running worker.
     void StopWork();
@@ -53,18 +57,26 @@ protected:
     void StartWork(Work work, bool changesDatabase);
     virtual void EnableInputs(bool enable) = 0;
     virtual void OnAction(wxCommandEvent &event) = 0;
+    // Shows the dialog's own figures of the database (the constructor, unless IsReadingDatabase; else the end of
+    // the read).
+    virtual void ShowDatabase() {}
 
     CGameDatabase &database;
 
 private:
-    // Reads the database again when another program has changed it since the object read it: the dialog shows,
-    // and the worker works on, the files as they are now.
+    // Reads the database when the object has not read it or another program has changed it since: the dialog
+    // shows the files as they are now. A small one is read at once, a large one by the worker. (The tool's worker
+    // reads them again before it starts when they have changed since.)
     void FollowDisk();
     void OnCancel(wxCommandEvent &event);
     void OnCloseWindow(wxCloseEvent &event);
 
     wxStaticText *status = nullptr;
     wxStaticText *databaseLine = nullptr;
+    wxWindow *actionButton = nullptr;
+    bool reading = false;
+    // Cancel or the close box while the database was read: the dialog closes when the read ends.
+    bool closeWhenRead = false;
     std::shared_ptr<std::atomic<int>> stop = std::make_shared<std::atomic<int>>(0);
     // The run going changes the database.
     bool runChangesDatabase = false;

@@ -60,6 +60,7 @@ CGameListCtrl::CGameListCtrl(wxWindow *parent, wxWindowID id, bool withMatchColu
         const int width = std::max(
             {FromDIP(COLUMNS[c].width), titleWidth, sampleWidth, c == COLUMN_MARK ? FromDIP(IMAGE_SIZE + 10) : 0});
         AppendColumn(COLUMNS[c].title, COLUMNS[c].format, width);
+        shownTitles[std::size_t(c)] = COLUMNS[c].title;
     }
     for (int c = 0; c < columns; ++c)
         naturalWidths[std::size_t(c)] = GetColumnWidth(c);
@@ -119,6 +120,9 @@ void CGameListCtrl::ShowSortArrow() {
     for (int c = 0; c < GetColumnCount(); ++c) {
         wxString title = COLUMNS[c].title;
         if (c == wantedColumn && COLUMNS[c].format == wxLIST_FORMAT_RIGHT && !title.empty()) title += room;
+        // A title set again lays the whole list out and paints it again: only those that change are set.
+        if (title == shownTitles[std::size_t(c)]) continue;
+        shownTitles[std::size_t(c)] = title;
         // Windows' list takes a title without its alignment as a left-aligned one without a sort arrow: both are
         // set, and the arrow after them.
         wxListItem item;
@@ -200,7 +204,28 @@ void CGameListCtrl::FitIdColumn() {
 }
 
 int CGameListCtrl::SelectedRow() const {
+#if defined(__WXMSW__) && !defined(__WXUNIVERSAL__)
     return static_cast<int>(GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+#else
+    // The generic list looks at every row before the selected one to find it (tens of milliseconds at a million
+    // rows). With one selection it selects only its current row and tells each change: the row told last is asked.
+    return selectedRow >= 0 && selectedRow < GetItemCount() && GetItemState(selectedRow, wxLIST_STATE_SELECTED)
+               ? selectedRow
+               : -1;
+#endif
+}
+
+bool CGameListCtrl::TryBefore(wxEvent &event) {
+    // Noted before any handler runs, so that one that does not skip the event cannot hide it.
+    const wxEventType type = event.GetEventType();
+    if ((type == wxEVT_LIST_ITEM_SELECTED || type == wxEVT_LIST_ITEM_DESELECTED) && event.GetEventObject() == this) {
+        const long row = static_cast<wxListEvent &>(event).GetIndex();
+        if (type == wxEVT_LIST_ITEM_SELECTED)
+            selectedRow = static_cast<int>(row);
+        else if (row < 0 || row == selectedRow)
+            selectedRow = -1;
+    }
+    return wxListCtrl::TryBefore(event);
 }
 
 int CGameListCtrl::SelectedGameIndex() const {

@@ -76,6 +76,7 @@ public:
     bool IsMarked(int gameIndex) const;
 
 protected:
+    bool TryBefore(wxEvent &event) override;
     wxString OnGetItemText(long item, long column) const override;
     int OnGetItemImage(long item) const override;
     int OnGetItemColumnImage(long item, long column) const override;
@@ -113,6 +114,10 @@ private:
     std::unique_ptr<kes::Job> sortJob;
     // Rows replaced (a fill, a search, a sort) leave much memory free.
     kes::FreedMemoryReturn freedMemory;
+    // The row whose selection the list told last (-1: none or deselected).
+    int selectedRow = -1;
+    // The column titles as ShowSortArrow set them last.
+    std::array<wxString, GAME_LIST_COLUMNS> shownTitles;
     // The columns' widths before fitting.
     std::array<int, GAME_LIST_COLUMNS> naturalWidths{};
     bool columnsSizedByUser = false;

@@ -350,6 +350,22 @@ TEST(GameList, JumpFindsTheIdWhereverItIsSorted) {
     EXPECT_EQ(model.FindById("11"), -1);
     EXPECT_EQ(model.FindById(""), -1);
     EXPECT_EQ(model.FindByGameIndex(5), -1);
+    // A game shown by two rows is found at the first of them in the list's order, whichever order that is.
+    GameListRows twice;
+    for (int i = 0; i < 6; ++i) {
+        GameListRow row;
+        row.gameIndex = i % 3 == 0 ? 7 : i;
+        row.id = 6 - i;
+        twice.items.push_back(row);
+    }
+    CGameListModel shown;
+    shown.SetRows(twice);
+    EXPECT_EQ(shown.FindByGameIndex(7), 0);
+    shown.ClickColumn(COLUMN_ID);
+    EXPECT_EQ(shown.FindByGameIndex(7), 2);
+    EXPECT_EQ(shown.Row(2).id, 3);
+    EXPECT_EQ(shown.FindByGameIndex(4), 1);
+    EXPECT_EQ(shown.FindByGameIndex(8), -1);
 }
 
 // Rows sorted again and again share the rows they were made from and show what a sort of copies shows, row by row:

@@ -6,7 +6,9 @@
 #include "database/ui/DBConvertOutDlg.h"
 #include "database/ui/DBMergeDlg.h"
 #include "database/ui/DBPurgeDlg.h"
+#include "database/ui/DBReadDlg.h"
 #include "database/ui/DBSelectDlg.h"
+#include "database/ui/DBSheet.h"
 #include "platform/wx/MessageBox.h"
 
 #include "tests/database/DatabaseTestSupport.h"
@@ -130,6 +132,9 @@ protected:
             return (style & wxYES_NO) ? wxYES : wxOK;
         });
     }
+
+    // Databases larger than this are read by a worker (a test sets it lower).
+    void TearDown() override { CDBSheet::SetReadAtOnceLimit(4 << 20); }
 
     // A program's database object at `path`, as a program hands it to its tool dialogs.
     CGameDatabase &ProgramDatabase(const std::string &path) {
@@ -349,6 +354,64 @@ TEST_F(DatabaseToolDialogs, ToolsFollowTheChangesOfAnotherProgram) {
     const std::vector<uint8_t> first = FileBytes(out / "1.ccf");
     EXPECT_NE(std::string(first.begin(), first.end()).find(RandomGameFile(21, 30).header.name[1]), std::string::npos)
         << "the first game left is the second one stored";
+}
+
+// The same for a large database: the dialog opens at once and its worker reads the files; meanwhile the dialog says so
+// and its action waits. Then it shows the files as they are now, and the
+// tool works on them as they are when it starts. Purge reads them through a dialog of its own.
+TEST_F(DatabaseToolDialogs, ALargeDatabaseThatAnotherProgramChangedIsReadOnTheWorker) {
+    CDBSheet::SetReadAtOnceLimit(0);
+    const std::string current = MakeDatabase(scratch, "current.gdb", 2, 20);
+    const std::string added = MakeDatabase(scratch, "added.gdb", 3, 60);
+    CGameDatabase &program = ProgramDatabase(current);
+    ASSERT_EQ(program.Open(), 1);
+    CGameDatabase other;
+    other.SetPath(current);
+    const auto addAsAnotherProgram = [&](uint32_t seed) {
+        ASSERT_EQ(AddGameFileToDatabase(other, RandomGameFile(seed, 30), 0), 1);
+    };
+    addAsAnotherProgram(30);
+    {
+        CDBMergeDlg merge(nullptr, program);
+        merge.Show();
+        EXPECT_TRUE(merge.IsReadingDatabase());
+        EXPECT_EQ(merge.FindWindow(1177)->GetLabel(), wxString(current + "; being read"));
+        EXPECT_EQ(merge.GetStatusText(), "Reading the database...");
+        EXPECT_FALSE(merge.FindWindow(1184)->IsEnabled());
+        merge.FileNameEdit()->SetValue(added);
+        Press(&merge, 1184);
+        ASSERT_TRUE(PumpUntil([&] { return !merge.IsRunning(); }));
+        EXPECT_FALSE(merge.IsReadingDatabase());
+        EXPECT_EQ(merge.FindWindow(1177)->GetLabel(), wxString(current + "; 3 games"));
+        EXPECT_EQ(merge.GetStatusText(), "");
+        EXPECT_TRUE(merge.FindWindow(1184)->IsEnabled());
+        EXPECT_EQ(GameCount(current), 3) << "Merge pressed while the database was read started nothing";
+        // Changed again after the dialog read it: the merge's worker reads it again before it merges.
+        addAsAnotherProgram(31);
+        Press(&merge, 1184);
+        ASSERT_TRUE(PumpUntil([&] { return !merge.IsRunning(); }));
+        EXPECT_EQ(merge.GetStatusText(), "Merge game number: 3. Sucess: 3");
+        EXPECT_EQ(GameCount(current), 7) << "the other program's games are kept";
+        EXPECT_EQ(merge.FindWindow(1177)->GetLabel(), wxString(current + "; 7 games"));
+    }
+    addAsAnotherProgram(32);
+    {
+        CDBConvertOutDlg convert(nullptr, program);
+        convert.Show();
+        EXPECT_TRUE(convert.IsReadingDatabase());
+        EXPECT_FALSE(convert.FindWindow(1183)->IsEnabled());
+        ASSERT_TRUE(PumpUntil([&] { return !convert.IsRunning(); }));
+        EXPECT_EQ(convert.GameCount(), 8);
+        EXPECT_EQ(convert.FindWindow(1179)->GetLabel(), "(Max 8)");
+        EXPECT_EQ(convert.ToSpin()->GetValue(), 8);
+        EXPECT_EQ(convert.ToSpin()->GetMax(), 8);
+        EXPECT_TRUE(convert.FindWindow(1183)->IsEnabled());
+    }
+    ASSERT_EQ(other.SetMarked(1, true), 1);
+    EXPECT_EQ(CDBReadDlg::Follow(nullptr, program), 1);
+    ASSERT_FALSE(modal.AskedSoFar().empty());
+    EXPECT_EQ(modal.AskedSoFar().back().caption, "Reading the database");
+    EXPECT_EQ(program.CountMarkedGames(), 1) << "the purge asks about the marks as they are now";
 }
 
 TEST_F(DatabaseToolDialogs, ConvertToCannotStartWithoutTheDatabase) {
