@@ -39,14 +39,7 @@ CDBReadDlg::CDBReadDlg(wxWindow *parent, CGameDatabase &read)
 }
 
 int CDBReadDlg::ShowModal() {
-    job.Start(
-        [read = &database](const kes::JobContext &) {
-            if (read->ChangedOnDisk())
-                read->Reload();
-            else
-                read->Open();
-        },
-        [this] { EndWhenShown(); });
+    job.Start([read = &database](const kes::JobContext &) { CDBSheet::ReadAtOnce(*read); }, [this] { EndWhenShown(); });
     return wxDialog::ShowModal();
 }
 

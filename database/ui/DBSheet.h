@@ -177,7 +177,8 @@ public:
     static bool ReadsAtOnce(const CGameDatabase &database);
     // Whether the database's index files are small enough to be read, or copied, in a moment (or missing).
     static bool HasSmallIndexes(const CGameDatabase &database);
-    // Reads the database for a window that lists it at once: again when another program changed it; 1/0 as Open.
+    // Reads the database as its files are now (again when another program changed them); 1/0 as Open. For a window
+    // that lists it at once, and for the workers that read it for a dialog.
     static int ReadAtOnce(CGameDatabase &database);
     // Tests: the size of the three index files up to which a database is read at once.
     static void SetReadAtOnceLimit(std::uintmax_t bytes);

@@ -37,21 +37,15 @@ void CDBToolDlg::FollowDisk() {
     }
     // A large database takes seconds to read: the worker reads it while the dialog answers.
     reading = true;
-    job.Start(
-        [read = &database](const kes::JobContext &) {
-            if (read->ChangedOnDisk())
-                read->Reload();
-            else
-                read->Open();
-        },
-        [this] {
-            reading = false;
-            if (databaseLine) databaseLine->SetLabel(kes::ToWx(DatabaseStatusText(database)));
-            SetStatus("");
-            if (actionButton) actionButton->Enable();
-            ShowDatabase();
-            if (closeWhenRead) EndDialog(wxID_CANCEL);
-        });
+    job.Start([read = &database](const kes::JobContext &) { CDBSheet::ReadAtOnce(*read); },
+              [this] {
+                  reading = false;
+                  if (databaseLine) databaseLine->SetLabel(kes::ToWx(DatabaseStatusText(database)));
+                  SetStatus("");
+                  if (actionButton) actionButton->Enable();
+                  ShowDatabase();
+                  if (closeWhenRead) EndDialog(wxID_CANCEL);
+              });
 }
 
 wxStaticText *CDBToolDlg::BoldCaption(const wxString &text, wxWindowID id) {
