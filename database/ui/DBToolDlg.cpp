@@ -40,12 +40,28 @@ void CDBToolDlg::FollowDisk() {
     job.Start([read = &database](const kes::JobContext &) { CDBSheet::ReadAtOnce(*read); },
               [this] {
                   reading = false;
-                  if (databaseLine) databaseLine->SetLabel(kes::ToWx(DatabaseStatusText(database)));
                   SetStatus("");
                   if (actionButton) actionButton->Enable();
                   ShowDatabase();
+                  ShowDatabaseLine();
                   if (closeWhenRead) EndDialog(wxID_CANCEL);
               });
+}
+
+void CDBToolDlg::ShowDatabaseLine() {
+    if (!databaseLine) return;
+    databaseLine->SetLabel(kes::ToWx(DatabaseStatusText(database)));
+    // A longer line (the read's figures in place of "being read", a count of more digits) widens the dialog.
+    if (wxSizer *sizer = GetSizer()) {
+        const wxSize least = ClientToWindowSize(sizer->GetMinSize());
+        SetMinSize(least);
+        wxSize size = GetSize();
+        if (size.x < least.x || size.y < least.y) {
+            size.IncTo(least);
+            SetSize(size);
+        }
+        Layout();
+    }
 }
 
 wxStaticText *CDBToolDlg::BoldCaption(const wxString &text, wxWindowID id) {
@@ -166,12 +182,8 @@ void CDBToolDlg::StartWork(Work work, bool changesDatabase) {
         [this, changesDatabase, reread] {
             // What the worker held (an import's or merge's buffers and names) goes back to the system.
             kes::ReturnFreedMemory();
-            if (*reread && !changesDatabase && databaseLine)
-                databaseLine->SetLabel(kes::ToWx(DatabaseStatusText(database)));
-            if (changesDatabase) {
-                if (databaseLine) databaseLine->SetLabel(kes::ToWx(DatabaseStatusText(database)));
-                database.Announce(DatabaseChange::Games);
-            }
+            if (*reread || changesDatabase) ShowDatabaseLine();
+            if (changesDatabase) database.Announce(DatabaseChange::Games);
             EnableInputs(true);
         });
 }

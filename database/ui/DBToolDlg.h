@@ -60,6 +60,8 @@ protected:
     // Shows the dialog's own figures of the database (the constructor, unless IsReadingDatabase; else the end of
     // the read).
     virtual void ShowDatabase() {}
+    // The "Current database" line as the database object holds it now; the dialog grows to show it whole.
+    void ShowDatabaseLine();
 
     CGameDatabase &database;
 
