@@ -67,7 +67,9 @@ private:
         int chartsMade = 0;
         std::size_t paragraphsShown = 0;
     };
-    static constexpr std::size_t REPORT_PART_PARAGRAPHS = 8;
+    // Laying out a paragraph asks the X server for the window's screen several times: on a busy machine of two
+    // cores eight paragraphs took a quarter of a second, so a part is two.
+    static constexpr std::size_t REPORT_PART_PARAGRAPHS = 2;
     static constexpr int REPORT_STEP_MS = 60;
     void ShowReportPart();
     void StopRun();
