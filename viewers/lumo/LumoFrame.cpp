@@ -38,8 +38,8 @@ CLumoFrame::CLumoFrame(kes::IProfile &profile, const std::string &documentsFolde
     SetView(view);
     doc->SetView(view);
     doc->SetWindow(this);
-    SetClientSize(CLumoView::ContentSize());
-    SetMinClientSize(CLumoView::ContentSize());
+    SetClientSize(CLumoView::ContentSize(*this));
+    SetMinClientSize(CLumoView::ContentSize(*this));
 
     BindCommands(*this);
     Bind(wxEVT_CLOSE_WINDOW, &CLumoFrame::OnClose, this);

@@ -57,9 +57,9 @@ CLumoView::CLumoView(wxWindow *parent, CLumoDoc &doc)
     Bind(wxEVT_SIZE, &CLumoView::OnSize, this);
 }
 
-wxSize CLumoView::ContentSize() {
+wxSize CLumoView::ContentSize(const wxWindow &window) {
     const wxRect b = viewers::ViewerBoardRect();
-    return wxSize(b.GetRight() + 1 + 30 + 300, b.GetBottom() + 1 + 20);
+    return wxSize(b.GetRight() + 1 + 30 + 300, b.GetBottom() + 1 + window.FromDIP(20));
 }
 
 void CLumoView::OnSize(wxSizeEvent &event) {

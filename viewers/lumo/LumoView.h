@@ -9,7 +9,9 @@ class CLumoView : public viewers::CViewerView {
 public:
     CLumoView(wxWindow *parent, CLumoDoc &doc);
 
-    static wxSize ContentSize();
+    // The client size that shows the board, its coordinates and the move list; the room for the coordinates under
+    // the board grows with the window's display scale, as their text does.
+    static wxSize ContentSize(const wxWindow &window);
 
     const wxRect &CaptionBox() const { return captionBox; }
     const wxRect &CommentBox() const { return commentBox; }
